@@ -13,7 +13,7 @@
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
 #include "grid/gridlib.h"
-#include "source/wincore.h"
+#include "source/win.h"
 #endif
 
 int main(int argc, char** argv) {

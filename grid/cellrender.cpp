@@ -20,6 +20,7 @@
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "grid/gridlib.h"
 
 namespace win::grid {
 
@@ -252,26 +253,27 @@ Value fnTsDrawCell(Frame& f) {
 // SBGETHEIGHT(hWnd, hFont, nMode): 0 the character height, 1 the average character width,
 // 2 or more the window's height plus 1.
 Value fnSbGetHeight(Frame& f) {
-    HWND w = win::toHwnd(f.arg(1));
-    const int mode = intArg(f, 3);
-    if (mode >= 2) {
-        RECT r{};
-        GetWindowRect(w, &r);
-        return Value::integer(r.bottom - r.top + 1);
-    }
-    win::gdi::WindowContext dc(w);
-    const TEXTMETRICW tm = win::metricsOf(dc, win::toHandle<HFONT>(f.arg(2)));
-    return Value::integer(mode == 1 ? tm.tmAveCharWidth : tm.tmHeight);
+    return Value::integer(textMeasure(win::toHwnd(f.arg(1)), win::toHandle<HFONT>(f.arg(2)), intArg(f, 3)));
 }
 
 // SBMPHEIGHT(hBitmap)
-Value fnSbmpHeight(Frame& f) {
-    HBITMAP bmp = win::toHandle<HBITMAP>(f.arg(1));
-    return Value::integer(bmp ? win::bitmaps::sizeOf(bmp).cy : 0);
-}
+Value fnSbmpHeight(Frame& f) { return Value::integer(pictureHeight(win::toHandle<HBITMAP>(f.arg(1)))); }
 
 }  // namespace cellrender_local
 }  // namespace
+
+int textMeasure(HWND w, HFONT font, int mode) {
+    if (mode >= 2) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return r.bottom - r.top + 1;
+    }
+    win::gdi::WindowContext dc(w);
+    const TEXTMETRICW tm = win::metricsOf(dc, font);
+    return mode == 1 ? tm.tmAveCharWidth : tm.tmHeight;
+}
+
+int pictureHeight(HBITMAP bmp) { return bmp ? win::bitmaps::sizeOf(bmp).cy : 0; }
 
 int cellRendererLiveObjects() { return cellrender_local::liveObjects.load(); }
 

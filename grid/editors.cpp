@@ -13,6 +13,7 @@
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "grid/popupmenu.h"
+#include "runtime/lib/console.h"
 #include "source/base/prelude.h"
 #include "source/base/selectors.h"
 #include "source/controls/tbtnbmpdata.h"
@@ -71,7 +72,7 @@ Value mFieldValid(Frame& f) {
     const Value& s = f.self();
     Value g = getData(s, GetData::oGet);
     if (sel::BadDate(g).asLogical()) {
-        rt::runtime().call("TONE", {num(100), num(3)});
+        rt::lib::tone(100, 3);
         return flag(false);
     }
     sel::Assign(g);

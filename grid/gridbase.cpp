@@ -1,6 +1,7 @@
 #include "grid/gridbase.h"
 
 #include "grid/model/gridrules.h"
+#include "runtime/lib/dates.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
@@ -102,7 +103,7 @@ double& lastSearchKey() {
     return at;
 }
 
-void searchClockStarts() { lastSearchKey() = call("SECONDS").asDouble(); }
+void searchClockStarts() { lastSearchKey() = rt::lib::secondsToday(); }
 
 int64_t gridWidth(const Value& s) {
     if (HWND h = windowOf(s)) {

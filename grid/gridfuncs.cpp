@@ -5,6 +5,8 @@
 #include <string>
 
 #include "grid/gridlib.h"
+#include "runtime/lib/codepage.h"
+#include "runtime/callstack.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
 #include "runtime/lib/valuetext.h"
@@ -83,8 +85,7 @@ Value fFDebug(Frame& f) {
         rt::runtime().call("MSGINFO", {Value::string("I can't")});
         return Value();
     }
-    std::string line = rt::runtime().call("PROCNAME", {num(1)}).str() + " " +
-                       rt::lib::valueAsChar(rt::runtime().call("PROCLINE", {num(1)})) + " " +
+    std::string line = rt::procName(1) + " " + rt::lib::valueAsChar(Value::integer(rt::procLine(1))) + " " +
                        rt::lib::valueAsChar(f.arg(1)) + "\r\n";
     file << line;
     return Value();
@@ -96,7 +97,7 @@ Value fFDebug(Frame& f) {
 Value gridMessages() {
     using namespace gridfuncs_local;
     std::vector<Value> out;
-    for (const char* oem : kMessages) out.push_back(rt::runtime().call("OEMTOANSI", {Value::string(oem)}));
+    for (const char* oem : kMessages) out.push_back(Value::string(rt::codepage::oemTextToAnsi(oem)));
     return Value::array(out);
 }
 

@@ -8,6 +8,7 @@
 #include "grid/popupmenu.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "runtime/classes.h"
 #include "source/base/twindowdata.h"
 
 namespace win {
@@ -34,7 +35,7 @@ bool hasSuperHeads(const Value& s) {
 }
 
 void takeToClipboard(const Value& s, int64_t col, size_t word, bool remove) {
-    put(s, D::aClipBoard, Value::array({grid::call("OCLONE", {grid::column(s, col)}), num(col),
+    put(s, D::aClipBoard, Value::array({rt::cloneObject(grid::column(s, col)), num(col),
                                         Value::string(grid::message(s, word))}));
     if (!remove) return;
     kDelColumn(s, {num(col)});

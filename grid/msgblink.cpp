@@ -17,6 +17,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "grid/gridlib.h"
+#include "source/graphics/tfont.h"
 
 namespace win::msgblink {
 
@@ -48,7 +49,7 @@ void show(std::vector<Value> a) {
     const bool sound = a[5].isLogical() ? a[5].asLogical() : true;
     const Value duration = a[6].isNumber() ? a[6] : num(3000);
     q.ownFont = !a[7].isObject();
-    q.font = q.ownFont ? kNew(rt::runtime().call("TFONT"), {Value::string("Arial"), num(0), num(-16), Value(), flag(true)}) : a[7];
+    q.font = q.ownFont ? font::make({Value::string("Arial"), num(0), num(-16), Value(), flag(true)}) : a[7];
     // The widest line by the font, and the font's height times the lines.
     int width = 0, lines = 0;
     int lineHeight = 0;
@@ -56,7 +57,7 @@ void show(std::vector<Value> a) {
         gdi::WindowContext dc(ownerWindow);
         HFONT hf = toHandle<HFONT>(sel::hFont(q.font));
         gdi::Selection sel(dc, hf);
-        lineHeight = static_cast<int>(rt::runtime().call("GETFONTHEIGHT", {handleValue(dc.get()), handleValue(hf)}).asInt64());
+        lineHeight = fontHeight(dc.get(), hf);
         size_t from = 0;
         while (from <= text.size()) {
             size_t end = text.find("\r\n", from);

@@ -7,6 +7,7 @@
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
 #include "source/handles.h"
+#include "grid/gridlib.h"
 
 namespace win::grid {
 
@@ -25,46 +26,53 @@ int clientBottom(HWND w) {
 
 // NSBROWS(hWnd, hDC, hFont, nHeightCell, nHeightHead, nHeightFoot, nHeightSuper)
 Value fnNsbRows(Frame& f) {
-    const RowHeights h{intArg(f, 4), intArg(f, 5), intArg(f, 6), intArg(f, 7)};
-    return Value::integer(rowsThatFit(clientBottom(win::toHwnd(f.arg(1))), h));
+    return Value::integer(rowsThatFit(win::toHwnd(f.arg(1)), RowHeights{intArg(f, 4), intArg(f, 5), intArg(f, 6), intArg(f, 7)}));
 }
 
 // NTSBROW(hWnd, hDC, nY, hFont, nHeightCell, nHeightHead, nHeightFoot, nHeightSuper)
 Value fnNtsbRow(Frame& f) {
-    const RowHeights h{intArg(f, 5), intArg(f, 6), intArg(f, 7), intArg(f, 8)};
-    return Value::integer(rowUnderY(f.arg(3).asInt64(), clientBottom(win::toHwnd(f.arg(1))), h));
+    return Value::integer(
+        rowUnderY(win::toHwnd(f.arg(1)), f.arg(3).asInt64(), RowHeights{intArg(f, 5), intArg(f, 6), intArg(f, 7), intArg(f, 8)}));
 }
 
-// ATSBRWPOSRECT(hWnd, nRow, nLeft, nWidth, hFont, nHeightCell, nHeightHead, nHeightSuper):
-// {top, left, bottom, right} on the screen, kept clear of the vertical scroll bar.
+// ATSBRWPOSRECT(hWnd, nRow, nLeft, nWidth, hFont, nHeightCell, nHeightHead, nHeightSuper)
 Value fnAtsbrwPosRect(Frame& f) {
-    RECT wr{};
-    GetWindowRect(win::toHwnd(f.arg(1)), &wr);
-    const int cell = intArg(f, 6);
-    RECT r{};
-    r.top = wr.top + intArg(f, 7) + intArg(f, 8) + (intArg(f, 2) - 1) * cell + 1;
-    r.bottom = r.top + cell;
-    r.left = wr.left + intArg(f, 3);
-    r.right = r.left + intArg(f, 4);
-    if (r.right >= wr.right) r.right = wr.right - 18;
-    return win::args::rectArray(r);
+    return win::args::rectArray(
+        cellScreenRect(win::toHwnd(f.arg(1)), intArg(f, 2), intArg(f, 3), intArg(f, 4), intArg(f, 6), intArg(f, 7), intArg(f, 8)));
 }
 
-// TSBRWSCROLL(hWnd, nDirection, hFont, nHeightCell, nHeightHead, nHeightFoot, nHeightSuper):
-// 1 moves the rows up by one, -1 down; nothing is invalidated (the caller draws the new row).
+// TSBRWSCROLL(hWnd, nDirection, hFont, nHeightCell, nHeightHead, nHeightFoot, nHeightSuper)
 Value fnTsbrwScroll(Frame& f) {
-    HWND w = win::toHwnd(f.arg(1));
-    const RowHeights h{intArg(f, 4), intArg(f, 5), intArg(f, 6), intArg(f, 7)};
-    RECT c{};
-    GetClientRect(w, &c);
-    const Band band = scrolledBand(c.bottom, h);
-    const RECT area{c.left, band.top, c.right, band.bottom};
-    ScrollWindowEx(w, 0, -h.cell * intArg(f, 2), &area, &area, nullptr, nullptr, 0);
+    scrollRows(win::toHwnd(f.arg(1)), intArg(f, 2), RowHeights{intArg(f, 4), intArg(f, 5), intArg(f, 6), intArg(f, 7)});
     return Value();
 }
 
 }  // namespace rowfuncs_local
 }  // namespace
+
+int rowsThatFit(HWND w, const RowHeights& h) { return rowsThatFit(rowfuncs_local::clientBottom(w), h); }
+
+int rowUnderY(HWND w, int64_t y, const RowHeights& h) { return rowUnderY(y, rowfuncs_local::clientBottom(w), h); }
+
+RECT cellScreenRect(HWND w, int row, int left, int width, int cellHeight, int headHeight, int superHeight) {
+    RECT wr{};
+    GetWindowRect(w, &wr);
+    RECT r{};
+    r.top = wr.top + headHeight + superHeight + (row - 1) * cellHeight + 1;
+    r.bottom = r.top + cellHeight;
+    r.left = wr.left + left;
+    r.right = r.left + width;
+    if (r.right >= wr.right) r.right = wr.right - 18;
+    return r;
+}
+
+void scrollRows(HWND w, int direction, const RowHeights& h) {
+    RECT c{};
+    GetClientRect(w, &c);
+    const Band band = scrolledBand(c.bottom, h);
+    const RECT area{c.left, band.top, c.right, band.bottom};
+    ScrollWindowEx(w, 0, -h.cell * direction, &area, &area, nullptr, nullptr, 0);
+}
 
 }  // namespace win::grid
 

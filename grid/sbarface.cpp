@@ -7,6 +7,7 @@
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/base/selectors.h"
 
 namespace win {
 
@@ -14,11 +15,10 @@ using rt::Value;
 
 // New(oWnd, nBtnWidth, nBtnHeight, l3D, cMode, oCursor, , , nClrFore, nClrBack, uColor3, cLook)
 Value makeButtonBar(const ButtonBarOptions& o) {
-    static const rt::Selector kNew("New");
     std::vector<Value> a(12);
     a[0] = o.window, a[1] = Value::integer(o.buttonWidth), a[2] = Value::integer(o.buttonHeight);
     a[3] = Value::logical(o.threeD), a[4] = Value::string(o.side);
-    return kNew(rt::runtime().call("TSBAR"), std::span<const Value>(a));
+    return sel::New(newTSBar(), std::span<const Value>(a));
 }
 
 // NewBar(oBar, aSize, cCaption, aResNames, aFiles, bAction, bWhen, oFont, cMsg, cToolTip,

@@ -5,6 +5,7 @@
 // sides on a right click, and writes its layout to an INI file.
 #include "grid/inirecord.h"
 #include "grid/popupmenu.h"
+#include "grid/gridlib.h"
 #include "grid/tsbar.h"
 
 #include <windows.h>
@@ -22,19 +23,19 @@
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbtnbmpdata.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "runtime/lib/profile.h"
 
 namespace win {
 
 namespace sbar {
 
-// Messages this file sends, each resolved once.
 namespace {
 namespace tsbar_local {
-const rt::Selector kNew("New");
 
 using colour::shifted;
 using colour::towardsWhite;
@@ -79,7 +80,7 @@ void fitToSide(const Value& bar) {
         GetWindowRect(m, &r);
         barHeight = r.bottom - r.top;
     }
-    rt::runtime().call("BARADJUST", {getData(bar, WindowData::hWnd), getData(bar, SBarData::nMode), flag(msgBar.isObject()), num(barHeight)});
+    adjustBar(windowOf(bar), static_cast<int>(getData(bar, SBarData::nMode).asInt64()), msgBar.isObject() ? static_cast<int>(barHeight) : 0);
 }
 
 // The parent lays out its client area again.
@@ -398,12 +399,12 @@ Value mPaint(Frame& f) {
     if (office || crystal) {
         COLORREF back = office ? towardsWhite(100, pane) : towardsWhite(30, pane);
         COLORREF second = office ? towardsWhite(175, back) : towardsWhite(140, pane);
-        rt::runtime().call("SBARNEW", {getData(s, WindowData::hWnd), dcValue, num(back), num(second), num(office ? 1 : 2)});
+        paintGradientFace(h, toHandle<HDC>(dcValue), back, second, !office);
         groupLines(toHandle<HDC>(dcValue), s, second, c.bottom);
         evalIfBlock(s, WindowData::bPainted, {dcValue});
         return Value();
     }
-    rt::runtime().call("BARPAINT", {getData(s, WindowData::hWnd), dcValue});
+    paintBarFace(windowOf(s), toHandle<HDC>(dcValue));
     std::vector<Value> buttons = buttonsOf(s);
     bool w97 = !buttons.empty() && rt::className(buttons[0]) == "TSBUTTON" && getData(buttons[0], SButtonData::nBorder).asInt64() == 3;
     if (!w97) return Value();
@@ -411,7 +412,7 @@ Value mPaint(Frame& f) {
     for (const Value& b : buttons) {
         if (rt::className(b) != "TSBUTTON" || !startsGroup(b) || !windowOf(b)) continue;
         RECT r = rectIn(windowOf(b));
-        rt::runtime().call("MAKESEPARATOR", {getData(s, WindowData::hWnd), num((across ? r.left : r.top) - 8), num(pane), flag(true), flag(!across)});
+        drawSeparator(windowOf(s), static_cast<int>((across ? r.left : r.top) - 8), pane, true, !across);
     }
     return Value();
 }
@@ -447,7 +448,7 @@ Value mLButtonDown(Frame& f) {
     Value r = sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
     UpdateWindow(windowOf(s));
     if (isBlockData(s, WindowData::bLClicked)) {
-        rt::runtime().call("BARINVERT", {getData(s, WindowData::hWnd)});
+        invertBarFrame(windowOf(s));
         SetCapture(windowOf(s));
     }
     return r;
@@ -456,7 +457,7 @@ Value mLButtonDown(Frame& f) {
 Value mLButtonUp(Frame& f) {
     const Value& s = f.self();
     if (GetCapture() == windowOf(s)) {
-        rt::runtime().call("BARINVERT", {getData(s, WindowData::hWnd)});
+        invertBarFrame(windowOf(s));
         ReleaseCapture();
     }
     return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
@@ -507,7 +508,7 @@ Value mSaveIni(Frame& f) {
     std::vector<Value> buttons = buttonsOf(s);
     if (buttons.empty()) return Value();
     std::string name = textOf(f.arg(1));
-    Value ini = kNew(rt::runtime().call("TINI"), {f.arg(2)});
+    Value ini = rt::profile::newIni(f.arg(2));
     kSet(ini, {Value::string("ButtonBar"), Value::string("1"), Value::string(name + "," + std::to_string(modeOf(s)))});
     Value section = Value::string("ButtonBar." + name);
     kDelSection(ini, {section});
@@ -532,43 +533,43 @@ Value mCGenPrg(Frame& f) {
 
 // SBARNEW(hWnd, hDC, nColor, nColor2, nMode): the OFFICE (1) or CRYSTAL (2) background.
 Value fnSBarNew(Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    HDC given = args::dcArg(f, 2);
-    std::optional<gdi::WindowContext> own;
-    HDC dc = given ? given : own.emplace(h).get();
-    RECT c{};
-    GetClientRect(h, &c);
-    COLORREF colour = args::colourArg(f, 3), second = args::colourArg(f, 4);
-    bool crystal = f.arg(5).asInt64() == 2;
-    RECT top = c, rest = c;
-    top.bottom = rest.top = c.bottom / 4;
-    paint::gradient(dc, top, second, crystal ? shifted(colour, 40) : colour, true);
-    paint::gradient(dc, rest, colour, crystal ? shifted(colour, 10) : second, true);
+    paintGradientFace(toHwnd(f.arg(1)), args::dcArg(f, 2), args::colourArg(f, 3), args::colourArg(f, 4), f.arg(5).asInt64() == 2);
     return Value();
 }
 
 // MAKESEPARATOR(hWnd, nPos, nColor, lInset, lVertBar): a groove of one-pixel lines.
 Value fnMakeSeparator(Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    gdi::WindowContext dc(h);
-    RECT c{};
-    GetClientRect(h, &c);
-    const int pos = args::intArg(f, 2);
-    const COLORREF colour = args::colourArg(f, 3);
-    if (f.arg(5).asLogical()) {   // a vertical bar: a horizontal groove of six lines
-        const int shades[] = {-96, -96, 64, 64, -96, 64};
-        for (int i = 0; i < 6; ++i) paint::line(dc, c.left + 2, pos + i, c.right - 2, pos + i, shifted(colour, shades[i]));
-        return Value();
-    }
-    const bool inset = f.arg(4).asLogical();
-    const int top = inset ? 2 : 0, bottom = inset ? c.bottom - 1 : c.bottom;
-    const int shades[] = {-32, -32, 32, 32, -32};
-    for (int i = 0; i < 5; ++i) paint::line(dc, pos + i, top, pos + i, bottom, shifted(colour, shades[i]));
+    drawSeparator(toHwnd(f.arg(1)), args::intArg(f, 2), args::colourArg(f, 3), f.arg(4).asLogical(), f.arg(5).asLogical());
     return Value();
 }
 
 }  // namespace tsbar_local
 }  // namespace
+
+void paintGradientFace(HWND h, HDC given, COLORREF colour, COLORREF second, bool crystal) {
+    std::optional<gdi::WindowContext> own;
+    HDC dc = given ? given : own.emplace(h).get();
+    RECT c{};
+    GetClientRect(h, &c);
+    RECT top = c, rest = c;
+    top.bottom = rest.top = c.bottom / 4;
+    paint::gradient(dc, top, second, crystal ? colour::shifted(colour, 40) : colour, true);
+    paint::gradient(dc, rest, colour, crystal ? colour::shifted(colour, 10) : second, true);
+}
+
+void drawSeparator(HWND h, int pos, COLORREF colour, bool inset, bool verticalBar) {
+    gdi::WindowContext dc(h);
+    RECT c{};
+    GetClientRect(h, &c);
+    if (verticalBar) {   // a horizontal groove of six lines
+        const int shades[] = {-96, -96, 64, 64, -96, 64};
+        for (int i = 0; i < 6; ++i) paint::line(dc, c.left + 2, pos + i, c.right - 2, pos + i, colour::shifted(colour, shades[i]));
+        return;
+    }
+    const int top = inset ? 2 : 0, bottom = inset ? c.bottom - 1 : c.bottom;
+    const int shades[] = {-32, -32, 32, 32, -32};
+    for (int i = 0; i < 5; ++i) paint::line(dc, pos + i, top, pos + i, bottom, colour::shifted(colour, shades[i]));
+}
 
 }  // namespace sbar
 
@@ -590,5 +591,7 @@ void registerTSBar() {
     static constexpr rt::NamedFunction kFunctions[] = {{"SBARNEW", fnSBarNew}, {"MAKESEPARATOR", fnMakeSeparator}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value newTSBar() { return rt::newObject(rt::runtime().classes.find("TSBar")); }
 
 }  // namespace win

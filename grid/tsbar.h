@@ -28,4 +28,12 @@ void layOut(const Value& bar);
 
 void addFloatMethods(rt::ClassBuilder& b);
 
+// SBARNEW's work: the "Office" or "Crystal" face of a bar, a gradient from `second` to
+// `colour` over the top quarter and from `colour` to `second` below (crystal shifts the ends);
+// on `dc` or the window's own context.
+void paintGradientFace(HWND h, HDC dc, COLORREF colour, COLORREF second, bool crystal);
+// MAKESEPARATOR's work: a groove of one-pixel lines at `pos`: across a vertical bar, else down
+// a horizontal one (`inset` two pixels from the ends).
+void drawSeparator(HWND h, int pos, COLORREF colour, bool inset, bool verticalBar);
+
 }  // namespace win::sbar

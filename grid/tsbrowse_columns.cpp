@@ -11,6 +11,7 @@
 #include "runtime/lib/fileobjects.h"
 #include "source/base/twindowdata.h"
 #include "source/winapi/gdi.h"
+#include "source/core/messageloop.h"
 
 namespace win {
 
@@ -295,7 +296,7 @@ Value mGoNext(Frame& f) {
     highlight(s);
     painted(s);
     grid::hBarTo(s, first);
-    rt::runtime().call("SYSREFRESH");
+    sysRefresh();
     kGoDown(s);
     return s;
 }

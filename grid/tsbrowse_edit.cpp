@@ -20,11 +20,15 @@
 #include "grid/editmemo.h"
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/dates.h"
 #include "source/base/gdiargs.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
+#include "source/graphics/tfont.h"
+#include "grid/gridlib.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -69,7 +73,7 @@ bool sameValue(const Value& a, const Value& b) {
     if (a.isString() && b.isString()) return a.str() == b.str();
     if (a.isNumber() && b.isNumber()) return a.asDouble() == b.asDouble();
     if (a.isLogical() && b.isLogical()) return a.asLogical() == b.asLogical();
-    if (a.isDate() && b.isDate()) return call("DTOS", {a}).str() == call("DTOS", {b}).str();
+    if (a.isDate() && b.isDate()) return rt::lib::dateKey(a.julian()) == rt::lib::dateKey(b.julian());
     return a.isNil() && b.isNil();
 }
 
@@ -103,7 +107,7 @@ Value editorFont(const Value& s) {
     std::vector<Value> a(8);
     a[0] = getData(font, FontData::cFaceName), a[1] = num(0), a[2] = num(height < 10 ? -10 : -height);
     a[4] = flag(bold), a[7] = num(bold ? FW_BOLD : 300);
-    return sel::New(call("TFONT"), std::span<const Value>(a));
+    return font::make(a);
 }
 
 // The kind of editor a cell value asks for, and a list's shown items and stored values.
@@ -173,12 +177,9 @@ Value mEditCol(Frame& f) {
     if (!q.fore.isNumber()) q.fore = Value();   // a gradient or a brush: the field's own colours
     if (!q.back.isNumber()) q.back = Value();
     q.kind = editorKindFor(s, col, value, q);
-    const Value font = fontHandle(s, getData(col, C::oFont));
-    Value r = call("ATSBRWPOSRECT", {getData(s, WindowData::hWnd), get(s, D::nRowPos), num(cellX(s, pos)),
-                                     num(columnWidth(s, pos)), font, get(s, D::nHeightCell), num(headHeight(s)),
-                                     num(superHeight(s))});
-    RECT rect{};
-    win::args::rectFromArray(r, rect);
+    RECT rect = cellScreenRect(windowOf(s), static_cast<int>(get(s, D::nRowPos).asInt64()), static_cast<int>(cellX(s, pos)),
+                               static_cast<int>(columnWidth(s, pos)), static_cast<int>(get(s, D::nHeightCell).asInt64()),
+                               static_cast<int>(headHeight(s)), static_cast<int>(superHeight(s)));
     const int64_t style = count(s, D::nLineStyle);
     const bool plainText = q.kind == EditorKind::Get;
     if (plainText && style < 5 && (getData(col, C::l3DLook).asLogical() || style > 0)) {
@@ -525,7 +526,7 @@ Value mSetBtnGet(Frame& f) {
 Value mInspect(Frame& f) {
     if (!f.arg(1).isString() || f.arg(1).str() != "aColumns") return Value();
     return rt::nativeBlock([](Frame& b) {
-        call("TONE", {num(500), num(1)});
+        rt::lib::tone(500, 1);
         return b.arg(1);
     });
 }

@@ -16,6 +16,7 @@
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "grid/gridlib.h"
 
 namespace win {
 
@@ -261,7 +262,7 @@ Value mDrawSuper(Frame& f) {
 }
 
 int64_t charHeight(const Value& s, const Value& font) {
-    return call("SBGETHEIGHT", {getData(s, WindowData::hWnd), font, num(0)}).asInt64();
+    return textMeasure(windowOf(s), toHandle<HFONT>(font));
 }
 
 // AddSuperHead(nFromCol, nToCol, uHead, nHeight, aColors, l3DLook, uFont, uBitMap, lAdjust,
@@ -291,7 +292,7 @@ Value mAddSuperHead(Frame& f) {
         bitmap = true;
         lines = false;
         if (heading.isObject()) heading = evaluated(get(s, D::bBitMapH), {heading});
-        height = call("SBMPHEIGHT", {heading}).asInt64();
+        height = pictureHeight(toHandle<HBITMAP>(heading));
         if (given > height || (given > 0 && given < height && stretch)) height = given;
     } else {
         const std::string text = heading.isString() ? heading.str() : std::string();

@@ -6,6 +6,7 @@
 #include "grid/gridbase.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "source/base/msgbox.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "runtime/tables/workarea.h"
@@ -142,7 +143,7 @@ Value mDeleteRow(Frame& f) {
     }
     bool table = grid::isTableGrid(s);
     if (isOn(s, D::lConfirm) &&
-        !call("MSGYESNO", {Value::string(grid::message(s, table ? 37 : 38)), Value::string(grid::message(s, 39))}).asLogical())
+        !win::askYesNo(grid::message(s, table ? 37 : 38), grid::message(s, 39)))
         return Value();
     if (isOn(s, D::lAppendMode)) return Value();
     if (windowOf(s)) grid::setFocus(s);

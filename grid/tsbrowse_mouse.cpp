@@ -22,6 +22,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -246,7 +248,7 @@ Value mMouseMove(Frame& f) {
     const bool overFrozen = frozen > 0 && kNAtCol(s, {num(x)}).asInt64() <= frozen;
     const bool grasp = isOn(s, D::lGrasp), change = isOn(s, D::lMChange);
     if (!grasp && (overFrozen || !header || !change)) {
-        call("CURSORARROW");
+        cursors::showArrow();
         endHeaderGesture(s);
         return baseMouseMove(f);
     }
@@ -254,16 +256,16 @@ Value mMouseMove(Frame& f) {
     if (header) {
         if (grasp) {
             setFlag(s, D::lGrasp, false);
-            call("CURSORARROW");
+            cursors::showArrow();
         } else if (isOn(s, D::lColDrag)) {
-            call("CURSORSIZE");
+            cursors::showSizeAll();
         } else if (isOn(s, D::lLineDrag)) {
             kVertLine(s, {num(x)});
-            call("CURSORWE");
+            cursors::showSizeWestEast();
         } else if (edgeNear(s, x).column) {
-            call("CURSORWE");
+            cursors::showSizeWestEast();
         } else {
-            call("CURSORHAND");
+            showHandCursor();
         }
         return num(0);
     }

@@ -10,6 +10,10 @@
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/strings.h"
 #include "runtime/ops.h"
 #include "runtime/tables/tablefuncs.h"
 #include "source/base/twindowdata.h"
@@ -39,11 +43,11 @@ Value currentKey() {
     return rt::evalCompiled(rt::compileBlock(key), key);
 }
 
-std::string typeOf(const Value& v) { return text(call("VALTYPE", {v})); }
+std::string typeOf(const Value& v) { return rt::lib::typeLetterOf(v); }
 
 rt::tables::WorkArea* area() { return rt::tables::currentArea(); }
 
-void tone() { call("TONE", {num(500), num(1)}); }
+void tone() { rt::lib::tone(500, 1); }
 
 // The key-range condition on the record the area is on: the filter field, as a value,
 // between the bounds.
@@ -359,7 +363,7 @@ std::string takeBack(const Value& s, std::string typed) {
 Value mSeek(Frame& f) {
     const Value& s = f.self();
     int64_t key = f.arg(1).asInt64();
-    double now = call("SECONDS").asDouble(), &last = grid::lastSearchKey();
+    double now = rt::lib::secondsToday(), &last = grid::lastSearchKey();
     if (now - last > 5 || now < last) put(s, D::cSeek, emptySearch(s));
     last = now;
     Value prefixData = get(s, D::cPrefix);
@@ -377,14 +381,14 @@ Value mSeek(Frame& f) {
         return Value();
     }
     Value sought;
-    if (type == "N") sought = call("VAL", {Value::string(typed)});
-    else if (type == "D" && prefix.empty()) sought = call("CTOD", {Value::string(typed)});   // date keys seek dates
-    else if (type == "D") sought = Value::string(prefix + text(call("DTOS", {call("CTOD", {Value::string(typed)})})));
+    if (type == "N") sought = rt::lib::numberFromText(typed);
+    else if (type == "D" && prefix.empty()) sought = Value::date(rt::lib::dateFromText(typed));   // date keys seek dates
+    else if (type == "D") sought = Value::string(prefix + rt::lib::dateKey(rt::lib::dateFromText(typed)));
     else sought = Value::string(prefix + typed);
     bool wholeDate = true;
     if (type == "D") {
         std::string trimmed = typed.substr(0, typed.find_last_not_of(' ') + 1);
-        wholeDate = trimmed.size() == text(call("DTOC", {call("DATE")})).size();
+        wholeDate = trimmed.size() == rt::dateText(rt::lib::today()).size();
     }
     Value rec = Value::integer(db::recNo());
     if (wholeDate && !typed.empty()) {

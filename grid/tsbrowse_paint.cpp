@@ -12,11 +12,13 @@
 
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/picture.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/valuetext.h"
+#include "grid/gridlib.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -69,7 +71,7 @@ Content valueContent(const Value& s, const PassColumn& c, const Value& value) {
         return out;
     }
     Value picture = getData(col, C::cPicture);
-    if (picture.isString() && !picture.str().empty()) out.data = call("TRANSFORM", {value, picture});
+    if (picture.isString() && !picture.str().empty()) out.data = Value::string(rt::picture::transform(value, picture.str()));
     else out.data = value.isString() ? value : Value::string(rt::lib::valueAsChar(value));
     out.multiLine = out.data.isString() && out.data.str().find('\r') != std::string::npos;
     return out;
@@ -310,28 +312,28 @@ Value mEndPaint(Frame& f) {
     return num(0);
 }
 
-// The grid's window, font and heights as the geometry functions take them.
-Value gridFont(const Value& s) { return fontHandle(s, Value()); }
+// The heights of the grid's rows as its geometry takes them.
+RowHeights rowHeightsOf(const Value& s) {
+    return RowHeights{static_cast<int>(get(s, D::nHeightCell).asInt64()), static_cast<int>(headHeight(s)),
+                      static_cast<int>(footHeight(s)), static_cast<int>(superHeight(s))};
+}
 
 Value mNRowCount(Frame& f) {
     const Value& s = f.self();
-    return call("NSBROWS", {getData(s, WindowData::hWnd), num(0), gridFont(s), get(s, D::nHeightCell), num(headHeight(s)),
-                            num(footHeight(s)), num(superHeight(s))});
+    return num(rowsThatFit(windowOf(s), rowHeightsOf(s)));
 }
 
 Value mNTsbRow(Frame& f) {
     const Value& s = f.self();
-    Value y = f.arg(1).isNumber() ? f.arg(1) : num(count(s, D::nRowPos) * 14);
-    return call("NTSBROW", {getData(s, WindowData::hWnd), num(0), y, gridFont(s), get(s, D::nHeightCell),
-                            num(headHeight(s)), num(footHeight(s)), num(superHeight(s))});
+    const int64_t y = f.arg(1).isNumber() ? f.arg(1).asInt64() : count(s, D::nRowPos) * 14;
+    return num(rowUnderY(windowOf(s), y, rowHeightsOf(s)));
 }
 
 // TSBrwScroll(nDirection): the rows move by one with nothing invalidated; the paint message
 // that may still come is swallowed.
 Value mTsbrwScroll(Frame& f) {
     const Value& s = f.self();
-    call("TSBRWSCROLL", {getData(s, WindowData::hWnd), f.arg(1), gridFont(s), get(s, D::nHeightCell), num(headHeight(s)),
-                         num(footHeight(s)), num(superHeight(s))});
+    scrollRows(windowOf(s), static_cast<int>(f.arg(1).asInt64()), rowHeightsOf(s));
     setFlag(s, D::lRePaint, false);
     return Value();
 }

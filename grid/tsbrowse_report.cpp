@@ -10,6 +10,8 @@
 
 #include "grid/gridbase.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/dates.h"
+#include "runtime/ops.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
@@ -128,8 +130,8 @@ Value mReport(Frame& f) {
         if (page.size() < 3) page.insert(0, 3 - page.size(), ' ');
         return Value::string(pageWord + page);
     }, "bFooter");
-    const std::string when = message(s, 20) + " " + shownText(call("DTOC", {call("DATE")})) + " - " + message(s, 22) + " " +
-                             shownText(call("TIME"));
+    const std::string when = message(s, 20) + " " + rt::dateText(rt::lib::today()) + " - " + message(s, 22) + " " +
+                             rt::lib::timeNow();
     std::vector<Value> args(14);
     args[0] = Value::array({textBlock(title), textBlock(when)});
     args[2] = Value::array({footer});

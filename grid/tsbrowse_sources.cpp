@@ -9,6 +9,9 @@
 #include "grid/gridbase.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
+#include "runtime/lib/codepage.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/files.h"
 #include "runtime/tables/tablefuncs.h"
 #include "source/controls/ttreeitemdata.h"
 #include "source/base/twindowdata.h"
@@ -115,7 +118,7 @@ using namespace grid::access;
 Value emptyLike(const Value& v) {
     if (v.isString()) return Value::string(std::string(v.str().size(), ' '));
     if (v.isNumber()) return num(0);
-    if (v.isDate()) return rt::runtime().call("CTOD", {Value::string("")});
+    if (v.isDate()) return Value::date(rt::lib::dateFromText(""));
     if (v.isLogical()) return flag(false);
     return Value::string("???");
 }
@@ -164,7 +167,7 @@ Value mSetTxtFile(Frame& f) {
     const Value& s = f.self();
     Value file = f.arg(1);
     if (file.isString()) {
-        if (!grid::call("FILE", {file}).asLogical()) {
+        if (!rt::lib::fileExists(file.str())) {
             grid::call("MSGSTOP", {Value::string(grid::message(s, 29) + " " + file.str() + " " + grid::message(s, 30)), Value::string(grid::message(s, 28))});
             return Value();
         }
@@ -182,7 +185,7 @@ Value mSetTxtFile(Frame& f) {
         int64_t from = std::max<int64_t>(grid::count(s, D::nOffset), 1);
         line = from - 1 < static_cast<int64_t>(line.size()) ? line.substr(static_cast<size_t>(from - 1)) : std::string();
         Value text = Value::string(line);
-        return oem ? grid::call("OEMTOANSI", {text}) : text;
+        return oem ? Value::string(rt::codepage::oemTextToAnsi(line)) : text;
     }, "bData");
     Value col = rt::newObject(rt::runtime().classes.find("TSCOLUMN"));
     sel::New(col, {rt::lib::valueOr(f, 2, Value::string("")), data, Value(),

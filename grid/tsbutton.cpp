@@ -21,6 +21,10 @@
 #include "source/winapi/gdi.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/graphics/tfont.h"
+#include "source/graphics/tbrush.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/palettelist.h"
 
 namespace win::sbutton {
 
@@ -117,16 +121,16 @@ Value cachedImage(const Value& s, const std::string& name, bool fromFile) {
     Value pair;
     if (fromFile) {
         gdi::WindowContext dc(windowOf(s));
-        pair = rt::runtime().call("PALBMPREAD", {handleValue(dc.get()), Value::string(name)});
+        pair = readPaletteBitmap(dc.get(), Value::string(name));
     } else {
-        pair = rt::runtime().call("PALBMPLOAD", {Value::string(name)});
+        pair = loadPaletteBitmap(Value::string(name));
     }
     const rt::ArrayData* a = pair.arr();
     if (!a || a->size() != 2 || !a->items[0].asInt64()) return Value::array({num(0), num(0)});   // missing: empty
     cache.names->items.push_back(Value::string(name));
     cache.handles->items.push_back(pair);
     cache.counts->items.push_back(num(1));
-    rt::runtime().call("PALBMPNEW", {handleValue(windowOf(s)), a->items[0], a->items[1]});
+    paletteListAdd(windowOf(s), toHandle<HBITMAP>(a->items[0]), toHandle<HPALETTE>(a->items[1]));
     return pair;
 }
 
@@ -141,7 +145,7 @@ void releaseImage(const std::string& name) {
         return;
     }
     if (const rt::ArrayData* pair = cache.handles->items[at].arr(); pair && pair->size() == 2)
-        rt::runtime().call("PALBMPFREE", {pair->items[0], pair->items[1]});
+        freePaletteBitmap(pair->items[0], pair->items[1]);
     cache.names->items.erase(cache.names->items.begin() + i);
     cache.handles->items.erase(cache.handles->items.begin() + i);
     cache.counts->items.erase(cache.counts->items.begin() + i);
@@ -557,7 +561,7 @@ Value mDefault(Frame& f) {
         Value parent = getData(s, WindowData::oWnd);
         Value font = getData(parent, WindowData::oFont);
         if (!font.isObject()) font = getData(getData(parent, WindowData::oWnd), WindowData::oFont);
-        if (!font.isObject()) font = kNew(rt::runtime().call("TFONT"), std::initializer_list<Value>{Value::string("MS Sans Serif"), num(0), num(-8)});
+        if (!font.isObject()) font = font::make({Value::string("MS Sans Serif"), num(0), num(-8)});
         sel::SetFont(s, {font});
     }
     LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
@@ -578,7 +582,7 @@ Value mDefault(Frame& f) {
         MoveWindow(h, r.left, r.top, w, ht, TRUE);
     }
     if (isOn(s, SButtonData::lTranspar)) {
-        setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), std::initializer_list<Value>{Value::string("NULL")}));
+        setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
         SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
     if (HBITMAP shape = imageOf(s, 5)) {

@@ -9,14 +9,16 @@
 #include "runtime/selector.h"
 #include "source/base/winmsg.h"
 #include "source/base/twindowdata.h"
+#include "source/base/windowtable.h"
 #include "source/handles.h"
+#include "source/core/ttimer.h"
 
 namespace win::sbutton {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tsbutton_events_local {
-const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown"), kNew("New");
+const rt::Selector kActivate("Activate"), kEnd("End"), kLButtonDown("LButtonDown");
 
 const rt::Selector kCheckAnima("CheckAnima"), kGetNextClip("GetNextClip"), kCheckHotSpot("CheckHotSpot"),
     kRButtonUp("RButtonUp"), kClick("Click");
@@ -68,7 +70,7 @@ void setLastKey(const Value& s, int64_t key) {
 bool focusRefuses(const Value& s) {
     HWND focus = GetFocus();
     if (!focus || focus == windowOf(s)) return false;
-    Value other = rt::runtime().call("OWNDFROMHWND", {handleValue(focus)});
+    Value other = objectFromHwnd(focus);
     return other.isObject() && isBlockData(other, WindowData::bValid) && !evalIfBlock(other, WindowData::bValid).asLogical();
 }
 
@@ -394,7 +396,7 @@ Value mCheckAnima(Frame& f) {
     setData(s, SButtonData::bAnim, tick);
     animation().frame = 1;
     animation().window = h;
-    animation().timer = kNew(rt::runtime().call("TTIMER"), std::initializer_list<Value>{num(250), tick, owner});
+    animation().timer = timer::make({num(250), tick, owner});
     kActivate(animation().timer);
     return Value();
 }

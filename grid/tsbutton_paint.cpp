@@ -20,6 +20,7 @@
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "grid/gridlib.h"
 
 namespace win::sbutton {
 
@@ -35,6 +36,9 @@ using colour::towardsWhite;
 // --- Paint: the renderer's arguments ---
 
 Value evalWith(const Value& s, const Value& v) { return v.deref().isBlock() ? rt::runtime().evalBlock(v, {s}) : v; }
+
+// The face painted from SBTNPAINT's settings, in its order (defined with SBTNPAINT below).
+void paintFace(std::span<const Value> settings);
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
@@ -114,7 +118,7 @@ Value mPaint(Frame& f) {
         getData(s, SButtonData::nClrShadow), getData(s, SButtonData::nRowText), getData(s, SButtonData::nColText),
         flag(getData(s, WindowData::cCaption).isString() && getData(s, WindowData::cCaption).str().starts_with("__")),
         getData(s, SButtonData::nClips), getData(s, SButtonData::nClrBord), flag(bar), getData(s, SButtonData::nCorner)};
-    rt::runtime().call("SBTNPAINT", std::span<const Value>(a));
+    paintFace(a);
     setFlag(s, SButtonData::lPainted, true);
     setFlag(s, SButtonData::lRepaint, true);
     return Value();
@@ -186,41 +190,45 @@ struct Args {
     Value mode3D, rowText, colText;
 };
 
-Args argsOf(Frame& f) {
+// The face's settings from SBTNPAINT's arguments, in its order.
+Args argsOf(std::span<const Value> v) {
+    static const Value nil;
+    auto at = [&](size_t i) -> const Value& { return i >= 1 && i <= v.size() ? v[i - 1] : nil; };
+    auto colourOr = [&](size_t i, COLORREF fallback) { return at(i).isNumber() ? static_cast<COLORREF>(at(i).asInt64()) : fallback; };
     Args a{};
-    a.h = toHwnd(f.arg(1));
-    a.bitmap = toHandle<HBITMAP>(f.arg(2));
-    a.pressed = f.arg(3).asLogical();
-    a.font = toHandle<HFONT>(f.arg(4));
-    a.caption = f.arg(5).isString() ? f.arg(5).str() : std::string();
-    a.captPos = f.arg(6).asInt64();
-    a.fore = colourArg(f, 7);
-    a.back = colourArg(f, 8);
-    a.over = f.arg(9).asLogical();
-    a.opaque = f.arg(10).asLogical();
-    a.pattern = toHandle<HBRUSH>(f.arg(11));
-    a.rows = std::max<int64_t>(1, f.arg(12).asInt64());
-    a.border = f.arg(13).asInt64();
-    a.adjust = f.arg(14).asLogical();
-    a.menu = f.arg(15).asLogical();
-    a.menuPress = f.arg(16).asLogical();
-    a.focused = f.arg(17).asLogical();
-    a.shape = std::max<int64_t>(1, f.arg(18).asInt64());
-    a.frame = f.arg(19).asInt64();
-    a.back2 = colourOr(f, 20, a.back);
-    a.gradMode = f.arg(21).asInt64();
-    a.shapeBitmap = toHandle<HBITMAP>(f.arg(22));
-    a.disabledLook = f.arg(23).asLogical();
-    a.mode3D = f.arg(24);
-    a.light = colourOr(f, 25, GetSysColor(COLOR_BTNHIGHLIGHT));
-    a.shadow = colourOr(f, 26, GetSysColor(COLOR_BTNSHADOW));
-    a.rowText = f.arg(27);
-    a.colText = f.arg(28);
-    a.colourBar = f.arg(29).asLogical();
-    a.clips = f.arg(30).asInt64();
-    a.bord = colourArg(f, 31);
-    a.bar = f.arg(32).asLogical();
-    a.corner = f.arg(33).asInt64();
+    a.h = toHwnd(at(1));
+    a.bitmap = toHandle<HBITMAP>(at(2));
+    a.pressed = at(3).asLogical();
+    a.font = toHandle<HFONT>(at(4));
+    a.caption = at(5).isString() ? at(5).str() : std::string();
+    a.captPos = at(6).asInt64();
+    a.fore = static_cast<COLORREF>(at(7).asInt64());
+    a.back = static_cast<COLORREF>(at(8).asInt64());
+    a.over = at(9).asLogical();
+    a.opaque = at(10).asLogical();
+    a.pattern = toHandle<HBRUSH>(at(11));
+    a.rows = std::max<int64_t>(1, at(12).asInt64());
+    a.border = at(13).asInt64();
+    a.adjust = at(14).asLogical();
+    a.menu = at(15).asLogical();
+    a.menuPress = at(16).asLogical();
+    a.focused = at(17).asLogical();
+    a.shape = std::max<int64_t>(1, at(18).asInt64());
+    a.frame = at(19).asInt64();
+    a.back2 = colourOr(20, a.back);
+    a.gradMode = at(21).asInt64();
+    a.shapeBitmap = toHandle<HBITMAP>(at(22));
+    a.disabledLook = at(23).asLogical();
+    a.mode3D = at(24);
+    a.light = colourOr(25, GetSysColor(COLOR_BTNHIGHLIGHT));
+    a.shadow = colourOr(26, GetSysColor(COLOR_BTNSHADOW));
+    a.rowText = at(27);
+    a.colText = at(28);
+    a.colourBar = at(29).asLogical();
+    a.clips = at(30).asInt64();
+    a.bord = static_cast<COLORREF>(at(31).asInt64());
+    a.bar = at(32).asLogical();
+    a.corner = at(33).asInt64();
     return a;
 }
 
@@ -432,8 +440,13 @@ void drawCaption(HDC dc, const Args& a, const RECT& area, int textH) {
 //   nClrBack2, nGradMode, hShapeBmp, lDisabled, l3D, nClrLight, nClrShadow, nRowText,
 //   nColText, lColorBar, nClips, nClrBorder, lInBar, nCorner)
 Value fnSBtnPaint(Frame& f) {
-    Args a = argsOf(f);
-    if (!a.h) return Value();
+    paintFace(rt::lib::allArgs(f));
+    return Value();
+}
+
+void paintFace(std::span<const Value> settings) {
+    const Args a = argsOf(settings);
+    if (!a.h) return;
     gdi::WindowContext dc(a.h);
     RECT client{};
     GetClientRect(a.h, &client);
@@ -460,19 +473,10 @@ Value fnSBtnPaint(Frame& f) {
         DrawFocusRect(dc, &focus);
     }
     drawCaption(dc, a, area, textH);
-    return Value();
 }
 
 // GETFONTHEIGHT(hDC, hFont) -> the font's tmHeight
-Value fnGetFontHeight(Frame& f) {
-    HDC dc = dcArg(f, 1);
-    std::optional<gdi::WindowContext> screen;
-    if (!dc) dc = screen.emplace(nullptr).get();
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(2)));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    return num(tm.tmHeight);
-}
+Value fnGetFontHeight(Frame& f) { return num(fontHeight(dcArg(f, 1), toHandle<HFONT>(f.arg(2)))); }
 
 }  // namespace tsbutton_paint_local
 }  // namespace
@@ -482,6 +486,16 @@ void addPaintMethods(rt::ClassBuilder& b) { b.method("Paint", tsbutton_paint_loc
 }  // namespace win::sbutton
 
 namespace win {
+
+int fontHeight(HDC given, HFONT font) {
+    HDC dc = given;
+    std::optional<gdi::WindowContext> screen;
+    if (!dc) dc = screen.emplace(nullptr).get();
+    gdi::Selection chosen(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    return static_cast<int>(tm.tmHeight);
+}
 
 void registerSButtonPaint() {
     using namespace sbutton;

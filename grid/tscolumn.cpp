@@ -11,6 +11,7 @@
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
 #include "runtime/classes.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
@@ -76,7 +77,7 @@ Value element(const Value& list, size_t i) {
 // The text the column shows for its value (through the picture when it has one).
 std::string valueText(const Value& value, const Value& picture) {
     if (picture.isString() && !picture.str().empty())
-        return rt::runtime().call("TRANSFORM", {value, picture}).str();
+        return rt::picture::transform(value, picture.str());
     return rt::lib::valueAsChar(value);
 }
 

@@ -18,13 +18,13 @@
 #include "source/handles.h"
 #include "source/winapi/colourmath.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tslines_local {
-const rt::Selector kNew("New");
 
 using namespace args;
 
@@ -123,7 +123,7 @@ Value mReDefine(Frame& f) {
 // Default(): a null brush; inside a dialog, a plain transparent child.
 Value mDefault(Frame& f) {
     const Value& s = f.self();
-    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
     HWND h = windowOf(s);
     if (h && rt::className(getData(s, WindowData::oWnd)) == "TDIALOG") {
         SetWindowLongPtrW(h, GWL_STYLE, WS_CHILD | WS_VISIBLE);
@@ -147,8 +147,13 @@ Value mPaint(Frame& f) {
     bool captioned = label.isString() && !label.str().empty();
     Value font = getData(s, WindowData::oFont);
     Value hFont = captioned ? (font.isObject() ? sel::hFont(font) : num(0)) : Value();
-    rt::runtime().call("DRAWBOXES", {dc, getData(s, WindowData::hWnd), num(type), label, hFont, getData(s, SLinesData::nSAlign),
-                                     getData(s, SLinesData::nClrLite), getData(s, SLinesData::nClrDark), getData(s, SLinesData::nTextClr)});
+    auto colourOf = [&](SLinesData d) {
+        const Value v = getData(s, d);
+        return v.isNumber() ? std::optional<COLORREF>(static_cast<COLORREF>(v.asInt64())) : std::nullopt;
+    };
+    drawBoxes(toHandle<HDC>(dc), windowOf(s), type, label.isString() ? label.str() : "", toHandle<HFONT>(hFont),
+              getData(s, SLinesData::nSAlign).asInt64(),
+              BoxColours{colourOf(SLinesData::nClrLite), colourOf(SLinesData::nClrDark), colourOf(SLinesData::nTextClr)});
     return Value();
 }
 
@@ -183,24 +188,31 @@ void frame(HDC dc, const RECT& r, bool round) {
 
 // DRAWBOXES(hDC, hWnd, nType, cCaption, hFont, nAlign, nClrLight, nClrDark, nClrText)
 Value fnDrawBoxes(Frame& f) {
-    HWND h = toHwnd(f.arg(2));
+    auto colourIn = [&](int i) { return f.arg(i).isNumber() ? std::optional<COLORREF>(colourArg(f, i)) : std::nullopt; };
+    drawBoxes(dcArg(f, 1), toHwnd(f.arg(2)), intArg(f, 3), f.arg(4).isString() ? f.arg(4).str() : "", toHandle<HFONT>(f.arg(5)),
+              f.arg(6).asInt64(), BoxColours{colourIn(7), colourIn(8), colourIn(9)});
+    return Value();
+}
+
+}  // namespace tslines_local
+}  // namespace
+
+void drawBoxes(HDC given, HWND h, int type, const std::string& caption, HFONT captionFont, int64_t align, const BoxColours& colours) {
+    using namespace tslines_local;
     std::optional<gdi::WindowContext> own;
-    HDC dc = dcArg(f, 1) ? dcArg(f, 1) : own.emplace(h).get();
-    const int type = intArg(f, 3);
+    HDC dc = given ? given : own.emplace(h).get();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const COLORREF light = colourOr(f, 7, colour::shifted(face, 48)), dark = colourOr(f, 8, colour::shifted(face, -48));
-    const COLORREF textColour = colourOr(f, 9, GetSysColor(COLOR_BTNTEXT));
+    const COLORREF light = colours.light.value_or(colour::shifted(face, 48)), dark = colours.dark.value_or(colour::shifted(face, -48));
+    const COLORREF textColour = colours.text.value_or(GetSysColor(COLOR_BTNTEXT));
     gdi::Pen darkPen(CreatePen(PS_SOLID, 1, dark)), lightPen(CreatePen(PS_SOLID, 1, light)), blackPen(CreatePen(PS_SOLID, 1, 0));
     gdi::Selection pen(dc, type == 1 || type == 4 ? darkPen.get() : lightPen.get()), brush(dc, GetStockObject(HOLLOW_BRUSH));
     RECT r{};
     GetClientRect(h, &r);
     if (type == 2 || type == 4 || type == 5) --r.right, --r.bottom;
-    const std::string caption = f.arg(4).isString() ? f.arg(4).str() : "";
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(5)));   // 0: the context's own font
+    gdi::Selection font(dc, captionFont);   // null: the context's own font
     if (!caption.empty()) {
         SIZE size{};
         GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-        const int64_t align = f.arg(6).asInt64();
         int x = align == 1 ? (r.left + r.right - size.cx) / 2 : align == 2 ? r.right - 9 - size.cx : r.left + 9;
         RECT text{x, r.top, x + size.cx, r.top + size.cy};
         r.top += size.cy / 2;
@@ -264,11 +276,7 @@ Value fnDrawBoxes(Frame& f) {
         default: break;
     }
     SelectClipRgn(dc, nullptr);
-    return Value();
 }
-
-}  // namespace tslines_local
-}  // namespace
 
 void registerTSLines() {
     using namespace tslines_local;

@@ -8,6 +8,7 @@
 #include "grid/gridlib.h"
 #include "grid/msgblink.h"
 #include "grid/ownerdrawndata.h"
+#include "runtime/lib/picture.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
@@ -20,13 +21,15 @@
 #include "runtime/lib/valuetext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/graphics/tbrush.h"
+#include "source/core/ttimer.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tstsay_local {
-const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth"), kNew("New");
+const rt::Selector kActivate("Activate"), kEnd("End"), kNHeight("nHeight"), kNWidth("nWidth");
 
 const rt::Selector kDefault("Default"), kSetBlink("SetBlink"), kStopBlink("StopBlink"), kRefresh("Refresh");
 
@@ -36,7 +39,7 @@ void setFlag(const Value& s, STSayData d, bool on) { setData(s, d, flag(on)); }
 // The value as the label shows it: through the picture, or as text.
 std::string shown(const Value& s, const Value& v) {
     Value picture = getData(s, STSayData::cPicture);
-    if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture}).str();
+    if (picture.isString() && !picture.str().empty()) return rt::picture::transform(v, picture.str());
     if (v.isString()) return v.str();
     return v.isNil() ? std::string() : rt::lib::valueAsChar(v);
 }
@@ -139,7 +142,7 @@ Value mDefault(Frame& f) {
     const Value& s = f.self();
     HWND h = windowOf(s);
     if (!h) return Value();
-    setData(s, WindowData::oBrush, kNew(rt::runtime().call("TBRUSH"), {Value::string("NULL")}));
+    setData(s, WindowData::oBrush, brush::make({Value::string("NULL")}));
     Value font = getData(s, WindowData::oFont);
     if (!font.isObject()) font = getData(getData(s, WindowData::oWnd), WindowData::oFont);
     if (font.isObject()) sel::SetFont(s, {font});
@@ -229,7 +232,7 @@ Value mSetBlink(Frame& f) {
             tick(self);
             return Value();
         });
-        timer = kNew(rt::runtime().call("TTIMER"), {interval, block, s});
+        timer = timer::make({interval, block, s});
         setData(s, STSayData::oBlink, timer);
     }
     kActivate(timer);

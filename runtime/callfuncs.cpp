@@ -11,6 +11,7 @@
 #include "runtime/gc.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -35,15 +36,14 @@ Frame* callerFrame(const Frame& f, int extra = 0) {
 // The frame whose variables PARAMCOUNT(n) and its kind inspect.
 Frame* inspectedFrame(const Frame& f) { return callerFrame(f, 1); }
 
-Value fnProcName(Frame& f) {
-    Frame* fr = callerFrame(f);
-    return Value::string(fr ? fr->name : std::string_view());
+// PROCNAME's level n counts from its caller: n + 1 from its own frame.
+int levelFromCaller(const Frame& f) {
+    const int n = levelArg(f, 1);
+    return n < 0 ? -1 : n + 1;
 }
 
-Value fnProcLine(Frame& f) {
-    Frame* fr = callerFrame(f);
-    return Value::integer(fr ? fr->line : 0);
-}
+Value fnProcName(Frame& f) { return Value::string(procName(levelFromCaller(f))); }
+Value fnProcLine(Frame& f) { return Value::integer(procLine(levelFromCaller(f))); }
 
 Value fnProcFile(Frame& f) {
     Frame* fr = callerFrame(f);
@@ -96,25 +96,36 @@ Value fnGetLocal(Frame& f) {
 
 Value fnNStatics(Frame&) { return Value::integer(0); }
 
-Value fnMemUsed(Frame&) { return Value::integer(memoryStats().inUse); }
-
-Value fnMemMax(Frame&) { return Value::integer(memoryStats().highest); }
-
-// MEMORY(n): 0-2 free kilobytes, 1001 bytes in use, 1002 highest use, -1 a full collection
-// (the number of cells freed).
-Value fnMemory(Frame& f) {
-    switch (f.arg(1).asInt64()) {
-        case 0:
-        case 1:
-        case 2: return Value::integer(kFreeKilobytes);
-        case 1001: return Value::integer(memoryStats().inUse);
-        case 1002: return Value::integer(memoryStats().highest);
-        case -1: return Value::integer(static_cast<int64_t>(gcCollect()));
-        default: return Value::integer(0);
-    }
-}
+Value fnMemUsed(Frame&) { return Value::integer(memUsed()); }
+Value fnMemMax(Frame&) { return Value::integer(memMax()); }
+Value fnMemory(Frame& f) { return Value::integer(memory(f.arg(1).asInt64())); }
 
 }  // namespace
+
+std::string procName(int level) {
+    Frame* fr = level < 0 ? nullptr : runtime().frameAt(level);
+    return std::string(fr ? fr->name : std::string_view());
+}
+
+int64_t procLine(int level) {
+    Frame* fr = level < 0 ? nullptr : runtime().frameAt(level);
+    return fr ? fr->line : 0;
+}
+
+int64_t memUsed() { return memoryStats().inUse; }
+int64_t memMax() { return memoryStats().highest; }
+
+int64_t memory(int64_t which) {
+    switch (which) {
+        case 0:
+        case 1:
+        case 2: return kFreeKilobytes;
+        case 1001: return memoryStats().inUse;
+        case 1002: return memoryStats().highest;
+        case -1: return static_cast<int64_t>(gcCollect());
+        default: return 0;
+    }
+}
 
 std::vector<FrameInfo> captureFrames(int fromLevel) {
     Runtime& r = runtime();

@@ -20,4 +20,10 @@ struct FrameInfo {
 // Frames from `fromLevel` (0 = innermost) outwards.
 std::vector<FrameInfo> captureFrames(int fromLevel = 0);
 
+// PROCNAME(n) and PROCLINE(n) as C++ asks them: the frame `level` levels up from the running
+// one (0: the function running now, which called this); "" and 0 beyond the outermost frame
+// or for a negative level.
+std::string procName(int level);
+int64_t procLine(int level);
+
 }  // namespace rt

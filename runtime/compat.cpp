@@ -1,5 +1,7 @@
 // Object and message functions callable by name, and the legacy entry points that older
 // code still calls (they answer a fixed value and do nothing else).
+#include "runtime/compat.h"
+
 #include "runtime/lib/argcheck.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
@@ -70,16 +72,18 @@ Value fnClsSetError(Frame& f) {
 
 Value answerZero(Frame&) { return Value::integer(0); }
 Value answerEmptyText(Frame&) { return Value::string(std::string_view()); }
-Value answerNinety(Frame&) { return Value::integer(90); }
+Value fnGetFreeSystemResources(Frame& f) { return Value::integer(freeSystemResources(static_cast<int>(f.arg(1).asInt64()))); }
 
 }  // namespace
+
+int freeSystemResources(int) { return 90; }
 
 void registerCompatFunctions() {
     SymbolTable& s = runtime().symbols;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"OSEND", fnOSend}, {"ASEND", fnASend}, {"OCLONE", fnOClone}, {"CHILDLEVEL", fnChildLevel},
         {"_GENERROR", fnGenError}, {"_CLSSETERROR", fnClsSetError}, {"VBXCLASSNAME", answerEmptyText},
-        {"GETFREESYSTEMRESOURCES", answerNinety},
+        {"GETFREESYSTEMRESOURCES", fnGetFreeSystemResources},
     };
     rt::defineLibrary(kFunctions);
 

@@ -66,6 +66,8 @@ struct BreakSignal {
 };
 // Thrown by QUIT: ends the program after the exit procedures.
 struct QuitSignal {};
+// QUIT: ends the program after the exit procedures.
+[[noreturn]] inline void quit() { throw QuitSignal{}; }
 
 enum class ErrorAnswer { Retry, Default, Substitute };
 struct ErrorOutcome {

@@ -43,7 +43,7 @@ Value fnErrorNew(Frame&) { return newError(ErrorInfo{}); }
 
 Value fnBreak(Frame& f) { throw BreakSignal{f.arg(1)}; }
 
-Value fnQuit(Frame&) { throw QuitSignal{}; }
+Value fnQuit(Frame&) { quit(); }
 
 Value fnErrorLevel(Frame& f) {
     Runtime& r = runtime();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/error.h"
+#include "runtime/lib/libstate.h"
 #include "runtime/library.h"
 
 namespace rt {
@@ -37,13 +38,14 @@ void Frame::setRef(int i, Value v) const {
 }
 
 Runtime::Runtime()
-    : frames_(new Frame[kMaxCallDepth + 1]), stack_(new Value[kValueStackSize]) {}
+    : library(std::make_unique<LibraryState>()), frames_(new Frame[kMaxCallDepth + 1]),
+      stack_(new Value[kValueStackSize]) {}
 
 // Variables still holding objects at the end of the process let them go while the classes
 // and the call stack their destructors need are still there (members die in reverse order);
 // the screen's waiting prompts first, before the process counts as ending.
 Runtime::~Runtime() {
-    screen.prompts.clear();
+    library->screen.prompts.clear();
     ending = true;
     memvars.clearAll();
     errorBlock = Value();

@@ -15,10 +15,6 @@
 #include "runtime/classes.h"
 #include "runtime/expr/textcache.h"
 #include "runtime/frame.h"
-#include "runtime/lib/fieldaccess.h"
-#include "runtime/lib/keyboard.h"
-#include "runtime/lib/output.h"
-#include "runtime/lib/textscreen.h"
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
@@ -27,6 +23,7 @@
 namespace rt {
 
 namespace tables { class AreaRegistry; }
+struct LibraryState;   // runtime/lib/libstate.h
 
 // Limits, named once.
 constexpr int kMaxCallDepth = 1500;          // nested calls before "stack overflow"
@@ -56,10 +53,9 @@ public:
     bool netErr = false;                       // NETERR()
     std::function<void(const std::string&)> showFatal;  // UI hook for unrecoverable errors
     std::string traceFile;                     // TRACELOG target; empty: tracing off (trace.h)
-    Keyboard keyboard;                         // typed-ahead keys, last key, set keys (lib/keyboard.h)
-    ConsoleOutput output;                      // screen, printer and alternate file (lib/output.h)
-    TextScreen screen;                         // the character screen's cells (lib/textscreen.h)
-    FieldAccess fieldAccess;                   // the work-area layer's fields, once registered
+    // The library's keyboard, console output, character screen and field access, reached
+    // through their accessors (lib/libstate.h).
+    std::unique_ptr<LibraryState> library;
     expr::TextState texts;                     // compiled expression texts (expr/textcache.h)
     std::shared_ptr<tables::AreaRegistry> workAreas;  // the open tables (tables/workarea.h), made on first use
     DataLimits limits;

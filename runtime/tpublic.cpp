@@ -6,6 +6,7 @@
 #include "runtime/deepclone.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/tpublic.h"
 
 namespace rt {
 
@@ -270,5 +271,7 @@ void registerTPublic() {
     b.onError(tpOnError);
     b.build();
 }
+
+Value newPublic() { return send(newObject(runtime().classes.find("TPublic")), "NEW"); }
 
 }  // namespace rt

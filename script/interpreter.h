@@ -56,8 +56,10 @@ public:
     void loadRunRules();
 
     // --- entries ----------------------------------------------------------------------------
-    rt::Value runFile(const std::string& file, const rt::Value& args, const std::string& outputExt,
-                      bool keepBlankLines);
+    // PP_RUN(cFile, aArgs, cOutputExt, lKeepBlankLines): preprocesses, compiles and runs a script
+    // file (".prg" when its name has no extension); its answer.
+    rt::Value runFile(const std::string& file, const rt::Value& args, const std::string& outputExt = "",
+                      bool keepBlankLines = true);
     rt::Value exec(const rt::Value& procs, const rt::Value& initExit, size_t count, const rt::Value& args,
                    size_t start = 1);
     // Compiles a text (preprocessed or taken as already preprocessed) and runs it.

@@ -7,7 +7,7 @@
 #   Leaves: `winapi`, `data`, ...
 # A file in a layer folder may include headers of its own folder, of the layers below it and of
 # the leaves; a leaf includes only leaves; nothing under source/ includes grid/ or app/. The
-# headers at the top of source/ count as the bottom layer (handles.h), except wincore.h, the
+# headers at the top of source/ count as the bottom layer (handles.h), except win.h, the
 # library's entry, which only what stands outside source/ includes.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers.cmake: ROOT is not set")
@@ -36,7 +36,7 @@ function(rank_of path out)
       endif()
       set(r -1)
     endif()
-  elseif(path STREQUAL "source/wincore.h" OR path STREQUAL "source/wincore.cpp")
+  elseif(path STREQUAL "source/win.h" OR path STREQUAL "source/win.cpp")
     set(r "")
   else()
     set(r 0)

@@ -14,7 +14,9 @@
 #include "app/shell/reindex.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/startup.h"
+#include "app/shell/tablebuild.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
@@ -188,12 +190,12 @@ bool writeRegister(int companies, std::string& error) {
         error = "no se pudo abrir NMCOM.NOM";
         return false;
     }
-    int64_t year = rtCall("YEAR", {rtCall("DATE")}).asInt64();
+    int64_t year = rt::lib::yearOf(rt::lib::today());
     for (int n = 1; n <= companies; ++n) {
         Table::current().appendAlone();
         putField("ID_EMP", text((n < 10 ? "0" : "") + std::to_string(n)));
         putField("EMPRESA", text(rt::uiText<u8"Empresa de Demostración "> + std::to_string(n)));
-        putField("FECHA_INI", rtCall("STOD", {text(std::to_string(year) + "0101")}));
+        putField("FECHA_INI", Value::date(rt::lib::dateFromKey(std::to_string(year) + "0101")));
         putField("CAMINO", text(companyFolder(n)));
         putField("DIREMP1", text("Calle " + std::to_string(10 + n) + " No. 1-23"));
         putField("TELEFONO", text("601 555 01" + std::to_string(10 + n)));
@@ -256,12 +258,12 @@ bool createCompany(int n, const Options& options, std::string& error) {
     fs::create_directories(rt::paths::resolve(companyFolder(n)));
     pub::G_CAMINO.set(text(folder));
     setTablePaths();
-    if (!rtCall("ININOM").asLogical()) {
+    if (!createCompanyFiles()) {
         error = "ININOM no pudo crear la empresa " + companyFolder(n);
         return false;
     }
     for (const auto& o : kOptionalTables)
-        if (!rtCall("CREA_FIC", {text(o[0]), text(folder + o[1])}).asLogical()) {
+        if (!createOptionalTable(o[0], folder + o[1])) {
             error = std::string("CREA_FIC no pudo crear ") + o[1];
             return false;
         }

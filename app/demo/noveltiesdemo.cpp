@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/values.h"
 #include "app/demo/demotables.h"
 #include "app/shell/scopedtable.h"
@@ -56,7 +57,7 @@ void novelty(const Table& t, const std::string& code, const char* type, const ch
 bool addNoveltyData(const std::string& folder, int employees, std::string& error) {
     attachModuleTables();
     if (employees < 6) return true;
-    const int year = static_cast<int>(rtCall("YEAR", {rtCall("DATE")}).asInt64());
+    const int year = rt::lib::yearOf(rt::lib::today());
     const std::string sick = employeeCode(2), suspended = employeeCode(4), settled = employeeCode(6);
     bool ok = addRows(folder, "NMVNOVED.TBL", error, [&](const Table& t) {
         novelty(t, sick, "1", "11", day(year, 1, 8), day(year, 1, 12), 5, 3, year);

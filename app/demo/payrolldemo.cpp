@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/values.h"
 #include "app/demo/demotables.h"
 #include "app/shell/reindex.h"
@@ -270,7 +271,7 @@ struct Cut {
 // The first two periods of the year: fortnights, or months for any other type.
 std::vector<Cut> firstPeriods(char type, int year) {
     if (type == 'Q') return {{day(year, 1, 1), day(year, 1, 15)}, {day(year, 1, 16), day(year, 1, 31)}};
-    return {{day(year, 1, 1), day(year, 1, 31)}, {day(year, 2, 1), rtCall("STOD", {text(std::to_string(year) + "0228")})}};
+    return {{day(year, 1, 1), day(year, 1, 31)}, {day(year, 2, 1), rt::Value::date(rt::lib::dateFromKey(std::to_string(year) + "0228"))}};
 }
 
 void writeVariation(const std::string& employee, const char* conceptCode, const Cut& cut, double v1, double v2 = 0) {
@@ -362,7 +363,7 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
 
 }  // namespace
 
-rt::Value day(int y, int m, int d) { return rtCall("STOD", {text(std::to_string(y * 10000 + m * 100 + d))}); }
+rt::Value day(int y, int m, int d) { return rt::Value::date(rt::lib::dateFromKey(std::to_string(y * 10000 + m * 100 + d))); }
 
 std::string employeeCode(int i) {
     std::string digits = std::to_string(i);
@@ -408,7 +409,7 @@ bool addPayrollData(const std::string& companyAppFolder, int employees, std::str
     attachModuleTables();
     if (employees <= 0) return true;
     const std::string& folder = companyAppFolder;
-    const int year = static_cast<int>(rtCall("YEAR", {rtCall("DATE")}).asInt64());
+    const int year = rt::lib::yearOf(rt::lib::today());
     const std::vector<Cut> cuts = firstPeriods(companyPayType(folder), year);
     if (!fillTable(folder, "NMCTATRA.DBF", error, [&] {
             for (int i = 1; i <= employees; ++i) writeEmployee(i, year);

@@ -22,6 +22,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -189,8 +190,7 @@ Value fnBorrBasHrs(rt::Frame& f) {
 }  // namespace
 
 std::string clockFolder() {
-    Value set = rtCall("GETENV", {Value::string("NOMINA_CLOCK_FOLDER")});
-    std::string folder = set.isString() ? rt::lib::trimmed(set.str()) : std::string();
+    std::string folder = rt::lib::trimmed(rt::lib::environmentVariable("NOMINA_CLOCK_FOLDER"));
     if (folder.empty()) folder = "\\VIZIVEDE";
     if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
     return folder;
@@ -417,7 +417,7 @@ void runAttendanceReport() {
     };
     line(headings);
     for (const auto& r : rows) line(r);
-    rtCall("MEMOWRIT", {Value::string(kAttendanceReportFile), Value::string(text)});
+    rt::lib::memoWrite(kAttendanceReportFile, text);
     msgInfo("Informe terminado, grabado en disco como \"ContHrs.txt\"", kAttention);
 }
 

@@ -5,6 +5,7 @@
 #include "app/novelties/noveltystore.h"
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/periodpick.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
@@ -21,8 +22,8 @@ void takeCurrentPeriod() {
     setPublic("XDESDE", Value::date(0));
     setPublic("XHASTA", Value::date(0));
     Table::byAlias("NMFECNOM").select();
-    rtCall("FULLFECNOM");
-    rtCall("PUTINIFIN");
+    payroll::takeNextPeriod();
+    payroll::putCurrentPeriod();
     setPublic("DFECHNOV", Value::string(payDateText(payroll::dateVar("XHASTA"))));
 }
 

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "app/shell/tabledefs.h"
+#include "runtime/value.h"
 
 namespace app::novelties {
 
 void registerSickLeaveFunctions();       // sickleave.cpp: CALCULADIASINCAPAC, VALDIAIBCINCAPAC
 void registerSickLeaveBaseFunctions();   // sickleavebase.cpp: PUTIBC4INCAPAC
+// PUTIBC4INCAPAC: the contribution base the installation's script INCAPAC01.PRG proposes for a
+// sick leave of `employee` (a text); 0 when it does not compile, load or run to a number.
+rt::Value proposedSickLeaveBase(const rt::Value& employee);
 // The novelty screen and its functions: noveltycodes.cpp (CODTIP2TXT, ...), vacationdays.cpp
 // (CALCUVACAC, CALCFULLPERINVAC), noveltyentry.cpp (MOV_NOVED, ACC_NOVED, ...), historyquery.cpp
 // (NOM0306).

@@ -7,6 +7,7 @@
 #include "app/novelties/currentperiod.h"
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyrows.h"
+#include "app/novelties/novelties.h"
 #include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
 #include "app/payroll/daycounts.h"
@@ -39,11 +40,8 @@ bool sameEmployee(const Table& t, const std::string& employee) {
     return rt::upperName(t.text("CODTRA")) == rt::upperName(employee);
 }
 
-// The sick-leave base the installation's script proposes (0 without it).
-double proposedBase(const Novelty& n) {
-    if (!isDefined("PUTIBC4INCAPAC")) return 0;
-    return rt::runtime().call("PUTIBC4INCAPAC", {Value::string(n.employee), Value::string(n.cls)}).asDouble();
-}
+// The sick-leave base the installation's script proposes.
+double proposedBase(const Novelty& n) { return proposedSickLeaveBase(Value::string(n.employee)).asDouble(); }
 
 ClassForm classFormFor(const Novelty& n, bool isNew) {
     ClassForm f;

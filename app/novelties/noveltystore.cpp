@@ -8,7 +8,9 @@
 #include "app/novelties/noveltyrows.h"
 #include "app/novelties/terminationjournal.h"
 #include "app/novelties/vacationdays.h"
+#include "app/payroll/concepts.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -130,12 +132,12 @@ std::optional<VacationAmounts> vacationAmounts(const Table& employees) {
     }
     employees.select();
     auto value = [](const char* code) {
-        return rt::runtime().call("PCONCEP", {Value::string(code)}).asDouble();
+        return payroll::evaluateConceptAlone(code, payroll::Evaluator::Single).value;
     };
     setPublic("LISTA_CON", Value::string(" "));
     value("A00");
     VacationAmounts a;
-    bool noTransport = logicalVar("LDESCQUINC") && !rt::runtime().call("NO_VACAC", {}).asLogical();
+    bool noTransport = logicalVar("LDESCQUINC") && !payroll::vacationShortOfPeriod();
     a.transport = noTransport ? 0 : value("A01");
     a.health = value("D00");
     a.pension = value("D01");

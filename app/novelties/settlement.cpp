@@ -14,16 +14,20 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/boundedlock.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
+#include "runtime/lib/arrays.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
+#include "app/payroll/withholding.h"
 
 namespace app::novelties {
 
@@ -38,14 +42,9 @@ constexpr const char* kExtrasList = "A15+A16+A17+A18+A19+A20+A21+A25+A22+A04";
 constexpr const char* kIncomeList = "A02+A03+A30+A05";
 constexpr int kEmployeeByCode = 1;
 
-double evaluated(const char* evaluator, const char* code) {
-    return rt::runtime().call(evaluator, {Value::string(code)}).asDouble();
-}
-double novelty(const char* code) { return evaluated("PCONCEP2", code); }
-double settled(const char* code) { return evaluated("PCONCEP3", code); }
-double listed(const char* list) {
-    return rt::runtime().call("SUMLOSCONCACT", {Value::string(list)}).asDouble();
-}
+double novelty(const char* code) { return payroll::evaluateConceptAlone(code, payroll::Evaluator::Novelty).value; }
+double settled(const char* code) { return payroll::evaluateConceptAlone(code, payroll::Evaluator::Settlement).value; }
+double listed(const char* list) { return payroll::sumListedConceptsAlone(list); }
 
 std::vector<std::string> pathsOf(std::initializer_list<const char*> vars) {
     std::vector<std::string> out;
@@ -122,7 +121,7 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     f.transport = salary < 2 * minimum && livesOut ? numberVar("SUB_TRANS") : 0;
 
     setPublic("LISTA_CON", Value::string(" "));
-    rt::runtime().call("INVOCA_PCONCEP3", {Value::string("A00")});
+    payroll::invokeSettlementConcept("A00");
 
     double commissionsSoFar = historyAmount("A02", monthStart, r), commissions = novelty("A02");
     double overtimeSoFar = 0, overtime = 0, othersSoFar = 0, others = 0;
@@ -163,10 +162,10 @@ Figures compute(const SettlementTables& tables, const Table& employee, int64_t r
     in.fixedRate = rt::upperName(employee.text("TIPORETFT")) == "2";
     in.rate = employee.number("FFIJRETFT");
     Withholding tax = withholdingOf(in, [](double b) {
-        return rt::runtime().call("RETFTE4LIQ1", {amountValue(b)}).asDouble();
+        return payroll::tableWithholding(amountValue(b).asDouble());
     });
 
-    double daysOfPeriod = rt::runtime().call("PUTDYSPER", {}).asDouble();
+    double daysOfPeriod = payroll::currentPeriodDays();
     double periodBase = daysOfPeriod == 0 ? 0 : whole(settled("A00") / daysOfPeriod * (periodDays + periodOff));
     double overtimeMonth = overtimeSoFar + overtime, incomeMonth = othersSoFar + others + commissionsSoFar + commissions;
     auto share = [ibc](const char* rate) { return whole(ibc * numberVar(rate)); };
@@ -213,7 +212,7 @@ class HeldRows {
 public:
     ~HeldRows() {
         for (const auto& [t, rec] : taken_)
-            withArea(t, [rec = rec] { return rt::runtime().call("DBRUNLOCK", {Value::integer(rec)}); });
+            withArea(t, [rec = rec] { rt::tables::current::unlockRecord(rec); });
     }
     bool lock(const Table& t, int64_t rec) {
         t.goTo(rec);
@@ -242,8 +241,8 @@ private:
     // The record locked by this area already, or the whole table.
     static bool heldAlready(const Table& t, int64_t rec) {
         if (t.fileLocked()) return true;
-        Value locked = withArea(t, [] { return rt::runtime().call("DBRLOCKLIST", {}); });
-        return locked.isArray() && rt::runtime().call("ASCAN", {locked, Value::integer(rec)}).asInt64() > 0;
+        const std::vector<int64_t> locked = withArea(t, [] { return rt::tables::current::lockedRecords(); });
+        return std::find(locked.begin(), locked.end(), rec) != locked.end();
     }
     std::vector<std::pair<Table, int64_t>> taken_, appended_;
 };

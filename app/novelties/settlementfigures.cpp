@@ -54,7 +54,7 @@ double history(std::initializer_list<const char*> codes, int64_t from, int64_t t
     return sum;
 }
 // The current period's value of a concept, as a settlement evaluates it.
-double current(const char* code) { return rt::runtime().call("PCONCEP3", {Value::string(code)}).asDouble(); }
+double current(const char* code) { return payroll::evaluateConceptAlone(code, payroll::Evaluator::Settlement).value; }
 
 // A month's salary scaled to 30 days by its days worked and not worked (0 without days).
 double monthSalary(int64_t first, int64_t last) {
@@ -317,7 +317,7 @@ double vacationBase(int64_t r) {
     int months = 0;
     forEachMonth(windowStart(last, r), r, [&](int64_t first, int64_t monthEnd) {
         if (monthIndex(first) == monthIndex(r)) {
-            double listed = rt::runtime().call("SUMLOSCONCACT", {Value::string("A02+A03+A30+A05")}).asDouble();
+            double listed = payroll::sumListedConceptsAlone("A02+A03+A30+A05");
             total += employeeNumber("SUELDO") + listed + historyAmount("H02", first, monthEnd);
         } else if (beforeCompanyStart(monthEnd)) {
             double salary = employeeNumber("BASEPREST");

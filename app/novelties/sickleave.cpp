@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/payroll/concepts.h"
+#include "app/payroll/periodvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -35,7 +37,7 @@ DaySpan currentSpan() {
     Ymd pay = ymdOf(payDate());
     if (pay.y == 0) return {};
     bool firstHalf = pay.d <= 15;
-    int lastDay = static_cast<int>(wholeNumberOf(rt::runtime().call("ULTDIA", {})));
+    int lastDay = payroll::payMonthDays();
     int from = payType() == 'M' || firstHalf ? 1 : 16;
     int to = payType() == 'Q' && firstHalf ? 15 : lastDay;
     return {dayOf(pay.y, pay.m, from), dayOf(pay.y, pay.m, to)};
@@ -96,7 +98,7 @@ Value fnSickLeaveDays(rt::Frame& f) {
 // it for classes 11 and 12, a whole day for 13 and 14; never below a day of S_MINIMO.
 Value fnSickLeaveDayValue(rt::Frame& f) {
     std::string cls = classArg(f.arg(1));
-    rt::runtime().call("PCONCEP", {Value::string("A00")});
+    payroll::evaluateConceptAlone("A00", payroll::Evaluator::Single);
     double base = 0;
     {
         UserTable u("NOVED");

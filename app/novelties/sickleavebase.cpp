@@ -97,7 +97,12 @@ private:
 };
 
 Value fnProposedBase(rt::Frame& f) {
-    Value employee = f.arg(1).isString() ? f.arg(1) : Value::string("");
+    return proposedSickLeaveBase(f.arg(1).isString() ? Value(f.arg(1)) : Value::string(""));
+}
+
+}  // namespace
+
+rt::Value proposedSickLeaveBase(const rt::Value& employee) {
     AreaKeeper keepArea;
     if (!compileScript()) return Value::integer(0);
     std::string native = rt::paths::resolve(kModule);
@@ -107,8 +112,6 @@ Value fnProposedBase(rt::Frame& f) {
     Value base = script::runModuleFile(native, {employee});
     return base.isNumber() ? base : Value::integer(0);
 }
-
-}  // namespace
 
 void registerSickLeaveBaseFunctions() {
     rt::runtime().symbols.defineApplication("PUTIBC4INCAPAC", fnProposedBase);

@@ -13,7 +13,9 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -70,7 +72,7 @@ std::optional<PendingTermination> pendingTermination() {
     PendingTermination p;
     if (lines.size() == kFields) {
         p.employee = lines[0];
-        p.date = rtCall("STOD", {Value::string(lines[1])}).julian();
+        p.date = rt::lib::dateFromKey(lines[1]);
         p.stampDate = lines[2];
         p.stampTime = lines[3];
         p.previousStatus = lines[4];
@@ -113,8 +115,7 @@ bool undoPendingTermination() {
 }
 
 void crashPoint(const char* name) {
-    Value at = rtCall("GETENV", {Value::string("NOMINA_CRASH_AT")});
-    if (at.isString() && at.str() == name) std::_Exit(70);
+    if (rt::lib::environmentVariable("NOMINA_CRASH_AT") == name) std::_Exit(70);
 }
 
 }  // namespace app::novelties

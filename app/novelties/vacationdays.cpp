@@ -9,6 +9,7 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/history.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
@@ -117,7 +118,7 @@ std::optional<VacationDays> computeVacation(const std::string& cls, int64_t star
     f.sixDayWeek = logicalVar("LWKSABADO");
     int64_t companyStart = payroll::dateVar(pub::G_FECHA_INI.name());
     bool companyStartsNow = companyStart >= f.periodStart && companyStart <= payroll::dateVar("DFECFINPER");
-    f.accrued = companyStartsNow ? withArea(employees, [] { return rt::runtime().call("TDAYTRBANT", {}).asDouble(); })
+    f.accrued = companyStartsNow ? withArea(employees, [] { return payroll::vacationDaysBeforeCompany(); })
                                  : employees.number("DIASACVC");
     int64_t previous = previousVacationDate(f.hire, f.lastVacationField, start);
     int64_t serviceEnd = serviceEndDate(previous, start);

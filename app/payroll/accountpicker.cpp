@@ -122,6 +122,8 @@ Value fnPonePuc(rt::Frame& f) { return pickAccount(f.arg(2).isString() ? f.arg(2
 
 }  // namespace
 
+Value pickAccountCode(const std::string& current) { return pickAccount(current); }
+
 void registerAccountPickerFunctions() { rt::runtime().symbols.defineApplication("PONEPUC", fnPonePuc); }
 
 }  // namespace app::payroll

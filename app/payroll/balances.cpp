@@ -12,6 +12,7 @@
 #include "app/payroll/payvars.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/files.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
@@ -114,7 +115,7 @@ Value fnAgregarTa(rt::Frame& f) {
     std::string name = rt::upperName(f.arg(1).str());
     std::string file = pub::G_CAMINO.text() + "NMT" + name + ".TAB";
     std::string alias = "NMT" + name;
-    if (name.empty() || !rt::runtime().call("FILE", {Value::string(file)}).asLogical()) return Value::integer(0);
+    if (name.empty() || !rt::lib::fileExists(file)) return Value::integer(0);
     AreaKeeper keep;
     if (!openTable(alias, file, "S", {})) return Value::integer(0);
     Table out = Table::byAlias(alias);

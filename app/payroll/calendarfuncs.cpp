@@ -6,6 +6,7 @@
 #include "app/payroll/daycounts.h"
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/sources.h"
 #include "app/shell/globals.h"
 #include "runtime/library.h"
@@ -37,13 +38,7 @@ Value fnPriDay(Frame& f) { return Value::date(firstOfMonth(dateOf(f.arg(1)))); }
 Value fnUltDay(Frame& f) { return Value::date(lastOfMonth(dateOf(f.arg(1)))); }
 
 // ULTDIA() -> days of G_FECHA's month as text (February 29 in years divisible by 4); also MULTDIA.
-Value fnUltDia(Frame&) {
-    Ymd t = ymdOf(payDate());
-    int days = t.m == 2 ? (divisibleLeap(t.y) ? 29 : 28) : realMonthDays(t.y, t.m);
-    Value text = Value::string(std::to_string(days));
-    setPublic("MULTDIA", text);
-    return text;
-}
+Value fnUltDia(Frame&) { return Value::string(std::to_string(payMonthDays())); }
 
 // ESBISIES(year) -> the year is divisible by 4; false for anything but a number.
 Value fnEsBisies(Frame& f) {
@@ -157,6 +152,13 @@ Value fnConviFec(Frame&) {
 }
 
 }  // namespace
+
+int payMonthDays() {
+    Ymd t = ymdOf(payDate());
+    int days = t.m == 2 ? (divisibleLeap(t.y) ? 29 : 28) : realMonthDays(t.y, t.m);
+    setPublic("MULTDIA", Value::string(std::to_string(days)));
+    return days;
+}
 
 void registerCalendarFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

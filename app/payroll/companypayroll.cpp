@@ -5,10 +5,13 @@
 #include <optional>
 
 #include "app/payroll/concepts.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/lastperiod.h"
 #include "app/payroll/library.h"
 #include "app/payroll/periods.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/posting.h"
 #include "app/payroll/sources.h"
 #include "app/shell/company.h"
@@ -16,6 +19,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -25,7 +29,7 @@ using rt::Value;
 
 using rt::lib::text;
 
-int64_t today() { return rtCall("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 class TablePeriodSource final : public LastPeriodSource {
 public:
@@ -48,12 +52,12 @@ public:
         }
         Table::byAlias("nmFecNom").close();
         std::string copy = pub::G_CAMINO.text() + "FECNOM_" + pub::ESTACION.text() + ".DBF";
-        if (fileExists(copy)) rtCall("FERASE", {text(copy)});
+        if (fileExists(copy)) rt::lib::fileErase(copy);
         Table::create(copy, structure);
         if (!Table::open(copy, "nmFecNom", false, Table::OpenIn::FreeArea)) return false;
         // APPEND FROM by name: the command's own function matches the fields by name and
         // converts their values.
-        rtCall("__DBAPP", {text(file)});
+        rt::tables::current::appendFrom(file);
         Table::current().appendAlone();
         putField("FECHA_DES", Value::date(next.start));
         putField("FECHA_HAS", Value::date(next.end));
@@ -99,6 +103,9 @@ public:
         setPublic("DFECINIPER", Value::date(current.start));
         if (type != 'O') setPublic("DFECFINPER", Value::date(current.end));
     }
+
+    void showPayType() override { showPayTypeOnBar(); }
+    void reloadConstants() override { loadConstants(); }
 };
 
 }  // namespace

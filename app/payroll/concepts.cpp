@@ -291,11 +291,7 @@ Value fnPConcep(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evalua
 Value fnPConcep2(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Novelty).value); }
 Value fnPConcep3(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value); }
 
-Value fnInvocaPConcep3(rt::Frame& f) {
-    setPublic("LISTA_CON", Value::string(""));
-    evaluateConcept("A00", Evaluator::Single);
-    return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value);
-}
+Value fnInvocaPConcep3(rt::Frame& f) { return number(invokeSettlementConcept(codeArg(f))); }
 
 Value fnValCon(rt::Frame& f) {
     computeReferences(f.arg(1).str(), Evaluator::Single);
@@ -315,6 +311,12 @@ Value fnIniConst(rt::Frame&) {
 }
 
 }  // namespace
+
+double invokeSettlementConcept(std::string_view code) {
+    setPublic("LISTA_CON", Value::string(""));
+    evaluateConcept("A00", Evaluator::Single);
+    return evaluateConcept(rt::upperName(code), Evaluator::Settlement).value;
+}
 
 PostingRun& postingRun() {
     static PostingRun run;
@@ -398,6 +400,13 @@ ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind
 ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
     std::string code = rt::upperName(codeText);
     return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
+}
+
+ConceptResult evaluateConceptAlone(std::string_view code, Evaluator kind) {
+    const char* name = kind == Evaluator::Novelty ? "PCONCEP2" : kind == Evaluator::Settlement ? "PCONCEP3" : "PCONCEP";
+    const Value arg = Value::string(std::string(code));
+    rt::FrameGuard frame(name, std::span<const Value>(&arg, 1));
+    return evaluateConcept(code, kind);
 }
 
 namespace {
@@ -497,6 +506,12 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
     return codes;
 }
 
+double sumListedConceptsAlone(std::string_view list) {
+    const Value arg = Value::string(std::string(list));
+    rt::FrameGuard frame("SUMLOSCONCACT", std::span<const Value>(&arg, 1));
+    return sumListedConcepts(list);
+}
+
 double sumListedConcepts(std::string_view list) {
     setPublic("LISTA_CON", Value::string(""));
     evaluateConcept("A00", Evaluator::Novelty);
@@ -531,16 +546,14 @@ bool nonZero(double n) {
     const double a = std::fabs(n);
     if (a < 0.004) return false;
     if (a > 0.006 && a < 1e12) return true;
-    rt::Runtime& r = rt::runtime();
-    Value sixteen = Value::integer(16), two = Value::integer(2);
-    return r.call("STR", {Value::number(n, 6), sixteen, two}).str() != r.call("STR", {Value::integer(0), sixteen, two}).str();
+    return rt::lib::strText(Value::number(n, 6), 16, 2) != rt::lib::strText(Value::integer(0), 16, 2);
 }
 
 void loadConstants() {
     waitMessage("Cargando Constantes en memoria...");
     {
         AreaKeeper keep;
-        callIfDefined("REGULAAREA", {Value::string("nmConsta")});
+        Table::byAlias("nmConsta").close();
         std::string file = textVar("NMCONSTA"), index = textVar("NMCOSTX1");
         std::optional<TableForCall> held;
         if (!file.empty())
@@ -555,7 +568,7 @@ void loadConstants() {
                 rt::Memvars& m = rt::runtime().memvars;
                 if (!m.exists(name)) m.declarePublic(name);
                 if (type == "C") m.assign(name, Value::string(text));
-                else if (type == "N") m.assign(name, rt::runtime().call("VAL", {Value::string(text)}));
+                else if (type == "N") m.assign(name, rt::lib::numberFromText(text));
                 else if (type == "F" || type == "D") m.assign(name, Value::date(payDateFromText(text)));
             }
         }

@@ -121,6 +121,14 @@ PostingRun& postingRun();
 // One concept for the current employee (NMCONCEP must be open; the caller's work area and
 // NMCONCEP's record are kept).
 ConceptResult evaluateConcept(std::string_view code, Evaluator kind);
+// The same in a frame of its own named as the formulas' function (PCONCEP, PCONCEP2,
+// PCONCEP3), for C++ that asks for one concept outside the posting loop: the privates a
+// formula creates end with the evaluation, as they did when it was called by name.
+ConceptResult evaluateConceptAlone(std::string_view code, Evaluator kind);
+
+// INVOCA_PCONCEP3(code): LISTA_CON emptied and A00 evaluated alone first, then `code` (upper
+// case) in the settlement: its value.
+double invokeSettlementConcept(std::string_view code);
 
 // VALCON and its twins: every CON_<code> the text mentions computed (through the evaluator
 // that `kind` references with) and published, unless LISTA_CON already names it.
@@ -134,6 +142,8 @@ std::vector<std::string> conceptList(std::string_view list, std::string_view ope
 // SUMLOSCONCACT's list: "+"-separated codes, blanks around them ignored. Raises an error
 // for an item that is not a concept code.
 double sumListedConcepts(std::string_view list);
+// The same in a frame of its own (SUMLOSCONCACT), as evaluateConceptAlone.
+double sumListedConceptsAlone(std::string_view list);
 
 // The rules.
 int conceptSign(std::string_view code);                   // SIGCON

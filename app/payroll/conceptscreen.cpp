@@ -139,11 +139,10 @@ bool editConcept(char mode) {
     form.save = [mode = form.mode](const ConceptEntry& e) { return storeConcept(e, mode); };
     form.pick = pickName;
     form.tryOut = [](const ConceptEntry& e) {
-        rt::runtime().call("CALCULOVIRTUAL", {Value::string(e.code), Value::string(e.condition), Value::string(e.formula)});
+        tryConcept(e.code, e.condition, e.formula);
     };
     form.pickAccount = [](const std::string& account) {
-        if (!isDefined("PONEPUC")) return account;
-        Value chosen = rt::runtime().call("PONEPUC", {Value(), Value::string(account)});
+        Value chosen = pickAccountCode(account);
         return chosen.isString() && !rt::lib::trimmed(chosen.str()).empty() ? chosen.str() : account;
     };
     EditingMark mark(adding ? -1 : concepts.recNo());
@@ -180,7 +179,7 @@ void showConcepts() {
         concepts->select();
         concepts->goTop();
         ConceptsList list{"NMCONCEP", [](char mode) { editConcept(mode); },
-                          [] { rt::runtime().call("MUESTRACOND"); },
+                          [] { showConceptTexts(); },
                           [](const Value& grid) {
                               // The script prints the grid it finds under this name.
                               setPublic(kPrintedList, grid);

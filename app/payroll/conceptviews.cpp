@@ -2,6 +2,7 @@
 // concept definition's functions (with NOM0311, conceptscreen.cpp).
 #include "app/payroll/conceptviews.h"
 
+#include "app/payroll/concepts.h"
 #include "app/payroll/conceptscreen.h"
 #include "app/payroll/conceptstore.h"
 #include "app/payroll/library.h"
@@ -40,28 +41,37 @@ Value fnAddConcept(rt::Frame& f) {
 
 // MUESTRACOND(): the current concept's code, name, condition and formula, read only.
 Value fnMuestraCond(rt::Frame&) {
+    showConceptTexts();
+    return Value();
+}
+
+Value fnCalculoVirtual(rt::Frame& f) {
+    tryConcept(textOr(f, 1), textOr(f, 2), textOr(f, 3));
+    return Value();
+}
+
+}  // namespace
+
+void showConceptTexts() {
     Table concepts = Table::byAlias("NMCONCEP");
-    if (!concepts.isOpen() || concepts.eof()) return Value();
+    if (!concepts.isOpen() || concepts.eof()) return;
     std::string code = concepts.text("CODCON");
     std::string text = rt::uiText<u8"Código    :  "> + code + "\nNombre    :  " + concepts.text("NOMCON") +
                        rt::uiText<u8"\nCondición :  "> + concepts.text("COND") + rt::uiText<u8"\nFórmula   :  "> + concepts.text("FORMULA");
     ui::port().choose(ui::Choice{rt::uiText<u8"Condición  "> + code, text, {"Cerrar"}, 1, false});
-    return Value();
 }
 
-// CALCULOVIRTUAL(code, condition, formula): the stored concept computed for the current
-// employee, shown with the texts being edited.
-Value fnCalculoVirtual(rt::Frame& f) {
-    std::string code = textOr(f, 1);
+void tryConcept(const std::string& code, const std::string& condition, const std::string& formula) {
     Table employees = Table::byAlias("NMCTATRA");
     std::string employee = employees.isOpen() && !employees.eof() ? employees.text("CODTRA") : std::string();
-    Value result = rt::runtime().call("PCONCEP", {Value::string(code)});
+    Value result = Value::number(evaluateConceptAlone(code, Evaluator::Single).value, 2);
     std::string text = "Concepto   :  " + rt::lib::rightTrimmed(code) + "\n\nTrabajador :  " + employee +
                        "\n\nResultado  :  " + resultText(result) + rt::uiText<u8"\n\nCondición  :  "> +
-                       rt::lib::rightTrimmed(textOr(f, 2)) + rt::uiText<u8"\n\nFórmula    :  "> + rt::lib::rightTrimmed(textOr(f, 3));
+                       rt::lib::rightTrimmed(condition) + rt::uiText<u8"\n\nFórmula    :  "> + rt::lib::rightTrimmed(formula);
     msgInfo(text, kAttention);
-    return Value();
 }
+
+namespace {
 
 Value fnValidaCodiContab(rt::Frame& f) { return Value::logical(validAccountCode(textOr(f, 1))); }
 

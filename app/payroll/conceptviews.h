@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runtime/lib/uitext.h"
+#include "runtime/value.h"
 
 #include <string>
 
@@ -17,5 +18,13 @@ inline constexpr const char* kNotDetailAccount = rt::uiText<u8"Código inválido
 bool askAndDeleteConcept();
 // VALIDACODICONTAB: false for an empty code; a code ending in "." is refused with a message.
 bool validAccountCode(const std::string& code);
+// MUESTRACOND: the current concept's code, name, condition and formula shown.
+void showConceptTexts();
+// CALCULOVIRTUAL: the stored concept `code` computed for the current employee, shown with the
+// condition and formula being edited.
+void tryConcept(const std::string& code, const std::string& condition, const std::string& formula);
+// PONEPUC (accountpicker.cpp): an account picked from the accounting product's chart, the list
+// opening at `current`; nil when none was picked.
+rt::Value pickAccountCode(const std::string& current);
 
 }  // namespace app::payroll

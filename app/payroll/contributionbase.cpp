@@ -36,7 +36,7 @@ double historyOf(std::initializer_list<const char*> codes, int64_t from, int64_t
 }
 
 double conceptValue(const char* code) {
-    return rt::runtime().call("PCONCEP", {Value::string(code)}).asDouble();
+    return evaluateConceptAlone(code, Evaluator::Single).value;
 }
 
 double baseBroughtForward(const Table& employee) {

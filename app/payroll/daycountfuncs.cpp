@@ -9,6 +9,7 @@
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/sources.h"
 #include "app/shell/globals.h"
 #include "runtime/lib/datetext.h"
@@ -94,27 +95,26 @@ Value fnDifTiempo(Frame& f) {
     return Value::string(timeDifferenceText(d1.julian(), t1, d2, t2));
 }
 
-// TDAYTRBANT() -> vacation days the current employee earned before the company's first
-// period: only when the company's start date lies in the period of G_FECHA.
-Value fnTDayTrbAnt(Frame&) {
+Value fnTDayTrbAnt(Frame&) { return Value::number(vacationDaysBeforeCompany(), 3); }
+
+}  // namespace
+
+double vacationDaysBeforeCompany() {
     char type = payType();
     Period p = periodEndingOn(type, payDate());
     if (p.end <= 0) p.end = payDate();
     int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
-    auto zero = [] { return Value::number(0, 3); };
-    if (companyStart < p.start || companyStart > p.end || p.start <= 0) return zero();
+    if (companyStart < p.start || companyStart > p.end || p.start <= 0) return 0;
     EmployeeRecord& employee = employeeRecord();
     int64_t hire = dateOf(employee.field("FECHA_ING"));
     int64_t lastDay = p.start - 1;
-    if (hire <= 0 || lastDay < hire) return zero();
+    if (hire <= 0 || lastDay < hire) return 0;
     int64_t previousVacation = dateOf(employee.field("FVAC_ANT"));
     int64_t from = (lastDay - hire > 365 && previousVacation > 0) ? previousVacation : hire;
     double days = commercialDays(from, lastDay);
     double earned = std::round(days * 15.0 / 360.0 * 1000.0) / 1000.0;
-    return Value::number(earned, 3);
+    return earned;
 }
-
-}  // namespace
 
 void registerDayCountFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -12,6 +12,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -88,8 +89,7 @@ void takeEmployeeIntoContract(const std::string& alias, ContractForm& form) {
     f[kBirthPlace] = padRight(t.text("LUGAR_NAC"), 30);
     f[kNationality] = std::string(30, ' ');
     f[kPosition] = padRight(t.text("CARGO"), 50);
-    Value salary = rt::runtime().call("TRANSFORM", {t.get("SUELDO"), Value::string("#,###,###,###.##")});
-    f[kSalary] = padRight(trimmed(salary.isString() ? salary.str() : std::string()), 100);
+    f[kSalary] = padRight(trimmed(rt::picture::transform(t.get("SUELDO"), "#,###,###,###.##")), 100);
     f[kPayPeriod] = payPeriodWord(t.text("TIP_NOM"));
     f[kWorkPlace] = std::string(50, ' ');
     f[kContractPlace] = std::string(50, ' ');

@@ -3,6 +3,7 @@
 // each page works on; and the form's functions callable by name.
 #include <algorithm>
 
+#include "app/payroll/companions.h"
 #include "app/payroll/employeeform.h"
 #include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
@@ -20,6 +21,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -266,7 +268,7 @@ void selectPageTable(int page) {
     Table t = Table::byAlias(alias);
     if (!t.isOpen()) return;
     t.select();
-    if (page != 3) rt::runtime().call("DBCLEARFILTER");
+    if (page != 3) rt::tables::current::clearFilter();
 }
 
 std::vector<FamilyRow> familyRows(const std::string& code) {
@@ -291,13 +293,13 @@ std::vector<FamilyRow> familyRows(const std::string& code) {
     return rows;
 }
 
-bool runFamilyDialog(char action, int64_t record, const Value& folder, const std::string& code) {
+bool runFamilyDialog(char action, int64_t record, const std::string& code) {
     Table t = Table::byAlias(kFamily);
-    if (!t.isOpen() || !isDefined("FICHAFAMIL")) return false;
+    if (!t.isOpen()) return false;
     if (action != 'I' && record <= 0) return false;
     t.select();
     if (record > 0) t.goTo(record);
-    rt::runtime().call("FICHAFAMIL", {Value::string(std::string(1, action)), folder, Value::string(code)});
+    familyAction(action, code);
     selectPageTable(3);
     return true;
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <span>
 
+#include "app/payroll/employeeform.h"
 #include "app/payroll/library.h"
+#include "app/shell/dialogroutines.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -20,6 +22,8 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app::payroll {
 
@@ -81,10 +85,9 @@ Table employees() { return Table::byAlias("NMCTATRA"); }
 
 // The window that is open: brought forward; false when there is none.
 bool bringOpenWindowForward() {
-    Value found = rt::runtime().call("EXISTEWIND", {Value::string(kEmployeeFilesTitle)});
-    const rt::ArrayData* a = found.isArray() ? found.arr() : nullptr;
-    if (!a || a->size() < 2 || !a->items[0].isLogical() || !a->items[0].asLogical()) return false;
-    if (a->items[1].isObject()) app::sel::SetFocus(a->items[1]);
+    std::optional<Value> window = openChildWindow(kEmployeeFilesTitle);
+    if (!window) return false;
+    if (window->isObject()) app::sel::SetFocus(*window);
     return true;
 }
 
@@ -183,7 +186,7 @@ void setEmployeeOrder(const Table& t, int choice) {
 void setEmployeeView(const Table& t, EmployeeView view) {
     withArea(t, [&] {
         if (view == EmployeeView::All) {
-            rt::runtime().call("DBCLEARFILTER");
+            rt::tables::current::clearFilter();
             return;
         }
         // The condition is read from the row as a value: no text of the data is compiled.
@@ -192,8 +195,7 @@ void setEmployeeView(const Table& t, EmployeeView view) {
             Value v = Table(area).getAt(field);
             return Value::logical(inEmployeeView(view, v.isString() ? v.str() : std::string()));
         });
-        rt::runtime().call("DBSETFILTER",
-                           {test, Value::string(view == EmployeeView::Settled ? "Cond_Emp==[L]" : "Cond_Emp<>[L]")});
+        rt::tables::current::setFilter(test, view == EmployeeView::Settled ? "Cond_Emp==[L]" : "Cond_Emp<>[L]");
     });
     t.goTop();
 }
@@ -288,7 +290,7 @@ void EmployeeFiles::close() {
         for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
             Table t = Table::byAlias(*it);
             if (!t.isOpen()) continue;
-            withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+            withArea(t, [] { rt::tables::current::clearFilter(); });
             closeTable(*it);
         }
     }
@@ -328,17 +330,17 @@ bool EmployeeFiles::hasRows() const {
 void EmployeeFiles::runForm(const char* action) const {
     AreaKeeper keep;
     employees().select();
-    if (!callIfDefined("FICHAEMPL", {Value::string(action)}))
-        alert(rt::uiText<u8"La ficha del trabajador (FICHAEMPL) no está disponible en esta versión.">, {kAccept}, kAttention);
+    std::string a = rt::upperName(action);
+    employeeFile(a.empty() ? 'M' : a[0]);
 }
 
 void EmployeeFiles::print(const Value& grid) const {
     AreaKeeper keep;
     employees().select();
     // IMPRBRW(browse, title, preview, font): the list's font is Arial 9.
-    Value font = isDefined("TFONT") ? app::sel::New(rt::runtime().call("TFONT"),
-                                               {Value::string("Arial"), Value::integer(0), Value::integer(-9)})
-                                    : Value();
+    const Value fontArgs[] = {Value::string("Arial"), Value::integer(0), Value::integer(-9)};
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    Value font = windows ? windows->makeFont(fontArgs) : Value();
     if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value(), font}))
         alert(rt::uiText<u8"La impresión de listas (IMPRBRW) no está disponible en esta versión.">, {kAccept}, kAttention);
     if (font.isObject()) app::sel::End(font);

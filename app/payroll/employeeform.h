@@ -146,9 +146,9 @@ struct FamilyRow {
 // The family rows of an employee (NMFAMI's CODTRA compared with the code, never put in a
 // filter text).
 std::vector<FamilyRow> familyRows(const std::string& code);
-// FICHAFAMIL(action, folder, code) on the row `record` (0: none, for "I"); false when the
-// family dialog is not available.
-bool runFamilyDialog(char action, int64_t record, const rt::Value& folder, const std::string& code);
+// FICHAFAMIL's dialog (familyAction) on the row `record` (0: none, for "I"); false when the
+// family table is not open or no row is given for "M" or "B".
+bool runFamilyDialog(char action, int64_t record, const std::string& code);
 
 // The pick-lists: the name chosen, or `current` when the pick was left.
 std::string pickDepartment(const std::string& current);

@@ -14,6 +14,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/lib/trim.h"
 #include "runtime/symbols.h"
+#include "app/payroll/variations.h"
 
 namespace app::payroll {
 
@@ -46,7 +47,7 @@ bool seekEmployee(const std::string& code) {
 // The employee pick (SHOWCOD1); the one shown before stays when it is left without a choice.
 void pickEmployee(NotesForm& f, const std::string& shown) {
     std::string chosen = shown;
-    if (isDefined("SHOWCOD1")) chosen = rt::lib::trimmed(rtCall("SHOWCOD1", {Value::string(shown)}).str());
+    chosen = rt::lib::trimmed(pickEmployeeCode(shown));
     if (seekEmployee(chosen) || seekEmployee(shown)) showCurrent(f);
 }
 

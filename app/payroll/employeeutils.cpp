@@ -2,14 +2,18 @@
 #include <string>
 
 #include "app/shell/calendar.h"
+#include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -68,8 +72,8 @@ Value fnValCampos(rt::Frame& f) {
     const int64_t n = f.arg(2).asInt64() + kExtraFieldOffset;
     Value v = row.isOpen() && n >= 1 && n <= row.fieldCount() ? row.getAt(static_cast<int>(n)) : Value();
     if (v.isString()) return v;
-    if (v.isNumber()) return call("STR", {v});
-    if (v.isDate()) return call("DTOC", {v});
+    if (v.isNumber()) return Value::string(rt::lib::strText(v, -1, -1));
+    if (v.isDate()) return Value::string(rt::dateText(v.julian()));
     if (v.isLogical()) return Value::string(v.asLogical() ? ".T." : ".F.");
     return Value::string("");
 }
@@ -100,7 +104,7 @@ bool keyIsFree(const Value& key, const std::string& what) {
 // CHK_CLAVE(key, text) -> true when the field was left upwards, false for an empty key, else
 // whether the key is free.
 Value fnChkClave(rt::Frame& f) {
-    if (rt::runtime().keyboard.lastKey() == kUpArrow) return Value::logical(true);
+    if (rt::keyboard().lastKey() == kUpArrow) return Value::logical(true);
     Value key = f.arg(1);
     if (!key.isString() || rt::upperName(key.str()).empty()) return Value::logical(false);
     return Value::logical(keyIsFree(key, f.arg(2).isString() ? f.arg(2).str() : std::string()));
@@ -108,7 +112,7 @@ Value fnChkClave(rt::Frame& f) {
 
 // POPO() -> .T. after an information box with the value of PCONCEP("CON_HVC").
 Value fnPopo(rt::Frame&) {
-    call("MSGINFO", {call("PCONCEP", {Value::string("CON_HVC")})});
+    call("MSGINFO", {Value::number(evaluateConceptAlone("CON_HVC", Evaluator::Single).value, 2)});
     return Value::logical(true);
 }
 

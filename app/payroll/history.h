@@ -12,4 +12,8 @@ namespace app::payroll {
 // after `from` while HASTA is not after `to` (ACUMULAE's rule; "IMPORTE" is ACUMULAE itself).
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to);
 
+// ACUMULAM: IMPORTE of one concept's rows from the 1st of `month` of the payroll date's year,
+// while DESDE's month is not before it.
+double sumHistoryFromMonth(const std::string& code, int month);
+
 }  // namespace app::payroll

@@ -260,6 +260,8 @@ double sumHistoryField(const std::string& code, std::string_view field, int64_t 
     return sumConcept("NMHISTRA", code, from, [to](const Table& h) { return h.date("HASTA") <= to; }, field);
 }
 
+double sumHistoryFromMonth(const std::string& code, int month) { return accumulateMonth(code, month); }
+
 void registerHistoryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ACUMULAE", fnAcumulaE}, {"ACUMULAM", fnAcumulaM}, {"ACUMULAU", fnAcumulaU}, {"SUMACUM_E", fnSumAcumE},

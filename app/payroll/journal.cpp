@@ -16,6 +16,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/files.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -30,7 +31,7 @@ constexpr int kAutomaticLockTries = 50;   // with kLockPauseMs between them
 
 std::string companyFile(const std::string& name) { return pub::G_CAMINO.text() + name; }
 
-bool fileExists(const std::string& appPath) { return rt::runtime().call("FILE", {Value::string(appPath)}).asLogical(); }
+bool fileExists(const std::string& appPath) { return rt::lib::fileExists(appPath); }
 
 // A field's value as the journal keeps it, and back.
 std::string encode(const Value& v, char& type) {

@@ -8,6 +8,7 @@
 #include "app/payroll/library.h"
 #include "app/payroll/paydateform.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/periods.h"
 #include "app/payroll/utilities.h"
 #include "app/shell/dialogs.h"
@@ -16,6 +17,7 @@
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -38,7 +40,7 @@ constexpr const char* kWeekWarning =
     "histórico, para que la nueva configuración surta efecto, el cual se reflejará a partir del "
     "período en que se encuentra actualmente.">;
 
-int64_t today() { return rt::runtime().call("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 // The company folder chosen, or empty after telling the operator to choose one.
 std::string chosenCompanyFolder() {
@@ -72,8 +74,8 @@ void changePayrollDate() {
     pub::G_FECHA.set(Value::string(payDateText(d)));
     setPublic("D_FECHA", Value::date(d));
     // The current period's bounds are those of the payroll date: formulas read them.
-    callIfDefined("PUTINIFIN");
-    callIfDefined("ACTFECHBAR");
+    putCurrentPeriod();
+    showPayTypeOnBar();
     ui::port().refreshBars();
 }
 

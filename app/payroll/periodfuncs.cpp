@@ -6,8 +6,10 @@
 #include "app/payroll/library.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periods.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/sources.h"
 #include "app/shell/globals.h"
+#include "app/shell/mainframe.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -30,11 +32,7 @@ Value fnFinPerFech(Frame& f) { return date(periodEndOf(payType(), dateOf(f.arg(1
 // PUTINIFIN([d]): DFECINIPER, DFECFINPER := the period ending on d (default G_FECHA); for
 // open periods only the start moves.
 Value fnPutIniFin(Frame& f) {
-    char type = payType();
-    int64_t end = f.has(1) ? dateOf(f.arg(1)) : payDate();
-    Period p = periodEndingOn(type, end);
-    setPublic("DFECINIPER", date(p.start));
-    if (type != 'O') setPublic("DFECFINPER", date(p.end));
+    putCurrentPeriod(f.has(1) ? std::optional<int64_t>(dateOf(f.arg(1))) : std::nullopt);
     return Value();
 }
 
@@ -49,7 +47,8 @@ Value fnPeriodVirt(Frame&) {
 
 // FULLFECNOM([any]): the caller's XDESDE, XHASTA := the next period to post; with an
 // argument the period is also offered after the posted ones.
-Value fnFullFecNom(Frame& f) {
+// The next period put in XDESDE and XHASTA through `put`, then offered when asked.
+void takeNextPeriodWith(bool offer, void (*put)(std::string_view, Value)) {
     char type = payType();
     LastPeriodSource& source = lastPeriodSource();
     std::optional<Period> last = source.lastPosted();
@@ -60,9 +59,14 @@ Value fnFullFecNom(Frame& f) {
         int64_t lastPostedEnd = dateVar("ULTHASTA");
         next = periodAfter(type, last->end, lastPostedEnd > 0 ? lastPostedEnd : last->end);
     }
-    setCallerVar("XDESDE", date(next.start));
-    setCallerVar("XHASTA", date(next.end));
-    if (f.count() >= 1) source.offerNext(next);
+    put("XDESDE", date(next.start));
+    put("XHASTA", date(next.end));
+    if (offer) source.offerNext(next);
+}
+
+// FULLFECNOM([cFull]): the caller's XDESDE and XHASTA.
+Value fnFullFecNom(Frame& f) {
+    takeNextPeriodWith(f.count() >= 1, setCallerVar);
     return Value();
 }
 
@@ -70,11 +74,7 @@ Value fnFullFecNom(Frame& f) {
 Value fnTotDiasPeriodo(Frame&) { return Value::integer(nominalDays(payType())); }
 
 // PUTDYSPER() -> days of the current period for the employee current in NMCTATRA.
-Value fnPutDysPer(Frame&) {
-    Period current{dateVar("DFECINIPER"), dateVar("DFECFINPER")};
-    int64_t hire = dateOf(employeeRecord().field("FECHA_ING"));
-    return Value::integer(periodDaysForHire(payType(), current, payDate(), hire));
-}
+Value fnPutDysPer(Frame&) { return Value::integer(currentPeriodDays()); }
 
 // QUINCE() -> whether G_FECHA falls on the 1st to the 15th.
 Value fnQuince(Frame&) {
@@ -95,13 +95,35 @@ Value fnSumaQuincenas(Frame& f) {
 
 // ACTFECHBAR(): CELTIPNOM := the payroll type's word; the main bar's texts are repainted.
 Value fnActFechBar(Frame&) {
-    std::string word = payTypeWord(payType());
-    setPublic("CELTIPNOM", Value::string(word));
-    callIfDefined("TEXTOSAYBAR", {pub::G_EMPRESA.get(), pub::G_FECHA.get(), Value::string(word)});
+    showPayTypeOnBar();
     return Value();
 }
 
+// A variable of the current function: its own or a visible one, else a new private of it.
+void putHere(std::string_view name, Value v) { rt::runtime().memvars.assign(name, std::move(v)); }
+
 }  // namespace
+
+void putCurrentPeriod(std::optional<int64_t> end) {
+    char type = payType();
+    Period p = periodEndingOn(type, end ? *end : payDate());
+    setPublic("DFECINIPER", date(p.start));
+    if (type != 'O') setPublic("DFECFINPER", date(p.end));
+}
+
+void takeNextPeriod(bool offer) { takeNextPeriodWith(offer, putHere); }
+
+int currentPeriodDays() {
+    Period current{dateVar("DFECINIPER"), dateVar("DFECFINPER")};
+    int64_t hire = dateOf(employeeRecord().field("FECHA_ING"));
+    return periodDaysForHire(payType(), current, payDate(), hire);
+}
+
+void showPayTypeOnBar() {
+    std::string word = payTypeWord(payType());
+    setPublic("CELTIPNOM", Value::string(word));
+    repaintToolbar(pub::G_EMPRESA.get(), pub::G_FECHA.get(), Value::string(word));
+}
 
 void registerPeriodFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

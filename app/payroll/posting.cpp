@@ -13,6 +13,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -194,11 +195,20 @@ bool alreadyPosted(const Table& periods, const Period& p) {
     return false;
 }
 
-bool askRange(const char* title) {
-    return rt::runtime()
-        .call("RGONOM", {Value::integer(15), Value::integer(50), Value::logical(true), Value::string(title)})
-        .asLogical();
+// RGONOM's question over XDESDE and XHASTA: `locked` only confirms them; otherwise the range
+// typed goes to `put`. True when accepted with both dates given.
+bool rangeAsked(const std::string& title, bool locked, void (*put)(std::string_view, Value)) {
+    int64_t from = dateVar("XDESDE"), to = dateVar("XHASTA");
+    bool accepted = locked ? ui::port().confirmDateRange(title, from, to) : ui::port().askDateRange(title, from, to);
+    if (!accepted) return false;
+    if (!locked) {
+        put("XDESDE", Value::date(from));
+        put("XHASTA", Value::date(to));
+    }
+    return from > 0 && to > 0;
 }
+
+bool askRange(const char* title) { return rangeAsked(title, true, nullptr); }
 
 void publishPeriod(const Period& p) {
     setPublic("XDESDE", Value::date(p.start));
@@ -207,7 +217,7 @@ void publishPeriod(const Period& p) {
 
 void setPayDate(int64_t d) {
     pub::G_FECHA.set(Value::string(dateText(d)));
-    callIfDefined("PUTINIFIN", {Value::date(d)});
+    putCurrentPeriod(d);
 }
 
 struct PostedConcept {
@@ -317,15 +327,7 @@ Value fnPeriodo(rt::Frame&) {
 // XHASTA. True only when accepted with both dates given.
 Value fnRgoNom(rt::Frame& f) {
     std::string title = f.arg(4).isString() ? f.arg(4).str() : std::string();
-    bool locked = f.arg(3).isLogical() && f.arg(3).asLogical();
-    int64_t from = dateVar("XDESDE"), to = dateVar("XHASTA");
-    bool accepted = locked ? ui::port().confirmDateRange(title, from, to) : ui::port().askDateRange(title, from, to);
-    if (!accepted) return Value::logical(false);
-    if (!locked) {
-        setCallerVar("XDESDE", Value::date(from));
-        setCallerVar("XHASTA", Value::date(to));
-    }
-    return Value::logical(from > 0 && to > 0);
+    return Value::logical(rangeAsked(title, f.arg(3).isLogical() && f.arg(3).asLogical(), setCallerVar));
 }
 
 }  // namespace
@@ -427,7 +429,7 @@ void postPayroll() {
     }
     if (!complete) {
         pub::G_FECHA.set(Value::string(payDateBefore));
-        callIfDefined("PUTINIFIN");
+        putCurrentPeriod();
         refuse(rt::uiText<u8"Actualización incompleta. Ud. debe cancelar actualización.">);
         waitMessageClose();
         return;
@@ -442,7 +444,7 @@ void postPayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterPosting(type, p.end, p.end));
-    callIfDefined("ACTFECHBAR");
+    showPayTypeOnBar();
 }
 
 bool reversePayroll() {
@@ -532,7 +534,7 @@ bool reversePayroll() {
     tables.closeAll();
     loadLastPeriod();
     setPayDate(payDateAfterReversal(payType(), p.end, dateVar(pub::G_FECHA_INI.name())));
-    callIfDefined("ACTFECHBAR");
+    showPayTypeOnBar();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/payroll/sources.h"
 
 #include "app/payroll/payvars.h"
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/runtime.h"
 
 namespace app::payroll {
@@ -21,7 +22,7 @@ public:
 class CurrentAreaEmployee final : public EmployeeRecord {
 public:
     rt::Value field(std::string_view name) override {
-        rt::FieldAccess& fields = rt::runtime().fieldAccess;
+        rt::FieldAccess& fields = rt::fieldAccess();
         if (!fields.registered()) return rt::Value();
         int pos = fields.position(0, name);
         return pos > 0 ? fields.get(0, pos) : rt::Value();

@@ -17,6 +17,8 @@
 #include "app/shell/usertablenames.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/files.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -34,7 +36,7 @@ UserTable::UserTable(const std::string& nameArg) : name_(rt::upperName(nameArg))
         return;
     }
     std::string file = userTableFile(name_);
-    if (!name_.empty() && rt::runtime().call("FILE", {rt::Value::string(file)}).asLogical() &&
+    if (!name_.empty() && rt::lib::fileExists(file) &&
         !Table::byAlias(alias_).isOpen() && openTable(alias_, file, "S", {})) {
         t_ = Table::byAlias(alias_);
         if (run.active) {
@@ -94,7 +96,7 @@ namespace {
 // characters, as "=" compares texts).
 int compareValues(const Value& field, const Value& sought, bool prefix) {
     if (field.isNumber() || sought.isNumber()) {
-        double a = field.asDouble(), b = sought.isString() ? rt::runtime().call("VAL", {sought}).asDouble() : sought.asDouble();
+        double a = field.asDouble(), b = sought.isString() ? rt::lib::numberFromText(sought.str()).asDouble() : sought.asDouble();
         return a < b ? -1 : a > b ? 1 : 0;
     }
     if (field.isDate()) {

@@ -12,11 +12,13 @@
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/daycounts.h"
+#include "app/payroll/history.h"
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -144,7 +146,7 @@ VacationFacts factsOf(const std::vector<VacationRow>& rows) {
 }
 
 double sumOfH10(int64_t from, int64_t to) {
-    return rt::runtime().call("ACUMULAE", {Value::string("H10"), Value::date(from), Value::date(to)}).asDouble();
+    return sumHistoryField("H10", "IMPORTE", from, to);
 }
 
 // IMPORTE1 of the employee's D10 variation cut on the payroll date.
@@ -267,10 +269,7 @@ Value fnAcctAtraVc(rt::Frame& f) {
 }
 
 // NO_VACAC() -> whether the period's vacation days (concept HV8) fall short of its days.
-Value fnNoVacac(rt::Frame&) {
-    double vacationDays = rt::runtime().call("PCONCEP", {Value::string("HV8")}).asDouble();
-    return Value::logical(vacationDays < dateVar("DFECFINPER") - dateVar("DFECINIPER") + 1);
-}
+Value fnNoVacac(rt::Frame&) { return Value::logical(vacationShortOfPeriod()); }
 
 // CHECKVACAC(from, to) -> 1 when a one-day enjoyed-vacation novelty of from's month, between
 // from and to, covers its period to the end; else 2.
@@ -300,6 +299,11 @@ Value fnCheckVacac(rt::Frame& f) {
 }
 
 }  // namespace
+
+bool vacationShortOfPeriod() {
+    double vacationDays = evaluateConceptAlone("HV8", Evaluator::Single).value;
+    return vacationDays < dateVar("DFECFINPER") - dateVar("DFECINIPER") + 1;
+}
 
 void registerVacationFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

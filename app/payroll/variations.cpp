@@ -8,6 +8,7 @@
 
 #include "app/payroll/employeefiles.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/periodvars.h"
 #include "app/payroll/periodpick.h"
 #include "app/payroll/rowkeeper.h"
 #include "app/shell/calendar.h"
@@ -24,6 +25,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -133,7 +135,7 @@ void showVariableConcepts(const Table& concepts) {
             Value stat = Table(area).getAt(field);
             return Value::logical(stat.isString() && rt::upperName(stat.str()) == "V");
         });
-        rt::runtime().call("DBSETFILTER", {variable, Value::string("STAT == \"V\"")});
+        rt::tables::current::setFilter(variable, "STAT == \"V\"");
     });
     concepts.goTop();
 }
@@ -200,6 +202,10 @@ std::vector<ScreenTable> screenTables() {
 }
 
 }  // namespace
+
+std::string pickEmployeeCode(const std::string& current) {
+    return pickCode(PickOf::Employee, current).value_or(current);
+}
 
 std::string amountText(double amount) {
     char buf[48];
@@ -292,7 +298,7 @@ bool VariationsEntry::open() {
     // The current period (the next one to post) and the cut date; the payroll dates then
     // also offer that period.
     Table::byAlias("NMFECNOM").select();
-    rtCall("FULLFECNOM", {Value::string("Full")});
+    takeNextPeriod(true);
     setPublic("DFECHNOV", Value::string(payDateText(dateVar("XHASTA"))));
     periodStart_ = dateVar("XDESDE");
     refreshValues();

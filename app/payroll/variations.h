@@ -115,6 +115,10 @@ private:
 // NOM0305: the variations screen.
 void runVariationsEntry();
 
+// SHOWCOD1(code): the employee picked over NMCTATRA from the top (the record chosen stays
+// current); `current` when the pick was left or gave the same code.
+std::string pickEmployeeCode(const std::string& current);
+
 void registerVariationEntryFunctions();
 
 }  // namespace app::payroll

@@ -10,6 +10,7 @@
 
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
+#include "app/payroll/history.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
@@ -17,6 +18,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "app/payroll/withholding.h"
 
 namespace app::payroll {
 
@@ -57,13 +59,10 @@ double tableTax(double base, Bracket& used) {
     return roundToThousands(((units - used.basic) * used.rate + used.value) * unit);
 }
 
-Value fnRetFte4Liq1(rt::Frame& f) {
-    Bracket b;
-    return Value::number(tableTax(f.arg(1).asDouble(), b), 2);
-}
+Value fnRetFte4Liq1(rt::Frame& f) { return Value::number(tableWithholding(f.arg(1).asDouble()), 2); }
 
 double monthHistory(const char* code, int month) {
-    return rt::runtime().call("ACUMULAM", {Value::string(code), Value::integer(month)}).asDouble();
+    return sumHistoryFromMonth(code, month);
 }
 
 // RETFTE4LIQ2(amount): the employee's month (amount + salary HB0, net of the integral share
@@ -72,7 +71,7 @@ double monthHistory(const char* code, int month) {
 Value fnRetFte4Liq2(rt::Frame& f) {
     Table employee = Table::byAlias("NMCTATRA");
     if (!employee.isOpen()) return Value::integer(0);
-    rt::runtime().call("PCONCEP", {Value::string("A00")});
+    evaluateConceptAlone("A00", Evaluator::Single);
     int month = ymdOf(payDate()).m;
     double salary = monthHistory("HB0", month);
     if (rt::upperName(employee.text("SALINTG")) == "S") salary = roundTo(salary * (1 - employee.number("FACTPRST") / 100), 0);
@@ -98,6 +97,11 @@ Value fnRetFte4Liq2(rt::Frame& f) {
 }
 
 }  // namespace
+
+double tableWithholding(double base) {
+    Bracket b;
+    return tableTax(base, b);
+}
 
 void registerWithholdingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"RETFTE4LIQ1", fnRetFte4Liq1}, {"RETFTE4LIQ2", fnRetFte4Liq2}};

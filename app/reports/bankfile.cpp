@@ -17,12 +17,14 @@
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/lib/fileobjects.h"
 
 namespace app::reports {
 
@@ -162,7 +164,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         alert("No hay informacion que cumpla con el criterio", {kAccept}, kAttention);
         return false;
     }
-    const int64_t payDate = rtCall("CTOD", {pub::G_FECHA.get()}).julian();
+    const int64_t payDate = rt::lib::dateFromText(pub::G_FECHA.text());
     const std::string companyBankUpper = bank ? rt::upperName(bank->bank) : std::string();
     int total = 0;
     if (!companyBankUpper.empty())
@@ -186,7 +188,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
     const std::string target = folder + request.fileName;
     run.temporary_ = folder + "~" + request.fileName + ".tmp";
     rt::fileio::eraseFile(rt::paths::resolve(run.temporary_));
-    run.textFile_ = app::sel::New(rtCall("TTXTFILE"), {Value::string(run.temporary_)});
+    run.textFile_ = rt::fileobj::newTxtFile(Value::string(run.temporary_));
     if (!app::sel::Open.sendIf(run.textFile_).asLogical()) {
         alert(std::string(rt::uiText<u8"No se pudo crear el archivo ">) + target, {kAccept}, kAttention);
         return false;

@@ -12,9 +12,11 @@
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "runtime/frame.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/lib/fileobjects.h"
 
 namespace app::reports {
 
@@ -73,7 +75,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     const std::string fileName = f.arg(2).isString() ? f.arg(2).str() : std::string();
     std::optional<PickedPeriod> last = lastPostedCut();
     if (!last) {
-        rtCall("TONE", {Value::integer(500), Value::integer(1)});
+        rt::lib::tone(500, 1);
         alert(rt::uiText<u8"Informe no puede ser procesado por no haber información en el Histórico">, {kAccept},
               kAttention);
         Table::closeAll();
@@ -126,7 +128,7 @@ Value fnDiscoBanco(rt::Frame& f) {
 
 // HACETTXTFIL(cFile): a text-file object for the file, also kept in OTEXTFILE.
 Value fnHaceTxtFil(rt::Frame& f) {
-    Value file = app::sel::New(rtCall("TTXTFILE"), {f.arg(1)});
+    Value file = rt::fileobj::newTxtFile(f.arg(1));
     rt::runtime().memvars.assign("OTEXTFILE", file);
     return file;
 }

@@ -8,10 +8,13 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "runtime/settings.h"
 
 namespace app::reports {
 
@@ -22,12 +25,10 @@ using rt::Value;
 constexpr std::array<const char*, 12> kMonths = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                                                  "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 constexpr const char* kDateFormat = "dd-mm-yyyy";
-constexpr int kDateFormatSetting = 4;
-
 
 const rt::Selector kChange("Change"), kIncDate("IncDate"), kSetText("SetText"), kSetFocus("SetFocus"), kDDate("dDate");
 
-int64_t todayJulian() { return rtCall("DATE").julian(); }
+int64_t todayJulian() { return rt::lib::today(); }
 
 struct Ymd {
     int year = 0, month = 0, day = 0;
@@ -97,7 +98,7 @@ Value fnNDiasMes(rt::Frame& f) { return Value::integer(f.arg(1).isDate() ? daysI
 // MICALENDAR(): the date format "dd-mm-yyyy" from now on, then the year calendar; today or the
 // last day clicked.
 Value fnMiCalendar(rt::Frame&) {
-    rtCall("SET", {Value::integer(kDateFormatSetting), Value::string(kDateFormat)});
+    rt::lib::setTextSetting(rt::setnum::DateFormat, kDateFormat);
     CalendarForm form;
     form.today = form.chosen = todayJulian();
     if (CalendarScreen* screen = ui::screen<CalendarScreen>()) screen->run(form);

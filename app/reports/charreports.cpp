@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/files.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -23,6 +27,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/settings.h"
 
 namespace app::reports {
 
@@ -65,7 +70,7 @@ Value fnReini(rt::Frame& f) {
 // TITULA([x]): the centred title and, when called without argument, the subtitle.
 Value fnTitula(rt::Frame& f) {
     auto line = [](const char* tab, const char* name) {
-        rtCall("QOUT", {text(std::string(static_cast<size_t>(std::max(0.0, numberVar(tab))), ' ') + rt::lib::trimmed(textVar(name)))});
+        rt::lib::qOut(text(std::string(static_cast<size_t>(std::max(0.0, numberVar(tab))), ' ') + rt::lib::trimmed(textVar(name))));
     };
     line("TAB_TIT", "TITULO");
     if (f.count() == 0) line("TAB_SUB", "SUBTITULO");
@@ -149,7 +154,7 @@ Value fnEscobaPar(rt::Frame&) {
     const std::string all = textVar("LISTA_PARA");
     for (size_t i = 0; i < all.size(); i += kListNameWidth) {
         const std::string name = rt::lib::trimmed(all.substr(i, kListNameWidth));
-        if (!name.empty()) rtCall("__MVXRELEASE", {text(name)});
+        if (!name.empty()) rt::runtime().memvars.release(name);
     }
     setPublic("LISTA_PARA", text(""));
     return Value::integer(0);
@@ -195,7 +200,7 @@ Value fnCargaVar(rt::Frame& f) {
 Value definitionLines(const Value& report, const char* extension) {
     const std::string file = reportFile(report, extension);
     if (file.empty() || !fileExists(file)) return Value();
-    const std::string content = rtCall("MEMOREAD", {text(file)}).str();
+    const std::string content = rt::lib::memoRead(file);
     std::vector<Value> lines;
     size_t at = 0;
     while (at < content.size()) {
@@ -236,9 +241,9 @@ constexpr char kGrupos[] = "GRUPOS", kLineas[] = "LINEAS", kBGrupos[] = "B_GRUPO
 // them) opened shared with their indexes from the view's folder (VIEW_CAMINO); a failure puts
 // the default folder back and answers false.
 Value fnAbreView(rt::Frame& f) {
-    const Value oldDefault = rtCall("SET", {Value::integer(7)});
+    const std::string oldDefault = rt::lib::textSetting(rt::setnum::Default);
     const std::string folder = textVar("VIEW_CAMINO");
-    if (!folder.empty()) rtCall("SET", {Value::integer(7), text(folder)});
+    if (!folder.empty()) rt::lib::setTextSetting(rt::setnum::Default, folder);
     std::vector<std::string> entries;
     if (rt::ArrayData* a = f.arg(1).deref().arr()) {
         for (const Value& e : a->items) entries.push_back(textOf(e));
@@ -259,7 +264,7 @@ Value fnAbreView(rt::Frame& f) {
         const std::string table = rt::lib::trimmed(e.substr(0, comma));
         const bool opened = rtCall("ABRIR", {text(table), text(table)}).asLogical();
         if (!opened) {
-            rtCall("SET", {Value::integer(7), oldDefault});
+            rt::lib::setTextSetting(rt::setnum::Default, oldDefault);
             return Value::logical(false);
         }
         if (comma != std::string::npos) rtCall("SET_INDEX", {text(rt::lib::trimmed(e.substr(comma + 1)))});
@@ -290,22 +295,23 @@ Value fnSiFlecha(rt::Frame&) {
     constexpr char kRightPointer[] = {char(0x10), 0}, kLeftPointer[] = {char(0x11), 0};
     rt::textScreen().write(row, leftMargin(), kRightPointer, rt::currentColor(1));
     rt::textScreen().write(row, static_cast<int>(numberVar("COLDER")), kLeftPointer, rt::currentColor(1));
+    // Absent: a list without a row routine of its own has nothing more to draw.
     callIfDefined("DET" + rt::lib::trimmed(textVar("APL")));
     return Value();
 }
 
 Value fnAlteraMen(rt::Frame&) {
     setPublic("ALTER_SOR", Value::logical(true));
-    rt::runtime().keyboard.push(kEsc);
+    rt::keyboard().push(kEsc);
     return Value();
 }
 Value fnKTras(rt::Frame&) {
     setPublic("NEWOPC", text("@"));
-    rt::runtime().keyboard.push(kEsc);
+    rt::keyboard().push(kEsc);
     return Value();
 }
 Value fnDelAju(rt::Frame&) {
-    rt::runtime().keyboard.push('\\');
+    rt::keyboard().push('\\');
     return Value();
 }
 

@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "app/payroll/concepts.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/files.h"
+#include "runtime/lib/gets.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "app/reports/smallfuncs.h"
 #include "app/shell/dialogs.h"
@@ -23,6 +28,10 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/varblocks.h"
+#include "runtime/memfile.h"
+#include "runtime/memoryfigures.h"
+#include "runtime/tables/scope.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
@@ -30,6 +39,7 @@
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "app/shell/startup.h"
 
 namespace app::reports {
 
@@ -99,11 +109,11 @@ Value fnCopiClip(rt::Frame& f) {
 
 // F_SIZE(handle): the file's size, its position kept.
 Value fnFSize(rt::Frame& f) {
-    const Value h = f.arg(1);
-    const Value here = rtCall("FSEEK", {h, Value::integer(0), Value::integer(1)});
-    const Value size = rtCall("FSEEK", {h, Value::integer(0), Value::integer(2)});
-    rtCall("FSEEK", {h, here, Value::integer(0)});
-    return size;
+    const int64_t h = f.arg(1).asInt64();
+    const int64_t here = rt::lib::fileSeek(h, 0, 1);
+    const int64_t size = rt::lib::fileSeek(h, 0, 2);
+    rt::lib::fileSeek(h, here, 0);
+    return Value::integer(size);
 }
 
 // BLOQUEA(): the current table's file lock, tried for a bounded time between questions
@@ -136,13 +146,13 @@ Value fnInsertar(rt::Frame& f) {
             return Value::logical(false);
         }
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
-        rtCall("__DBCOPY", {file, Value::array({}), Value(), Value(), Value(), Value(), Value::logical(true)});
+        if (file.isString()) rt::tables::current::copyTo(file.str(), {}, rt::tables::Scope::restOfTable());
         t.goTo(static_cast<int64_t>(numberVar("UREG")));
         for (; !t.eof(); t.skip()) t.remove();
         t.pack();
     } else {
-        rtCall("__DBAPP", {file});
-        rtCall("FERASE", {file});
+        if (file.isString()) rt::tables::current::appendFrom(file.str());
+        rt::lib::fileErase(file.str());
     }
     return Value::logical(true);
 }
@@ -168,10 +178,9 @@ Value fnReemplazar(rt::Frame& f) {
 // CURDISK(): the drive (C and the next five letters) whose current folder is the current
 // folder; "" when none.
 Value fnCurDisk(rt::Frame&) {
-    const std::string here = rtCall("CURDIR").str();
+    const std::string here = rt::lib::currentDirectory();
     for (char drive = 'C'; drive <= 'H'; ++drive) {
-        const Value folder = rtCall("CURDIR", {text(std::string(1, drive))});
-        if (folder.isString() && !here.empty() && folder.str() == here)
+        if (!here.empty() && rt::lib::currentDirectory(std::string(1, drive)) == here)
             return text(std::string(1, drive));
     }
     return text("");
@@ -262,7 +271,7 @@ Value fnSelEmp(rt::Frame&) {
     }
     pub::G_CAMINO.set(text(folder + "\\"));
     pub::G_EMPRESA.set(t.get("EMPRESA"));
-    callIfDefined("NOMBNOM");
+    setTablePaths();
     return Value::logical(true);
 }
 
@@ -291,8 +300,7 @@ Value fnIsMen(rt::Frame&) {
         const std::string name = "XVARIAC_" + std::to_string(i);
         if (!var(name).isNumber()) setPublic(name, Value::integer(0));
         sayAt(row, leftMargin() + 2, text(prompt));
-        list.arr()->items.push_back(rtCall("GETNEW", {Value::integer(row), Value::integer(leftMargin() + 34),
-                                                      rtCall("MEMVARBLOCK", {text(name)}), text(name)}));
+        list.arr()->items.push_back(rt::lib::newGetAt(row, leftMargin() + 34, rt::memvarBlockIfVisible(name), name));
         ++row;
     }
     setPublic("GETLIST", list);
@@ -320,7 +328,9 @@ Value fnCalCon(rt::Frame&) {
         variations.goTo(here);
     }
     Value result;
-    if (isDefined("PCONCEP")) result = rtCall("PCONCEP", {text("CON_" + rt::lib::trimmed(conceptCode))});
+    // The payroll's functions are registered after the reports' (xejec runs without them).
+    if (isDefined("PCONCEP"))
+        result = Value::number(payroll::evaluateConceptAlone("CON_" + rt::lib::trimmed(conceptCode), payroll::Evaluator::Single).value, 2);
     return result;
 }
 
@@ -330,7 +340,7 @@ Value fnCalCon(rt::Frame&) {
 Value fnGetAcceso(rt::Frame& f) {
     const std::string file = "NMUSER" + rt::lib::trimmed(textOf(f.arg(1))) + ".MEM";
     if (!fileExists(file)) return Value::logical(false);
-    rtCall("__MVRESTORE", {text(file), Value::logical(true)});
+    rt::restoreMemFile(file, true);
     return Value::logical(true);
 }
 
@@ -409,7 +419,7 @@ Value fnEscEmp(rt::Frame&) {
 
 // --- the holiday screen ---
 
-int weekday(const Value& date) { return static_cast<int>(rtCall("DOW", {date}).asInt64()); }
+int weekday(const Value& date) { return rt::lib::dayOfWeek(rt::lib::dayOfValue(date)); }
 
 // CASEDAY(date): the date's column in the month grid: 39 for Sunday, else 39 - (48 - 6 x DOW).
 Value fnCaseDay(rt::Frame& f) {
@@ -417,7 +427,7 @@ Value fnCaseDay(rt::Frame& f) {
     return Value::integer(dow == 1 ? 39 : 39 - (48 - 6 * dow));
 }
 
-std::string holidayEntry(const Value& date) { return "\\" + rtCall("DTOS", {date}).str(); }
+std::string holidayEntry(const Value& date) { return "\\" + rt::lib::dateKey(rt::lib::dayOfValue(date)); }
 
 // ISFER(date): whether the date is in the holiday list FERIADOS (entries preceded by "\").
 Value fnIsFer(rt::Frame& f) { return Value::logical(textVar("FERIADOS").find(holidayEntry(f.arg(1))) != std::string::npos); }
@@ -439,10 +449,10 @@ Value fnMakeDay(rt::Frame& f) {
 Value fnMakeSem(rt::Frame& f) {
     Value day = f.arg(1);
     const int row = intOf(f.arg(2));
-    const int month = static_cast<int>(rtCall("MONTH", {day}).asInt64());
-    for (int i = 0; i < 7 && rtCall("MONTH", {day}).asInt64() == month; ++i) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, "%2lld", static_cast<long long>(rtCall("DAY", {day}).asInt64()));
+    const int month = rt::lib::monthOf(rt::lib::dayOfValue(day));
+    for (int i = 0; i < 7 && rt::lib::monthOf(rt::lib::dayOfValue(day)) == month; ++i) {
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%2d", rt::lib::dayOfMonth(rt::lib::dayOfValue(day)));
         const bool holiday = textVar("FERIADOS").find(holidayEntry(day)) != std::string::npos;
         const int col = weekday(day) == 1 ? 39 : 39 - (48 - 6 * weekday(day));
         rt::textScreen().write(row, col, cell, rt::currentColor(holiday ? 1 : 0));
@@ -459,18 +469,20 @@ Value fnDiOrden(rt::Frame& f) {
     return Value();
 }
 Value fnAxBox(rt::Frame& f) {
-    rtCall("DISPBOX", {f.arg(1), f.arg(2), f.arg(3), f.arg(4), Value::integer(2)});
+    auto at = [&f](int i, int edge) { return f.arg(i).isNumber() ? static_cast<int>(f.arg(i).asInt64()) : edge; };
+    rt::dispBox(at(1, 0), at(2, 0), at(3, rt::TextScreen::kRows - 1), at(4, rt::TextScreen::kCols - 1), rt::doubleFrame(),
+                rt::currentColor(0));
     return Value();
 }
 // MEO(): a warning when the run-time reports little free memory.
 Value fnMeo(rt::Frame&) {
-    if (rtCall("MEMORY", {Value::integer(0)}).asDouble() < 64) alert("Memoria insuficiente");
+    if (rt::memory(0) < 64) alert("Memoria insuficiente");
     return Value();
 }
 // CHK_ESPACI([bytes]): false, with a warning, when the disk has less free space.
 Value fnChkEspaci(rt::Frame& f) {
     const double wanted = f.arg(1).isNumber() ? f.arg(1).asDouble() : 1048576;
-    if (rtCall("DISKSPACE").asDouble() >= wanted) return Value::logical(true);
+    if (static_cast<double>(rt::lib::diskSpace()) >= wanted) return Value::logical(true);
     alert("Espacio en disco insuficiente");
     return Value::logical(false);
 }
@@ -487,11 +499,11 @@ Value fnTraeCalc(rt::Frame&) {
 }
 // LEER(): the pending gets read with the cursor on.
 Value fnLeer(rt::Frame&) {
-    rtCall("SETCURSOR", {Value::integer(1)});
+    rt::lib::setCursorShape(1);
     Value list = var("GETLIST");
-    const Value updated = rtCall("READMODAL", {list.arr() ? list : Value::array({})});
+    const bool updated = rt::lib::readModal(list);
     setPublic("GETLIST", Value::array({}));
-    return updated;
+    return Value::logical(updated);
 }
 
 }  // namespace

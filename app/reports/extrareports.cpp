@@ -16,9 +16,12 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/process.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "app/shell/windowlibrary.h"
+#include "runtime/error.h"
 
 namespace app::reports {
 
@@ -63,14 +66,20 @@ Value fnSeleccFrm(rt::Frame& f) {
 Value fnActivaFont(rt::Frame& f) {
     // TFont():New(cFace, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight,
     // lItalic, lUnderline, lStrikeOut, nCharSet)
-    return app::sel::New(rtCall("TFONT"), {f.arg(1), f.arg(2), f.arg(3), Value::logical(false), f.arg(5), Value(), Value(),
-                                         Value(), Value::logical(false), f.arg(6), Value::logical(false), f.arg(4)});
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return rt::raiseSubst(rt::errorInfo(rt::noFunctionError("TFONT", {})));   // no window library
+    const Value newArgs[] = {f.arg(1), f.arg(2), f.arg(3), Value::logical(false), f.arg(5), Value(), Value(),
+                             Value(), Value::logical(false), f.arg(6), Value::logical(false), f.arg(4)};
+    return windows->makeFont(newArgs);
 }
 
 // ACTIVAPEN(nColour, nWidth = 1, nStyle = 0) -> a pen object: TPen():New(nStyle, nWidth, nColour).
 Value fnActivaPen(rt::Frame& f) {
-    return app::sel::New(rtCall("TPEN"), {f.arg(3).isNumber() ? f.arg(3) : Value::integer(0),
-                                        f.arg(2).isNumber() ? f.arg(2) : Value::integer(1), f.arg(1)});
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return rt::raiseSubst(rt::errorInfo(rt::noFunctionError("TPEN", {})));   // no window library
+    const Value newArgs[] = {f.arg(3).isNumber() ? f.arg(3) : Value::integer(0),
+                             f.arg(2).isNumber() ? f.arg(2) : Value::integer(1), f.arg(1)};
+    return windows->makePen(newArgs);
 }
 
 // EDITRPO(): a report script of PRUEBA picked and opened in the text editor.
@@ -79,7 +88,7 @@ Value fnEditRpo(rt::Frame&) {
     Value file = rtCall("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
                                    Value::integer(1), Value::string(".\\PRUEBA")});
     if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return Value();
-    if (isDefined("WINEXEC")) rtCall("WINEXEC", {Value::string("NotePad " + rt::lib::trimmed(file.str())), Value::integer(1)});
+    rt::process::startCommand("NotePad " + rt::lib::trimmed(file.str()));
     return file;
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/gets.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -21,6 +23,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -138,13 +141,13 @@ Value fnFinSel(rt::Frame&) {
     callIfDefined("RESEL");
     setPublic("EN_SEL", Value::logical(false));
     setPublic("II_LISTASI", text(""));
-    if (numberVar("TIP_SEL") == 1) rtCall("SETKEY", {Value::integer(-9), Value()});
+    if (numberVar("TIP_SEL") == 1) rt::keyboard().setKey(-9, Value());
     return Value();
 }
 
 // KFUNC(): the key function of a selection list: Enter picks, Esc leaves, others go on.
 Value fnKFunc(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     return Value::integer(key == kEscape ? 0 : (key == 13 ? 1 : 2));
 }
 
@@ -158,7 +161,7 @@ Value fnSelDos(rt::Frame&) {
 
 // SELSFU(): the chosen function's name typed after the current get's text.
 Value fnSelSfu(rt::Frame&) {
-    rt::Keyboard& keys = rt::runtime().keyboard;
+    rt::Keyboard& keys = rt::keyboard();
     keys.push(6);   // End
     keys.pushText(rt::lib::trimmed(Table::current().text(Table::current().fieldName(1))));
     return Value();
@@ -212,7 +215,7 @@ Value fnYesOrNo(rt::Frame& f) {
 Value fnCancelo(rt::Frame&) { return Value::logical(decis(rt::uiText<u8"¿ Cancela la operación ?">)); }
 // ESCAPAR(): the last key was Esc (or the up arrow).
 Value fnEscapar(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     return Value::logical(key == kEscape || key == kUpKey);
 }
 
@@ -241,15 +244,14 @@ bool search(std::initializer_list<SearchKey> keys) {
     const int row = currentLine(), margin = leftMargin();
     size_t i = 0;
     for (const SearchKey& k : keys) {
-        list.push_back(rtCall("GETNEW", {Value::integer(row), Value::integer(margin + k.column),
-                                         rtCall("MEMVARBLOCK", {text(names[i])}), text(names[i])}));
+        list.push_back(rt::lib::newGetAt(row, margin + k.column, rt::memvarBlockIfVisible(names[i]), names[i]));
         ++i;
     }
-    rtCall("READMODAL", {Value::array(std::move(list))});
+    rt::lib::readModal(Value::array(std::move(list)));
     setPublic("SALIR", Value::logical(false));
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEscape) {
+    if (rt::keyboard().lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return false;
     }
@@ -322,7 +324,7 @@ Value getForField(int row, int col, int n) {
         sayAt(row, col, var(name));
         return Value();
     }
-    return rtCall("GETNEW", {Value::integer(row), Value::integer(col), rtCall("MEMVARBLOCK", {text(name)}), text(name), item(entry, 5)});
+    return rt::lib::newGetAt(row, col, rt::memvarBlockIfVisible(name), name, item(entry, 5));
 }
 Value fnGetB(rt::Frame& f) {
     return getForField(static_cast<int>(f.arg(1).asInt64()), static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()));
@@ -349,10 +351,10 @@ Value fnGetBus(rt::Frame&) {
         Value g = getForField(row, col, i);
         if (!g.isNil()) gets.push_back(g);
     }
-    rtCall("READMODAL", {Value::array(std::move(gets))});
+    rt::lib::readModal(Value::array(std::move(gets)));
     setPublic("YKEY", Value());
     setPublic("BCONDICION", text(""));
-    if (rt::runtime().keyboard.lastKey() == kEscape) {
+    if (rt::keyboard().lastKey() == kEscape) {
         setPublic("SALIR", Value::logical(true));
         return Value::logical(false);
     }

@@ -19,12 +19,17 @@
 #include "app/shell/tableaccess.h"
 #include "app/shell/utilities.h"
 #include "runtime/classes.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/gets.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
+#include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
+#include "runtime/memfile.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 
@@ -159,7 +164,7 @@ std::string accessFile(const std::string& id) { return "NMUSER" + rt::lib::trimm
 Value fnRplCla(rt::Frame&) {
     if (!writeBack({"PASSWORD", "USER", "ID", "ACC"})) return Value::logical(false);
     if (!rt::lib::trimmed(textVar("XACC")).empty())
-        rtCall("__MVSAVE", {text(accessFile(textVar("XID"))), text("USTR_*"), Value::logical(true)});
+        rt::saveMemFile(accessFile(textVar("XID")), "USTR_*", true);
     return Value::logical(true);
 }
 Value fnEliCla(rt::Frame&) {
@@ -351,8 +356,8 @@ Value fnCorners(rt::Frame&) {
 // --- shared helpers ---
 
 void sayAt(int row, int col, const Value& value) {
-    rtCall("DEVPOS", {Value::integer(row), Value::integer(col)});
-    rtCall("DEVOUT", {value});
+    rt::lib::devPos(row, col);
+    rt::lib::devOut(value);
 }
 
 int currentLine() { return static_cast<int>(numberVar("CONTLIN")); }
@@ -399,9 +404,8 @@ bool editLine(std::initializer_list<EditSpec> gets) {
     const int row = currentLine(), margin = leftMargin();
     for (const EditSpec& g : gets) {
         if (var(g.variable).isNil()) setPublic(g.variable, text(" "));
-        Value get = rtCall("GETNEW", {Value::integer(row), Value::integer(margin + g.column),
-                                      rtCall("MEMVARBLOCK", {text(g.variable)}), text(g.variable),
-                                      g.picture ? text(g.picture) : Value()});
+        Value get = rt::lib::newGetAt(row, margin + g.column, rt::memvarBlockIfVisible(g.variable), g.variable,
+                                      g.picture ? text(g.picture) : Value());
         if (g.required) {
             static const rt::Selector kSetPostBlock("_POSTBLOCK"), kVarGet("VARGET");
             kSetPostBlock(get, {rt::nativeBlock([](rt::Frame& f) {
@@ -411,8 +415,8 @@ bool editLine(std::initializer_list<EditSpec> gets) {
         }
         list.push_back(get);
     }
-    rtCall("READMODAL", {Value::array(std::move(list))});
-    return rt::runtime().keyboard.lastKey() != 27;
+    rt::lib::readModal(Value::array(std::move(list)));
+    return rt::keyboard().lastKey() != 27;
 }
 
 void registerListEditorFunctions() {

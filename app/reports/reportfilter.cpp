@@ -12,11 +12,14 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -32,17 +35,17 @@ std::string trimmedText(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 rt::Memvars& memvars() { return rt::runtime().memvars; }
 
 
-void setFilter(const std::string& condition) { rtCall("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)}); }
+void setFilter(const std::string& condition) { rt::tables::current::setFilter(rt::compileBlock(condition), condition); }
 
 // A typed number as the filter writes it; none when the text is no number.
 std::optional<std::string> numberLiteral(const Value& v) {
-    if (v.deref().isNumber()) return rtCall("LTRIM", {rtCall("STR", {v.deref(), Value::integer(20), Value::integer(6)})}).str();
+    if (v.deref().isNumber()) return std::string(rt::lib::trimLeft(rt::lib::strText(v.deref(), 20, 6)));
     std::string t = trimmedText(v);
     if (t.empty()) return std::nullopt;
     char* end = nullptr;
     double d = std::strtod(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0') return std::nullopt;
-    return rtCall("LTRIM", {rtCall("STR", {Value::number(d, 6), Value::integer(20), Value::integer(6)})}).str();
+    return std::string(rt::lib::trimLeft(rt::lib::strText(Value::number(d, 6), 20, 6)));
 }
 
 bool given(const Value& v) {
@@ -61,10 +64,10 @@ Value fnImpFac(rt::Frame& f) {
     m.declarePrivate("CCOND1", Value::string(".T."));
     m.declarePrivate("CCONDC", Value::string(".T."));
     m.declarePrivate("MBOOL", Value::string(".and."));
-    rtCall("DBGOTOP");
+    rt::tables::current::goTop();
     if (!applyReportFilter(reportParameters(f.arg(1)))) return Value::logical(false);
     rtCall("EJECUTAR", {f.arg(2)});
-    rtCall("DBCLEARFILTER");
+    rt::tables::current::clearFilter();
     return Value::logical(true);
 }
 
@@ -171,7 +174,7 @@ bool applyReportFilter(const ReportParameters& p) {
             refuse(rt::uiText<u8"El intervalo contiene comillas dobles, sencillas y corchetes a la vez: no puede usarse.">);
             return false;
         }
-        const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
+        const std::string key = rt::lib::trimmed(rt::tables::current::indexKey(0));
         m.assign("CCOND1", Value::string(status + ".AND." + key + ">=" + *from + ".and." + key + "<=" + *to));
         setFilter(textVar("CCOND1"));
         filtered = true;
@@ -181,8 +184,8 @@ bool applyReportFilter(const ReportParameters& p) {
             refuse(rt::uiText<u8"Operador de comparación no válido.">);
             return false;
         }
-        const Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(p.field)})});
-        if (rtCall("FIELDPOS", {Value::string(p.field)}).asInt64() == 0) {
+        const Value sample = rt::tables::current::fieldGet(rt::tables::current::fieldPos(p.field));
+        if (rt::tables::current::fieldPos(p.field) == 0) {
             refuse(std::string(rt::uiText<u8"El campo del criterio no existe: ">) + p.field);
             return false;
         }
@@ -197,8 +200,8 @@ bool applyReportFilter(const ReportParameters& p) {
             }
             criterion = p.field + p.operator1 + *a + ".and." + p.field + p.operator2 + *b;
         } else if (sample.isDate()) {
-            Value d1 = p.value1.isDate() ? p.value1 : rtCall("CTOD", {Value::string(trimmedText(p.value1))});
-            Value d2 = p.value2.isDate() ? p.value2 : rtCall("CTOD", {Value::string(trimmedText(p.value2))});
+            Value d1 = p.value1.isDate() ? p.value1 : Value::date(rt::lib::dateFromText(trimmedText(p.value1)));
+            Value d2 = p.value2.isDate() ? p.value2 : Value::date(rt::lib::dateFromText(trimmedText(p.value2)));
             m.assign("DFECHA1", d1);
             m.assign("DFECHA2", d2);
             criterion = p.field + p.operator1 + "dFecha1" + textVar("MBOOL") + p.field + p.operator2 + "dFecha2";
@@ -208,15 +211,15 @@ bool applyReportFilter(const ReportParameters& p) {
         }
         m.assign("CCOND2", Value::string(status + ".AND." + textVar("CCOND1") + ".AND." + criterion));
         setFilter(textVar("CCOND2"));
-        rtCall("DBGOTOP");
-        if (rtCall("EOF").asLogical()) {
+        rt::tables::current::goTop();
+        if (rt::tables::current::eof()) {
             alert(rt::uiText<u8"Condición no se cumple">, {kAccept}, kAttention);
             return false;
         }
         filtered = true;
     }
     if (!filtered && status != ".T.") setFilter(status);
-    rtCall("DBGOTOP");
+    rt::tables::current::goTop();
     return true;
 }
 

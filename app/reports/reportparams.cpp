@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "app/payroll/periodvars.h"
 #include "app/reports/periodpick.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -13,11 +14,15 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -41,14 +46,14 @@ void setBagEntry(const Value& bag, const char* name, Value v) {
     if (bag.isObject()) app::sel::Set(bag, {Value::string(name), std::move(v)});
 }
 
-std::string dateText(int64_t julian) { return rtCall("DTOC", {Value::date(julian)}).str(); }
+std::string dateText(int64_t julian) { return rt::dateText(julian); }
 
 // The current order's key of the current record.
 std::string currentKey() {
-    const std::string key = rt::lib::trimmed(rtCall("INDEXKEY", {Value::integer(0)}).str());
+    const std::string key = rt::lib::trimmed(rt::tables::current::indexKey(0));
     if (key.empty()) return std::string();
     Value v = rt::evalText(key);
-    return v.isString() ? v.str() : textOf(rtCall("TRANSFORM", {v, Value::string("")}));
+    return v.isString() ? v.str() : rt::picture::transform(v, "");
 }
 
 // The privates the report scripts read: the cut dates as text and the first one's start.
@@ -97,11 +102,11 @@ Value fnPantaInf1(rt::Frame& f) {
     form.pickKey = [expressions, titles, inf](ReportDialogForm& fm, int which) {
         std::string& value = which == 1 ? fm.from : fm.to;
         const std::string typed = rt::lib::trimmed(value);
-        if (!typed.empty() && rtCall("DBSEEK", {Value::string(typed)}).asLogical()) {
+        if (!typed.empty() && rt::tables::current::seek(Value::string(typed))) {
             value = currentKey();
             return;
         }
-        rtCall("DBGOTOP");
+        rt::tables::current::goTop();
         RecordPick pick;
         pick.expressions = expressions;
         pick.titles = titles;
@@ -112,16 +117,16 @@ Value fnPantaInf1(rt::Frame& f) {
         pick.extraWidth = 210;
         pick.extraHeight = 80;
         pick.statusChoice = fm.status;
-        if (browseAux1(pick).isNil() || rtCall("EOF").asLogical()) return;
+        if (browseAux1(pick).isNil() || rt::tables::current::eof()) return;
         value = currentKey();
     };
     form.fieldChanged = [](ReportDialogForm& fm) {
         if (fm.field < 1 || static_cast<size_t>(fm.field) > fm.fields.size()) return;
-        Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(fm.fields[static_cast<size_t>(fm.field - 1)])})});
+        Value sample = rt::tables::current::fieldGet(rt::tables::current::fieldPos(fm.fields[static_cast<size_t>(fm.field - 1)]));
         fm.value1 = fm.value2 = sample.isDate() ? std::string() : std::string(20, ' ');
     };
     form.pickCut = [allPeriods, &firstStart](ReportDialogForm& fm, int which) {
-        if (allPeriods) rtCall("FULLFECNOM", {Value::string("Full")});
+        if (allPeriods) payroll::takeNextPeriod(true);
         std::optional<PickedPeriod> picked = pickPayrollPeriod(Value::date(which == 1 ? fm.cut1 : fm.cut2));
         if (!picked) return;
         if (which == 1) {
@@ -150,8 +155,8 @@ Value fnPantaInf1(rt::Frame& f) {
 Value fnPoneIndex(rt::Frame& f) {
     Value order = f.arg(2);
     if (order.isObject()) order = app::sel::nAt.sendIf(order);
-    if (order.isNumber()) rtCall("ORDSETFOCUS", {order});
-    rtCall("DBGOTOP");
+    if (order.isNumber()) rt::tables::current::setOrderFocus(order);
+    rt::tables::current::goTop();
     return Value();
 }
 
@@ -165,7 +170,7 @@ Value fnActuaCDato(rt::Frame& f) {
 
 // ULTIMNOMI(@dDate, lAllPeriods): the date := the end of a period picked from NMFECNOM.
 Value fnUltimNomi(rt::Frame& f) {
-    if (flagOr(f.arg(2), false)) rtCall("FULLFECNOM", {Value::string("Full")});
+    if (flagOr(f.arg(2), false)) payroll::takeNextPeriod(true);
     std::optional<PickedPeriod> picked = pickPayrollPeriod(f.arg(1));
     if (picked && f.isRef(1)) f.setRef(1, Value::date(picked->end));
     return picked ? Value::date(picked->end) : f.arg(1);
@@ -176,8 +181,8 @@ Value fnUltimNomi(rt::Frame& f) {
 Value parameterArray(const ReportDialogForm& form) {
     auto valueOf = [&](const std::string& typed) -> Value {
         if (form.field >= 1 && static_cast<size_t>(form.field) <= form.fields.size()) {
-            Value sample = rtCall("FIELDGET", {rtCall("FIELDPOS", {Value::string(form.fields[static_cast<size_t>(form.field - 1)])})});
-            if (sample.isDate()) return rtCall("CTOD", {Value::string(typed)});
+            Value sample = rt::tables::current::fieldGet(rt::tables::current::fieldPos(form.fields[static_cast<size_t>(form.field - 1)]));
+            if (sample.isDate()) return Value::date(rt::lib::dateFromText(typed));
         }
         return Value::string(typed);
     };

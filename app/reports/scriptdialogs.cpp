@@ -10,10 +10,13 @@
 #include "app/shell/screens.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/settings.h"
+#include "script/interpreter.h"
 #include "script/pcm.h"
 
 namespace app::reports {
@@ -66,7 +69,7 @@ void defineDefaultPicture() {
                                         : std::string(static_cast<size_t>(std::max(19 - decimals, 1)), '9') + "." +
                                               std::string(static_cast<size_t>(decimals), '9');
     rt::runtime().memvars.assign("PICTURE", Value::string(picture));
-    rtCall("SET", {Value::integer(3), Value::integer(std::max(decimals, 0))});
+    rt::lib::setNumberSetting(rt::setnum::Decimals, std::max(decimals, 0));
 }
 
 std::vector<std::string> fieldTextsOf(const Value& cell) {
@@ -201,7 +204,7 @@ Value fnXqvpCmdo(rt::Frame& f) {
 Value fnXqvpCmpPrun(rt::Frame& f) {
     std::vector<Value> args;
     for (int i = 2; i <= std::min(f.count(), 10); ++i) args.push_back(f.arg(i));
-    Value result = rtCall("PP_RUN", {f.arg(1), Value::array(std::move(args))});
+    Value result = script::interpreter().runFile(f.arg(1).str(), Value::array(std::move(args)));
     setCallerVar("XRESP", result);
     return result;
 }

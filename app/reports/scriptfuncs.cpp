@@ -10,10 +10,12 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
+#include "runtime/error.h"
 #include "runtime/gc.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -31,7 +33,7 @@ constexpr int64_t kLeastFreeSpace = 10LL * 1024 * 1024;
 
 
 std::string bytesText(int64_t n) {
-    return rtCall("TRANSFORM", {Value::integer(n), Value::string("999,999,999,999")}).str();
+    return rt::picture::format(Value::integer(n), "999,999,999,999");
 }
 
 int64_t freeSpace() { return rt::fileio::freeSpace(rt::paths::resolve(".")); }
@@ -72,8 +74,7 @@ void vaciar() {
     int64_t before = freeSpace();
     if (before >= 0 && before <= kLeastFreeSpace) {
         msgStop("Espacio insuficiente " + bytesText(before), kAttention);
-        rtCall("QUIT");
-        return;
+        rt::quit();
     }
     if (!emptyLibrary()) return;
     int64_t after = freeSpace();

@@ -11,9 +11,11 @@
 #include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -41,15 +43,15 @@ bool outputOn() {
 void showResult(const Value& rep) {
     if (rep.isArray()) {
         if (!outputOn()) return;
-        rtCall("QOUT", {Value::string("Como arreglo esto???")});
+        rt::lib::qOut(Value::string("Como arreglo esto???"));
         std::vector<Value> items = rep.arr()->items;
-        for (const Value& v : items) rtCall("QOUT", {v.deref()});
+        for (const Value& v : items) rt::lib::qOut(v.deref());
     } else if (rep.isBlock()) {
-        // DBEVAL by name: the script's block over the area the script left current, as its own
-        // DBEVAL would run it.
-        if (Table::current().isOpen()) rtCall("DBEVAL", {rep});
+        // The script's block over the area the script left current, as its own DBEVAL would
+        // run it.
+        if (Table::current().isOpen()) rt::tables::current::eval(rep);
     } else if (!rep.isNil() && !rep.isLogical() && outputOn()) {
-        rtCall("QOUT", {rep});
+        rt::lib::qOut(rep);
     }
 }
 
@@ -99,7 +101,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         } else {
             body = text ? *text : libraryText(s.key).value_or(std::string());
             // Back to the area A_P names by name: the script may have set it to an alias.
-            rtCall("DBSELECTAREA", {m.get("A_P")});
+            rt::tables::current::select(m.get("A_P"));
         }
         if (body.empty()) return;
         lines = keptLines(body);
@@ -122,7 +124,7 @@ void runScript(const std::string& name, const std::optional<std::string>& text) 
         if (exit.isLogical() && exit.asLogical()) break;
     }
     // Back to the area A_P names, by name: the script may have set it to an alias.
-    rtCall("DBSELECTAREA", {m.get("A_P")});
+    rt::tables::current::select(m.get("A_P"));
 }
 
 }  // namespace app::reports

@@ -15,6 +15,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -23,6 +24,7 @@
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::reports {
 
@@ -56,27 +58,27 @@ Value fnMate(rt::Frame& f) {
 // or "***** No registrado *****" cut or padded to the field's width; the alias's record is kept.
 Value fnNomCod(rt::Frame& f) {
     const std::string alias = textOf(f.arg(2)), field = f.arg(3).isString() ? textOf(f.arg(3)) : "NOMBRE";
-    Value current = rtCall("SELECT");
+    const int current = rt::tables::current::number();
     Value answer;
     {
         rt::ErrorBlockScope quiet(rt::breakBlock());
         try {
-            rtCall("DBSELECTAREA", {text(alias)});
-            const Value record = rtCall("RECNO");
-            const Value pos = rtCall("FIELDPOS", {text(field)});
-            if (pos.asInt64() > 0) {
-                const bool found = rtCall("DBSEEK", {f.arg(1)}).asLogical();
-                Value v = rtCall("FIELDGET", {pos});
+            rt::tables::current::select(text(alias));
+            const rt::tables::RecNo record = rt::tables::current::recNo();
+            const int pos = rt::tables::current::fieldPos(field);
+            if (pos > 0) {
+                const bool found = rt::tables::current::seek(f.arg(1));
+                Value v = rt::tables::current::fieldGet(pos);
                 const size_t width = v.isString() ? v.str().size() : 0;
                 std::string missing = "***** No registrado *****";
                 missing.resize(width, ' ');
                 answer = found ? v : text(missing);
-                rtCall("DBGOTO", {record});
+                rt::tables::current::goTo(record);
             }
         } catch (rt::BreakSignal&) {
         }
     }
-    rtCall("DBSELECTAREA", {current});
+    rt::tables::current::select(Value::integer(current));
     return answer.isNil() ? text("***** No registrado *****") : answer;
 }
 
@@ -117,31 +119,31 @@ Value fnChekFile(rt::Frame& f) {
 
 // VACIO(): true, with "Fichero vacío", when the current area is at its end.
 Value fnVacio(rt::Frame&) {
-    if (!rtCall("EOF").asLogical()) return Value::logical(false);
+    if (!rt::tables::current::eof()) return Value::logical(false);
     alert(rt::uiText<u8"Fichero vacío">, {kAccept}, kAttention);
     return Value::logical(true);
 }
 
 // ESTA(alias, key): whether the key is in that area; its record and the current area kept.
 Value fnEsta(rt::Frame& f) {
-    Value current = rtCall("SELECT");
+    const int current = rt::tables::current::number();
     bool found = false;
     {
         rt::ErrorBlockScope quiet(rt::breakBlock());
         try {
-            rtCall("DBSELECTAREA", {f.arg(1)});
-            const Value record = rtCall("RECNO");
-            found = rtCall("DBSEEK", {f.arg(2)}).asLogical();
-            rtCall("DBGOTO", {record});
+            rt::tables::current::select(f.arg(1));
+            const rt::tables::RecNo record = rt::tables::current::recNo();
+            found = rt::tables::current::seek(f.arg(2));
+            rt::tables::current::goTo(record);
         } catch (rt::BreakSignal&) {
         }
     }
-    rtCall("DBSELECTAREA", {current});
+    rt::tables::current::select(Value::integer(current));
     return Value::logical(found);
 }
 
 Value fnBell(rt::Frame&) {
-    rtCall("TONE", {Value::integer(170), Value::integer(1)});
+    rt::lib::tone(170, 1);
     return Value();
 }
 Value fnNoBrowse(rt::Frame&) { return Value::integer(0); }

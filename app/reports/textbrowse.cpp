@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/reports/listeditor.h"
+#include "runtime/lib/gets.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/values.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
@@ -24,6 +27,7 @@
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -127,8 +131,8 @@ void forceStable(const Browse& b) {
         screen.write(b.top() + r, b.left(), line, r == b.rowPos() ? bar : normal);
     }
     t.goTo(here);
-    rt::runtime().output.row = b.top() + b.rowPos();
-    rt::runtime().output.col = b.left();
+    rt::consoleOutput().row = b.top() + b.rowPos();
+    rt::consoleOutput().col = b.left();
 }
 
 // The moves of a browse: the area moved, the cursor row kept inside the rectangle.
@@ -227,10 +231,9 @@ Value fnDoGet(rt::Frame& f) {
     int x = b.left();
     for (size_t i = 0; i < col; ++i) x += static_cast<int>(columnWidth(fields[i])) + 1;
     setPublic("XDOGET", t.get(fields[col]));
-    Value get = rtCall("GETNEW", {Value::integer(b.top() + b.rowPos()), Value::integer(x),
-                                  rtCall("MEMVARBLOCK", {text("XDOGET")}), text("XDOGET")});
-    const bool changed = rtCall("READMODAL", {Value::array({get})}).asLogical();
-    if (changed && rt::runtime().keyboard.lastKey() != kEsc && lockRecord(10)) {
+    Value get = rt::lib::newGetAt(b.top() + b.rowPos(), x, rt::memvarBlockIfVisible("XDOGET"), "XDOGET");
+    const bool changed = rt::lib::readModal(Value::array({get}));
+    if (changed && rt::keyboard().lastKey() != kEsc && lockRecord(10)) {
         t.put(fields[col], var("XDOGET"));
         t.commit();
         t.unlock();
@@ -241,12 +244,12 @@ Value fnDoGet(rt::Frame& f) {
 
 // AFUNC(mode): a pick list's answer: Esc leaves (0), Enter takes (1), the rest goes on (2).
 Value fnAFunc(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     return Value::integer(key == kEsc ? 0 : key == kEnter ? 1 : 2);
 }
 // TTFUNC(): the same for the browse lists, a selection mark toggled by the space bar.
 Value fnTtFunc(rt::Frame&) {
-    const int key = rt::runtime().keyboard.lastKey();
+    const int key = rt::keyboard().lastKey();
     if (key == ' ') rtCall("INSTOGGLE");
     return Value::integer(key == kEsc ? 0 : key == kEnter ? 1 : 2);
 }

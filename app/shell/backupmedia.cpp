@@ -12,6 +12,7 @@
 #include "app/shell/historybackup.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
@@ -75,7 +76,7 @@ void giveUp() { msgStop("Proceso cancelado: no hay un diskette utilizable en la 
 // or kDisketteTries went by.
 bool askForDiskette(const std::string& message, const std::string& root) {
     for (int tries = 0; tries < kDisketteTries; ++tries) {
-        callIfDefined("TONE", {Value::integer(900), Value::integer(2)});
+        rt::lib::tone(900, 2);
         if (alert(message, {"&Continuar", "&Salir"}, kChooseOption) != 1) return false;
         if (disketteReady(root)) return true;
     }
@@ -154,7 +155,7 @@ bool saveToFolder(const std::string& archive, const std::string& destination, co
         return false;
     }
     bool played = isDefined("SNDPLAYSOUND") && rtCall("SNDPLAYSOUND", {Value::string("LASER.WAV"), Value::integer(1)}).asLogical();
-    if (!played) callIfDefined("TONE", {Value::integer(900), Value::integer(1)});
+    if (!played) rt::lib::tone(900, 1);
     msgInfo("Copia terminada. Ficheros respaldados en " + target, "Copia terminada");
     return true;
 }

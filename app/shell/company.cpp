@@ -21,6 +21,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
@@ -38,7 +39,7 @@ using rt::Value;
 
 using rt::lib::text;
 
-int64_t today() { return rtCall("DATE").julian(); }
+int64_t today() { return rt::lib::today(); }
 
 // The pick list's word for a company's payroll type ("" while no payroll is attached).
 std::string payTypeWord(const std::string& tipoNom) {
@@ -62,16 +63,6 @@ void makeFolders(const std::string& appFolder) {
 bool restoreIfThere(const std::string& file) {
     if (!fileExists(file)) return false;
     return rt::restoreMemFile(rt::paths::resolve(file)) == rt::MemFileStatus::Ok;
-}
-
-// SELCTL: the register row's identity into the globals.
-void copyRegisterRow() {
-    keep("G_ID_EMP", text(fieldText("ID_EMP")));
-    keep("G_EMPRESA", text(fieldText("EMPRESA")));
-    keep("G_CAMINO", text(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
-    keep("G_FECINI", fieldValue("FECHA_INI"));
-    keep("G_EMPRE", Value::integer(Table::current().recNo()));
-    keep("G_TIPONOM", text(fieldText("TIPO_NOM")));
 }
 
 // This terminal's row of the company's NMUSERS marked "S" (appended when missing).
@@ -172,6 +163,15 @@ Value fnEmptyEmpr(rt::Frame& f) {
 
 }  // namespace
 
+// SELCTL: the register row's identity into the globals.
+void copyRegisterRow() {
+    keep("G_ID_EMP", text(fieldText("ID_EMP")));
+    keep("G_EMPRESA", text(fieldText("EMPRESA")));
+    keep("G_CAMINO", text(rt::upperName(fieldText("CAMINO")).empty() ? std::string() : fieldText("CAMINO") + "\\"));
+    keep("G_FECINI", fieldValue("FECHA_INI"));
+    keep("G_EMPRE", Value::integer(Table::current().recNo()));
+    keep("G_TIPONOM", text(fieldText("TIPO_NOM")));
+}
 
 void activateCompany() {
     // 1. The company's globals.
@@ -196,7 +196,7 @@ void activateCompany() {
     if (payroll) keep("G_FECHA", text(payDateText(payDate)));
     // 3.
     if (payroll) keep("CELTIPNOM", text(payroll->payTypeWord(payType)));
-    callIfDefined("ACTFECHBAR");
+    if (payroll) payroll->showPayType();
     ui::port().refreshBars();
     // 4. The terminal's folder in the company.
     std::string terminal = pub::USERTERMIN.text().substr(0, 12);

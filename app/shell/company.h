@@ -14,6 +14,8 @@ enum class PickResult { Chosen, Abandoned, Failed };
 
 // PUTDATEMPR: the register's current row (NMCOM.NOM current) becomes the working company.
 void activateCompany();
+// SELCTL: the register row's identity into the globals.
+void copyRegisterRow();
 // SELEEMPR2: the operator picks a company (the list opens at the one chosen last at this
 // terminal); the old company's NMUSERS row goes inactive; the company is activated.
 PickResult pickCompany();
@@ -36,6 +38,10 @@ public:
     virtual void loadCompanyData() = 0;
     // DFECINIPER and DFECFINPER: the period ending on the payroll date.
     virtual void setCurrentPeriod(const std::string& tipoNom, int64_t payDate) = 0;
+    // ACTFECHBAR: CELTIPNOM := the payroll type's word, shown on the main bar.
+    virtual void showPayType() = 0;
+    // INICONST: the constants loaded again (after the constants screen changed them).
+    virtual void reloadConstants() = 0;
 };
 // The payroll attached (kept in appState()), or nullptr.
 void attachCompanyPayroll(std::unique_ptr<CompanyPayroll> payroll);

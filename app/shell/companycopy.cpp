@@ -22,6 +22,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ constexpr const char* kBesideSuffix = ".$CP";
 std::string pickSource(const std::string& current) {
     ScopedTable reg(kRegisterFile, kRegisterAlias, true);
     if (!reg.open()) return std::string();
-    rtCall("DBSETFILTER", {Value(), Value::string("!(UPPER(ALLTRIM(CAMINO))==\"" + rt::upperName(current) + "\")")});
+    rt::tables::current::setFilter("!(UPPER(ALLTRIM(CAMINO))==\"" + rt::upperName(current) + "\")");
     reg->goTop();
     RecordPick p;
     p.expressions = {"Empresa", "Camino"};
@@ -46,7 +47,7 @@ std::string pickSource(const std::string& current) {
     p.title = "Empresa Origen ";
     p.extraWidth = -60;
     Value picked = browseAux1(p);
-    rtCall("DBCLEARFILTER");
+    rt::tables::current::clearFilter();
     return picked.isString() ? rt::lib::trimmed(reg->text("CAMINO")) : std::string();
 }
 

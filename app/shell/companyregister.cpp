@@ -19,6 +19,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/terminals.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
@@ -39,12 +40,8 @@ std::string trimmedOf(const Value& v) { return rt::lib::trimmed(textOf(v)); }
 
 constexpr const char* kNoIntegration = "NO INTEGRAR";
 constexpr const char* kFolderError = rt::uiText<u8"Error en la creación del subdirectorio">;
-constexpr const char* kStopTitle = rt::uiText<u8"Atención.....!!!">;
 
 void beep() { callIfDefined("MSGBEEP"); }
-void stopAndTell(const std::string& text) {
-    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text, {kAccept}, kStopTitle);
-}
 
 // The payroll frequency's word for a stored first letter.
 std::string payTypeChoice(const std::string& stored) {
@@ -110,7 +107,7 @@ CompanyRecord newCompanyRecord() {
     CompanyRecord r;
     const size_t widths[kCompanySlots] = {30, 0, 30, 40, 20, 15, 25, 25, 12, 0, 30, 4, 40, 0, 0, 0, 0, 40, 40, 0, 0};
     for (int i = 0; i < kCompanySlots; ++i) r[i] = text(std::string(widths[i], ' '));
-    int64_t today = rtCall("DATE").julian();
+    int64_t today = rt::lib::today();
     r[kFechaIni] = Value::date(dayOf(ymdOf(today).y, 1, 1));
     r[kTNit] = text("NIT");
     r[kTipoNom] = text("Quincenal");
@@ -195,12 +192,12 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
     reg.put("PRG_CONTAB", integrated ? rec[kPrgContab] : text(kNoIntegration));
     reg.commit();
     // 3. The row made current; an existing company is complete.
-    rtCall("SELCTL");
+    copyRegisterRow();
     const std::string folder = trimmedOf(rec[kCamino]);
     if (fileExists(folder + "\\NMCTATRA.DBF")) return true;
     // 4. A new company's folder and files.
     if (rt::fileio::makeFolder(rt::paths::resolve(folder)) != 0 && !folderExists(folder)) {
-        stopAndTell(kFolderError);
+        pare(kFolderError);
         if (reg.lockAlone()) reg.remove();
         reg.unlockAll();
         reg.goBottom();
@@ -284,7 +281,7 @@ bool saveCompany(CompanyRecord& rec, char mode) {
         // 2. A new company's folder may not exist yet.
         if (folderExists(folder)) {
             beep();
-            stopAndTell(kFolderError);
+            pare(kFolderError);
             return false;
         }
         if (!reg.appendAlone()) {

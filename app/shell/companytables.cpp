@@ -16,6 +16,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -103,7 +104,7 @@ bool rebuildCompany(MeterProgress& p) {
                                  {"NMUSERS.DBF", "nmUsers.ini"}};
     for (auto& o : optional) {
         p.next(company + o[0]);
-        ok = rtCall("CREA_FIC", {text(o[1]), text(company + o[0])}).asLogical() && ok;
+        ok = createOptionalTable(o[1], company + o[0]) && ok;
     }
     return ok;
 }
@@ -117,25 +118,29 @@ Value fnCreRes(rt::Frame& f) {
     return Value::logical(f.arg(1).isString() && f.arg(2).isString() && rebuildFromTemplate(f.arg(1).str(), f.arg(2).str()));
 }
 
-Value fnIniNom(rt::Frame& f) {
-    MeterProgress p{f.arg(1), f.arg(2), "Procesando "};
+Value fnIniNom(rt::Frame& f) { return Value::logical(createCompanyFiles(f.arg(1), f.arg(2))); }
+
+Value fnRecoNom(rt::Frame& f) { return Value::logical(rebuildCompanyFiles(f.arg(1), f.arg(2))); }
+
+}  // namespace
+
+bool createCompanyFiles(const Value& meter, const Value& label) {
+    MeterProgress p{meter, label, "Procesando "};
     Table previous = Table::current();
     bool ok = createCompany(p);
     previous.select();
     alert(ok ? "Proceso terminado....." : "No se pudieron crear los ficheros de la empresa.", {kAccept}, kAlertTitle);
-    return Value::logical(ok);
+    return ok;
 }
 
-Value fnRecoNom(rt::Frame& f) {
-    MeterProgress p{f.arg(1), f.arg(2), "Procesando "};
+bool rebuildCompanyFiles(const Value& meter, const Value& label) {
+    MeterProgress p{meter, label, "Procesando "};
     bool ok = rebuildCompany(p);
     Table::closeAll();
     alert(ok ? "Proceso terminado....." : "No se pudieron reconstruir todos los ficheros de la empresa.", {kAccept},
           kAlertTitle);
-    return Value::logical(ok);
+    return ok;
 }
-
-}  // namespace
 
 std::string structureText(const Value& structure) {
     std::string t = "{";
@@ -191,9 +196,9 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
     if (!withRows) return true;
     ScopedTable t(target, "DESTINO", false);
     if (!t.open()) return false;
-    // APPEND FROM by name: the command's own function matches the fields by name and converts
-    // their values.
-    rtCall("__DBAPP", {text(templ)});
+    // APPEND FROM: the command's own function matches the fields by name and converts their
+    // values.
+    rt::tables::current::appendFrom(templ);
     return true;
 }
 

@@ -22,6 +22,13 @@ bool createFromTemplate(const std::string& templ, const std::string& target, boo
 // missing). Employee codes and identity numbers in NMESTTRA become 12 wide.
 bool rebuildFromTemplate(const std::string& templ, const std::string& target);
 
+// ININOM: the company's tables made in G_CAMINO from the templates, `meter` and `label` (when
+// objects) following each table; the outcome told to the operator.
+bool createCompanyFiles(const rt::Value& meter = {}, const rt::Value& label = {});
+// RECO_NOM: the company's tables rebuilt to the templates' structures keeping their rows, then
+// every table closed; the outcome told to the operator.
+bool rebuildCompanyFiles(const rt::Value& meter = {}, const rt::Value& label = {});
+
 void registerCompanyTableFunctions();
 
 }  // namespace app

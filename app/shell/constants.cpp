@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/shell/company.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
@@ -12,9 +13,13 @@
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 
@@ -60,8 +65,8 @@ ConstantForm formOf(const Table& t, char mode) {
     if (letter == "F") letter = "D";
     f.typeWord = constantTypeWord(letter);
     std::string text = rt::lib::trimmed(t.text("VAL_CHAR"));
-    if (letter == "N") f.value = Value::number(rtCall("VAL", {Value::string(text)}).asDouble(), 6);
-    else if (letter == "D") f.value = rtCall("CTOD", {Value::string(text)});
+    if (letter == "N") f.value = Value::number(rt::lib::numberFromText(text).asDouble(), 6);
+    else if (letter == "D") f.value = Value::date(rt::lib::dateFromText(text));
     else f.value = Value::string(padded(text, 50));
     return f;
 }
@@ -118,8 +123,8 @@ std::string constantTypeLetter(const std::string& word) {
 }
 
 std::string constantValueText(const std::string& letter, const Value& value) {
-    if (letter == "N") return rt::lib::trimmed(rtCall("TRANSFORM", {value, Value::string(kNumberPicture)}).str());
-    if (letter == "D") return rtCall("DTOC", {value}).str();
+    if (letter == "N") return rt::lib::trimmed(rt::picture::transform(value, kNumberPicture));
+    if (letter == "D") return rt::dateText(rt::lib::dayOfValue(value));
     return rt::lib::rightTrimmed(value.isString() ? value.str() : std::string());
 }
 
@@ -143,7 +148,7 @@ void constantsScreen() {
     }
     closeTable("NMCONSTA");
     // After the close: the loader closes a table open under its alias.
-    callIfDefined("INICONST");
+    if (CompanyPayroll* payroll = companyPayroll()) payroll->reloadConstants();
 }
 
 bool editConstant(char mode) {

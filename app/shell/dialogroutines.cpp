@@ -15,11 +15,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-
-// Messages this file sends, each resolved once.
-namespace {
-const rt::Selector kNew("New");
-}  // namespace
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -68,19 +64,8 @@ Value fnMsgList(Frame& f) {
 
 // EXISTEWIND(cCaption) -> {.T., oWnd} for the first MDI child whose caption begins with it.
 Value fnExisteWind(Frame& f) {
-    static const rt::Selector kClient("oWndClient"), kChildren("aWnd"), kGetText("GetText");
-    const std::string wanted = rt::lib::textOr(f, 1);
-    Value frame = var("OWIN");
-    Value client = frame.isObject() ? kClient.sendIf(frame) : Value();
-    Value children = client.isObject() ? kChildren.sendIf(client) : Value();
-    if (const rt::ArrayData* list = children.isArray() ? children.arr() : nullptr) {
-        for (const Value& child : list->items) {
-            Value caption = kGetText.sendIf(child);
-            if (caption.isString() && caption.str().compare(0, wanted.size(), wanted) == 0)
-                return Value::array({Value::logical(true), child});
-        }
-    }
-    return Value::array({Value::logical(false), Value()});
+    std::optional<Value> child = openChildWindow(rt::lib::textOr(f, 1));
+    return Value::array({Value::logical(child.has_value()), child.value_or(Value())});
 }
 
 // RESTAURACLRSAY(oSay): the label back to blue, shown again, its CARGO .F.
@@ -137,8 +122,8 @@ Value fnVsOpcion(Frame& f) { return f.arg(1); }
 
 // MSGINFO1(cText): an empty dialog object, nothing shown.
 Value fnMsgInfo1(Frame&) {
-    if (isDefined("TDIALOG")) return kNew(rt::runtime().call("TDIALOG"));
-    return Value();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    return windows ? windows->makeDialog() : Value();
 }
 
 // QVCOMPRZIP(cFile): the company backup, then the current area closed.
@@ -176,6 +161,20 @@ int64_t dateOfCell(int year, int month, int cell) {
     int weekday = static_cast<int>((first + 1) % 7);   // Sunday 0
     if (weekday == 0) weekday = 7;                     // Monday 1 .. Sunday 7
     return first + cell - weekday;
+}
+
+std::optional<Value> openChildWindow(std::string_view captionStart) {
+    static const rt::Selector kClient("oWndClient"), kChildren("aWnd"), kGetText("GetText");
+    Value frame = var("OWIN");
+    Value client = frame.isObject() ? kClient.sendIf(frame) : Value();
+    Value children = client.isObject() ? kChildren.sendIf(client) : Value();
+    if (const rt::ArrayData* list = children.isArray() ? children.arr() : nullptr) {
+        for (const Value& child : list->items) {
+            Value caption = kGetText.sendIf(child);
+            if (caption.isString() && std::string_view(caption.str()).starts_with(captionStart)) return child;
+        }
+    }
+    return std::nullopt;
 }
 
 void registerDialogRoutines() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/value.h"
@@ -55,6 +57,10 @@ int64_t centimetresToPixels(double cm, int dotsPerInch);
 // COGEFECHA's answer: the date of `cell` (1-based, weeks from Monday) in the month shown; cells
 // before the first or after the last day give the neighbouring months' days.
 int64_t dateOfCell(int year, int month, int cell);
+
+// EXISTEWIND: the first MDI child of the main window (OWIN) whose caption begins with
+// `captionStart`; nothing when there is none.
+std::optional<rt::Value> openChildWindow(std::string_view captionStart);
 
 void registerDialogRoutines();
 

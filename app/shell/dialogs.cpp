@@ -7,6 +7,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -121,7 +122,7 @@ Value fnMiMensaj(Frame& f) {
 }  // namespace
 
 std::string oemToAnsiText(std::string_view text) {
-    return rt::runtime().call("OEMTOANSI", {Value::string(text)}).str();
+    return rt::codepage::oemTextToAnsi(text);
 }
 
 int alert(std::string_view message, const std::vector<std::string>& buttons, std::string_view title, int def) {

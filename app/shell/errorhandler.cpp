@@ -13,6 +13,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
 #include "runtime/trace.h"
 
@@ -42,7 +43,7 @@ void finalCleanup() {
     Table::closeAll();
     Table(1).select();
     rt::runtime().settings.formatBlock = Value();
-    rt::runtime().call("MEMORY", {Value::integer(-1)});
+    rt::memory(-1);   // a full collection
 }
 
 [[noreturn]] void endProgram() {

@@ -11,6 +11,7 @@
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
 #include "runtime/error.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -62,7 +63,7 @@ Value fnShowError(Frame&) {
     const bool wasOpen = Table::byAlias(kLogAlias).isOpen();
     if (!openErrorLog()) return Value();
     Table log = Table::current();
-    log.seek(text(rt::runtime().call("DTOS", {Value::date(rt::lib::localNow().julian)}).str()), true);
+    log.seek(text(rt::lib::dateKey(rt::lib::localNow().julian)), true);
     if (log.eof()) log.goBottom();
     try {
         if (ErrorLogScreen* w = ui::screen<ErrorLogScreen>()) w->browse();

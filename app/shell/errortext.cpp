@@ -13,8 +13,10 @@
 #include "runtime/heap.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/valuetext.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
@@ -42,13 +44,11 @@ int64_t fileSize(const std::string& native) {
 }
 
 std::string transform(int64_t n, const char* picture) {
-    Value v = rt::runtime().call("TRANSFORM", {Value::integer(n), Value::string(picture)});
-    return v.isString() ? v.str() : std::to_string(n);
+    return rt::picture::format(Value::integer(n), picture);
 }
 
 std::string charText(const Value& v) {
-    Value t = rt::runtime().call("CVALTOCHAR", {v});
-    return t.isString() ? t.str() : std::string();
+    return rt::lib::valueAsChar(v);
 }
 
 Value callArg(std::string_view name, std::initializer_list<Value> args = {}) {

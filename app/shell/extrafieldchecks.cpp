@@ -8,6 +8,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -28,12 +29,8 @@ constexpr const char* kFormType = "XTIPO";
 constexpr const char* kFormWidth = "XLONG";
 
 void beep() { callIfDefined("MSGBEEP"); }
-// PARE (stop and tell) when it is bound, else ALERT.
-void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {Value::string(text)})) alert(text, {kAccept}, kCheckTitle);
-}
 
-int64_t lastKey() { return rtCall("LASTKEY").asInt64(); }
+int64_t lastKey() { return rt::keyboard().lastKey(); }
 
 // The employee table's field names: its open area, else its file read for the question.
 bool employeeHasField(const std::string& name) {

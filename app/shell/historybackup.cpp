@@ -15,12 +15,14 @@
 #include "app/shell/tablebuild.h"
 #include "app/shell/uiport.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -193,7 +195,7 @@ bool backupHistory() {
             waitMessage(rt::uiText<u8"Descargando información (Disco: "> + numberText(disc) + "/" + numberText(discs) + "). " +
                         textVar("MEN4"));
             std::string piece = piecePath();
-            if (fileExists(piece)) rtCall("FERASE", {text(piece)});
+            if (fileExists(piece)) rt::lib::fileErase(piece);
             Table::create(piece, structure);
             ScopedTable out(piece, "RESPALDO", false);
             int64_t written = 0;
@@ -267,12 +269,12 @@ bool restoreHistory() {
         if (!his.open()) return false;
         structure = his->structure();
     }
-    if (fileExists(staging)) rtCall("FERASE", {text(staging)});
+    if (fileExists(staging)) rt::lib::fileErase(staging);
     Table::create(staging, structure);
     int64_t staged = 0;
     std::string problem = stageDiskettes(staging, structure, from, to, discs, staged);
     auto abandon = [&](const std::string& why) {
-        if (fileExists(staging)) rtCall("FERASE", {text(staging)});
+        if (fileExists(staging)) rt::lib::fileErase(staging);
         alert(why + rt::uiText<u8";El histórico no se ha modificado.">, {kAccept}, kAttention);
         return false;
     };
@@ -287,13 +289,13 @@ bool restoreHistory() {
             else ++kept;
         }
         his->pack();
-        // APPEND FROM by name: the command's own function matches the fields by name and
-        // converts their values.
-        rtCall("__DBAPP", {text(staging)});
+        // APPEND FROM: the command's own function matches the fields by name and converts
+        // their values.
+        rt::tables::current::appendFrom(staging);
         if (his->recCount() != kept + staged)
             alert(rt::uiText<u8"El histórico recuperado no tiene las filas esperadas.">, {kAccept}, kAttention);
     }
-    rtCall("FERASE", {text(staging)});
+    rt::lib::fileErase(staging);
     reindexHistoryBags();
     respal.select();
     respal->goTo(record);

@@ -11,11 +11,14 @@
 #include "app/shell/startup.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -39,7 +42,7 @@ std::string argText(const Value& v) {
 }
 
 void setKey(int key, const char* call) {
-    rt::runtime().call("SETKEY", {Value::integer(key), call ? rt::compileBlock(call) : Value()});
+    rt::keyboard().setKey(key, call ? rt::compileBlock(call) : Value());
 }
 
 Value fnInicial(rt::Frame&) {
@@ -59,21 +62,25 @@ Value fnInicial(rt::Frame&) {
     if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->run(title);
     else std::fprintf(stderr, "%s\n", title.c_str());
     // 8.
-    rt::runtime().call("SET", {Value::integer(rt::setnum::Alternate), Value::logical(false)});
-    rt::runtime().call("SET", {Value::integer(rt::setnum::AltFile), Value::string("")});
+    rt::lib::setLogicalSetting(rt::setnum::Alternate, false);
+    rt::lib::setOutputFile(rt::setnum::AltFile, "");
     setKey(kKeyRemoved, nullptr);
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     return Value();
 }
 
 // TEXTOSAYBAR(company, date, payroll-type word)
 Value fnTextoSayBar(rt::Frame& f) {
-    ToolbarTexts t = toolbarTexts(argText(f.arg(1)), argText(f.arg(2)), argText(f.arg(3)));
-    if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->showToolbarTexts(t);
+    repaintToolbar(f.arg(1), f.arg(2), f.arg(3));
     return Value();
 }
 
 }  // namespace
+
+void repaintToolbar(const Value& company, const Value& date, const Value& payType) {
+    ToolbarTexts t = toolbarTexts(argText(company), argText(date), argText(payType));
+    if (MainFrameScreen* frame = ui::screen<MainFrameScreen>()) frame->showToolbarTexts(t);
+}
 
 ToolbarTexts toolbarTexts(const std::string& company, const std::string& date, const std::string& payType) {
     std::string name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/lib/uitext.h"
+#include "runtime/value.h"
 
 namespace app {
 
@@ -20,6 +21,9 @@ struct ToolbarTexts {
     std::string period;
 };
 ToolbarTexts toolbarTexts(const std::string& company, const std::string& date, const std::string& payType);
+// TEXTOSAYBAR: the labels repainted with these texts (a date as SET DATE shows it, anything
+// else but text as empty), once the frame exists.
+void repaintToolbar(const rt::Value& company, const rt::Value& date, const rt::Value& payType);
 
 // The terminal item's text: the first 12 characters of the trimmed USER.
 std::string terminalItemText(const std::string& user);

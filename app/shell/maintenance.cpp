@@ -10,6 +10,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -35,9 +36,10 @@ void packAndClose(const Table& t) {
     t.close();
 }
 
+}  // namespace
 
-Value fnPackNom(rt::Frame& f) {
-    MeterProgress p{f.arg(1), f.arg(2), "Compactando "};
+bool packCompanyFiles(const Value& meter, const Value& label) {
+    MeterProgress p{meter, label, "Compactando "};
     auto progress = [&](const std::string& file) { p.next(rt::tables::fileName(file)); };
     p.start(21);
     std::vector<std::string> skipped;
@@ -48,8 +50,12 @@ Value fnPackNom(rt::Frame& f) {
         for (const std::string& s : skipped) message += ";" + rt::tables::fileName(s);
     }
     alert(message, {kAccept}, kAlertTitle);
-    return Value::logical(ok);
+    return ok;
 }
+
+namespace {
+
+Value fnPackNom(rt::Frame& f) { return Value::logical(packCompanyFiles(f.arg(1), f.arg(2))); }
 
 // ZAPEAR(file): empties a table it can open alone; nothing otherwise.
 Value fnZapear(rt::Frame& f) {
@@ -68,11 +74,11 @@ Value fnZapear(rt::Frame& f) {
 Value fnRaspar(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value();
     std::string folder = pub::G_CAMINO.text();
-    Value list = rtCall("DIRECTORY", {text(folder + f.arg(1).str())});
+    Value list = rt::lib::directory(folder + f.arg(1).str());
     if (rt::ArrayData* rows = list.arr())
         for (const Value& row : rows->items)
             if (rt::ArrayData* r = row.deref().arr(); r && !r->items.empty())
-                rtCall("FERASE", {text(folder + r->items[0].deref().str())});
+                rt::lib::fileErase(folder + r->items[0].deref().str());
     return Value();
 }
 
@@ -80,7 +86,7 @@ Value fnRaspar(rt::Frame& f) {
 Value fnMakeFin(rt::Frame&) {
     std::string station = pub::ESTACION.text();
     std::string file = "PROX" + (station == "Z" ? std::string() : station) + ".BAT";
-    if (fileExists(file)) rtCall("FERASE", {text(file)});
+    if (fileExists(file)) rt::lib::fileErase(file);
     return Value();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace app {
 
 // PACKNOM: packs every company table it can open exclusively. NMCONCEP and NMDESCRI belong
@@ -13,6 +15,10 @@ namespace app {
 // true when none was.
 // `onTable` hears of each table before it is packed.
 bool packCompany(std::vector<std::string>& skipped, const std::function<void(const std::string&)>& onTable = {});
+
+// PACKNOM: packCompany with `meter` and `label` (when objects) following each table and the
+// outcome (the tables left unpacked) told to the operator.
+bool packCompanyFiles(const rt::Value& meter = {}, const rt::Value& label = {});
 
 void registerMaintenanceFunctions();
 

@@ -7,6 +7,7 @@
 #include "runtime/lib/paths.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
+#include "runtime/tpublic.h"
 
 namespace app {
 
@@ -100,7 +101,7 @@ bool fileExists(const std::string& appPath) {
 }
 
 rt::Value newBag(std::initializer_list<std::pair<const char*, rt::Value>> entries) {
-    rt::Value bag = sel::New(rt::runtime().call("TPUBLIC"));
+    rt::Value bag = rt::newPublic();
     for (const auto& [name, value] : entries) sel::Add(bag, {rt::Value::string(name), value});
     return bag;
 }

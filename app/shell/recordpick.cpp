@@ -11,16 +11,20 @@
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 // Messages this file sends, each resolved once.
 namespace {
-const rt::Selector kEnd("End"), kNew("New");
+const rt::Selector kEnd("End");
 }  // namespace
 
 namespace app {
@@ -36,7 +40,7 @@ constexpr const char* kActiveOnlyReports[] = {"004", "020", "021", "022"};
 constexpr const char* kEmployeeAlias = "NMCTATRA";
 
 void setFilter(const std::string& condition) {
-    rt::runtime().call("DBSETFILTER", {rt::compileBlock(condition), Value::string(condition)});
+    rt::tables::current::setFilter(rt::compileBlock(condition), condition);
 }
 
 // The employee-status filter of the current area (OAINF:lFiltEst) and the one the listed
@@ -106,8 +110,8 @@ std::string upperData(std::string s) {
 
 // A row's value as the search reads it: dates as SET DATE shows them, texts as they are.
 std::string searchedText(const Value& v, char type) {
-    if (type == 'D' && v.isDate()) return rt::runtime().call("DTOC", {v}).str();
-    if (v.isNumber()) return rt::lib::trimmed(rt::runtime().call("STR", {v}).str());
+    if (type == 'D' && v.isDate()) return rt::dateText(v.julian());
+    if (v.isNumber()) return rt::lib::trimmed(rt::lib::strText(v, -1, -1));
     return cellText(v);
 }
 
@@ -136,9 +140,10 @@ Value fnPictListB(rt::Frame& f) {
     }
     Value font = var("OFONTLBX");
     if (font.isObject()) kEnd(font);
-    if (isDefined("TFONT"))
-        setPublic("OFONTLBX", kNew(rt::runtime().call("TFONT"),
-                                       {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)}));
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) {
+        const Value fontArgs[] = {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)};
+        setPublic("OFONTLBX", windows->makeFont(fontArgs));
+    }
     return grid;
 }
 
@@ -160,11 +165,11 @@ Value browseAux1(const RecordPick& pick) {
         RecordPickScreen* window = ui::screen<RecordPickScreen>();
         taken = window ? window->pick(form) : pickThroughPort(t, form);
     } catch (...) {
-        if (statusFilter) withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+        if (statusFilter) withArea(t, [] { rt::tables::current::clearFilter(); });
         throw;
     }
     if (statusFilter) {
-        withArea(t, [] { rt::runtime().call("DBCLEARFILTER"); });
+        withArea(t, [] { rt::tables::current::clearFilter(); });
         t.goTo(t.recNo());   // the record read again without the filter
     }
     if (!taken) return pick.current;
@@ -176,7 +181,7 @@ bool searchRecords(const std::string& expression, const std::string& typed) {
     if (!t.isOpen() || expression.empty()) return false;
     // The typed text is already in the data's code page: compared as it is, upper-cased.
     const std::string wanted = upperData(rt::lib::trimmed(typed));
-    const std::string type = rt::runtime().call("TYPE", {Value::string(expression)}).str();
+    const std::string type = rt::typeOfText(expression);
     const char kind = type.empty() ? 'U' : type.front();
     const Value block = rt::compileBlock(expression);
     auto holds = [&] { return upperData(searchedText(rt::evalCompiled(block, expression), kind)).find(wanted) != std::string::npos; };

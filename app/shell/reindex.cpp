@@ -15,6 +15,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
@@ -85,14 +86,7 @@ Value fnIndexa(rt::Frame& f) {
     return Value::logical(buildBag(f.arg(1).str(), f.arg(2).str(), {tables::Tag(bag, tag, f.arg(3).str())}));
 }
 
-Value fnIndexNom(rt::Frame& f) {
-    MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
-    p.start(26);
-    std::string failed;
-    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next(rt::tables::fileName(bag)); });
-    reportIndex(ok, failed);
-    return Value::logical(ok);
-}
+Value fnIndexNom(rt::Frame& f) { return Value::logical(reindexCompanyFiles(f.arg(1), f.arg(2))); }
 
 Value fnIndexaHis(rt::Frame& f) {
     MeterProgress p{f.arg(1), f.arg(2), "Reindexando "};
@@ -140,13 +134,22 @@ bool buildBag(const std::string& table, const std::string& bag, const std::vecto
     if (tags.empty()) return true;
     ScopedTable t(table, "EL_FILE", false);
     if (!t.open()) return false;
-    if (fileExists(bag)) rtCall("FERASE", {text(bag)});
+    if (fileExists(bag)) rt::lib::fileErase(bag);
     for (const tables::Tag& tag : tags) t->createOrder(bag, tag.name, tag.key, tag.forExpr, tag.unique);
     return fileExists(bag);
 }
 
 bool reindexCompany(std::string& failed, const std::function<void(const std::string&)>& onBag) {
     return buildListed(kCompanyBags, std::size(kCompanyBags), failed, onBag);
+}
+
+bool reindexCompanyFiles(const Value& meter, const Value& label) {
+    MeterProgress p{meter, label, "Reindexando "};
+    p.start(26);
+    std::string failed;
+    bool ok = reindexCompany(failed, [&](const std::string& bag) { p.next(rt::tables::fileName(bag)); });
+    reportIndex(ok, failed);
+    return ok;
 }
 
 bool reindexHistory(std::string& failed, const std::function<void(const std::string&)>& onBag) {
@@ -233,11 +236,11 @@ bool generalMaintenance() {
     {
         StageMeter meter("Procesando Automantenimiento. Por favor espere.....", 4);
         meter.stage("Compactando");
-        ok = rtCall("PACKNOM").asLogical();
+        ok = packCompanyFiles();
         meter.stage("Reconstruyendo");
-        ok = rtCall("RECO_NOM").asLogical() && ok;
+        ok = rebuildCompanyFiles() && ok;
         meter.stage("Reindexando");
-        ok = rtCall("INDEXNOM").asLogical() && ok;
+        ok = reindexCompanyFiles() && ok;
         meter.stage("Reindexando archivos complementarios");
         std::string failed;
         if (!buildOptionalBags(failed)) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value.h"
+
 #include "app/shell/tabledefs.h"
 
 namespace app {
@@ -20,6 +22,9 @@ bool buildBag(const std::string& table, const std::string& bag, const std::vecto
 // INDEXNOM: the company's 26 bags in their order; stops at the first table it cannot have
 // alone and names it in `failed`. `onBag` hears of each bag before it is built.
 bool reindexCompany(std::string& failed, const std::function<void(const std::string&)>& onBag = {});
+// INDEXNOM: reindexCompany with `meter` and `label` (when objects) following each bag and the
+// outcome told to the operator.
+bool reindexCompanyFiles(const rt::Value& meter = {}, const rt::Value& label = {});
 // INDEXA_HIS: the four bags of the payroll history.
 bool reindexHistory(std::string& failed, const std::function<void(const std::string&)>& onBag = {});
 // The bags of the optional tables the company has (novelties, settlements, loans, shifts).

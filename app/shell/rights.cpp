@@ -17,6 +17,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/strings.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -45,7 +46,7 @@ constexpr const char* kInUse = rt::uiText<
 constexpr const char* kNotWritten = rt::uiText<u8"No se pudo escribir la copia del Sistema de Seguridad de Usuarios.">;
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string upperText(const std::string& s) { return rtCall("UPPER", {Value::string(s)}).str(); }
+std::string upperText(const std::string& s) { return rt::lib::upperCased(s); }
 
 int fieldWidth(const Table& t, int pos) {
     Value s = t.structure();

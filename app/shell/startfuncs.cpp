@@ -9,13 +9,20 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/compat.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -41,7 +48,7 @@ using rt::lib::textOf;
 // its ddmmyy digits, anything else as nothing.
 Value fnCopip(rt::Frame& f) {
     int64_t n = f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
-    Value v = rtCall("FIELDGET", {Value::integer(n)});
+    Value v = rt::tables::current::fieldGet(n);
     std::string typed;
     if (v.isString()) {
         typed = rt::lib::trimmed(v.str());
@@ -51,7 +58,7 @@ Value fnCopip(rt::Frame& f) {
         std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.d, d.m, d.y % 100);
         typed = buf;
     }
-    rt::runtime().keyboard.pushText(typed);
+    rt::keyboard().pushText(typed);
     return Value();
 }
 
@@ -59,11 +66,11 @@ Value fnCopip(rt::Frame& f) {
 Value fnSrCur(rt::Frame& f) {
     static int64_t row = 0, col = 0;
     if (f.arg(1).asInt64() == 0) {
-        row = rtCall("ROW").asInt64();
-        col = rtCall("COL").asInt64();
+        row = rt::consoleOutput().row;
+        col = rt::consoleOutput().col;
     } else {
-        rtCall("DEVPOS", {Value::integer(row), Value::integer(col)});
-        rtCall("DEVOUT", {Value::string("")});
+        rt::lib::devPos(row, col);
+        rt::lib::devOut(Value::string(""));
     }
     return Value();
 }
@@ -83,7 +90,7 @@ Value fnBloque(rt::Frame& f) {
 
 // CUR_ON(): the caret shown, HAYCUR .T.
 Value fnCurOn(rt::Frame&) {
-    if (isDefined("SETCURSOR")) rtCall("SETCURSOR", {Value::integer(1)});
+    rt::lib::setCursorShape(1);
     setPublic("HAYCUR", Value::logical(true));
     return Value::integer(0);
 }
@@ -99,6 +106,7 @@ Value fnEsImagen(rt::Frame& f) { return Value::logical(matchesMask(textOf(f.arg(
 
 // BROWSELX(): the library's own browse of the current table.
 Value fnBrowseLx(rt::Frame&) {
+    // Absent: only a script gives the general browse; the operator is told it is missing.
     if (!callIfDefined("BROWSE")) alert(rt::uiText<u8"La consulta general de tablas no está disponible en esta versión.">);
     return Value();
 }
@@ -127,14 +135,14 @@ Value fnHelpIndex(rt::Frame& f) {
     const HelpFile& h = helpFile();
     std::string file = f.arg(1).isString() ? f.arg(1).str() : h.file;
     std::string title = f.arg(2).isString() ? f.arg(2).str() : h.title;
-    if (!isDefined("SHELLEXECUTE")) return Value();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return Value();
     Value open = rtCall("FINDWINDOW", {Value(), Value::string(title)});
     if (open.asInt64() != 0) {
         rtCall("SENDMESSAGE", {open, Value::integer(0x0112), Value::integer(0xF060)});   // WM_SYSCOMMAND SC_CLOSE
         rtCall("SENDMESSAGE", {open, Value::integer(0x0010)});                            // WM_CLOSE
     }
-    rtCall("SHELLEXECUTE", {rtCall("GETACTIVEWINDOW"), Value::string("open"), Value::string("HH.EXE"),
-                            Value::string("ms-its:" + file), Value::string(""), Value::integer(1)});
+    windows->shellExecute(rtCall("GETACTIVEWINDOW"), "open", "HH.EXE", "ms-its:" + file, "", 1);
     return Value();
 }
 
@@ -166,27 +174,25 @@ Value fnCheckMiMemoria(rt::Frame&) {
     constexpr int kControl = 0x11;   // VK_CONTROL
     bool control = isDefined("GETKEYSTATE") && rtCall("GETKEYSTATE", {Value::integer(kControl)}).asLogical();
     if (control) {
-        std::string alias = textOf(rtCall("ALIAS"));
+        std::string alias = rt::tables::current::alias();
         msgInfo("Alias actual:  " + alias, "Alias");
     } else {
         MemoryStatus s = statusSource() ? statusSource()() : MemoryStatus{};
-        std::string report = memoryReport(rtCall("MEMUSED").asInt64(), rtCall("MEMMAX").asInt64(),
-                                          isDefined("GETFREESYSTEMRESOURCES") ? rtCall("GETFREESYSTEMRESOURCES", {Value::integer(0)}).asInt64() : 0,
-                                          fitMemory(s));
+        std::string report = memoryReport(rt::memUsed(), rt::memMax(), rt::freeSystemResources(0), fitMemory(s));
         msgInfo(report, "Memoria");
     }
-    rtCall("MEMORY", {Value::integer(-1)});
+    rt::memory(-1);
     return Value();
 }
 
 // PRUEBAMEMORIA(): memory in use and its peak before and after a full collection.
 Value fnPruebaMemoria(rt::Frame&) {
     auto line = [](const char* when) {
-        return std::string(when) + "  Asignada: " + std::to_string(rtCall("MEMORY", {Value::integer(1001)}).asInt64()) +
-               "  Pico: " + std::to_string(rtCall("MEMORY", {Value::integer(1002)}).asInt64());
+        return std::string(when) + "  Asignada: " + std::to_string(rt::memory(1001)) +
+               "  Pico: " + std::to_string(rt::memory(1002));
     };
     std::string before = line("Antes:  ");
-    rtCall("MEMORY", {Value::integer(-1)});
+    rt::memory(-1);
     std::string after = line(rt::uiText<u8"Después:">);
     rtCall("ALERTCOURR", {Value::string(before + ";" + after)});
     return Value();

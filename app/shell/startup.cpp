@@ -17,6 +17,7 @@
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/process.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
@@ -24,6 +25,7 @@
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -54,8 +56,6 @@ Value texts(std::initializer_list<const char*> items) {
 void restoreWhenPresent(const char* file) {
     if (fileExists(file)) rt::restoreMemFile(rt::paths::resolve(file), true);
 }
-
-void set(int n, Value v) { rt::runtime().call("SET", {Value::integer(n), std::move(v)}); }
 
 // A step of the start that the program cannot go on without: missing, the user is told and
 // the program ends with exit code 1.
@@ -317,21 +317,21 @@ void declareGlobals(std::span<const Global> globals) {
 
 void applyStartSettings() {
     rt::Settings& s = rt::runtime().settings;
-    set(rt::setnum::Cancel, flag(false));
-    set(rt::setnum::Printer, flag(false));
+    rt::lib::setLogicalSetting(rt::setnum::Cancel, false);
+    rt::lib::setLogicalSetting(rt::setnum::Printer, false);
     s.formatBlock = Value();
-    set(rt::setnum::Bell, flag(false));
-    set(rt::setnum::Deleted, flag(true));
-    set(rt::setnum::Scoreboard, flag(false));
-    set(rt::setnum::DateFormat, text("dd-mm-yyyy"));
-    rt::runtime().call("__SETCENTURY", {flag(true)});
-    set(rt::setnum::Epoch, num(1950));
-    set(rt::setnum::Console, flag(false));
-    set(rt::setnum::Wrap, flag(true));
-    set(rt::setnum::Exclusive, flag(false));
-    set(rt::setnum::Exit, flag(true));
-    set(rt::setnum::Insert, flag(false));
-    set(rt::setnum::AutoOpen, flag(false));
+    rt::lib::setLogicalSetting(rt::setnum::Bell, false);
+    rt::lib::setLogicalSetting(rt::setnum::Deleted, true);
+    rt::lib::setLogicalSetting(rt::setnum::Scoreboard, false);
+    rt::lib::setTextSetting(rt::setnum::DateFormat, "dd-mm-yyyy");
+    rt::lib::setCentury(true);
+    rt::lib::setNumberSetting(rt::setnum::Epoch, 1950);
+    rt::lib::setLogicalSetting(rt::setnum::Console, false);
+    rt::lib::setLogicalSetting(rt::setnum::Wrap, true);
+    rt::lib::setLogicalSetting(rt::setnum::Exclusive, false);
+    rt::lib::setLogicalSetting(rt::setnum::Exit, true);
+    rt::lib::setLogicalSetting(rt::setnum::Insert, false);
+    rt::lib::setLogicalSetting(rt::setnum::AutoOpen, false);
 }
 
 void declareWindowGlobals() {
@@ -433,7 +433,7 @@ bool claimSingleInstance() {
 
 void loadResourceLibrary(const std::string& name) {
     if (!isDefined("SETRESOURCES")) return;   // no window library: no screens to take resources from
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
     alert("No se pudo cargar la biblioteca de recursos " + name +
               rt::uiText<u8".;Compruebe que está en la carpeta del programa. El programa terminará.">,

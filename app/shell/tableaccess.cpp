@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
@@ -17,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/tablepath.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -46,10 +48,6 @@ std::string withTableExtension(const std::string& file) {
     return rt::tables::fileName(file).find('.') == std::string::npos ? file + ".DBF" : file;
 }
 
-// PARE shows a message and waits for the operator; ALERT until the script layer has its own.
-void pare(const std::string& text) {
-    if (!callIfDefined("PARE", {rt::Value::string(text)})) alert(text);
-}
 
 void setFError(int64_t n) { setPublic("F_ERROR", Value::integer(n)); }
 
@@ -128,7 +126,7 @@ Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && alias
 // alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
     Value a = var("ULT_ALIAS");
-    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rtCall("DBSELECTAREA", {text(rt::lib::trimmed(a.str()))});
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rt::tables::current::select(text(rt::lib::trimmed(a.str())));
     return Value();
 }
 
@@ -292,7 +290,7 @@ bool openTable(const std::string& alias, const std::string& file, const std::str
             if (!netErr() || !fileExists(withTableExtension(file))) return false;
             pause(kOpenPauseMs);
         }
-        callIfDefined("TONE", {Value::integer(170), Value::integer(1)});
+        rt::lib::tone(170, 1);
         if (!decis("FICHERO " + rt::tables::baseName(file) + rt::uiText<u8" NO ESTA DISPONIBLE. ¿ Desea reintentar ?">)) return false;
     }
 }

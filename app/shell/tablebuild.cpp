@@ -15,6 +15,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -146,9 +147,9 @@ BuildResult upgrade(const Value& wanted, const std::string& target, const std::s
     bool copied = false;
     if (Table::open(temp, "TEMPORAL", false, Table::OpenIn::FreeArea)) {
         Table copy = Table::current();
-        // APPEND FROM by name: the command's own function matches the fields by name and
-        // converts their values.
-        rtCall("__DBAPP", {text(target)});
+        // APPEND FROM: the command's own function matches the fields by name and converts
+        // their values.
+        rt::tables::current::appendFrom(target);
         copied = copy.recCount() == rows;
         copy.close();
     }
@@ -179,11 +180,17 @@ BuildResult upgrade(const Value& wanted, const std::string& target, const std::s
 
 Value fnIgualEst(rt::Frame& f) { return Value::logical(sameStructure(f.arg(1), f.arg(2))); }
 
-// CREARDBF(template): the wanted structure of an optional table: NMBASES.INI's text for it,
-// else the template's own structure.
-Value fnCrearDbf(rt::Frame& f) {
-    if (!f.arg(1).isString()) return Value::array();
-    std::string wanted = rt::upperName(f.arg(1).str());
+Value fnCrearDbf(rt::Frame& f) { return f.arg(1).isString() ? wantedStructure(f.arg(1).str()) : Value::array(); }
+
+Value fnCreaFic(rt::Frame& f) {
+    Value wanted = f.arg(1).isString() ? wantedStructure(f.arg(1).str()) : f.arg(1);
+    return Value::logical(f.arg(2).isString() && createTable(wanted, f.arg(2).str()));
+}
+
+}  // namespace
+
+Value wantedStructure(const std::string& templ) {
+    std::string wanted = rt::upperName(templ);
     std::optional<Value> structure;
     bool found = false;
     {
@@ -199,24 +206,25 @@ Value fnCrearDbf(rt::Frame& f) {
             }
     }
     if (found && !structure) {
-        alert("La estructura de " + f.arg(1).str() + rt::uiText<u8" en NMBASES.INI no es válida.">, {kAccept}, kAttention);
+        alert("La estructura de " + templ + rt::uiText<u8" en NMBASES.INI no es válida.">, {kAccept}, kAttention);
         return Value::array();
     }
     if (!found) {
         Value st;
         int64_t rows = 0;
-        if (readTable(f.arg(1).str(), st, rows)) structure = st;
+        if (readTable(templ, st, rows)) structure = st;
     }
     return structure ? *structure : Value::array();
 }
 
-Value fnCreaFic(rt::Frame& f) {
-    Value wanted = f.arg(1).isString() ? rtCall("CREARDBF", {f.arg(1)}) : f.arg(1);
-    if (!f.arg(2).isString() || !wanted.isArray() || wanted.arr()->size() == 0) return Value::logical(false);
-    return Value::logical(buildTable(wanted, f.arg(2).str()) != BuildResult::Failed);
+bool createTable(const Value& wanted, const std::string& target) {
+    if (!wanted.isArray() || wanted.arr()->size() == 0) return false;
+    return buildTable(wanted, target) != BuildResult::Failed;
 }
 
-}  // namespace
+bool createOptionalTable(const std::string& templ, const std::string& target) {
+    return createTable(wantedStructure(templ), target);
+}
 
 bool sameStructure(const Value& a, const Value& b) {
     rt::ArrayData* x = a.deref().arr();

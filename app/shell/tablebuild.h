@@ -30,6 +30,15 @@ enum class BuildResult { Unchanged, Created, Upgraded, Failed };
 // its rows. Needs the table free (the callers hold the company's semaphore).
 BuildResult buildTable(const rt::Value& wanted, const std::string& target);
 
+// CREARDBF: the wanted structure of an optional table made from template `templ`: NMBASES.INI's
+// text for it, else the template's own structure; an empty array when there is neither.
+rt::Value wantedStructure(const std::string& templ);
+// CREA_FIC: `target` made or upgraded to the structure given; false when there is none or the
+// build failed.
+bool createTable(const rt::Value& wanted, const std::string& target);
+// CREA_FIC with a template's name: the structure wantedStructure gives for it.
+bool createOptionalTable(const std::string& templ, const std::string& target);
+
 void registerTableBuildFunctions();
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/lib/profile.h"
 
 namespace app {
 
@@ -21,7 +22,7 @@ constexpr const char* kIniName = "Tarvel.INI";
 
 // OINI := TIni():New(file); the key "Ksr" of section "main".
 std::string readTerminalId(const std::string& file) {
-    rt::Value ini = sel::New(rt::runtime().call("TINI"), {rt::Value::string(file)});
+    rt::Value ini = rt::profile::newIni(rt::Value::string(file));
     setPublic("OINI", ini);
     rt::Value id = sel::Get(ini, {rt::Value::string("main"), rt::Value::string("Ksr"), rt::Value::string(" ")});
     return id.isString() ? id.str() : std::string();

@@ -12,6 +12,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "app/shell/windowlibrary.h"
 
 namespace app {
 
@@ -42,7 +43,7 @@ Value fnFinal(rt::Frame&) {
     Table::commitAll();
     Table::closeAll();
     markTerminalInactive();
-    callIfDefined("FREERESOURCES");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
     return Value();
 }
 

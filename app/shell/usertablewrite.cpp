@@ -19,6 +19,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app {
 
@@ -108,8 +109,8 @@ bool buildBeside(const std::string& folder, const std::string& code, const std::
         Table::create(temp, structureOf(fields));
         if (Table::open(temp, kNewAlias, false, Table::OpenIn::FreeArea)) {
             Table copy = Table::current();
-            // APPEND FROM by name: the columns present in both keep their values.
-            if (!source.empty() && exists(source)) rt::runtime().call("__DBAPP", {Value::string(source)});
+            // APPEND FROM: the columns present in both keep their values.
+            if (!source.empty() && exists(source)) rt::tables::current::appendFrom(source);
             built = copy.recCount() == sourceRows;
             copy.close();
         }

@@ -9,9 +9,11 @@
 #include "runtime/lib/argcheck.h"
 #include "app/shell/utilities.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
+#include "runtime/memoryfigures.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -42,7 +44,10 @@ Value fnCe(rt::Frame& f) {
 
 // COPIAR(source, target) -> 0; the target is replaced whole (the run-time's file copy).
 Value fnCopiar(rt::Frame& f) {
-    rt::runtime().call("__COPYFILE", {f.arg(1), f.arg(2)});
+    if (!f.arg(1).isString() || !f.arg(2).isString())
+        rt::lib::raiseArgError("__COPYFILE", {f.arg(1), f.arg(2)}, rt::lib::kNoClassicSubCode);
+    else
+        rt::lib::copyFile(f.arg(1).str(), f.arg(2).str());
     return Value::integer(0);
 }
 
@@ -51,7 +56,7 @@ Value fnTocado(rt::Frame& f) { return Value::logical(fileIsNewer(textOf(f.arg(1)
 // R_READ(file): MEMO_STR := the file's text, at most the free memory the run-time reports;
 // empty when it cannot be opened.
 Value fnRRead(rt::Frame& f) {
-    int64_t limit = rt::runtime().call("MEMORY", {Value::integer(0)}).asInt64() * 1024;
+    int64_t limit = rt::memory(0) * 1024;
     std::string text;
     rt::fileio::File file;
     std::string name = textOf(f.arg(1));

@@ -7,6 +7,8 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/utilities.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/strings.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
@@ -21,7 +23,7 @@ constexpr int kListedAreas = 20;   // CHECKALIAS looks at work areas 1 to 20
 
 // BUFFERKEY() -> the keys waiting in the keyboard buffer as text; the buffer is left empty.
 Value fnBufferKey(rt::Frame&) {
-    rt::Keyboard& k = rt::runtime().keyboard;
+    rt::Keyboard& k = rt::keyboard();
     std::string keys;
     while (!k.empty()) keys += static_cast<char>(k.read(false, 0) & 0xFF);
     return Value::string(keys);
@@ -38,8 +40,7 @@ Value fnIsData(rt::Frame& f) {
 // PONDECIM(n) -> "." and n nines (the decimal part of a picture); "" for n <= 0.
 Value fnPonDecim(rt::Frame& f) {
     if (!f.arg(1).isNumber() || f.arg(1).asInt64() <= 0) return Value::string("");
-    Value nines = rtCall("REPLICATE", {Value::string("9"), Value::integer(f.arg(1).asInt64())});
-    return Value::string("." + (nines.isString() ? nines.str() : std::string()));
+    return Value::string("." + rt::lib::replicated("9", f.arg(1).asInt64()));
 }
 
 // CHECKALIAS([text]): an information box with the text and the aliases of the areas in use.

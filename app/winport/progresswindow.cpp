@@ -15,13 +15,14 @@
 #include "runtime/error.h"
 #include "source/base/objdata.h"
 #include "runtime/selector.h"
+#include "source/graphics/tbrush.h"
 
 namespace app::winport {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace progresswindow_local {
-const rt::Selector kEnd("End"), kNew("New"), kSetBrush("SetBrush");
+const rt::Selector kEnd("End"), kSetBrush("SetBrush");
 
 constexpr COLORREF kWaitTextColour = 6553600;   // BGR: dark blue
 constexpr DWORD kWaitStyle = WS_POPUP | WS_BORDER;
@@ -121,7 +122,7 @@ void paintWithResourceBrush(const win::kit::Dialog& d, const char* name) {
     if (!app::isDefined("TBRUSH")) return;
     rt::ErrorBlockScope quiet(rt::breakBlock());
     try {
-        rt::Value brush = kNew(rt::runtime().call("TBRUSH"), {rt::Value(), rt::Value(), rt::Value(), rt::Value::string(name)});
+        rt::Value brush = win::brush::make({rt::Value(), rt::Value(), rt::Value(), rt::Value::string(name)});
         kSetBrush(d.object(), {brush});
         kEnd(brush);
     } catch (rt::BreakSignal&) {

@@ -8,6 +8,7 @@
 #include "app/winport/listdialog.h"
 #include "app/winport/optionsdialog.h"
 #include "app/winport/progresswindow.h"
+#include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
 #include "source/controls/alert.h"
 #include "source/base/msgbox.h"
@@ -88,7 +89,7 @@ public:
 
     // The toolbar's company and payroll-date labels follow the state.
     void refreshBars() override {
-        app::callIfDefined("TEXTOSAYBAR", {app::var("G_EMPRESA"), app::var("G_FECHA"), app::var("CELTIPNOM")});
+        app::repaintToolbar(app::var("G_EMPRESA"), app::var("G_FECHA"), app::var("CELTIPNOM"));
     }
 
 private:

@@ -12,7 +12,7 @@
 
 #include "bench/grid/listviewbench.h"
 #include "grid/gridlib.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "source/base/objdata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

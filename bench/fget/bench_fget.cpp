@@ -12,7 +12,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/gtf/gtf.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "source/base/objdata.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

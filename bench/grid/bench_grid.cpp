@@ -14,7 +14,7 @@
 #include "grid/gridlib.h"
 #include "runtime/tables/counters.h"
 #include "bench/grid/listviewbench.h"
-#include "source/wincore.h"
+#include "source/win.h"
 #include "tests/gui/gridtests.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "grid/gridlib.h"
-#include "source/wincore.h"
+#include "source/win.h"
 #include "tests/gui/gridtests.h"
 
 namespace gridtest {

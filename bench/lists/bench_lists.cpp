@@ -9,7 +9,7 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

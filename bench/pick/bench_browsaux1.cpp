@@ -20,7 +20,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/kit/dialog.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

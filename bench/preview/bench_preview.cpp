@@ -15,7 +15,7 @@
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
 #include "source/winapi/gdi.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "source/base/objdata.h"
 #include "source/browses/wbrowsedata.h"
 #include "source/printing/treportdata.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "runtime/expr/macro.h"
 #include "runtime/expr/opcodes.h"
 #include "runtime/expr/textcache.h"
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/memorylow.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -45,7 +46,7 @@ int fieldPosition(FieldAccess& fa, int area, Slot* s) {
 }
 
 bool readField(int area, Slot* s, Value& out) {
-    FieldAccess& fa = runtime().fieldAccess;
+    FieldAccess& fa = fieldAccess();
     if (!fa.registered()) return false;
     int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
@@ -54,7 +55,7 @@ bool readField(int area, Slot* s, Value& out) {
 }
 
 bool writeField(int area, Slot* s, const Value& v) {
-    FieldAccess& fa = runtime().fieldAccess;
+    FieldAccess& fa = fieldAccess();
     if (!fa.registered()) return false;
     int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
@@ -64,7 +65,7 @@ bool writeField(int area, Slot* s, const Value& v) {
 
 // The work area an alias names, or 0 (after the error block was consulted).
 int areaNamed(const std::string& alias) {
-    FieldAccess& fa = runtime().fieldAccess;
+    FieldAccess& fa = fieldAccess();
     int area = fa.areaOf ? fa.areaOf(alias) : 0;
     return area > 0 ? area : 0;
 }
@@ -273,7 +274,7 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
 
 // Runs the value code that follows a ALIASEVAL/AREAEVAL header in another work area.
 Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t* body, Value* sp) {
-    FieldAccess& fa = runtime().fieldAccess;
+    FieldAccess& fa = fieldAccess();
     if (area <= 0 || !fa.inArea) return noAlias(alias);
     return fa.inArea(area, [&]() { return execute(a, body, sp); });
 }
@@ -283,6 +284,7 @@ Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t
 #pragma GCC diagnostic error "-Wswitch-enum"
 Value loop(Activation& a, const uint8_t* pc, Value* sp) {
     Runtime& rt = runtime();
+    const FieldAccess& fields = fieldAccess();
     Frame& f = *a.frame;
     Value result;
     for (;;) {
@@ -308,7 +310,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 
             case OP_PUSHNAME: {
                 Slot* s = readPtr<Slot>(ip + 1);
-                if (!rt.fieldAccess.registered() || !readField(0, s, *sp)) {
+                if (!fields.registered() || !readField(0, s, *sp)) {
                     if (Cell* c = s->cell.get()) *sp = c->value.isByRef() ? c->value.deref() : c->value;
                     else *sp = noVariable(s->name);
                 }

@@ -34,6 +34,12 @@ inline Value raiseArgError(const Frame& f, int subCode) {
     return raiseSubst(callError(f, eg::Arg, subCode, "Argument error"));
 }
 
+// The same error raised by a typed face called from C++: `operation` is the name the function
+// is registered under, `args` what it would have received.
+inline Value raiseArgError(std::string_view operation, std::vector<Value> args, int subCode) {
+    return raiseSubst(argErrorInfo(subCode, operation, std::move(args)));
+}
+
 // True when argument i is missing (nil) or of the type `ok` accepts.
 template <class Pred>
 bool optionalOf(const Frame& f, int i, Pred ok) {

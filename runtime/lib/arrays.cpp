@@ -10,6 +10,7 @@
 
 #include "runtime/deepclone.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/arrays.h"
 #include "runtime/lib/arraysort.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -124,19 +125,24 @@ bool scanMatches(const Value& element, const Value& wanted) {
 
 // ASCAN(aArray, xValue | bTest, [nStart], [nCount]) -> position of the first match, 0 when
 // none. A block receives the element and its position and matches by returning .T.
+// The position of the first match between positions r.first and r.last; 0 when none.
+int64_t scanRange(const Value& array, const Value& wanted, Range r) {
+    const ArrayData* a = array.arr();
+    for (int64_t i = r.first; i <= r.last && i <= static_cast<int64_t>(a->size()); ++i) {
+        bool hit = wanted.isBlock()
+                       ? runtime().evalBlock(wanted, {a->items[i - 1], Value::integer(i)}).asLogical()
+                       : scanMatches(a->items[i - 1], wanted);
+        if (hit) return i;
+    }
+    return 0;
+}
+
 Value fnAscan(Frame& f) {
     ArrayData* a = f.arg(1).arr();
     if (!a || !optNumber(f, 3) || !optNumber(f, 4)) return raiseArgError(f, kNoClassicSubCode);
     Value keep = f.arg(1);
     Value wanted = f.arg(2);
-    Range r = rangeOf(f, 3, 4, a->size());
-    for (int64_t i = r.first; i <= r.last && i <= static_cast<int64_t>(a->size()); ++i) {
-        bool hit = wanted.isBlock()
-                       ? runtime().evalBlock(wanted, {a->items[i - 1], Value::integer(i)}).asLogical()
-                       : scanMatches(a->items[i - 1], wanted);
-        if (hit) return Value::integer(i);
-    }
-    return Value::integer(0);
+    return Value::integer(scanRange(keep, wanted, rangeOf(f, 3, 4, a->size())));
 }
 
 // AEVAL(aArray, bBlock, [nStart], [nCount]) -> aArray; the block receives each element and
@@ -225,6 +231,13 @@ Value fnAsort(Frame& f) {
 }  // namespace rt::lib
 
 namespace rt {
+
+int64_t lib::scanArray(const Value& array, const Value& wanted) {
+    const ArrayData* a = array.arr();
+    if (!a) return 0;
+    Value keep = array;
+    return lib::scanRange(keep, wanted, {1, static_cast<int64_t>(a->size())});
+}
 
 void registerArrayFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -17,6 +17,9 @@ constexpr unsigned char kCodePageFallback = '?';
 // Byte for byte, same length.
 std::string oemToAnsi(std::string_view text);
 std::string ansiToOem(std::string_view text);
+// OEMTOANSI: converted only when the text holds a byte 129..168, which in this application's
+// texts only DOS text does; any other text as it is.
+std::string oemTextToAnsi(std::string_view text);
 // True when the converted byte is the fallback for want of an equivalent.
 bool oemHasAnsi(unsigned char b);
 bool ansiHasOem(unsigned char b);

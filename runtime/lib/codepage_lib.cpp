@@ -9,7 +9,7 @@ namespace rt {
 
 namespace {
 
-bool anyByte(const std::string& text, bool (*pick)(unsigned char)) {
+bool anyByte(std::string_view text, bool (*pick)(unsigned char)) {
     for (unsigned char b : text)
         if (pick(b)) return true;
     return false;
@@ -38,7 +38,7 @@ Value fnMiOemToAnsi(Frame& f) {
 // OEMTOANSI(cText): converted only when it holds a byte 129..168; anything else unchanged.
 Value fnOemToAnsi(Frame& f) {
     const Value& v = f.arg(1);
-    if (v.isString() && anyByte(v.str(), oemByte)) return Value::string(codepage::oemToAnsi(v.str()));
+    if (v.isString() && anyByte(v.str(), oemByte)) return Value::string(codepage::oemTextToAnsi(v.str()));
     return v;
 }
 
@@ -57,6 +57,10 @@ Value fnCharUpper(Frame& f) {
 }
 
 }  // namespace
+
+std::string codepage::oemTextToAnsi(std::string_view text) {
+    return anyByte(text, oemByte) ? oemToAnsi(text) : std::string(text);
+}
 
 void registerCodePageFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

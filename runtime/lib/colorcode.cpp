@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/colorcode.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -106,7 +107,7 @@ std::string colorCode(const Value& v0) {
     return valueText(v);
 }
 
-Value fnCClrToCode(Frame& f) { return Value::string(colorCode(f.arg(1))); }
+Value fnCClrToCode(Frame& f) { return Value::string(colorAsCode(f.arg(1))); }
 
 // The colour's channels changed by `adjust` (channel value, argument) and clamped to 0-255.
 template <class Adjust>
@@ -132,6 +133,8 @@ Value fnNRgbReset(Frame& f) {
 }
 
 }  // namespace
+
+std::string colorAsCode(const Value& colour) { return colorCode(colour); }
 
 void registerColorCodeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/lib/console.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/picture.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
@@ -20,25 +22,26 @@ namespace rt {
 
 namespace {
 
-ConsoleOutput& output() { return runtime().output; }
+ConsoleOutput& output() { return consoleOutput(); }
 
-std::string joinedArgs(const Frame& f) {
+std::string joinedValues(std::span<const Value> values) {
     std::string text;
-    for (int i = 1; i <= f.count(); ++i) {
-        if (i > 1) text += ' ';
-        text += valueText(f.arg(i));
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += valueText(values[i].deref());
     }
     return text;
 }
 
-int position(const Value& v) {
-    int64_t n = v.asInt64();
-    return n < 0 ? 0 : (n > 65535 ? 65535 : static_cast<int>(n));
+std::string joinedArgs(const Frame& f) {
+    return joinedValues(std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
 }
 
+int position(int64_t n) { return n < 0 ? 0 : (n > 65535 ? 65535 : static_cast<int>(n)); }
+int position(const Value& v) { return position(v.asInt64()); }
+
 Value fnQOut(Frame& f) {
-    output().newLine();
-    output().out(joinedArgs(f));
+    lib::qOut(std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
     return Value();
 }
 
@@ -63,7 +66,7 @@ void deviceOut(const std::string& text, const Value& color) {
 // DEVOUT(value [, colour]): the value at the device position.
 Value fnDevOut(Frame& f) {
     if (!ioargs::optString(f, 2)) return ioargs::argumentError(f);
-    deviceOut(valueText(f.arg(1)), f.arg(2));
+    lib::devOut(f.arg(1), f.arg(2));
     return Value();
 }
 
@@ -90,7 +93,7 @@ Value writeStandard(Frame& f) {
 // DEVPOS(row, col): moves the screen cursor or, with SET DEVICE TO PRINTER, the print head.
 Value fnDevPos(Frame& f) {
     if (!f.arg(1).isNumber() || !f.arg(2).isNumber()) return ioargs::argumentError(f);
-    output().devPos(position(f.arg(1)), position(f.arg(2)));
+    lib::devPos(f.arg(1).asInt64(), f.arg(2).asInt64());
     return Value();
 }
 
@@ -114,11 +117,24 @@ Value fnEject(Frame&) {
 // TONE(frequency, duration in 1/18 s): to the tone hook; silent natively.
 Value fnTone(Frame& f) {
     if (!ioargs::optNumber(f, 1) || !ioargs::optNumber(f, 2)) return ioargs::argumentError(f);
-    if (output().toneSink) output().toneSink(f.arg(1).asDouble(), f.arg(2).asDouble());
+    lib::tone(f.arg(1).asDouble(), f.arg(2).asDouble());
     return Value();
 }
 
 }  // namespace
+
+void lib::qOut(std::span<const Value> values) {
+    output().newLine();
+    output().out(joinedValues(values));
+}
+
+void lib::devOut(const Value& v, const Value& color) { deviceOut(valueText(v), color); }
+
+void lib::devPos(int64_t row, int64_t col) { output().devPos(position(row), position(col)); }
+
+void lib::tone(double frequency, double duration) {
+    if (output().toneSink) output().toneSink(frequency, duration);
+}
 
 void registerOutputFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/library.h"
@@ -13,17 +14,81 @@
 
 namespace rt::lib {
 
-namespace {
-
-bool isDateLike(const Value& v) { return v.isDate() || v.isDateTime(); }
-
-// The day of a date or date-time (0 for the empty date).
-int64_t dayOf(const Value& v) {
+int64_t dayOfValue(const Value& v) {
     if (v.isDate()) return v.julian();
+    if (!v.isDateTime()) return 0;
     int64_t jd, ms;
     splitDateTime(v.millis(), jd, ms);
     return jd;
 }
+
+int64_t today() { return localNow().julian; }
+
+int64_t dateFromText(std::string_view text) { return julianFromText(text); }
+
+std::string dateKey(int64_t jd) {
+    if (jd <= 0) return std::string(8, ' ');
+    int y, m, d;
+    ymdFromJulian(jd, y, m, d);
+    char buf[16];
+    if (y < 0 || y > 9999) {
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+        return buf;
+    }
+    // Index keys call this once per record: digits by hand rather than through printf.
+    const int parts[] = {y / 100, y % 100, m, d};
+    for (int i = 0; i < 4; ++i) {
+        buf[2 * i] = static_cast<char>('0' + parts[i] / 10);
+        buf[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return std::string(buf, 8);
+}
+
+int64_t dateFromKey(std::string_view t) {
+    if (t.size() < 8) return 0;
+    int parts[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    size_t p = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < widths[k]; ++i, ++p) {
+            if (t[p] < '0' || t[p] > '9') return 0;
+            parts[k] = parts[k] * 10 + (t[p] - '0');
+        }
+    return julianFromYMD(parts[0], parts[1], parts[2]);
+}
+
+int yearOf(int64_t jd) {
+    int y, m, d;
+    ymdFromJulian(jd, y, m, d);
+    return y;
+}
+
+int monthOf(int64_t jd) {
+    int y, m, d;
+    ymdFromJulian(jd, y, m, d);
+    return m;
+}
+
+int dayOfMonth(int64_t jd) {
+    int y, m, d;
+    ymdFromJulian(jd, y, m, d);
+    return d;
+}
+
+int dayOfWeek(int64_t jd) { return jd <= 0 ? 0 : static_cast<int>((jd + 1) % 7) + 1; }
+
+double secondsToday() {
+    int64_t hundredths = localNow().msOfDay / 10;
+    return static_cast<double>(hundredths) / 100.0;
+}
+
+std::string timeNow() { return timeText(localNow().msOfDay, false); }
+
+namespace {
+
+bool isDateLike(const Value& v) { return v.isDate() || v.isDateTime(); }
+
+int64_t dayOf(const Value& v) { return dayOfValue(v); }
 
 bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -33,11 +98,11 @@ int monthLength(int month, bool leap) {
     return (month == 2 && leap) ? 29 : days[month - 1];
 }
 
-Value fnDate(Frame&) { return Value::date(localNow().julian); }
+Value fnDate(Frame&) { return Value::date(today()); }
 
 Value fnCtod(Frame& f) {
     if (!f.arg(1).isString()) return raiseArgError(f, 1119);
-    return Value::date(julianFromText(f.arg(1).str()));
+    return Value::date(dateFromText(f.arg(1).str()));
 }
 
 Value fnDtoc(Frame& f) {
@@ -47,22 +112,7 @@ Value fnDtoc(Frame& f) {
 
 Value fnDtos(Frame& f) {
     if (!isDateLike(f.arg(1))) return raiseArgError(f, 1120);
-    int y, m, d;
-    int64_t jd = dayOf(f.arg(1));
-    if (jd <= 0) return Value::string("        ");
-    ymdFromJulian(jd, y, m, d);
-    char buf[16];
-    if (y < 0 || y > 9999) {
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-        return Value::string(buf);
-    }
-    // Index keys call this once per record: digits by hand rather than through printf.
-    const int parts[] = {y / 100, y % 100, m, d};
-    for (int i = 0; i < 4; ++i) {
-        buf[2 * i] = static_cast<char>('0' + parts[i] / 10);
-        buf[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
-    }
-    return Value::string(std::string_view(buf, 8));
+    return Value::string(dateKey(dayOf(f.arg(1))));
 }
 
 // STOD("yyyymmdd"): anything else gives the empty date.
@@ -70,35 +120,21 @@ Value fnStod(Frame& f) {
     const Value& s = f.arg(1);
     if (s.isNil()) return Value::date(0);
     if (!s.isString()) return raiseArgError(f, kNoClassicSubCode);
-    const std::string& t = s.str();
-    if (t.size() < 8) return Value::date(0);
-    int parts[3] = {0, 0, 0};
-    const int widths[3] = {4, 2, 2};
-    size_t p = 0;
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < widths[k]; ++i, ++p) {
-            if (t[p] < '0' || t[p] > '9') return Value::date(0);
-            parts[k] = parts[k] * 10 + (t[p] - '0');
-        }
-    return Value::date(julianFromYMD(parts[0], parts[1], parts[2]));
+    return Value::date(dateFromKey(s.str()));
 }
 
 enum class Part { Year, Month, Day };
 
 Value datePart(Frame& f, Part part, int subCode) {
     if (!isDateLike(f.arg(1))) return raiseArgError(f, subCode);
-    int y, m, d;
-    ymdFromJulian(dayOf(f.arg(1)), y, m, d);
-    int v = part == Part::Year ? y : part == Part::Month ? m : d;
+    const int64_t jd = dayOf(f.arg(1));
+    int v = part == Part::Year ? yearOf(jd) : part == Part::Month ? monthOf(jd) : dayOfMonth(jd);
     return Value::integer(v, part == Part::Year ? 5 : 3);
 }
 
 Value fnYear(Frame& f) { return datePart(f, Part::Year, 1112); }
 Value fnMonth(Frame& f) { return datePart(f, Part::Month, 1113); }
 Value fnDay(Frame& f) { return datePart(f, Part::Day, 1114); }
-
-// DOW: 1 for Sunday to 7 for Saturday; 0 for the empty date.
-int dayOfWeek(int64_t jd) { return jd <= 0 ? 0 : static_cast<int>((jd + 1) % 7) + 1; }
 
 Value fnDow(Frame& f) {
     if (!isDateLike(f.arg(1))) return raiseArgError(f, 1115);
@@ -118,13 +154,9 @@ Value fnCmonth(Frame& f) {
     return Value::string(monthName(m));
 }
 
-// SECONDS(): seconds since midnight, to the hundredth.
-Value fnSeconds(Frame&) {
-    int64_t hundredths = localNow().msOfDay / 10;
-    return Value::number(static_cast<double>(hundredths) / 100.0, 2);
-}
+Value fnSeconds(Frame&) { return Value::number(secondsToday(), 2); }
 
-Value fnTime(Frame&) { return Value::string(timeText(localNow().msOfDay, false)); }
+Value fnTime(Frame&) { return Value::string(timeNow()); }
 
 // LASTDAYOM(dDate or nMonth): days of the date's month (an empty date: this month), or of
 // month n in a year that is not leap; 0 otherwise.

@@ -7,6 +7,7 @@
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/fileargs.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/listing.h"
 #include "runtime/lib/paths.h"
@@ -37,7 +38,7 @@ Value entryRow(const fileio::Entry& e) {
 }
 
 // A drive letter from a text argument ("C", "c:", ...); 0 when there is none.
-char driveOf(const std::string& text) {
+char driveOf(std::string_view text) {
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
@@ -48,16 +49,7 @@ char driveOf(const std::string& text) {
 Value fnDirectory(Frame& f) {
     std::string pattern, wanted;
     if (!textArg(f, 1, pattern, "") || !textArg(f, 2, wanted, "")) return argumentError(f);
-    Value rows = Value::array();
-    if (codepage::ansiUpper(wanted).find('V') != std::string::npos) {
-        std::string label;
-        if (fileio::volumeLabel(paths::resolve(pattern), label))
-            rows.arr()->items.push_back(Value::array({Value::string(label), Value::integer(0), Value::date(0),
-                                                      Value::string(std::string_view()), Value::string("V")}));
-        return rows;
-    }
-    for (const fileio::Entry& e : libfiles::listWanted(pattern, wanted)) rows.arr()->items.push_back(entryRow(e));
-    return rows;
+    return lib::directory(pattern, wanted);
 }
 
 // ADIR(cPattern, aNames, aSizes, aDates, aTimes, aAttributes): the number of matching entries;
@@ -85,7 +77,7 @@ Value fnADir(Frame& f) {
 Value fnCurDir(Frame& f) {
     std::string drive;
     if (!textArg(f, 1, drive, "")) return argumentError(f);
-    return Value::string(paths::currentFolder(driveOf(drive)));
+    return Value::string(lib::currentDirectory(drive));
 }
 
 // DISKNAME() / CURDRIVE(): the current drive's letter.
@@ -103,11 +95,7 @@ Value fnDiskChange(Frame& f) {
 Value fnDiskSpace(Frame& f) {
     int64_t n = 0;
     if (!libfiles::intArg(f, 1, n, 0)) return argumentError(f);
-    if (n < 0 || n > 26) return Value::integer(0);
-    char drive = n == 0 ? paths::currentDrive() : static_cast<char>('A' + n - 1);
-    int64_t bytes = fileio::freeSpace(paths::driveRoot(drive));
-    libfiles::fileTable().lastError = bytes < 0 ? fileio::err::InvalidDrive : 0;
-    return Value::integer(bytes < 0 ? 0 : bytes);
+    return Value::integer(lib::diskSpace(n));
 }
 
 // MAKEDIR, DIRREMOVE, DIRCHANGE (cFolder): 0, or the classic error code.
@@ -133,20 +121,49 @@ Value fnDirChange(Frame& f) {
 Value fnGetEnv(Frame& f) {
     std::string name, def;
     if (!textArg(f, 1, name) || !textArg(f, 2, def, "")) return argumentError(f);
-    if (name.empty()) return Value::string(def);
-    if (const char* v = std::getenv(name.c_str())) return Value::string(v);
+    return Value::string(lib::environmentVariable(name, def));
+}
+
+}  // namespace
+
+Value lib::directory(std::string_view patternText, std::string_view wantedText) {
+    const std::string pattern(patternText), wanted(wantedText);
+    Value rows = Value::array();
+    if (codepage::ansiUpper(wanted).find('V') != std::string::npos) {
+        std::string label;
+        if (fileio::volumeLabel(paths::resolve(pattern), label))
+            rows.arr()->items.push_back(Value::array({Value::string(label), Value::integer(0), Value::date(0),
+                                                      Value::string(std::string_view()), Value::string("V")}));
+        return rows;
+    }
+    for (const fileio::Entry& e : libfiles::listWanted(pattern, wanted)) rows.arr()->items.push_back(entryRow(e));
+    return rows;
+}
+
+std::string lib::currentDirectory(std::string_view drive) { return paths::currentFolder(driveOf(drive)); }
+
+int64_t lib::diskSpace(int64_t n) {
+    if (n < 0 || n > 26) return 0;
+    char drive = n == 0 ? paths::currentDrive() : static_cast<char>('A' + n - 1);
+    int64_t bytes = fileio::freeSpace(paths::driveRoot(drive));
+    libfiles::fileTable().lastError = bytes < 0 ? fileio::err::InvalidDrive : 0;
+    return bytes < 0 ? 0 : bytes;
+}
+
+std::string lib::environmentVariable(std::string_view nameText, std::string_view fallback) {
+    const std::string name(nameText);
+    if (name.empty()) return std::string(fallback);
+    if (const char* v = std::getenv(name.c_str())) return v;
 #ifndef _WIN32
     for (char** e = environ; e && *e; ++e) {
         std::string_view entry = *e;
         size_t eq = entry.find('=');
         if (eq != std::string_view::npos && paths::sameName(entry.substr(0, eq), name))
-            return Value::string(entry.substr(eq + 1));
+            return std::string(entry.substr(eq + 1));
     }
 #endif
-    return Value::string(def);
+    return std::string(fallback);
 }
-
-}  // namespace
 
 void registerFolderFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -29,4 +29,7 @@ struct FieldAccess {
     bool registered() const { return position && get && put; }
 };
 
+// The work-area layer's field access, held by the run-time (libstate.h).
+FieldAccess& fieldAccess();
+
 }  // namespace rt

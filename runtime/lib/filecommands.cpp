@@ -8,6 +8,8 @@
 #include "runtime/error.h"
 #include "runtime/lib/fileargs.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/paths.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -19,13 +21,13 @@ namespace {
 constexpr char kDosEofMark = '\x1A';
 
 // Raises the file error; true when the caller should try again.
-bool fileFailed(const Frame& f, bool creating, int osCode, const std::string& fileName) {
+bool fileFailed(std::string_view operation, bool creating, int osCode, const std::string& fileName) {
     ErrorInfo e;
     e.genCode = creating ? eg::Create : eg::Open;
     e.subCode = creating ? 2013 : 2012;
     e.osCode = osCode;
     e.description = creating ? "Create error" : "Open error";
-    e.operation = std::string(f.name);
+    e.operation = std::string(operation);
     e.fileName = fileName;
     e.canRetry = true;
     e.canDefault = true;
@@ -33,23 +35,20 @@ bool fileFailed(const Frame& f, bool creating, int osCode, const std::string& fi
 }
 
 // The whole file, or false once the error's default was taken.
-bool readWholeFile(const Frame& f, const std::string& name, std::string& out) {
+bool readWholeFile(std::string_view operation, const std::string& name, std::string& out) {
     for (;;) {
         int rc = fileio::readWhole(paths::resolve(name), out);
         if (rc == fileio::err::None) return true;
-        if (!fileFailed(f, false, rc, name)) return false;
+        if (!fileFailed(operation, false, rc, name)) return false;
     }
 }
 
 // __COPYFILE(cSource, cTarget)
 Value fnCopyFile(Frame& f) {
-    std::string from, to, contents;
+    std::string from, to;
     if (!libfiles::textArg(f, 1, from) || !libfiles::textArg(f, 2, to)) return libfiles::argumentError(f);
-    if (!readWholeFile(f, from, contents)) return Value();
-    for (;;) {
-        int rc = fileio::replaceFile(paths::resolve(to), contents);
-        if (rc == fileio::err::None || !fileFailed(f, true, rc, to)) return Value();
-    }
+    lib::copyFile(from, to);
+    return Value();
 }
 
 // Turns SET PRINTER on for a scope when asked, and puts it back.
@@ -71,16 +70,27 @@ Value fnTypeFile(Frame& f) {
     std::string name, contents;
     if (!libfiles::textArg(f, 1, name) || !(f.arg(2).isNil() || f.arg(2).isLogical()))
         return libfiles::argumentError(f);
-    if (!readWholeFile(f, name, contents)) return Value();
+    if (!readWholeFile(f.name, name, contents)) return Value();
     size_t eof = contents.find(kDosEofMark);
     if (eof != std::string::npos) contents.resize(eof);
     PrinterOnFor printer(f.arg(2).asLogical());
-    runtime().output.newLine();
-    runtime().output.out(contents);
+    consoleOutput().newLine();
+    consoleOutput().out(contents);
     return Value();
 }
 
 }  // namespace
+
+void lib::copyFile(std::string_view fromText, std::string_view toText) {
+    constexpr std::string_view kOperation = "__COPYFILE";
+    const std::string from(fromText), to(toText);
+    std::string contents;
+    if (!readWholeFile(kOperation, from, contents)) return;
+    for (;;) {
+        int rc = fileio::replaceFile(paths::resolve(to), contents);
+        if (rc == fileio::err::None || !fileFailed(kOperation, true, rc, to)) return;
+    }
+}
 
 void registerFileCommandFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"__COPYFILE", fnCopyFile}, {"__TYPEFILE", fnTypeFile}};

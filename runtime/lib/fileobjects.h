@@ -22,6 +22,10 @@ RT_DATA_LIST(FileData, "TFile", 0, TFILE_DATA)
 #define TTXTFILE_DATA(X) X(cLine, any) X(nTLines, zero) X(nLine, zero) X(nMaxLineLength, any) X(nOffset, zero)
 RT_DATA_LIST(TxtFileData, "TTxtFile", rt::dataEnd<FileData>, TTXTFILE_DATA)
 
+// A new TTxtFile object over cFile, as TTxtFile():New(cFile) gives it: the typed maker C++ uses
+// instead of the class function by name.
+Value newTxtFile(const Value& file);
+
 inline constexpr int64_t kBlockSize = 2048;     // nBufferLen: counting, searching, rewriting
 inline constexpr int kModeAfterRewrite = 18;    // read and write, exclusive
 inline const std::string kCrLf = "\r\n";

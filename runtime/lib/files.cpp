@@ -9,6 +9,7 @@
 #include "runtime/library.h"
 #include "runtime/lib/fileargs.h"
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/filetable.h"
 #include "runtime/lib/listing.h"
 #include "runtime/lib/paths.h"
@@ -175,12 +176,7 @@ Value fnFWrite(Frame& f) {
 Value fnFSeek(Frame& f) {
     int64_t offset = 0, origin = 0;
     if (!f.arg(1).isNumber() || !intArg(f, 2, offset, 0) || !intArg(f, 3, origin, 0)) return argumentError(f);
-    setError(err::None);
-    fileio::Handle h;
-    if (!nativeHandle(f.arg(1).asInt64(), Use::Position, h)) return Value::integer(0);
-    int64_t pos = 0;
-    setError(fileio::seekFile(h, offset, origin < 0 || origin > 2 ? 0 : static_cast<int>(origin), pos));
-    return Value::integer(pos);
+    return Value::integer(lib::fileSeek(f.arg(1).asInt64(), offset, origin < 0 || origin > 2 ? 0 : static_cast<int>(origin)));
 }
 
 Value fnFClose(Frame& f) {
@@ -194,9 +190,7 @@ Value fnFError(Frame&) { return Value::integer(fileTable().lastError); }
 Value fnFErase(Frame& f) {
     std::string name;
     if (!textArg(f, 1, name)) return argumentError(f);
-    int rc = fileio::eraseFile(paths::resolve(name));
-    setError(rc);
-    return Value::integer(rc == err::None ? 0 : -1);
+    return Value::integer(lib::fileErase(name));
 }
 
 // FRENAME(cOld, cNew): 0, or -1 with FERROR set; an existing cNew is never replaced.
@@ -221,30 +215,14 @@ std::string inFolder(std::string folder, const std::string& name) {
 Value fnFile(Frame& f) {
     std::string pattern;
     if (!textArg(f, 1, pattern)) return argumentError(f);
-    if (pattern.empty()) return Value::logical(false);
-    if (pattern.find_first_of("\\/:") != std::string::npos) return Value::logical(anyFile(pattern));
-    const Settings& set = runtime().settings;
-    if (anyFile(inFolder(set.defaultFolder, pattern))) return Value::logical(true);
-    size_t pos = 0;
-    while (pos < set.path.size()) {
-        size_t end = set.path.find_first_of(";,", pos);
-        if (end == std::string::npos) end = set.path.size();
-        std::string folder = set.path.substr(pos, end - pos);
-        if (!folder.empty() && anyFile(inFolder(folder, pattern))) return Value::logical(true);
-        pos = end + 1;
-    }
-    return Value::logical(false);
+    return Value::logical(lib::fileExists(pattern));
 }
 
 // MEMOREAD(cFile): the whole file without its end-of-file mark; "" when it cannot be read.
 Value fnMemoRead(Frame& f) {
-    std::string name, text;
+    std::string name;
     if (!textArg(f, 1, name)) return argumentError(f);
-    int rc = fileio::readWhole(paths::resolve(name), text);
-    setError(rc);
-    if (rc != err::None) return Value::string(std::string_view());
-    if (!text.empty() && text.back() == kEofMark) text.pop_back();
-    return Value::string(std::move(text));
+    return Value::string(lib::memoRead(name));
 }
 
 // MEMOWRIT(cFile, cText, lEofMark = .T.): replaces the file whole (a failure leaves the old
@@ -254,14 +232,59 @@ Value fnMemoWrit(Frame& f) {
     const Value& text = f.arg(2);
     const Value& eof = f.arg(3);
     if (!textArg(f, 1, name) || !text.isString() || !(eof.isNil() || eof.isLogical())) return argumentError(f);
-    std::string contents = text.str();
-    if (eof.isNil() || eof.asLogical()) contents += kEofMark;
-    int rc = fileio::replaceFile(paths::resolve(name), contents);
-    setError(rc);
-    return Value::logical(rc == err::None);
+    return Value::logical(lib::memoWrite(name, text.str(), eof.isNil() || eof.asLogical()));
 }
 
 }  // namespace
+
+int64_t lib::fileSeek(int64_t handle, int64_t offset, int origin) {
+    setError(err::None);
+    fileio::Handle h;
+    if (!nativeHandle(handle, Use::Position, h)) return 0;
+    int64_t pos = 0;
+    setError(fileio::seekFile(h, offset, origin, pos));
+    return pos;
+}
+
+int lib::fileErase(std::string_view name) {
+    int rc = fileio::eraseFile(paths::resolve(name));
+    setError(rc);
+    return rc == err::None ? 0 : -1;
+}
+
+bool lib::fileExists(std::string_view patternText) {
+    const std::string pattern(patternText);
+    if (pattern.empty()) return false;
+    if (pattern.find_first_of("\\/:") != std::string::npos) return anyFile(pattern);
+    const Settings& set = runtime().settings;
+    if (anyFile(inFolder(set.defaultFolder, pattern))) return true;
+    size_t pos = 0;
+    while (pos < set.path.size()) {
+        size_t end = set.path.find_first_of(";,", pos);
+        if (end == std::string::npos) end = set.path.size();
+        std::string folder = set.path.substr(pos, end - pos);
+        if (!folder.empty() && anyFile(inFolder(folder, pattern))) return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+std::string lib::memoRead(std::string_view name) {
+    std::string text;
+    int rc = fileio::readWhole(paths::resolve(name), text);
+    setError(rc);
+    if (rc != err::None) return std::string();
+    if (!text.empty() && text.back() == kEofMark) text.pop_back();
+    return text;
+}
+
+bool lib::memoWrite(std::string_view name, std::string_view text, bool eofMark) {
+    std::string contents(text);
+    if (eofMark) contents += kEofMark;
+    int rc = fileio::replaceFile(paths::resolve(name), contents);
+    setError(rc);
+    return rc == err::None;
+}
 
 void registerFileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

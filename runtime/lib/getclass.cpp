@@ -12,7 +12,9 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/gets.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/varblocks.h"
 #include "runtime/library.h"
@@ -65,7 +67,7 @@ bool validNewArgs(const Frame& f) {
 Value getNew(Frame& f) {
     GetRef g(f);
     if (!validNewArgs(f)) return ioargs::argumentError(f);
-    const ConsoleOutput& out = runtime().output;
+    const ConsoleOutput& out = consoleOutput();
     g.slot("Row") = f.arg(1).isNil() ? Value::integer(out.row) : f.arg(1);
     g.slot("Col") = f.arg(2).isNil() ? Value::integer(out.col) : f.arg(2);
     g.slot("Block") = f.arg(3);
@@ -169,8 +171,8 @@ Value getDisplay(Frame& f) {
     textScreen().write(row, col, codepage::ansiToOem(g.buffer()),
                        colorAttribute(colors.isString() ? colors.str() : std::string(kDefaultColors), editing ? 1 : 0));
     if (editing) {
-        runtime().output.row = row;
-        runtime().output.col = col + std::max(g.cursor(), 0);
+        consoleOutput().row = row;
+        consoleOutput().col = col + std::max(g.cursor(), 0);
     }
     return g.self();
 }
@@ -320,6 +322,13 @@ std::string GetRef::displayBuffer() {
 
 void GetRef::display() {
     if (obj_) send(self_, "DISPLAY");
+}
+
+Value lib::newGetAt(int64_t row, int64_t col, const Value& block, std::string_view name, const Value& picture) {
+    std::vector<Value> args{Value::integer(row), Value::integer(col), block, Value::string(name), picture};
+    if (!(picture.isNil() || picture.isString()) || !(block.isNil() || block.isBlock()))
+        return lib::raiseArgError("GETNEW", std::move(args), ioargs::kArgSubCode);
+    return newGet(args);
 }
 
 void registerGetClass() {

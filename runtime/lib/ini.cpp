@@ -233,4 +233,6 @@ void registerProfileFunctions() {
     registerTIni();
 }
 
+Value profile::newIni(const Value& file) { return send(newObject(runtime().classes.find("TIni")), "NEW", {file}); }
+
 }  // namespace rt

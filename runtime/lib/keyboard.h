@@ -63,4 +63,7 @@ private:
     std::map<int, SetKeyEntry> setKeys_;
 };
 
+// The process's keyboard, held by the run-time (libstate.h).
+Keyboard& keyboard();
+
 }  // namespace rt

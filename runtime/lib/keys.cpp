@@ -8,6 +8,8 @@
 #include <string>
 
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -18,7 +20,6 @@ namespace {
 
 constexpr int kFunctionKeys = 40;   // F1..F10 with Shift, Ctrl and Alt
 
-Keyboard& keyboard() { return runtime().keyboard; }
 
 Value fnInkey(Frame& f) {
     const Value& secs = f.arg(1);
@@ -68,7 +69,7 @@ Value fnSetKey(Frame& f) {
 // WAIT [prompt]: shows the prompt on a new line, waits for a key (running set-key actions,
 // which keep the wait going) and echoes it. Returns the key as a character, "" when none came.
 Value fnWait(Frame& f) {
-    ConsoleOutput& out = runtime().output;
+    ConsoleOutput& out = consoleOutput();
     out.newLine();
     out.out(f.has(1) ? valueText(f.arg(1)) : std::string("Press any key to continue..."));
     int key = 0;

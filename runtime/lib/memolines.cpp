@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/memolines.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -73,18 +74,20 @@ private:
 
 struct MemoArgs {
     std::string_view text;
-    int width = 79;
-    int tab = 4;
+    int64_t width = 79;
+    int64_t tab = 4;
     bool wrap = true;
 };
+
+int columnsWithin(int64_t n) { return static_cast<int>(std::clamp<int64_t>(n, 1, 65535)); }
 
 // Reads (text, width, ..., tab, wrap) where the tab size and the wrap flag sit at
 // argument positions tabArg and tabArg + 1.
 bool readArgs(const Frame& f, int tabArg, MemoArgs& a) {
     if (!f.arg(1).isString() || !optNumber(f, 2) || !optNumber(f, tabArg) || !optLogical(f, tabArg + 1)) return false;
     a.text = f.arg(1).str();
-    a.width = static_cast<int>(std::clamp<int64_t>(intOr(f, 2, 79), 1, 65535));
-    a.tab = static_cast<int>(std::clamp<int64_t>(intOr(f, tabArg, 4), 1, 65535));
+    a.width = intOr(f, 2, 79);
+    a.tab = intOr(f, tabArg, 4);
     a.wrap = boolOr(f, tabArg + 1, true);
     return true;
 }
@@ -102,36 +105,13 @@ bool findLine(const LineBreaker& lb, int64_t n, LineSpan& line) {
 Value fnMemoLine(Frame& f) {
     MemoArgs a;
     if (!readArgs(f, 4, a) || !optNumber(f, 3)) return raiseArgError(f, kNoClassicSubCode);
-    LineBreaker lb(a.text, a.width, a.tab, a.wrap);
-    std::string out;
-    LineSpan line;
-    if (findLine(lb, intOr(f, 3, 1), line)) {
-        for (size_t i = line.start; i < line.end; ++i) {
-            char c = a.text[i];
-            if (c == kSoftReturn && i + 1 < line.end && a.text[i + 1] == '\n') {
-                out += ' ';
-                ++i;
-            } else if (c == '\t') {
-                out.append(static_cast<size_t>(lb.columns(c, static_cast<int>(out.size()))), ' ');
-            } else {
-                out += c;
-            }
-        }
-    }
-    out.resize(static_cast<size_t>(lb.width()), ' ');
-    return Value::string(std::move(out));
+    return Value::string(memoLine(a.text, a.width, intOr(f, 3, 1), a.tab, a.wrap));
 }
 
-// MLCOUNT(cText, [nWidth=79], [nTab=4], [lWrap=.T.]).
 Value fnMlCount(Frame& f) {
     MemoArgs a;
     if (!readArgs(f, 3, a)) return raiseArgError(f, kNoClassicSubCode);
-    LineBreaker lb(a.text, a.width, a.tab, a.wrap);
-    size_t pos = 0;
-    LineSpan line;
-    int64_t count = 0;
-    while (lb.next(pos, line)) ++count;
-    return Value::integer(count);
+    return Value::integer(memoLineCount(a.text, a.width, a.tab, a.wrap));
 }
 
 // MLPOS(cText, nWidth, nLine, [nTab], [lWrap]): 1-based position where the line starts;
@@ -139,7 +119,7 @@ Value fnMlCount(Frame& f) {
 Value fnMlPos(Frame& f) {
     MemoArgs a;
     if (!readArgs(f, 4, a) || !optNumber(f, 3)) return raiseArgError(f, kNoClassicSubCode);
-    LineBreaker lb(a.text, a.width, a.tab, a.wrap);
+    LineBreaker lb(a.text, columnsWithin(a.width), columnsWithin(a.tab), a.wrap);
     LineSpan line;
     if (!findLine(lb, intOr(f, 3, 1), line)) return Value::integer(static_cast<int64_t>(a.text.size()) + 1);
     return Value::integer(static_cast<int64_t>(line.start) + 1);
@@ -150,7 +130,7 @@ Value fnMlPos(Frame& f) {
 Value fnMlCtoPos(Frame& f) {
     MemoArgs a;
     if (!readArgs(f, 5, a) || !optNumber(f, 3) || !optNumber(f, 4)) return raiseArgError(f, kNoClassicSubCode);
-    LineBreaker lb(a.text, a.width, a.tab, a.wrap);
+    LineBreaker lb(a.text, columnsWithin(a.width), columnsWithin(a.tab), a.wrap);
     LineSpan line;
     if (!findLine(lb, intOr(f, 3, 1), line)) return Value::integer(static_cast<int64_t>(a.text.size()) + 1);
     int64_t wanted = intOr(f, 4, 0);
@@ -165,7 +145,7 @@ Value fnMlCtoPos(Frame& f) {
 Value fnMPosToLc(Frame& f) {
     MemoArgs a;
     if (!readArgs(f, 4, a) || !optNumber(f, 3)) return raiseArgError(f, kNoClassicSubCode);
-    LineBreaker lb(a.text, a.width, a.tab, a.wrap);
+    LineBreaker lb(a.text, columnsWithin(a.width), columnsWithin(a.tab), a.wrap);
     int64_t target = std::max<int64_t>(intOr(f, 3, 1), 1) - 1;
     size_t pos = 0;
     LineSpan line;
@@ -216,6 +196,36 @@ Value fnMemoTran(Frame& f) {
 }
 
 }  // namespace
+
+std::string memoLine(std::string_view text, int64_t width, int64_t n, int64_t tab, bool wrap) {
+    LineBreaker lb(text, columnsWithin(width), columnsWithin(tab), wrap);
+    std::string out;
+    LineSpan line;
+    if (findLine(lb, n, line)) {
+        for (size_t i = line.start; i < line.end; ++i) {
+            char c = text[i];
+            if (c == kSoftReturn && i + 1 < line.end && text[i + 1] == '\n') {
+                out += ' ';
+                ++i;
+            } else if (c == '\t') {
+                out.append(static_cast<size_t>(lb.columns(c, static_cast<int>(out.size()))), ' ');
+            } else {
+                out += c;
+            }
+        }
+    }
+    out.resize(static_cast<size_t>(lb.width()), ' ');
+    return out;
+}
+
+int64_t memoLineCount(std::string_view text, int64_t width, int64_t tab, bool wrap) {
+    LineBreaker lb(text, columnsWithin(width), columnsWithin(tab), wrap);
+    size_t pos = 0;
+    LineSpan line;
+    int64_t count = 0;
+    while (lb.next(pos, line)) ++count;
+    return count;
+}
 
 void registerMemoLineFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

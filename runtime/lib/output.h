@@ -81,4 +81,7 @@ private:
     bool deviceIsPrinter() const;
 };
 
+// The process's console output, held by the run-time (libstate.h).
+ConsoleOutput& consoleOutput();
+
 }  // namespace rt

@@ -34,6 +34,10 @@ Picture parse(std::string_view picture);
 // TRANSFORM: text, memo, number, date, date-time or logical formatted by the picture.
 std::string format(const Value& v, const Picture& pic);
 std::string format(const Value& v, std::string_view picture);
+// TRANSFORM as the function by name answers it: format()'s text for a text, number, date,
+// date-time or logical; for any other value the argument error (BASE/1122) it raises, whose
+// substitute's text is the answer.
+std::string transform(const Value& v, std::string_view picture);
 
 // --- editing (the get object) ---
 

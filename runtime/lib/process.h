@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt::process {
@@ -64,6 +65,16 @@ inline ChildOutcome runChild(const std::string& program, const std::vector<std::
                              std::chrono::milliseconds limit, const ChildOptions& options = {}) {
     return Child(program, args, options).wait(limit);
 }
+
+// What startCommand answers (WINEXEC's numbers): above 31 started, else why not.
+constexpr int kCommandStarted = 33;
+constexpr int kCommandFileNotFound = 2, kCommandPathNotFound = 3, kCommandNotAProgram = 11;
+
+// Starts a command line as typed at a prompt (the program, then its arguments; code page 1252)
+// and lets it run on, neither waited for nor ended. `show` is how its window first shows
+// (Windows' SW_ numbers; 1 normal). Answers kCommandStarted, one of the error numbers above, or 0
+// for any other failure.
+int startCommand(std::string_view commandLine, int show = 1);
 
 // The running program's full path ("" when the system does not tell).
 std::string executablePath();

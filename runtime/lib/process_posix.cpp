@@ -131,6 +131,25 @@ ChildOutcome Child::wait(std::chrono::milliseconds limit) {
 // A detached child that ends is reaped by the system only when this process ends.
 void Child::detach() { handle_ = 0; }
 
+// The words of the command line, split at blanks; the program is looked for on the PATH.
+int startCommand(std::string_view commandLine, int) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = commandLine.find_first_not_of(" \t", at)) != std::string_view::npos) {
+        const size_t end = std::min(commandLine.find_first_of(" \t", at), commandLine.size());
+        words.emplace_back(commandLine.substr(at, end - at));
+        at = end;
+    }
+    if (words.empty()) return 0;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc == 0) return kCommandStarted;
+    return rc == ENOENT ? kCommandFileNotFound : rc == ENOEXEC || rc == EACCES ? kCommandNotAProgram : 0;
+}
+
 void Child::end() {
     if (started() && !reaped_) kill(static_cast<pid_t>(handle_), SIGKILL);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/process.h"
 
 namespace rt::process {
@@ -93,6 +94,26 @@ ChildOutcome Child::wait(std::chrono::milliseconds limit) {
     outcome_.status = ChildOutcome::Status::Exited;
     outcome_.exitCode = static_cast<int>(code);
     return outcome_;
+}
+
+// The command line goes through our code page; the new process's handles are closed at once.
+int startCommand(std::string_view commandLine, int show) {
+    std::wstring command;
+    command.reserve(commandLine.size());
+    // Every code page 1252 character lies in the basic plane: one UTF-16 unit each.
+    for (unsigned char b : commandLine) command.push_back(static_cast<wchar_t>(codepage::ansiCodePoint(b)));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        const DWORD e = GetLastError();
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_BAD_FORMAT ? static_cast<int>(e) : 0;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return kCommandStarted;
 }
 
 void Child::detach() {

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/value.h"
+
 namespace rt::profile {
 
 // GetPrivateProfileString into a buffer of `bufferSize` bytes: what it holds, as many bytes
@@ -37,5 +39,9 @@ std::string sectionNames(size_t bufferSize, const std::string& file, size_t& cou
 // POSIX: the folder of profile files named without a folder (application form; "" is the
 // current folder). Ignored on Windows.
 void setProfileFolder(std::string folder);
+
+// A new TIni object over cFile, as TIni():New(cFile) gives it: the typed maker C++ uses instead
+// of the class function by name.
+Value newIni(const Value& file);
 
 }  // namespace rt::profile

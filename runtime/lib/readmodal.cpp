@@ -20,7 +20,10 @@
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/gets.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -42,7 +45,7 @@ enum class Leave { Stay, Up, Down, Enter, Write, Escape };
 
 // The next key, waiting for it; none (nothing can come) is Esc, and Esc becomes LASTKEY.
 int nextKey() {
-    Keyboard& keys = runtime().keyboard;
+    Keyboard& keys = keyboard();
     int key = keys.read(true, 0);
     if (key == 0) {
         keys.setLastKey(kEsc);
@@ -88,7 +91,7 @@ Leave readGet(const Value& get) {
     for (;;) {
         if (textScreen().readKilled) return Leave::Escape;
         const int key = nextKey();
-        if (runtime().keyboard.runSetKey(key, 1)) continue;
+        if (keyboard().runSetKey(key, 1)) continue;
         if (Leave leave = leaveKey(key); leave != Leave::Stay) return leave;
         if (key == kIns) {
             s.insert = !s.insert;
@@ -125,34 +128,8 @@ Leave editGet(const Value& get, bool& updated) {
 }
 
 Value fnReadModal(Frame& f) {
-    ArrayData* list = f.arg(1).deref().arr();
     if (!ioargs::optNumber(f, 2)) return ioargs::argumentError(f);
-    if (!list || list->size() == 0) return Value::logical(false);
-    textScreen().readKilled = false;
-    for (const Value& g : list->items) send(g.deref(), "DISPLAY");
-
-    const Settings& s = runtime().settings;
-    auto count = [&] { return static_cast<int64_t>(list->size()); };
-    int64_t pos = std::clamp<int64_t>(f.arg(2).isNumber() ? f.arg(2).asInt64() : 1, 1, count());
-    int64_t step = 1, skipped = 0;
-    bool updated = false;
-    while (pos >= 1 && pos <= count() && !textScreen().readKilled) {
-        Value get = list->items[static_cast<size_t>(pos - 1)].deref();
-        if (!asks(get, "PREBLOCK")) {
-            if (++skipped > count()) break;   // no get may be entered
-            pos += step;
-            if (pos < 1) pos = 1, step = 1;
-            continue;
-        }
-        skipped = 0;
-        Leave leave = editGet(get, updated);
-        if (leave == Leave::Escape || leave == Leave::Write) break;
-        step = leave == Leave::Up ? -1 : 1;
-        const bool atEdge = step < 0 ? pos == 1 : pos == count();
-        if (atEdge && !s.readExit && leave != Leave::Enter) continue;   // bumped: stays
-        pos += step;
-    }
-    return Value::logical(updated);
+    return Value::logical(lib::readModal(f.arg(1), f.arg(2).isNumber() ? f.arg(2).asInt64() : 1));
 }
 
 // READKILL([lKill]): whether the READ running is to end; .T. ends it.
@@ -191,8 +168,8 @@ Value fnAtPrompt(Frame& f) {
 void drawPrompt(const TextScreen::Prompt& p, bool current) {
     textScreen().write(p.row, p.col, codepage::ansiToOem(p.text), currentColor(current ? 1 : 0));
     if (!current) return;
-    runtime().output.row = p.row;
-    runtime().output.col = p.col;
+    consoleOutput().row = p.row;
+    consoleOutput().col = p.col;
     if (p.message.isString() && runtime().settings.message > 0) {
         const int row = runtime().settings.message;
         textScreen().fill(row, 0, row, TextScreen::kCols - 1, currentColor(0));
@@ -226,7 +203,7 @@ Value fnMenuTo(Frame& f) {
     while (choice < 0) {
         for (int i = 0; i < n; ++i) drawPrompt(prompts[static_cast<size_t>(i)], i == current);
         const int key = nextKey();
-        if (runtime().keyboard.runSetKey(key, 1)) continue;
+        if (keyboard().runSetKey(key, 1)) continue;
         if (key == kUp || key == kLeft) current = current > 0 ? current - 1 : (wrap ? n - 1 : 0);
         else if (key == kDown || key == kRight) current = current < n - 1 ? current + 1 : (wrap ? 0 : n - 1);
         else if (key == kHome) current = 0;
@@ -243,12 +220,12 @@ Value fnMenuTo(Frame& f) {
 // The line prompt: the prompt on a new line, keys echoed until Enter (BackSpace takes one
 // back); Esc or no key ends it with what was typed.
 std::string acceptLine(const Frame& f) {
-    ConsoleOutput& out = runtime().output;
+    ConsoleOutput& out = consoleOutput();
     out.newLine();
     if (f.has(1)) out.out(valueText(f.arg(1)));
     std::string typed;
     for (;;) {
-        Keyboard& keys = runtime().keyboard;
+        Keyboard& keys = keyboard();
         const int key = keys.read(true, 0);
         if (key == 0 || key == kEnter || key == kEsc) break;
         if (key == kBackSpace) {
@@ -270,6 +247,36 @@ Value fnInput(Frame& f) {
 }
 
 }  // namespace
+
+bool lib::readModal(const Value& gets, int64_t first) {
+    ArrayData* list = gets.deref().arr();
+    if (!list || list->size() == 0) return false;
+    textScreen().readKilled = false;
+    for (const Value& g : list->items) send(g.deref(), "DISPLAY");
+
+    const Settings& s = runtime().settings;
+    auto count = [&] { return static_cast<int64_t>(list->size()); };
+    int64_t pos = std::clamp<int64_t>(first, 1, count());
+    int64_t step = 1, skipped = 0;
+    bool updated = false;
+    while (pos >= 1 && pos <= count() && !textScreen().readKilled) {
+        Value get = list->items[static_cast<size_t>(pos - 1)].deref();
+        if (!asks(get, "PREBLOCK")) {
+            if (++skipped > count()) break;   // no get may be entered
+            pos += step;
+            if (pos < 1) pos = 1, step = 1;
+            continue;
+        }
+        skipped = 0;
+        Leave leave = editGet(get, updated);
+        if (leave == Leave::Escape || leave == Leave::Write) break;
+        step = leave == Leave::Up ? -1 : 1;
+        const bool atEdge = step < 0 ? pos == 1 : pos == count();
+        if (atEdge && !s.readExit && leave != Leave::Enter) continue;   // bumped: stays
+        pos += step;
+    }
+    return updated;
+}
 
 void registerReadFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -3,6 +3,7 @@
 //
 // The screen is the output holder's (output.h): 25 rows of 80 columns, cursor kept there.
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kScreenRows = 25;
 constexpr int kScreenCols = 80;
 
-ConsoleOutput& output() { return runtime().output; }
+ConsoleOutput& output() { return consoleOutput(); }
 
 int clampedPosition(const Value& v) {
     int64_t n = v.asInt64();

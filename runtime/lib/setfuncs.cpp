@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -165,6 +166,32 @@ bool assign(Settings& s, const SetEntry& e, const Value& v, const Value& additiv
     return false;
 }
 
+// SET's body for C++ callers: `v` put in force, the value before answered.
+Value exchangeSetting(int n, const Value& v, const Value& additive = Value()) {
+    const SetEntry* e = findEntry(n);
+    if (!e) return Value();
+    Settings& s = runtime().settings;
+    Value old = current(s, *e);
+    if (!assign(s, *e, v, additive)) raiseArgError("SET", {Value::integer(n), v, additive}, kSetValueSubCode);
+    return old;
+}
+
+// __SETCENTURY's and SETCURSOR's bodies once their argument is read.
+bool putCentury(bool on) {
+    Settings& s = runtime().settings;
+    bool old = s.century;
+    s.century = on;
+    s.dateFormat = withCentury(s.dateFormat, on);
+    return old;
+}
+
+int putCursor(int shape) {
+    Settings& s = runtime().settings;
+    int old = s.cursor;
+    s.cursor = shape;
+    return old;
+}
+
 Value fnSet(Frame& f) {
     if (!f.arg(1).isNumber()) return raiseArgError(f, kSetValueSubCode);
     const SetEntry* e = findEntry(static_cast<int>(f.arg(1).asInt64()));
@@ -187,8 +214,7 @@ Value fnSetCentury(Frame& f) {
             raiseArgError(f, kSetValueSubCode);
             return old;
         }
-        s.century = on;
-        s.dateFormat = withCentury(s.dateFormat, on);
+        putCentury(on);
     }
     return old;
 }
@@ -233,11 +259,29 @@ Value fnSetCursor(Frame& f) {
         raiseArgError(f, kNoClassicSubCode);
         return old;
     }
-    if (f.arg(1).isNumber()) s.cursor = static_cast<int>(f.arg(1).asInt64());
+    if (f.arg(1).isNumber()) putCursor(static_cast<int>(f.arg(1).asInt64()));
     return old;
 }
 
 }  // namespace
+
+Value setting(int n) {
+    const SetEntry* e = findEntry(n);
+    return e ? current(runtime().settings, *e) : Value();
+}
+bool logicalSetting(int n) { return setting(n).asLogical(); }
+int numberSetting(int n) { return static_cast<int>(setting(n).asInt64()); }
+std::string textSetting(int n) { return setting(n).str(); }
+
+bool setLogicalSetting(int n, bool on) { return exchangeSetting(n, Value::logical(on)).asLogical(); }
+int setNumberSetting(int n, int value) { return static_cast<int>(exchangeSetting(n, Value::integer(value)).asInt64()); }
+std::string setTextSetting(int n, std::string_view text) { return exchangeSetting(n, Value::string(text)).str(); }
+std::string setOutputFile(int n, std::string_view name, bool additive) {
+    return exchangeSetting(n, Value::string(name), Value::logical(additive)).str();
+}
+
+bool setCentury(bool on) { return putCentury(on); }
+int setCursorShape(int shape) { return putCursor(shape); }
 
 void registerSetFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

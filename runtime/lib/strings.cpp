@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/strings.h"
 #include "runtime/lib/textlib.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -137,18 +138,21 @@ bool padSource(const Value& v, std::string& out) {
 
 enum class PadSide { Left, Right, Center };
 
+std::string padded(std::string_view text, int64_t n, char fill, PadSide side) {
+    if (n <= 0) return std::string();
+    size_t width = static_cast<size_t>(std::min(n, maxTextLength()));
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    size_t missing = width - text.size();
+    size_t before = side == PadSide::Left ? missing : side == PadSide::Right ? 0 : missing / 2;
+    return std::string(before, fill) + std::string(text) + std::string(missing - before, fill);
+}
+
 Value pad(Frame& f, PadSide side) {
     std::string text;
     if (!padSource(f.arg(1), text) || !f.arg(2).isNumber() || !optString(f, 3))
         return raiseArgError(f, kNoClassicSubCode);
-    int64_t n = f.arg(2).asInt64();
-    if (n <= 0) return Value::string("");
     char fill = f.arg(3).str().empty() ? ' ' : f.arg(3).str()[0];
-    size_t width = static_cast<size_t>(std::min(n, maxTextLength()));
-    if (text.size() >= width) return Value::string(std::string_view(text).substr(0, width));
-    size_t missing = width - text.size();
-    size_t before = side == PadSide::Left ? missing : side == PadSide::Right ? 0 : missing / 2;
-    return Value::string(std::string(before, fill) + text + std::string(missing - before, fill));
+    return Value::string(padded(text, f.arg(2).asInt64(), fill, side));
 }
 
 Value fnPadl(Frame& f) { return pad(f, PadSide::Left); }
@@ -172,28 +176,20 @@ Value fnAlltrim(Frame& f) {
 
 Value fnUpper(Frame& f) {
     if (!f.arg(1).isString()) return raiseArgError(f, 1102);
-    std::string s = f.arg(1).str();
-    for (char& c : s) c = upperChar(c);
-    return Value::string(std::move(s));
+    return Value::string(upperCased(f.arg(1).str()));
 }
 
 Value fnLower(Frame& f) {
     if (!f.arg(1).isString()) return raiseArgError(f, 1103);
-    std::string s = f.arg(1).str();
-    for (char& c : s) c = lowerChar(c);
-    return Value::string(std::move(s));
+    return Value::string(lowerCased(f.arg(1).str()));
 }
 
 Value fnReplicate(Frame& f) {
     if (!f.arg(1).isString() || !f.arg(2).isNumber()) return raiseArgError(f, 1106);
     const std::string& unit = f.arg(1).str();
     int64_t n = f.arg(2).asInt64();
-    if (n <= 0 || unit.empty()) return Value::string("");
-    if (n > maxTextLength() / static_cast<int64_t>(unit.size())) return stringOverflow(f);
-    std::string out;
-    out.reserve(unit.size() * static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) out += unit;
-    return Value::string(std::move(out));
+    if (n > 0 && !unit.empty() && n > maxTextLength() / static_cast<int64_t>(unit.size())) return stringOverflow(f);
+    return Value::string(replicated(unit, n));
 }
 
 Value fnSpace(Frame& f) {
@@ -213,23 +209,7 @@ Value fnLen(Frame& f) {
     return raiseArgError(f, 1111);
 }
 
-bool blankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-Value fnEmpty(Frame& f) {
-    const Value& v = f.arg(1);
-    switch (v.type()) {
-        case Type::Nil: return Value::logical(true);
-        case Type::Logical: return Value::logical(!v.asLogical());
-        case Type::Number: return Value::logical(v.asDouble() == 0.0);
-        case Type::String: return Value::logical(std::all_of(v.str().begin(), v.str().end(), blankChar));
-        case Type::Date: return Value::logical(v.julian() <= 0);
-        case Type::DateTime: return Value::logical(v.millis() == 0);
-        case Type::Array: return Value::logical(v.arr()->size() == 0);
-        case Type::Hash: return Value::logical(v.hsh()->size() == 0);
-        case Type::Pointer: return Value::logical(v.ptr() == nullptr);
-        default: return Value::logical(false);   // blocks and objects are never empty
-    }
-}
+Value fnEmpty(Frame& f) { return Value::logical(isEmpty(f.arg(1))); }
 
 Value fnChr(Frame& f) {
     if (!f.arg(1).isNumber()) return raiseArgError(f, 1104);
@@ -274,9 +254,52 @@ Value fnDescend(Frame& f) {
     }
 }
 
-Value fnValtype(Frame& f) { return Value::string(std::string(1, f.arg(1).typeLetter())); }
+Value fnValtype(Frame& f) { return Value::string(typeLetterOf(f.arg(1))); }
 
 }  // namespace
+
+std::string upperCased(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upperChar(c);
+    return out;
+}
+
+std::string lowerCased(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lowerChar(c);
+    return out;
+}
+
+std::string replicated(std::string_view unit, int64_t n) {
+    if (n <= 0 || unit.empty()) return std::string();
+    if (n > maxTextLength() / static_cast<int64_t>(unit.size()))
+        return raiseNamed(eg::StrOverflow, 1234, "String overflow", "REPLICATE",
+                          {Value::string(unit), Value::integer(n)}).str();
+    std::string out;
+    out.reserve(unit.size() * static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) out += unit;
+    return out;
+}
+
+std::string paddedCenter(std::string_view text, int64_t width, char fill) {
+    return padded(text, width, fill, PadSide::Center);
+}
+
+bool isEmpty(const Value& v) {
+    auto blankChar = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    switch (v.type()) {
+        case Type::Nil: return true;
+        case Type::Logical: return !v.asLogical();
+        case Type::Number: return v.asDouble() == 0.0;
+        case Type::String: return std::all_of(v.str().begin(), v.str().end(), blankChar);
+        case Type::Date: return v.julian() <= 0;
+        case Type::DateTime: return v.millis() == 0;
+        case Type::Array: return v.arr()->size() == 0;
+        case Type::Hash: return v.hsh()->size() == 0;
+        case Type::Pointer: return v.ptr() == nullptr;
+        default: return false;   // blocks and objects are never empty
+    }
+}
 
 void registerStringFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/output.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -198,10 +199,9 @@ void TextScreen::restore(int top, int left, int bottom, int right, std::string_v
     changed();
 }
 
-TextScreen& textScreen() { return runtime().screen; }
 
 void paintAtCursor(std::string_view ansiText, unsigned char attr) {
-    const ConsoleOutput& out = runtime().output;
+    const ConsoleOutput& out = consoleOutput();
     textScreen().write(out.row, out.col, codepage::ansiToOem(ansiText), attr);
 }
 

@@ -93,9 +93,12 @@ unsigned char currentColor(int pair);
 // The frame bytes of DISPBOX's 1 (single line) and 2 (double line).
 std::string_view singleFrame();
 std::string_view doubleFrame();
+// DISPBOX: the frame (eight bytes and an optional ninth that fills the inside) in `attr`;
+// the cursor ends inside the top-left corner.
+void dispBox(int top, int left, int bottom, int right, std::string_view frame, unsigned char attr);
 
 // The process's one character screen, held by the run-time beside its keyboard and output
-// holder (runtime.h: Runtime::screen).
+// holder (libstate.h).
 TextScreen& textScreen();
 
 // The screen's functions, registered with the run-time's library (library.cpp):

@@ -7,6 +7,7 @@
 
 #include "runtime/lib/codepage.h"
 #include "runtime/lib/ioargs.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
@@ -58,9 +59,7 @@ Value fnDispBox(Frame& f) {
     const Value& frame = f.arg(5);
     std::string bytes(frame.isNumber() && frame.asInt64() == 2 ? doubleFrame() : singleFrame());
     if (frame.isString() && !frame.str().empty()) bytes = frame.str();
-    textScreen().box(r.top, r.left, r.bottom, r.right, bytes, colorArg(f, 6));
-    runtime().output.row = r.top + 1;
-    runtime().output.col = r.left + 1;
+    dispBox(r.top, r.left, r.bottom, r.right, bytes, colorArg(f, 6));
     return Value();
 }
 
@@ -90,6 +89,12 @@ Value fnXRestScreen(Frame&) {
 }
 
 }  // namespace
+
+void dispBox(int top, int left, int bottom, int right, std::string_view frame, unsigned char attr) {
+    textScreen().box(top, left, bottom, right, frame, attr);
+    consoleOutput().row = top + 1;
+    consoleOutput().col = left + 1;
+}
 
 void screenPaint(std::string_view ansiText, const Value& color) {
     paintAtCursor(ansiText, color.isString() ? colorAttribute(color.str(), 0) : currentColor(0));

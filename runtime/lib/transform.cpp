@@ -4,14 +4,31 @@
 #include "runtime/lib/textlib.h"
 #include "runtime/runtime.h"
 
-namespace rt::lib {
+namespace rt {
+
+namespace {
+
+constexpr int kTransformSubCode = 1122;
+
+bool transformable(const Value& v) {
+    return v.isString() || v.isNumber() || v.isDate() || v.isDateTime() || v.isLogical();
+}
+
+}  // namespace
+
+std::string picture::transform(const Value& v, std::string_view picture) {
+    if (!transformable(v))
+        return lib::raiseArgError("TRANSFORM", {v, Value::string(picture)}, kTransformSubCode).str();
+    return format(v, picture);
+}
+
+namespace lib {
 
 namespace {
 
 Value fnTransform(Frame& f) {
     const Value& v = f.arg(1);
-    bool formattable = v.isString() || v.isNumber() || v.isDate() || v.isDateTime() || v.isLogical();
-    if (!formattable || !optString(f, 2)) return raiseArgError(f, 1122);
+    if (!transformable(v) || !optString(f, 2)) return raiseArgError(f, kTransformSubCode);
     return Value::string(picture::format(v, f.arg(2).str()));
 }
 
@@ -19,4 +36,6 @@ Value fnTransform(Frame& f) {
 
 void registerPictureFunctions() { runtime().symbols.defineLibrary("TRANSFORM", fnTransform); }
 
-}  // namespace rt::lib
+}  // namespace lib
+
+}  // namespace rt

@@ -320,6 +320,8 @@ constexpr NamedMethod kTxtMethods[] = {
 
 void registerTTxtFile() { registerFileClass(ClassBuilder("TTxtFile", {"TFile"}).dataList<TxtFileData>(), kTxtMethods); }
 
+Value newTxtFile(const Value& file) { return send(newObject(runtime().classes.find("TTxtFile")), "NEW", {file}); }
+
 }  // namespace rt::fileobj
 
 namespace rt {

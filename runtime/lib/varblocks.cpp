@@ -4,6 +4,7 @@
 // they made raise "Alias does not exist" (BASE/1002) and return the error block's substitute.
 #include "runtime/lib/varblocks.h"
 
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/ioargs.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -14,18 +15,16 @@ namespace {
 
 Value fnMemvarBlock(Frame& f) {
     if (!f.arg(1).isString()) return ioargs::argumentError(f);
-    std::string name = upperName(f.arg(1).str());
-    if (!runtime().memvars.exists(name)) return Value();
-    return memvarBlock(std::move(name));
+    return memvarBlockIfVisible(f.arg(1).str());
 }
 
 // FIELDBLOCK(name) and FIELDWBLOCK(name, area): nil when the area has no such field.
 Value makeFieldBlock(Frame& f, int area) {
     std::vector<Value> args;
     for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
-    if (!runtime().fieldAccess.registered()) return raiseNoAlias(std::string(f.name), std::move(args));
+    if (!fieldAccess().registered()) return raiseNoAlias(std::string(f.name), std::move(args));
     std::string name = upperName(f.arg(1).str());
-    int pos = runtime().fieldAccess.position(area, name);
+    int pos = fieldAccess().position(area, name);
     if (pos < 0) return raiseNoAlias(std::string(f.name), std::move(args));
     if (pos == 0) return Value();
     return fieldBlock(std::move(name), area);
@@ -44,6 +43,12 @@ Value fnFieldWBlock(Frame& f) {
 
 }  // namespace
 
+Value memvarBlockIfVisible(std::string_view text) {
+    std::string name = upperName(text);
+    if (!runtime().memvars.exists(name)) return Value();
+    return memvarBlock(std::move(name));
+}
+
 Value memvarBlock(std::string name) {
     return nativeBlock([name](Frame& f) -> Value {
         Memvars& m = runtime().memvars;
@@ -57,7 +62,7 @@ Value memvarBlock(std::string name) {
 
 Value fieldBlock(std::string name, int area) {
     return nativeBlock([name, area](Frame& f) -> Value {
-        FieldAccess& fields = runtime().fieldAccess;
+        FieldAccess& fields = fieldAccess();
         if (!fields.registered()) return raiseNoAlias(name);
         int pos = fields.position(area, name);
         if (pos < 0) return raiseNoAlias(name);
@@ -70,7 +75,7 @@ Value fieldBlock(std::string name, int area) {
 }
 
 bool fieldExists(const std::string& name, int area) {
-    FieldAccess& fields = runtime().fieldAccess;
+    FieldAccess& fields = fieldAccess();
     return fields.registered() && fields.position(area, upperName(name)) > 0;
 }
 

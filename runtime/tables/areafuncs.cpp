@@ -20,13 +20,10 @@ Value fnDbUseArea(Frame& f) {
     if (!f.arg(3).isString()) return lib::raiseArgError(f, 1001);
     OpenOptions o;
     o.path = f.arg(3).str();
-    while (!o.path.empty() && o.path.back() == ' ') o.path.pop_back();
     if (f.arg(4).isString()) o.alias = f.arg(4).str();
     o.shared = lib::boolOr(f, 5, !runtime().settings.exclusive);
     o.readOnly = lib::boolOr(f, 6, false);
-    AreaRegistry& r = areas();
-    if (lib::boolOr(f, 1, false)) r.selectFree();
-    return Value::logical(r.open(0, o));
+    return Value::logical(current::use(std::move(o), lib::boolOr(f, 1, false)));
 }
 
 Value fnDbCloseArea(Frame&) {
@@ -55,7 +52,7 @@ Value fnDbSelectArea(Frame& f) { return current::select(f.arg(1)); }
 // SELECT([cAlias | nArea]): the number of the area named (0 when none), or the current one.
 Value fnSelect(Frame& f) { return Value::integer(current::numberOf(f.arg(1))); }
 
-Value fnUsed(Frame&) { return Value::logical(currentArea() != nullptr); }
+Value fnUsed(Frame&) { return Value::logical(current::used()); }
 
 // ALIAS([nArea]): the alias of the area, "" when it holds no table.
 Value fnAlias(Frame& f) {

@@ -1,10 +1,12 @@
 // The current area for C++ callers: the table functions by name (areafuncs.cpp, fieldfuncs.cpp,
 // lockfuncs.cpp, orderfuncs.cpp) answer through these, so both faces agree.
+#include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/orders.h"
 #include "runtime/tables/tableerrors.h"
 #include "runtime/tables/tablefuncs.h"
+#include "runtime/tables/tablepath.h"
 
 namespace rt::tables::current {
 
@@ -17,6 +19,17 @@ Value noAlias(const Value& which) {
     e.description = "Alias does not exist";
     e.operation = "DBSELECTAREA";
     e.args.push_back(which);
+    return raiseSubst(std::move(e));
+}
+
+// The argument error of `operation` called by name with `args`: the value its handler gives.
+Value argumentError(const char* operation, std::vector<Value> args) {
+    ErrorInfo e;
+    e.genCode = eg::Arg;
+    e.subCode = 1001;
+    e.description = "Argument error";
+    e.operation = operation;
+    e.args = std::move(args);
     return raiseSubst(std::move(e));
 }
 
@@ -77,6 +90,39 @@ std::string driverName() { return currentArea() ? WorkArea::kDriverName : ""; }
 std::string defaultDriver() { return areas().defaultDriver; }
 void closeArea() { areas().close(areas().currentNumber()); }
 
+bool used() { return currentArea() != nullptr; }
+
+bool use(OpenOptions o, bool newArea) {
+    while (!o.path.empty() && o.path.back() == ' ') o.path.pop_back();
+    AreaRegistry& r = areas();
+    if (newArea) r.selectFree();
+    return r.open(0, o);
+}
+
+Value use(bool newArea, const Value& driver, const Value& file, const Value& alias, const Value& shared,
+          const Value& readOnly) {
+    if (!file.isString())
+        return argumentError("DBUSEAREA", {Value::logical(newArea), driver, file, alias, shared, readOnly});
+    OpenOptions o;
+    o.path = file.str();
+    if (alias.isString()) o.alias = alias.str();
+    o.shared = shared.isLogical() ? shared.asLogical() : !runtime().settings.exclusive;
+    o.readOnly = readOnly.isLogical() && readOnly.asLogical();
+    return Value::logical(use(std::move(o), newArea));
+}
+
+std::string create(std::string_view file, const Value& structure) {
+    std::string appPath = newFilePath(withTableExtension(std::string(file)));
+    createTable(appPath, structure);
+    return appPath;
+}
+
+Value create(const Value& file, const Value& structure, const Value& driver) {
+    if (!file.isString() || !structure.isArray()) return argumentError("DBCREATE", {file, structure, driver});
+    create(file.str(), structure);
+    return Value::logical(true);
+}
+
 RecNo recNo() {
     WorkArea* wa = currentArea();
     return wa ? wa->recNo() : 0;
@@ -115,6 +161,11 @@ void skip(int64_t n) { requireArea("DBSKIP").skip(n); }
 int fieldCount() {
     WorkArea* wa = currentArea();
     return wa ? wa->fieldCount() : 0;
+}
+
+int fieldPos(std::string_view name) {
+    WorkArea* wa = currentArea();
+    return wa ? wa->fieldPos(name) : 0;
 }
 
 Value fieldGet(int64_t pos) { return fieldAt(pos) ? currentArea()->getField(static_cast<int>(pos)) : Value(); }
@@ -188,6 +239,30 @@ void unlockAll() {
     if (WorkArea* wa = currentArea()) wa->unlockAll();
 }
 
+std::vector<RecNo> lockedRecords() {
+    WorkArea* wa = currentArea();
+    return wa ? wa->lockedRecords() : std::vector<RecNo>();
+}
+
+void setFilter(const Value& block, std::string_view text) {
+    WorkArea& wa = requireArea("DBSETFILTER");
+    Value condition = block;
+    if (!condition.isBlock()) {
+        if (text.empty()) {
+            argumentError("DBSETFILTER", {block, Value::string(text)});
+            return;
+        }
+        condition = compileBlock(text);
+    }
+    wa.setFilter(condition, std::string(text));
+}
+
+void setFilter(std::string_view text) { setFilter(Value(), text); }
+
+void clearFilter() {
+    if (WorkArea* wa = currentArea()) wa->clearFilter();
+}
+
 int orderFocus() {
     WorkArea* wa = currentArea();
     return wa ? OrderSet::of(*wa).focus() : 0;
@@ -254,6 +329,13 @@ int64_t orderKeyCount() {
     if (!wa) return 0;
     OrderSet& s = OrderSet::of(*wa);
     return static_cast<int64_t>(s.keyCount(s.focus(), true, true));
+}
+
+int64_t orderKeyCount(KeyFilter which) {
+    WorkArea* wa = currentArea();
+    if (!wa) return 0;
+    OrderSet& s = OrderSet::of(*wa);
+    return static_cast<int64_t>(s.keyCount(s.focus(), which != KeyFilter::None, which == KeyFilter::FilterAndScopes));
 }
 
 bool orderKeyGoTo(int64_t n) { return ordersOf("ORDKEYGOTO").goKeyNo(static_cast<uint64_t>(std::max<int64_t>(0, n))); }

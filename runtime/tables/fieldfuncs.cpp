@@ -40,9 +40,7 @@ Value fnFieldPut(Frame& f) {
 }
 
 Value fnFieldPos(Frame& f) {
-    WorkArea* wa = currentArea();
-    if (!wa || !f.arg(1).isString()) return Value::integer(0);
-    return Value::integer(wa->fieldPos(f.arg(1).str()));
+    return Value::integer(f.arg(1).isString() ? current::fieldPos(f.arg(1).str()) : 0);
 }
 
 Value fnFieldName(Frame& f) {
@@ -127,8 +125,7 @@ namespace {
 // with lNew given, opens it too (in a new area when .T.).
 Value fnDbCreate(Frame& f) {
     if (!f.arg(1).isString() || !f.arg(2).isArray()) return lib::raiseArgError(f, 1001);
-    std::string appPath = newFilePath(withTableExtension(f.arg(1).str()));
-    createTable(appPath, f.arg(2));
+    std::string appPath = current::create(f.arg(1).str(), f.arg(2));
     if (f.arg(4).isLogical()) {
         OpenOptions o;
         o.path = appPath;

@@ -14,19 +14,15 @@ std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string
 
 // DBSETFILTER(bCondition, cCondition): either may be missing; a text alone is compiled.
 Value fnDbSetFilter(Frame& f) {
-    WorkArea& wa = requireArea("DBSETFILTER");
-    Value block = f.arg(1);
-    std::string text = textOf(f.arg(2));
-    if (!block.isBlock()) {
-        if (text.empty()) return lib::raiseArgError(f, 1001);
-        block = compileBlock(text);
-    }
-    wa.setFilter(block, text);
+    requireArea("DBSETFILTER");   // before its arguments are read, as always
+    const std::string text = textOf(f.arg(2));
+    if (!f.arg(1).isBlock() && text.empty()) return lib::raiseArgError(f, 1001);
+    current::setFilter(f.arg(1), text);
     return Value();
 }
 
 Value fnDbClearFilter(Frame&) {
-    if (WorkArea* wa = currentArea()) wa->clearFilter();
+    current::clearFilter();
     return Value();
 }
 

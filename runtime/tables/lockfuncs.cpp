@@ -48,8 +48,7 @@ Value fnDbRUnlock(Frame& f) {
 
 Value fnDbRLockList(Frame&) {
     std::vector<Value> list;
-    if (WorkArea* wa = currentArea())
-        for (RecNo n : wa->lockedRecords()) list.push_back(Value::integer(n));
+    for (RecNo n : current::lockedRecords()) list.push_back(Value::integer(n));
     return Value::array(std::move(list));
 }
 

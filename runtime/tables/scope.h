@@ -17,6 +17,17 @@ struct Scope {
     bool rest = false;    // from the current row to the end
     // Without WHILE, NEXT, RECORD and REST the walk starts at the top.
     bool fromTop() const { return record == 0 && next < 0 && !rest && !whileBlock.isBlock(); }
+
+    static Scope restOfTable() {   // REST: from the current row to the end
+        Scope s;
+        s.rest = true;
+        return s;
+    }
+    static Scope nextRows(int64_t n) {   // NEXT n
+        Scope s;
+        s.next = n;
+        return s;
+    }
 };
 
 // The scope from arguments first .. first + 4 (bFor, bWhile, nNext, nRecord, lRest).

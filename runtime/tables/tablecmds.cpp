@@ -38,13 +38,8 @@ Value evalIn(WorkArea& wa, const Value& block) {
 
 // DBEVAL(bBlock, bFor, bWhile, nNext, nRecord, lRest)
 Value fnDbEval(Frame& f) {
-    WorkArea& wa = requireArea("DBEVAL");
-    Value block = f.arg(1);
-    if (!block.isBlock()) return Value();
-    forEachInScope(wa, scopeFromArgs(f, 2), [&] {
-        runtime().evalBlock(block);
-        return true;
-    });
+    requireArea("DBEVAL");   // before its arguments are read, as always
+    if (f.arg(1).isBlock()) current::eval(f.arg(1), scopeFromArgs(f, 2));
     return Value();
 }
 
@@ -317,6 +312,21 @@ Value fnDbJoin(Frame& f) {
 }
 
 }  // namespace
+
+namespace current {
+
+void eval(const Value& block) { eval(block, Scope{}); }
+
+void eval(const Value& block, const Scope& scope) {
+    WorkArea& wa = requireArea("DBEVAL");
+    if (!block.isBlock()) return;
+    forEachInScope(wa, scope, [&] {
+        runtime().evalBlock(block);
+        return true;
+    });
+}
+
+}  // namespace current
 
 void registerCommandFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

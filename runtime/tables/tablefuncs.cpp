@@ -1,6 +1,7 @@
 // Registration of the table functions and the helpers they share (tablefuncs.h).
 #include "runtime/tables/tablefuncs.h"
 
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -52,7 +53,7 @@ int areaFromArg(const Value& arg) {
 }
 
 void registerFieldAccess() {
-    FieldAccess& fa = runtime().fieldAccess;
+    FieldAccess& fa = fieldAccess();
     fa.position = [](int area, std::string_view name) -> int {
         WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
         if (!wa) return -1;

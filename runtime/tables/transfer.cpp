@@ -38,16 +38,29 @@ std::string trimBoth(std::string s) {
 
 }  // namespace
 
+namespace {
+
+// A field name as the commands compare it: trimmed, upper case, without an alias before "->".
+void addFieldName(std::vector<std::string>& names, const std::string& given) {
+    std::string n = upperName(trimBoth(given));
+    size_t arrow = n.find("->");
+    if (arrow != std::string::npos) n = n.substr(arrow + 2);
+    if (!n.empty()) names.push_back(n);
+}
+
+std::vector<std::string> fieldNames(const std::vector<std::string>& given) {
+    std::vector<std::string> names;
+    for (const std::string& g : given) addFieldName(names, g);
+    return names;
+}
+
+}  // namespace
+
 std::vector<std::string> namesFromArg(const Value& v) {
     std::vector<std::string> names;
     if (ArrayData* a = v.deref().arr())
         for (const Value& item : a->items)
-            if (item.isString()) {
-                std::string n = upperName(trimBoth(item.str()));
-                size_t arrow = n.find("->");
-                if (arrow != std::string::npos) n = n.substr(arrow + 2);
-                if (!n.empty()) names.push_back(n);
-            }
+            if (item.isString()) addFieldName(names, item.str());
     return names;
 }
 
@@ -285,15 +298,12 @@ void importText(const std::string& file, const std::vector<std::string>& names,
 
 // __DBCOPY(cFile, aFields, bFor, bWhile, nNext, nRecord, lRest, cDriver): a new table with
 // the fields named (all by default) and the rows of the scope.
-Value fnDbCopy(Frame& f) {
-    WorkArea& wa = requireArea("__DBCOPY");
-    if (!f.arg(1).isString()) return Value();
-    std::vector<std::string> names = namesFromArg(f.arg(2));
-    AsideArea out{createAside(f.arg(1).str(), structureOf(wa, names))};
-    if (!out.area()) return Value();
+void copyRows(WorkArea& wa, const std::string& file, const std::vector<std::string>& names, const Scope& scope) {
+    AsideArea out{createAside(file, structureOf(wa, names))};
+    if (!out.area()) return;
     WorkArea& to = *out.area();
     auto pairs = commonFields(wa, to, names);
-    forEachInScope(wa, scopeFromArgs(f, 3), [&] {
+    forEachInScope(wa, scope, [&] {
         if (to.append(false)) {
             copyFields(wa, to, pairs);
             if (wa.deleted()) to.putDeleted(true);
@@ -301,26 +311,33 @@ Value fnDbCopy(Frame& f) {
         return true;
     });
     to.commit();
+}
+
+Value fnDbCopy(Frame& f) {
+    WorkArea& wa = requireArea("__DBCOPY");
+    if (f.arg(1).isString()) copyRows(wa, f.arg(1).str(), namesFromArg(f.arg(2)), scopeFromArgs(f, 3));
     return Value();
 }
 
 // __DBAPP(cFile, aFields, bFor, bWhile, nNext, nRecord, lRest, cDriver): appends the rows of
 // another table, field by field by name.
-Value fnDbApp(Frame& f) {
-    WorkArea& wa = requireArea("__DBAPP");
-    if (!f.arg(1).isString()) return Value();
-    std::vector<std::string> names = namesFromArg(f.arg(2));
-    AsideArea in{openAside(withTableExtension(f.arg(1).str()), true, true)};
-    if (in.number == 0) return Value();
+void appendRows(WorkArea& wa, const std::string& file, const std::vector<std::string>& names, const Scope& scope) {
+    AsideArea in{openAside(withTableExtension(file), true, true)};
+    if (in.number == 0) return;
     WorkArea& from = *areas().area(in.number);
     auto pairs = commonFields(from, wa, names);
-    forEachInScope(from, scopeFromArgs(f, 3), [&] {
+    forEachInScope(from, scope, [&] {
         if (!wa.append(false)) return false;
         copyFields(from, wa, pairs);
         if (from.deleted()) wa.putDeleted(true);
         return true;
     });
     wa.flush();
+}
+
+Value fnDbApp(Frame& f) {
+    WorkArea& wa = requireArea("__DBAPP");
+    if (f.arg(1).isString()) appendRows(wa, f.arg(1).str(), namesFromArg(f.arg(2)), scopeFromArgs(f, 3));
     return Value();
 }
 
@@ -379,6 +396,20 @@ Value fnDbDelim(Frame& f) {
 }
 
 }  // namespace
+
+namespace current {
+
+void appendFrom(std::string_view file, const std::vector<std::string>& fields) { appendFrom(file, fields, Scope{}); }
+
+void appendFrom(std::string_view file, const std::vector<std::string>& fields, const Scope& scope) {
+    appendRows(requireArea("__DBAPP"), std::string(file), fieldNames(fields), scope);
+}
+
+void copyTo(std::string_view file, const std::vector<std::string>& fields, const Scope& scope) {
+    copyRows(requireArea("__DBCOPY"), std::string(file), fieldNames(fields), scope);
+}
+
+}  // namespace current
 
 void registerTransferFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

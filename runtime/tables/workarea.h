@@ -338,6 +338,8 @@ auto inArea(int n, Fn&& fn) {
 // are made of these. A reading answers as for no table when the current area holds none (recNo
 // 0, eof true, fieldGet nil); a movement or a write raises "no table in use" naming its function
 // (currentarea.cpp, orders through the area's OrderSet).
+struct Scope;   // scope.h: the record scope of the table commands
+
 namespace current {
 
 // --- selection (SELECT, DBSELECTAREA, ALIAS) ---
@@ -355,6 +357,27 @@ std::string driverName();                  // RDDNAME(): "" when no table
 std::string defaultDriver();               // RDDSETDEFAULT()
 void closeArea();                          // DBCLOSEAREA
 
+// --- opening and creating ---
+bool used();                               // USED(): the current area holds a table
+// DBUSEAREA: opens the table o names (its path trimmed of trailing blanks) into the lowest free
+// area when newArea, the current one otherwise, and selects it. Raises the open error; false
+// when its handler took the default (NETERR tells a busy file).
+bool use(OpenOptions o, bool newArea = true);
+// DBUSEAREA(lNewArea, cDriver, cFile, cAlias, lShared, lReadOnly) with the arguments as a method
+// passes them on: an argument error naming DBUSEAREA when the file is not a text (the value its
+// handler gave comes back); an alias of another type takes the file's name, a shared flag of
+// another type SET EXCLUSIVE's answer, a read-only one .F.
+Value use(bool newArea, const Value& driver, const Value& file, const Value& alias, const Value& shared,
+          const Value& readOnly);
+// DBCREATE(cFile, aStruct): creates the table (".dbf" when it has no extension, a bare name in
+// SET DEFAULT) and its memo file; raises the create error naming the file. Answers the path
+// the table was created under.
+std::string create(std::string_view file, const Value& structure);
+// DBCREATE(cFile, aStruct, cDriver) with the arguments as a method passes them on: an argument
+// error naming DBCREATE when the file is not a text or the structure not an array (the value
+// its handler gave comes back); .T. once created.
+Value create(const Value& file, const Value& structure, const Value& driver);
+
 // --- position ---
 RecNo recNo();
 RecNo recCount();
@@ -369,6 +392,7 @@ void skip(int64_t n = 1);
 
 // --- fields (1-based; out of range: nil, "" or 0 as the functions by name answer) ---
 int fieldCount();
+int fieldPos(std::string_view name);        // FIELDPOS(cName): 0 when none or no table
 Value fieldGet(int64_t pos);
 Value fieldPut(int64_t pos, const Value& v);   // the value written, nil when out of range
 std::string fieldName(int64_t pos);
@@ -388,6 +412,27 @@ bool lockRecord();                         // DBRLOCK(): the current record
 bool lockOnly();                           // RLOCK(): the current record, releasing the others
 void unlockRecord(RecNo n);                // DBRUNLOCK(n)
 void unlockAll();                          // DBRUNLOCK()
+std::vector<RecNo> lockedRecords();        // DBRLOCKLIST(): ascending; none without a table
+
+// --- filters ---
+// DBSETFILTER(bCondition, cCondition): a condition without a block is compiled from its text;
+// an argument error naming DBSETFILTER when there is neither.
+void setFilter(const Value& block, std::string_view text);
+void setFilter(std::string_view text);
+void clearFilter();                        // DBCLEARFILTER
+
+// --- commands over a scope ---
+// DBEVAL(bBlock): the block on every record from the top (respecting the filter); a value that
+// is not a block does nothing.
+void eval(const Value& block);
+void eval(const Value& block, const Scope& scope);   // DBEVAL(bBlock, bFor, bWhile, nNext, nRecord, lRest)
+// __DBAPP(cFile, aFields): appends the rows of another table (opened shared and read-only
+// aside), the fields both have by name (only those named when `fields` is not empty).
+void appendFrom(std::string_view file, const std::vector<std::string>& fields = {});
+void appendFrom(std::string_view file, const std::vector<std::string>& fields, const Scope& scope);
+// __DBCOPY(cFile, aFields, ...): a new table with the fields named (all when empty) and the rows
+// of the scope.
+void copyTo(std::string_view file, const std::vector<std::string>& fields, const Scope& scope);
 
 // --- orders (0: the controlling order) ---
 int orderFocus();                          // INDEXORD()
@@ -402,6 +447,10 @@ std::string setOrderFocus(const Value& order, const Value& bag = Value());
 Value orderKeyValue();                     // ORDKEYVAL(): nil at end of file
 int64_t orderKeyNo();                      // ORDKEYNO()
 int64_t orderKeyCount();                   // ORDKEYCOUNT()
+// What ADSKEYNO and ADSKEYCOUNT count (their third argument): the keys within the filter and
+// the scopes, all keys, or within the scopes only (their default).
+enum class KeyFilter { FilterAndScopes = 1, None = 2, ScopesOnly = 3 };
+int64_t orderKeyCount(KeyFilter which);    // ADSKEYCOUNT(, , n) of the controlling order
 bool orderKeyGoTo(int64_t n);              // ORDKEYGOTO(n)
 bool seek(const Value& key);               // DBSEEK(key): soft as SET SOFTSEEK says
 bool seek(const Value& key, bool softSeek, bool findLast = false);

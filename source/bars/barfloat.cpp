@@ -20,13 +20,14 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/menus/tmenu.h"
+#include "source/core/twindow.h"
 
 namespace win {
 
 namespace {
 namespace barfloat_local {
 
-const rt::Selector kNew("New"), kToolWindow("ToolWindow"), kFloatClick("FloatClick"), kBtnAdjust("BtnAdjust"),
+const rt::Selector kToolWindow("ToolWindow"), kFloatClick("FloatClick"), kBtnAdjust("BtnAdjust"),
     kGoTop("GoTop"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoDown("GoDown");
 
 constexpr wchar_t kStateProp[] = L"NominaBarFloat";
@@ -138,7 +139,7 @@ Value newToolWindow(const Value& owner) {
     args[18] = flag(false);
     args[19] = flag(false);
     args[20] = flag(true);
-    Value tool = kNew(rt::runtime().call("TWINDOW"), std::span<const Value>(args));
+    Value tool = window::make(args);
     ws.defaultWindow = keepDefault;
     if (HWND h = windowOf(tool))
         SetWindowLongPtrW(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(GetAncestor(windowOf(owner), GA_ROOT)));

@@ -6,13 +6,15 @@
 
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/bars/tmsgbar.h"
+#include "source/bars/tmsgitem.h"
 
 namespace win {
 
 namespace {
 namespace msgbarface_local {
 
-const rt::Selector kNew("New"), kInfoRes("_lInfoRes");
+const rt::Selector kInfoRes("_lInfoRes");
 
 }  // namespace msgbarface_local
 }  // namespace
@@ -24,7 +26,7 @@ Value makeMessageBar(const MessageBarOptions& o) {
     a[0] = o.window, a[1] = Value::string(o.message);
     a[2] = Value::logical(o.centred), a[3] = Value::logical(o.clock), a[4] = Value::logical(o.date);
     a[5] = Value::logical(o.keyboard);
-    return msgbarface_local::kNew(rt::runtime().call("TMSGBAR"), std::span<const Value>(a));
+    return tmsgbar::make(a);
 }
 
 // New(oMsgBar, cMsg, nWidth, oFont, nClrFore, nClrBack, lAdd, bAction, cBmp1, cBmp2, cToolTip)
@@ -36,7 +38,7 @@ Value addMessageItem(const MessageItemOptions& o) {
     a[7] = o.action;
     if (o.bitmap) a[8] = Value::string(*o.bitmap);
     if (o.toolTip) a[10] = Value::string(*o.toolTip);
-    return msgbarface_local::kNew(rt::runtime().call("TMSGITEM"), std::span<const Value>(a));
+    return tmsgitem::make(a);
 }
 
 void showResolution(const Value& bar, bool on) { msgbarface_local::kInfoRes(bar, {Value::logical(on)}); }

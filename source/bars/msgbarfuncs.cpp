@@ -31,24 +31,29 @@ ClockReading readClock() {
     return {rt::julianFromYMD(t.wYear, t.wMonth, t.wDay), t.wHour * 3600 + t.wMinute * 60 + t.wSecond};
 }
 
-Value fnTimeFromStart(Frame&) {
-    BarState& st = barState();
-    if (st.startDay < 0) noteProgramStart();
-    ClockReading now = readClock();
-    return Value::string(elapsedText(st.startDay, st.startSeconds, now.day, now.seconds));
-}
+Value fnTimeFromStart(Frame&) { return Value::string(timeFromStart()); }
 
-// KEYTOGGLE(nVirtKey): the key pressed and released by a synthetic extended key event, which
-// reverses its toggle state.
+// KEYTOGGLE(nVirtKey)
 Value fnKeyToggle(Frame& f) {
-    const BYTE vk = static_cast<BYTE>(f.arg(1).asInt64());
-    const BYTE scan = static_cast<BYTE>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    keybd_event(vk, scan, KEYEVENTF_EXTENDEDKEY, 0);
-    keybd_event(vk, scan, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+    toggleKey(static_cast<int>(f.arg(1).asInt64()));
     return Value();
 }
 
 }  // namespace
+
+std::string timeFromStart() {
+    BarState& st = barState();
+    if (st.startDay < 0) noteProgramStart();
+    ClockReading now = readClock();
+    return elapsedText(st.startDay, st.startSeconds, now.day, now.seconds);
+}
+
+void toggleKey(int virtualKey) {
+    const BYTE vk = static_cast<BYTE>(virtualKey);
+    const BYTE scan = static_cast<BYTE>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    keybd_event(vk, scan, KEYEVENTF_EXTENDEDKEY, 0);
+    keybd_event(vk, scan, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+}
 
 std::string elapsedText(int64_t startDay, int64_t startSeconds, int64_t nowDay, int64_t nowSeconds) {
     int64_t elapsed = 0;

@@ -14,4 +14,10 @@ std::string elapsedText(int64_t startDay, int64_t startSeconds, int64_t nowDay, 
 // Takes the program's start from the local clock (when the library registers).
 void noteProgramStart();
 
+// The running time since the program started, as elapsedText gives it (TIMEFROMSTART).
+std::string timeFromStart();
+// The key pressed and released by a synthetic extended key event, which reverses its toggle
+// state (KEYTOGGLE).
+void toggleKey(int virtualKey);
+
 }  // namespace win

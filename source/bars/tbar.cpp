@@ -15,7 +15,9 @@
 #include "source/controls/tbtnbmpdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -257,9 +259,8 @@ Value mAdjust(Frame& f) {
     const int mode = layoutOf(s).mode;
     if (mode == kBarFloat) return Value();
     Value msgBar = getData(getData(s, WindowData::oWnd), WindowData::oMsgBar);
-    Value room = msgBar.isObject() ? sel::nHeight(msgBar) : num(0);
-    rt::runtime().call("BARADJUST", {getData(s, WindowData::hWnd), num(mode == kBarNone ? kBarTop : mode),
-                                     flag(msgBar.isObject()), room});
+    const int room = msgBar.isObject() ? static_cast<int>(sel::nHeight(msgBar).asInt64()) : 0;
+    adjustBar(windowOf(s), mode == kBarNone ? kBarTop : mode, room);
     sel::CoorsUpdate(s);
     return Value();
 }
@@ -302,5 +303,7 @@ void registerTBar() {
     addBarSaveMethods(b);
     b.build();
 }
+
+rt::Value tbar::make(NewArgs newArgs) { return newObjectOf("TBar", newArgs); }
 
 }  // namespace win

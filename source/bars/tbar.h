@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -41,3 +42,9 @@ std::string joinBarRecord(const std::vector<std::string>& fields);
 std::vector<std::string> splitBarRecord(const std::string& record);
 
 }  // namespace win
+
+namespace win::tbar {
+// TBar as the library's C++ makes it, instead of the class function by name.
+// A new TBar object, as TBar():New(newArgs...) gives it (oWnd, nBtnWidth, nBtnHeight, l3D, cMode, ...).
+rt::Value make(NewArgs newArgs);
+}  // namespace win::tbar

@@ -9,6 +9,7 @@
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 
@@ -64,7 +65,7 @@ Value mPaint(Frame& f) {
     Value result;
     if (l.look2007) {
         Value stops = evalIfBlock(s, WindowData::bClrGrad, {flag(false)});
-        rt::runtime().call("GRADIENTFILL", {dcValue, num(0), num(0), num(c.bottom), num(c.right), stops, flag(true)});
+        fillGradient(dc, RECT{0, 0, c.right, c.bottom}, stops);
         groupSeparators(s, dc, c, true);
         evalIfBlock(s, WindowData::bPainted, {dcValue});
         result = num(0);
@@ -73,7 +74,7 @@ Value mPaint(Frame& f) {
         FillRect(dc, &c, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
         if (getData(s, BarData::l3D).asLogical()) {
             evalIfBlock(s, WindowData::bPainted, {s});
-            rt::runtime().call("BARPAINT", {getData(s, WindowData::hWnd), dcValue});
+            paintBarFace(h, dc);
             std::vector<Value> buttons = buttonsOf(s);
             if (!buttons.empty() && getData(buttons.front(), ControlData::l97Look).asLogical())
                 groupSeparators(s, dc, c, !l.vertical());

@@ -7,6 +7,7 @@
 #include "source/base/prelude.h"
 #include "source/controls/tbtnbmpdata.h"
 #include "source/base/twindowdata.h"
+#include "runtime/lib/profile.h"
 
 namespace win {
 
@@ -44,7 +45,7 @@ Value mSaveIni(Frame& f) {
     std::vector<Value> buttons = buttonsOf(s);
     if (buttons.empty()) return Value();
     const std::string name = f.arg(1).isString() ? f.arg(1).str() : std::string();
-    Value ini = sel::New(rt::runtime().call("TINI"), {f.arg(2)});
+    Value ini = rt::profile::newIni(f.arg(2));
     const int mode = static_cast<int>(getData(s, BarData::nMode).asInt64());
     kSet(ini, {Value::string("ButtonBar"), Value::string("1"), Value::string(joinBarRecord({name, std::to_string(mode)}))});
     const Value section = Value::string("ButtonBar." + name);

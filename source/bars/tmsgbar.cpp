@@ -9,10 +9,18 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
+#include "runtime/ops.h"
+#include "runtime/compat.h"
+#include "runtime/lib/process.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
+#include "source/bars/msgbarfuncs.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/base/twindowdata.h"
@@ -22,6 +30,9 @@
 #include "source/graphics/tfont.h"
 #include "source/core/ttimer.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/bars/tmsgitem.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -55,7 +66,7 @@ Value barBlock(const Value& s, Body body) {
 
 // A timed panel at the right end, as wide as its label in the bar + 12.
 Value timedPanel(const Value& s, const std::string& label, Value bMsg, Value bAction) {
-    Value item = sel::New(call("TMSGITEM"), {s, Value::string(label), num(barTextWidth(s, label) + 12)});
+    Value item = tmsgitem::make({s, Value::string(label), num(barTextWidth(s, label) + 12)});
     setData(item, MsgItemData::bMsg, bMsg);
     setData(item, MsgItemData::bAction, bAction);
     setData(item, MsgItemData::lTimer, flag(true));
@@ -64,7 +75,7 @@ Value timedPanel(const Value& s, const std::string& label, Value bMsg, Value bAc
 }
 
 Value openDateTimeApplet() {
-    return rt::nativeBlock([](Frame&) { return call("WINEXEC", {Value::string("Control date/time")}); });
+    return rt::nativeBlock([](Frame&) { return num(rt::process::startCommand("Control date/time")); });
 }
 
 // New(oWnd, cMsg, lCentered, lClock, lDate, lKbd, nClrFore, nClrBack, oFont, lInset, l2007)
@@ -83,7 +94,7 @@ Value mNew(Frame& f) {
     setData(s, MsgBarData::lInset, flag(rt::lib::boolOr(f, 10, true)));
     setData(s, MsgBarData::l2007, flag(f.arg(11).asLogical()));
     setData(s, WindowData::nStyle, num(WS_CHILD | WS_VISIBLE | WS_BORDER));
-    const int64_t height = call("GETTEXTHEIGHT", {handleValue(hParent)}).asInt64() + 8;
+    const int64_t height = int64_t{screenTextHeight(hParent)} + 8;
     setData(s, MsgBarData::nHeight, num(height));
     RECT c{};
     GetClientRect(hParent, &c);
@@ -166,8 +177,8 @@ Value mCheckTimer(Frame& f) {
 Value mClockOn(Frame& f) {
     const Value& s = f.self();
     if (getData(s, MsgBarData::oClock).isObject()) return Value();
-    Value now = rt::nativeBlock([](Frame&) { return call("TIME"); });
-    setData(s, MsgBarData::oClock, timedPanel(s, call("TIME").str(), now, openDateTimeApplet()));
+    Value now = rt::nativeBlock([](Frame&) { return Value::string(rt::lib::timeNow()); });
+    setData(s, MsgBarData::oClock, timedPanel(s, rt::lib::timeNow(), now, openDateTimeApplet()));
     kCheckTimer(s);
     return kRefresh(s);
 }
@@ -175,8 +186,8 @@ Value mClockOn(Frame& f) {
 Value mDateOn(Frame& f) {
     const Value& s = f.self();
     if (getData(s, MsgBarData::oDate).isObject()) return Value();
-    Value today = rt::nativeBlock([](Frame&) { return call("DTOC", {call("DATE")}); });
-    setData(s, MsgBarData::oDate, timedPanel(s, call("DTOC", {call("DATE")}).str(), today, openDateTimeApplet()));
+    Value today = rt::nativeBlock([](Frame&) { return Value::string(rt::dateText(rt::lib::today())); });
+    setData(s, MsgBarData::oDate, timedPanel(s, rt::dateText(rt::lib::today()), today, openDateTimeApplet()));
     kCheckTimer(s);
     return kRefresh(s);
 }
@@ -189,7 +200,7 @@ struct ToggleKey {
 constexpr ToggleKey kToggleKeys[] = {
     {MsgBarData::oKeyNum, kVkNumLock, "Num"}, {MsgBarData::oKeyCaps, kVkCapital, "Caps"}, {MsgBarData::oKeyIns, kVkInsert, "Ins"}};
 
-bool keyToggled(int vk) { return call("GETKEYTOGGLE", {num(vk)}).asLogical(); }
+bool keyToggled(int vk) { return GetKeyState(vk) != 0; }
 
 // A keyboard panel: active while its key is toggled; a click flips the key.
 Value keyPanel(const Value& s, const ToggleKey& key) {
@@ -210,7 +221,7 @@ Value keyPanel(const Value& s, const ToggleKey& key) {
                 return Value::string(label);
             }));
     setData(item, MsgItemData::bAction, rt::nativeBlock([panel, vk](Frame&) {
-                call("KEYTOGGLE", {num(vk)});
+                toggleKey(vk);
                 return kRefresh.sendIf(panel());
             }));
     return item;
@@ -238,7 +249,7 @@ Value mDateOff(Frame& f) { return panelsOff(f, {MsgBarData::oDate}); }
 Value mKeybOff(Frame& f) { return panelsOff(f, {MsgBarData::oKeyNum, MsgBarData::oKeyCaps, MsgBarData::oKeyIns}); }
 
 Value figure(const char* fn) {
-    return call("ALLTRIM", {call("TRANSFORM", {call(fn), Value::string("999,999,999,999")})});
+    return Value::string(rt::lib::trimmed(rt::picture::transform(call(fn), "999,999,999,999")));
 }
 
 // TimerEval(): the timed panels refreshed; the diagnostic title, or the real one put back.
@@ -249,8 +260,8 @@ Value mTimerEval(Frame& f) {
     const Value parent = getData(s, WindowData::oWnd);
     if (getData(s, MsgBarData::lCheckRes).asLogical()) {
         std::string title = "(32 bits) MemUsed: " + figure("MEMUSED").str() + " MemMax: " + figure("MEMMAX").str() +
-                            " Resources: " + call("ALLTRIM", {call("STR", {call("GETFREESYSTEMRESOURCES", {num(1)})})}).str() +
-                            "%" + " Running time: " + call("TIMEFROMSTART").str();
+                            " Resources: " + rt::lib::trimmed(rt::lib::strText(num(rt::freeSystemResources(1)), -1, -1)) +
+                            "%" + " Running time: " + timeFromStart();
         kSetText(parent, {Value::string(title)});
     } else if (getData(s, WindowData::Cargo).isString()) {
         kSetText(parent, {getData(s, WindowData::Cargo)});
@@ -286,7 +297,7 @@ Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     size_t over = panelAt(s, f.arg(1), f.arg(2), true);
     if (over) {
-        call("CURSORHAND");
+        showHandCursor();
         if (static_cast<int64_t>(over) != getData(s, MsgBarData::nItem).asInt64()) {
             setData(s, MsgBarData::nItem, num(static_cast<int64_t>(over)));
             sel::DestroyToolTip(s);
@@ -366,5 +377,7 @@ void registerTMsgBar() {
     addMsgBarPaintMethods(b);
     b.build();
 }
+
+rt::Value tmsgbar::make(NewArgs newArgs) { return newObjectOf("TMsgBar", newArgs); }
 
 }  // namespace win

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -22,3 +23,9 @@ int barTextWidth(const rt::Value& bar, const std::string& text);
 HBITMAP sharedBarPicture();
 
 }  // namespace win
+
+namespace win::tmsgbar {
+// TMsgBar as the library's C++ makes it, instead of the class function by name.
+// A new TMsgBar object, as TMsgBar():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::tmsgbar

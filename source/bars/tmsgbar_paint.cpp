@@ -4,15 +4,18 @@
 // repaints the message only when it changed.
 #include <windows.h>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/base/prelude.h"
 #include "source/bars/barstate.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -40,16 +43,25 @@ int64_t firstPanelLeft(const Value& s) {
 
 // The plain look's message: MSGPAINT with the bar's colours and font, raised frame or not.
 void paintMessage(const Value& s, const Value& dc, bool raised) {
-    Value hFont = sendIf(getData(s, WindowData::oFont), sel::hFont);
-    call("MSGPAINT", {getData(s, WindowData::hWnd), getData(s, WindowData::cMsg), getData(s, MsgBarData::cMsgDef),
-                      flag(raised), getData(s, MsgBarData::lCentered), num(firstPanelLeft(s)),
-                      getData(s, WindowData::nClrText), getData(s, WindowData::nClrPane), hFont,
-                      getData(s, MsgBarData::lInset), dc});
+    MessageLook look;
+    look.text = rt::lib::textOf(getData(s, WindowData::cMsg));
+    look.fallback = rt::lib::textOf(getData(s, MsgBarData::cMsgDef));
+    look.raised = raised;
+    look.centred = getData(s, MsgBarData::lCentered).asLogical();
+    look.right = static_cast<int>(firstPanelLeft(s));
+    look.ink = static_cast<COLORREF>(getData(s, WindowData::nClrText).asInt64());
+    look.pane = static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64());
+    look.font = toHandle<HFONT>(sendIf(getData(s, WindowData::oFont), sel::hFont));
+    look.inset = getData(s, MsgBarData::lInset).asLogical();
+    win::paintMessage(windowOf(s), toHandle<HDC>(dc), look);
 }
 
 void paintGrip(const Value& s, const Value& dc) {
-    if (getData(s, MsgBarData::lPaint3L).asLogical())
-        call("MSGPAINT3L", {getData(s, WindowData::hWnd), getData(s, WindowData::nClrPane), dc});
+    if (!getData(s, MsgBarData::lPaint3L).asLogical()) return;
+    const Value pane = getData(s, WindowData::nClrPane);
+    paintSizeGrip(toHwnd(getData(s, WindowData::hWnd)),
+                  pane.isNumber() ? std::optional<COLORREF>(static_cast<COLORREF>(pane.asInt64())) : std::nullopt,
+                  toHandle<HDC>(dc));
 }
 
 void paintPanels(const Value& s) {
@@ -76,11 +88,11 @@ Value mPaint(Frame& f) {
             int64_t room = firstPanelLeft(s);
             col = (room ? room : c.right) / 2 - barTextWidth(s, text) / 2;
         }
-        call("SETBKMODE", {dc, num(TRANSPARENT)});
-        call("SETTEXTCOLOR", {dc, getData(s, WindowData::nClrText)});
+        SetBkMode(toHandle<HDC>(dc), TRANSPARENT);
+        SetTextColor(toHandle<HDC>(dc), static_cast<COLORREF>(getData(s, WindowData::nClrText).asInt64()));
         {
             gdi::Selection font(toHandle<HDC>(dc), toHandle<HFONT>(sendIf(getData(s, WindowData::oFont), sel::hFont)));
-            call("TEXTOUT", {dc, num(getData(s, MsgBarData::nHeight).asInt64() / 4 - 2), num(col), Value::string(text)});
+            textOut(toHandle<HDC>(dc), static_cast<int>(getData(s, MsgBarData::nHeight).asInt64() / 4 - 2), static_cast<int>(col), text);
         }
         paintPanels(s);
         paintGrip(s, dc);
@@ -161,7 +173,7 @@ int barTextWidth(const Value& bar, const std::string& text) {
 HBITMAP sharedBarPicture() {
     using namespace tmsgbar_paint_local;
     HBITMAP& picture = barState().msgBarPicture;
-    if (!picture) picture = toHandle<HBITMAP>(call("MSGBAR2007"));
+    if (!picture) picture = messageBar2007Picture();
     return picture;
 }
 

@@ -4,16 +4,22 @@
 #include <windows.h>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/trim.h"
+#include "runtime/lib/valuetext.h"
 #include "source/bars/tmsgbar.h"
 #include "source/bars/tmsgbardata.h"
 #include "source/bars/tmsgitemdata.h"
 #include "source/base/prelude.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/bars/tmsgitem.h"
+#include "source/base/classmake.h"
+#include "source/winapi/paint.h"
 
 namespace win {
 
@@ -66,8 +72,8 @@ Value mNew(Frame& f) {
     Value fore = rt::lib::valueOr(f, 5, getData(b, WindowData::nClrText));
     Value back = rt::lib::valueOr(f, 6, getData(b, WindowData::nClrPane));
     if (fore.isString()) {
-        back = rt::runtime().call("NGETBACKRGB", {fore});
-        fore = rt::runtime().call("NGETFORERGB", {fore});
+        back = Value::integer(backColourOf(fore.str()));
+        fore = Value::integer(foreColourOf(fore.str()));
     }
     setData(s, MsgItemData::nClrText, fore);
     setData(s, MsgItemData::nClrPane, back);
@@ -114,7 +120,7 @@ Value mClick(Frame& f) { return evalIfBlock(f.self(), MsgItemData::bAction, {f.a
 Value mRefresh(Frame& f) {
     const Value& s = f.self();
     if (!isBlockData(s, MsgItemData::bMsg)) return Value();
-    Value text = rt::runtime().call("CVALTOCHAR", {evalIfBlock(s, MsgItemData::bMsg)});
+    Value text = Value::string(rt::lib::valueAsChar(evalIfBlock(s, MsgItemData::bMsg)));
     Value old = getData(s, MsgItemData::cMsg);
     bool active = isOn(s, MsgItemData::lActive);
     if (old.isString() && old.str() == text.str() && active == isOn(s, MsgItemData::lWasActive)) return Value();
@@ -135,12 +141,12 @@ Value mSetFont(Frame& f) {
 }
 
 Value mSetText(Frame& f) {
-    setData(f.self(), MsgItemData::cMsg, rt::runtime().call("CVALTOCHAR", {f.arg(1)}));
+    setData(f.self(), MsgItemData::cMsg, Value::string(rt::lib::valueAsChar(f.arg(1))));
     return sel::Paint(f.self());
 }
 
 void sunkenLine(HDC dc, int top, int left, int bottom, int right) {
-    rt::runtime().call("WNDBOXIN", {handleValue(dc), num(top), num(left), num(bottom), num(right)});
+    paint::frame3D(dc, left, top, right, bottom, paint::Look::Sunken);
 }
 
 // The "2007" look keeps the bar's background under the panel the first time and puts it back
@@ -182,25 +188,27 @@ Value mPaint(Frame& f) {
     Value picture = getData(s, active ? MsgItemData::hBitmap1 : MsgItemData::hBitmap2);
     if (!picture.asInt64()) picture = getData(s, MsgItemData::hBitmap1);
     const int p = bitmapWidth(picture);
-    if (p) rt::runtime().call("DRAWMASKED", {dc.value(), picture, num(2), num(left + 1)});
+    if (p) bitmaps::drawMasked(dc.dc(), toHandle<HBITMAP>(picture), left + 1, 2);
     Value ink = getData(s, active ? MsgItemData::nClrText : MsgItemData::nClrDisabled);
     Value hFont = sendIf(getData(s, MsgItemData::oFont), sel::hFont);
     Value text = getData(s, MsgItemData::cMsg);
     if (look2007) {
-        std::string shown = rt::runtime().call("ALLTRIM", {text}).str();
+        std::string shown = rt::lib::trimmed(text.str());
         const int x = left + p - (p > 0 ? 7 : 1) + (width - barTextWidth(b, shown)) / 2;
-        rt::runtime().call("SETBKMODE", {dc.value(), num(TRANSPARENT)});
-        Value oldInk = rt::runtime().call("SETTEXTCOLOR", {dc.value(), ink});
+        SetBkMode(dc.dc(), TRANSPARENT);
+        const COLORREF oldInk = SetTextColor(dc.dc(), static_cast<COLORREF>(ink.asInt64()));
         {
             gdi::Selection font(dc.dc(), toHandle<HFONT>(hFont));
-            rt::runtime().call("TEXTOUT", {dc.value(), num(height / 4 - 2), num(x), Value::string(shown)});
+            textOut(dc.dc(), height / 4 - 2, x, shown);
         }
-        rt::runtime().call("SETTEXTCOLOR", {dc.value(), oldInk});
+        SetTextColor(dc.dc(), oldInk);
         sunkenLine(dc.dc(), 2, left - 4, height - 2, left - 3);
         return Value();
     }
-    Value rect = Value::array({num(5), num(left + p), num(height - 6), num(left + width - 4)});
-    rt::runtime().call("DRAWMSGITEM", {dc.value(), text, rect, ink, getData(s, MsgItemData::nClrPane), hFont});
+    const Value pane = getData(s, MsgItemData::nClrPane);
+    drawMessageItem(dc.dc(), RECT{left + p, 5, left + width - 4, height - 6}, rt::lib::textOf(text),
+                    ink.isNumber() ? static_cast<COLORREF>(ink.asInt64()) : RGB(0, 0, 0),
+                    pane.isNumber() ? static_cast<COLORREF>(pane.asInt64()) : RGB(192, 192, 192), toHandle<HFONT>(hFont));
     sunkenLine(dc.dc(), 0, left - 4, height - 1, left - 3);
     if (getData(b, MsgBarData::lInset).asLogical()) sunkenLine(dc.dc(), 3, left + 1, height - 5, left + width - 4);
     return Value();
@@ -217,5 +225,7 @@ void registerTMsgItem() {
     b.method("SetText", mSetText).method("Click", mClick).method("IsOver", mIsOver).method("nLeft", mNLeft);
     b.build();
 }
+
+rt::Value tmsgitem::make(NewArgs newArgs) { return newObjectOf("TMsgItem", newArgs); }
 
 }  // namespace win

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
+#include "runtime/lib/valuetext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
 
@@ -37,7 +39,7 @@ constexpr char kInformation[] = "Information", kAlert[] = "Alert", kStop[] = "St
 
 Value fnMsgYesNo(Frame& f) {
     BoxTexts t(f, "Select an option");
-    return Value::logical(messageBox(t.text, t.title, MB_ICONQUESTION | MB_YESNO) == IDYES);
+    return Value::logical(askYesNo(t.text, t.title));
 }
 
 Value fnMsgAbout(Frame& f) {
@@ -52,11 +54,7 @@ Value fnMessageBeep(Frame& f) {
 }
 
 Value fnWQOut(Frame& f) {
-    const rt::ArrayData* a = f.arg(1).arr();
-    if (!a) return Value();
-    std::string text;
-    for (const Value& v : a->items) text += "\r\n" + rt::runtime().call("CVALTOCHAR", {v}).str();
-    messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK);
+    if (const rt::ArrayData* a = f.arg(1).arr()) showValues(a->items);
     return Value();
 }
 
@@ -74,7 +72,7 @@ std::string msgValueText(const Value& value) {
                 std::snprintf(buf, sizeof buf, "%.6f", v.asDouble());
                 return buf;
             }
-        case rt::Type::Date: return rt::runtime().call("DTOC", {v}).str();
+        case rt::Type::Date: return rt::dateText(v.julian());
         case rt::Type::Logical: return v.asLogical() ? ".T." : ".F.";
         case rt::Type::Array: return "Array";
         case rt::Type::Object: return "Object";
@@ -87,6 +85,16 @@ int messageBox(const std::string& text, const std::string& title, unsigned style
 }
 
 void showAlert(const std::string& text) { messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK); }
+
+bool askYesNo(const std::string& text, const std::string& title) {
+    return messageBox(text, title, MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+void showValues(std::span<const Value> values) {
+    std::string text;
+    for (const Value& v : values) text += "\r\n" + rt::lib::valueAsChar(v);
+    messageBox(text, "Alert", MB_ICONEXCLAMATION | MB_OK);
+}
 
 void registerMessageBoxFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/strings.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/valuetext.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/base/twindowdata.h"
@@ -40,7 +44,7 @@ std::optional<std::string> sized(const std::string& part) {
     return int16Bytes(part.size()) + part;
 }
 
-std::string valToChar(const Value& v) { return rt::runtime().call("CVALTOCHAR", {v}).str(); }
+std::string valToChar(const Value& v) { return rt::lib::valueAsChar(v); }
 
 // A property as a script reads it: the data of that name, else the method (cTitle, nWidth).
 Value readProperty(const Value& obj, const std::string& name) {
@@ -140,7 +144,7 @@ std::optional<std::string> savedValue(const Value& v) {
         if (!s.isString()) return std::nullopt;
         return s.str();
     }
-    std::string letter = rt::runtime().call("VALTYPE", {v}).str();
+    std::string letter = rt::lib::typeLetterOf(v);
     auto text = sized(valToChar(v));
     if (!text) return std::nullopt;
     return letter.substr(0, 1) + *text;
@@ -178,9 +182,9 @@ Value elementValue(const Item& item) {
         case 'A': return readArray(item.whole);
         case 'O': return readObject(item.whole);
         case 'C': return Value::string(item.text);
-        case 'D': return rt::runtime().call("CTOD", {Value::string(item.text)});
+        case 'D': return Value::date(rt::lib::dateFromText(item.text));
         case 'L': return Value::logical(item.text == ".T.");
-        case 'N': return rt::runtime().call("VAL", {Value::string(item.text)});
+        case 'N': return rt::lib::numberFromText(item.text);
         default: return Value();
     }
 }
@@ -219,7 +223,7 @@ void loadEntry(const Value& obj, std::string name, const Item& item) {
             }
             break;
         case 'L': writeProperty(obj, name, Value::logical(item.text == ".T.")); break;
-        case 'N': writeProperty(obj, name, rt::runtime().call("VAL", {Value::string(item.text)})); break;
+        case 'N': writeProperty(obj, name, rt::lib::numberFromText(item.text)); break;
         default: break;
     }
 }

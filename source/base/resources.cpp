@@ -24,7 +24,7 @@ constexpr size_t kCacheGrowth = 16;
 Value fnSetResources(Frame& f) {
     BaseState& st = baseState();
     if (f.arg(1).isString()) st.resourceModule = loadResourceLibrary(f.arg(1).str());
-    else if (f.arg(1).isNumber()) st.resourceModule = toHandle<HMODULE>(f.arg(1));
+    else if (f.arg(1).isNumber()) setResourceModule(toHandle<HMODULE>(f.arg(1)));
     return handleValue(st.resourceModule);
 }
 
@@ -37,9 +37,7 @@ Value fnFindResource(Frame& f) {
 }
 
 Value fnLoadString(Frame& f) {
-    wchar_t buf[250] = {};
-    int n = LoadStringW(toHandle<HINSTANCE>(f.arg(1)), static_cast<UINT>(f.arg(2).asInt64()), buf, 250);
-    return Value::string(ansiFromWide(std::wstring_view(buf, n > 0 ? static_cast<size_t>(n) : 0)));
+    return Value::string(loadString(toHandle<HINSTANCE>(f.arg(1)), static_cast<unsigned>(f.arg(2).asInt64())));
 }
 
 Value fnGlobalAddAtom(Frame& f) { return Value::integer(GlobalAddAtomW(wideFromAnsi(f.arg(1).str()).c_str())); }
@@ -57,6 +55,14 @@ Value fnGlobalDelAtom(Frame& f) { return Value::integer(GlobalDeleteAtom(static_
 HMODULE resourceModule() {
     HMODULE m = baseState().resourceModule;
     return m ? m : reinterpret_cast<HMODULE>(programInstance());
+}
+
+void setResourceModule(HMODULE module) { baseState().resourceModule = module; }
+
+std::string loadString(HINSTANCE module, unsigned id) {
+    wchar_t buf[250] = {};
+    int n = LoadStringW(module, static_cast<UINT>(id), buf, 250);
+    return ansiFromWide(std::wstring_view(buf, n > 0 ? static_cast<size_t>(n) : 0));
 }
 
 HMODULE loadResourceLibrary(const std::string& name) {

@@ -26,10 +26,11 @@ std::vector<TrackedHandle>& tracked() {
 }
 
 // The creating call chain "NAME(line)->NAME(line)...", from the caller of the wrapper's
-// caller outward (level 0 is LXADDRESOURCE, 1 the wrapper, 2 the routine that called it).
-std::string creatingChain() {
+// caller outward. Called by name, level 0 is LXADDRESOURCE, 1 the wrapper, 2 the routine that
+// called it, so the chain starts at 3; from C++ there is no LXADDRESOURCE frame, so at 2.
+std::string creatingChain(int first) {
     std::string text;
-    for (int level = 3;; ++level) {
+    for (int level = first;; ++level) {
         rt::Frame* f = rt::runtime().frameAt(level);
         if (!f || f->name.empty()) break;
         text += std::string(f->name) + "(" + std::to_string(f->line) + ")->";
@@ -39,18 +40,12 @@ std::string creatingChain() {
 }
 
 Value fnLxAddResource(Frame& f) {
-    tracked().push_back({f.arg(2).str(), f.arg(1).asHandle(), creatingChain()});
+    tracked().push_back({f.arg(2).str(), f.arg(1).asHandle(), creatingChain(3)});
     return Value();
 }
 
 Value fnLxDelResource(Frame& f) {
-    std::vector<TrackedHandle>& list = tracked();
-    uint64_t h = f.arg(1).asHandle();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->handle == h) {
-            list.erase(it);
-            break;
-        }
+    untrackResource(f.arg(1).asHandle());
     return Value();
 }
 
@@ -67,11 +62,16 @@ Value fnCheckRes(Frame&) {
 
 }  // namespace
 
-void trackResource(uint64_t handle, const std::string& tag) {
-    rt::runtime().call("LXADDRESOURCE", {Value::handle(handle), Value::string(tag)});
-}
+void trackResource(uint64_t handle, const std::string& tag) { tracked().push_back({tag, handle, creatingChain(2)}); }
 
-void untrackResource(uint64_t handle) { rt::runtime().call("LXDELRESOURCE", {Value::handle(handle)}); }
+void untrackResource(uint64_t handle) {
+    std::vector<TrackedHandle>& list = tracked();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->handle == handle) {
+            list.erase(it);
+            break;
+        }
+}
 
 void registerResourceTracker() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -7,7 +7,7 @@
 
 namespace win {
 
-// Hooks of the wrappers: they call LXADDRESOURCE / LXDELRESOURCE by name.
+// LXADDRESOURCE's and LXDELRESOURCE's work, for the wrappers that make and delete handles.
 void trackResource(uint64_t handle, const std::string& tag);
 void untrackResource(uint64_t handle);
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runtime/expr/macro.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
@@ -102,8 +104,8 @@ Value fieldText(int64_t n) {
     if (type == "M") return Value::string(v.isString() && !v.str().empty() ? "<Memo>" : "<memo>");
     if (v.isString()) return Value::string(v.str());
     if (v.isNumber())
-        return call("STR", {v, Value::integer(db::fieldLen(n)), Value::integer(db::fieldDec(n))});
-    if (v.isDate()) return call("DTOC", {v});
+        return Value::string(rt::lib::strText(v, static_cast<int>(db::fieldLen(n)), static_cast<int>(db::fieldDec(n))));
+    if (v.isDate()) return Value::string(rt::dateText(v.julian()));
     if (v.isLogical()) return Value::string(v.asLogical() ? ".T." : ".F.");
     return Value::string(rt::lib::valueAsChar(v));
 }
@@ -144,7 +146,7 @@ namespace {
 // _AFIELDS(oBrw)
 Value fnAFields(Frame& f) { return aliasRow(f.arg(1)); }
 
-void tone() { call("TONE", {Value::integer(500), Value::integer(1)}); }
+void tone() { rt::lib::tone(500, 1); }
 
 }  // namespace
 

@@ -2,6 +2,11 @@
 // incremental seek, the scroll bar from key numbers (on the record browse's scale of at most
 // 10,000 positions) and the report.
 #include "source/browses/tcbrowse.h"
+#include "runtime/lib/console.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/strings.h"
 #include "source/data/browserules.h"
 
 #include <windows.h>
@@ -13,10 +18,13 @@
 #include "source/base/selectors.h"
 #include "source/browses/browses.h"
 #include "source/controls/picturecontrol.h"
+#include "source/controls/memoedit.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/trim.h"
+#include "source/base/classmake.h"
+#include "source/controls/tscrollbar.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -69,7 +77,7 @@ Value cellValue(const Value& s, int64_t n) {
         }
         return v;
     }
-    if (picture.isString() && !picture.str().empty()) return call("TRANSFORM", {v, picture});
+    if (picture.isString() && !picture.str().empty()) return Value::string(rt::picture::transform(v, picture.str()));
     return Value::string(textOf(v));
 }
 
@@ -77,12 +85,7 @@ bool editColumn(const Value& s, int64_t n, Value& value, const Value& picture, c
                 const Value& back) {
     using namespace tcbrowse_local;
     if (value.isMemo()) {
-        rt::Cell text(value);
-        if (!call("MEMOEDIT", {Value::byRef(&text), Value::string("Editing: " + textOf(getData(column(s, n), C::cHeading)))})
-                 .asLogical())
-            return false;
-        value = text.value;
-        return true;
+        return memoEdit(value, {.title = "Editing: " + textOf(getData(column(s, n), C::cHeading))});
     }
     const Value items =
         value.isLogical() && isOn(s, B::lLogicDrop) ? Value::array({Value::string("Yes"), Value::string("No")}) : Value();
@@ -207,7 +210,7 @@ Value mDefault(Frame& f) {
     HWND h = windowOf(s);
     if (h && !getData(s, WindowData::oVScroll).isObject()) {
         const int64_t len = wbrowse::countRows(s);
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         win::sel::WinNew(bar, {num(std::min<int64_t>(1, len)), num(std::max<int64_t>(data::barPosOfRow(len, len), 1)), num(1),
                                  flag(true), s});
         setData(s, WindowData::oVScroll, bar);
@@ -215,7 +218,7 @@ Value mDefault(Frame& f) {
     }
     kResetBarPos(s);
     if (h && !isOn(s, B::lNoHScroll) && !getData(s, WindowData::oHScroll).isObject()) {
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         win::sel::WinNew(bar, {num(std::min<int64_t>(1, columnCount(s))), num(std::max<int64_t>(columnCount(s), 1)), num(1),
                                  flag(false), s});
         setData(s, WindowData::oHScroll, bar);
@@ -351,7 +354,7 @@ Value mSetOrderCol(Frame& f) {
     {
         wbrowse::InArea area(s);
         const std::string text = db::indexKey();
-        put(s, B::cOrderType, Value::string(text.empty() ? "" : textOf(call("VALTYPE", {rt::evalText(text)}))));
+        put(s, B::cOrderType, Value::string(text.empty() ? "" : rt::lib::typeLetterOf(rt::evalText(text))));
     }
     kRenew.sendIf(get(s, B::oCtx));
     put(s, B::nColOrder, num(n));
@@ -363,7 +366,7 @@ Value mSetOrderCol(Frame& f) {
     return flag(true);
 }
 
-void tone() { call("TONE", {num(500), num(1)}); }
+void tone() { rt::lib::tone(500, 1); }
 
 // Seek(nKey): the typed key extends the seek text of the ordered column; the text (a number,
 // a whole date) is sought softly; nothing found leaves the row and the text as they were.
@@ -390,12 +393,14 @@ Value mSeek(Frame& f) {
             tone();
             return Value();
         }
-        text += call("UPPER", {Value::string(std::string(1, static_cast<char>(key)))}).str();
+        text += rt::lib::upperCased(std::string(1, static_cast<char>(key)));
     }
     const std::string trimmed = rt::lib::trimmed(text);
     const bool wholeDate = type == "D" && trimmed.size() == 10;
     if ((type != "D" || wholeDate) && !(key == 8 && text.empty())) {
-        Value sought = type == "N" ? call("VAL", {Value::string(text)}) : type == "D" ? call("CTOD", {Value::string(text)}) : Value::string(text);
+        Value sought = type == "N"   ? rt::lib::numberFromText(text)
+                       : type == "D" ? Value::date(rt::lib::dateFromText(text))
+                                     : Value::string(text);
         const Value record = Value::integer(db::recNo());
         const bool found = db::seek(sought, true);
         if (db::eof() || (type == "C" && !found)) {
@@ -472,8 +477,11 @@ Value mLostFocus(Frame& f) { return contextAround(f, kSave, kLostFocusSel); }
 Value mDestroy(Frame& f) { return contextAround(f, kDestroyCtx, kDestroySel); }
 
 Value mInspect(Frame& f) {
-    if (f.arg(1).isString() && call("UPPER", {f.arg(1)}).str() == "ACOLUMNS")
-        return rt::nativeBlock([](Frame&) { return call("TONE", {num(500), num(1)}); }, "bInspect");
+    if (f.arg(1).isString() && rt::lib::upperCased(f.arg(1).str()) == "ACOLUMNS")
+        return rt::nativeBlock([](Frame&) {
+            rt::lib::tone(500, 1);
+            return Value();
+        }, "bInspect");
     return Value();
 }
 
@@ -534,5 +542,7 @@ void registerTCBrowse() {
     addPaintMethods(b);
     b.build();
 }
+
+rt::Value cbrowse::make(NewArgs newArgs) { return newObjectOf("TCBrowse", newArgs); }
 
 }  // namespace win

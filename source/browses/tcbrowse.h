@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "source/browses/twbrowse.h"
+#include "source/base/newargs.h"
 
 namespace win::cbrowse {
 
@@ -36,5 +37,9 @@ bool editColumn(const Value& s, int64_t n, Value& value, const Value& picture, c
                 const Value& back);
 
 void addPaintMethods(rt::ClassBuilder& b);   // tcbrowse_paint.cpp
+
+// TCBrowse as the library's C++ makes it, instead of the class function by name.
+// A new TCBrowse object, as TCBrowse():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
 
 }  // namespace win::cbrowse

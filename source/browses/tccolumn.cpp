@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/lib/picture.h"
+#include "runtime/lib/strings.h"
 #include "source/base/objsave.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
@@ -15,6 +17,9 @@
 #include "runtime/lib/valuetext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/browses/tccolumn.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -46,7 +51,7 @@ int64_t alignmentOf(const Value& v) {
         return n >= 0 && n <= 2 ? n : 0;
     }
     if (!v.isString() || v.str().empty()) return 0;
-    std::string t = call("UPPER", {v}).str();
+    std::string t = rt::lib::upperCased(v.str());
     static const char* const kNames[] = {"LEFT", "CENTER", "RIGHT"};
     for (int i = 0; i < 3; ++i)
         if (std::string(kNames[i]).find(t) != std::string::npos) return i;
@@ -57,7 +62,7 @@ Value constantBlock(Value v) {
     return rt::nativeBlock([v](Frame&) { return v; }, "bClr");
 }
 
-bool emptyValue(const Value& v) { return call("EMPTY", {v}).asLogical(); }
+bool emptyValue(const Value& v) { return rt::lib::isEmpty(v); }
 
 // New(cHeading, bData, cPicture, bClrFore, bClrBack, cAlign, nWidth, lBitmap, lEdit, cMsg, bValid,
 //     cError, lNoLite, cOrder)
@@ -85,15 +90,15 @@ Value mNew(Frame& f) {
         setData(s, C::nWidth, num(16));
     } else {
         const Value value = rt::runtime().evalBlock(data, {});
-        const std::string shown = f.arg(3).isString() ? textOf(call("TRANSFORM", {value, f.arg(3)})) : textOf(value);
+        const std::string shown = f.arg(3).isString() ? rt::picture::transform(value, f.arg(3).str()) : textOf(value);
         const size_t longest = std::max(heading.str().size(), shown.size()) + 1;
         setData(s, C::nWidth, num(static_cast<int64_t>(0.67 * static_cast<double>(widthOfBs(longest)))));
     }
     if (f.arg(4).deref().isBlock()) {
         const Value fore = rt::runtime().evalBlock(f.arg(4), {});
         if (fore.isString()) {
-            setData(s, C::bClrFore, constantBlock(call("NGETFORERGB", {fore})));
-            setData(s, C::bClrBack, constantBlock(call("NGETBACKRGB", {fore})));
+            setData(s, C::bClrFore, constantBlock(Value::integer(foreColourOf(fore.str()))));
+            setData(s, C::bClrBack, constantBlock(Value::integer(backColourOf(fore.str()))));
         } else {
             if (!emptyValue(fore)) setData(s, C::bClrFore, f.arg(4));
             if (f.arg(5).deref().isBlock() && !emptyValue(rt::runtime().evalBlock(f.arg(5), {}))) setData(s, C::bClrBack, f.arg(5));
@@ -131,5 +136,7 @@ void registerTCColumn() {
 namespace win {
 
 rt::Value newTCColumn() { return rt::newObject(rt::runtime().classes.find("TCColumn")); }
+
+rt::Value tccolumn::make(NewArgs newArgs) { return newObjectOf("TCColumn", newArgs); }
 
 }  // namespace win

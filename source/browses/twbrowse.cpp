@@ -25,6 +25,7 @@
 #include "runtime/lib/valuetext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/controls/tscrollbar.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -380,7 +381,7 @@ void makeBars(const Value& s) {
     GetClassNameW(h, cls, 16);
     if ((style & WS_VSCROLL) || lstrcmpiW(cls, L"ListBox") == 0) {
         int64_t len = countRows(s);
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         kWinNew(bar, {num(1), num(std::max<int64_t>(data::barPosOfRow(len, len), 1)), num(1), flag(true), s});
         setData(s, WindowData::oVScroll, bar);
         resetBarRange(s);
@@ -391,7 +392,7 @@ void makeBars(const Value& s) {
         int64_t total = 0;
         for (const Value& v : items(sizes)) total += v.asInt64();
         int64_t cols = static_cast<int64_t>(items(sizes).size());
-        Value bar = call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         kWinNew(bar, {num(1), num(std::max<int64_t>(cols, 1)), num(std::max<int64_t>(total / std::max<int64_t>(windowWidth(s), 1), 1)),
                       flag(false), s});
         setData(s, WindowData::oHScroll, bar);

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/strings.h"
 #include "runtime/runtime.h"
 #include "source/browses/twbrowse.h"
 #include "source/base/twindowdata.h"
@@ -14,6 +17,8 @@
 #include "source/kit/dialog.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/lib/trim.h"
+#include "source/controls/tcombobox.h"
+#include "source/controls/tget.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -49,12 +54,6 @@ Value holderBlock(const std::shared_ptr<Value>& held) {
 }
 
 std::vector<Value> argsOf(size_t n) { return std::vector<Value>(n); }
-
-Value sendArgs(const Value& o, const rt::Selector& sel, const std::vector<Value>& args) {
-    return sel.send(o, std::span<const Value>(args));
-}
-
-const rt::Selector kNew("New");
 
 }  // namespace twbrowse_edit_local
 }  // namespace
@@ -96,13 +95,13 @@ bool popupEdit(const Value& s, int64_t col, Value& value, const Value& picture, 
                 return Value();
             }, "bChange");
             a[9] = valid, a[10] = fore, a[11] = back, a[12] = flag(true), a[13] = getData(s, WindowData::oFont);
-            editor = sendArgs(call("TCOMBOBOX"), kNew, a);
+            editor = tcombobox::make(a);
         } else {
             const int editWidth = action.deref().isBlock() ? w - 12 : w;
             std::vector<Value> a = argsOf(14);
             a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(editWidth), a[5] = num(h);
             a[6] = picture, a[7] = valid, a[8] = fore, a[9] = back, a[10] = getData(s, WindowData::oFont), a[13] = flag(true);
-            editor = sendArgs(call("TGET"), kNew, a);
+            editor = tget::make(a);
             if (action.deref().isBlock()) {
                 kit::Control button = d.add("BUTTON", "...", BS_PUSHBUTTON, kit::PixelRect{w - 12, 0, 12, 12}, kActionId);
                 button.onAction([&] {
@@ -145,13 +144,13 @@ Value mLEditCol(Frame& f) {
 // The text of a cell as the field's value: date, logical (".T." in any case), number, text.
 Value fieldValueOf(const std::string& type, const Value& edited) {
     const std::string text = textOf(edited);
-    if (type == "D") return edited.isDate() ? edited : call("CTOD", {Value::string(text)});
+    if (type == "D") return edited.isDate() ? edited : Value::date(rt::lib::dateFromText(text));
     if (type == "L") {
         if (edited.isLogical()) return edited;
         std::string t = rt::lib::trimmed(text);
-        return flag(call("UPPER", {Value::string(t)}).str() == ".T.");
+        return flag(rt::lib::upperCased(t) == ".T.");
     }
-    if (type == "N") return edited.isNumber() ? edited : call("VAL", {Value::string(text)});
+    if (type == "N") return edited.isNumber() ? edited : rt::lib::numberFromText(text);
     return Value::string(text);
 }
 
@@ -231,12 +230,12 @@ Value mEditCol(Frame& f) {
         a[4] = num(logical ? std::min<int64_t>(100, std::max<int64_t>(width, 50)) : width);
         a[5] = num(logical ? 100 : std::max<int64_t>(200, 25 * static_cast<int64_t>(items.arr()->size())));
         a[6] = s, a[10] = f.arg(5), a[11] = f.arg(6), a[12] = flag(true), a[13] = getData(s, WindowData::oFont);
-        editor = sendArgs(call("TCOMBOBOX"), kNew, a);
+        editor = tcombobox::make(a);
     } else {
         std::vector<Value> a = argsOf(14);
         a[0] = num(cell.top), a[1] = num(cell.left), a[2] = holderBlock(held), a[3] = s, a[4] = num(width), a[5] = num(height);
         a[6] = f.arg(3), a[8] = f.arg(5), a[9] = f.arg(6), a[10] = getData(s, WindowData::oFont), a[13] = flag(true);
-        editor = sendArgs(call("TGET"), kNew, a);
+        editor = tget::make(a);
     }
     put(s, W::oGet, editor);
     setData(editor, WindowData::bKeyDown, rt::nativeBlock([s](Frame& k) {

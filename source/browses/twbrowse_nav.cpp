@@ -11,6 +11,7 @@
 #include "source/data/browserules.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::wbrowse {
 
@@ -24,7 +25,7 @@ const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight
 bool rowsPresent(const Value& s) { return countRows(s) >= 1; }
 
 void scrollBy(const Value& s, int64_t direction) {
-    call("WBRWSCROLL", {getData(s, WindowData::hWnd), num(direction), handleValue(fontOf(s))});
+    scrollBrowseRows(windowOf(s), static_cast<int>(direction), fontOf(s));
 }
 
 Value mGoUp(Frame& f) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/dates.h"
+#include "runtime/ops.h"
 #include "source/browses/twbrowse.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -55,7 +57,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     using namespace twbrowse_report_local;
     auto report = std::make_shared<Value>();
     const Value header = rt::nativeBlock([](Frame&) {
-        return Value::string("Date: " + textOf(call("DATE")) + ", Time: " + textOf(call("TIME")));
+        return Value::string("Date: " + rt::dateText(rt::lib::today()) + ", Time: " + rt::lib::timeNow());
     }, "bHeader");
     const Value footer = rt::nativeBlock([report](Frame&) {
         std::string page = std::to_string(kNPage.sendIf(*report).asInt64());

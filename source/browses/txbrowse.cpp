@@ -21,6 +21,8 @@
 #include "source/winapi/wintext.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
+#include "source/controls/tscrollbar.h"
+#include "source/graphics/tfont.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -30,7 +32,7 @@ namespace {
 namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
-    kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"), kNew("New");
+    kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -101,12 +103,12 @@ void makeBars(const Value& s) {
     if (!h) return;
     const LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
     if (style & WS_VSCROLL) {
-        Value bar = rt::runtime().call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         kWinNew(bar, {num(1), num(2), num(1), flag(true), s});
         setData(s, WindowData::oVScroll, bar);
     }
     if (style & WS_HSCROLL) {
-        Value bar = rt::runtime().call("TSCROLLBAR");
+        Value bar = tscrollbar::bare();
         kWinNew(bar, {num(1), num(2), num(1), flag(false), s});
         setData(s, WindowData::oHScroll, bar);
     }
@@ -170,7 +172,7 @@ Value mFontSize(Frame& f) {
     const int64_t height = getData(font, FontData::nInpHeight).asInt64();
     if (!lOf(xsel::lCreated, s) || !font.isObject() || height >= 0) return Value();
     const int64_t step = rt::lib::intOr(f, 1, 1);
-    const Value made = kNew(rt::runtime().call("TFONT"), {getData(font, FontData::cFaceName), num(0), num(std::min<int64_t>(-4, height - step))});
+    const Value made = font::make({getData(font, FontData::cFaceName), num(0), num(std::min<int64_t>(-4, height - step))});
     sel::SetFont(s, {made});
     kEnd(made);   // the browse's SetFont holds it
     for (const Value& c : data::xbrw::columns(s).items) put(xsel::set_nWidth, c, Value());

@@ -18,7 +18,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "source/browses/browseaccess.h"
@@ -128,6 +130,24 @@ void releaseBackground(const Value& s);
 void moveToCell(const Value& s, int64_t row, int64_t pos);
 // The tool tip of the column under the mouse (its header's text, or its block over the data).
 void columnTip(const Value& s, int64_t x, int64_t y, const Value& flags);
+
+// What the one-call browser (XBROWSE, xbrowsefuncs.cpp) shows and offers.
+struct BrowserOptions {
+    Value data = {};                           // an alias, a table object, an array, a hash, an
+                                               // object; nil: the current work area
+    std::optional<std::string> title = {};     // none: the data's own (the alias, ...)
+    bool autoSort = false;                     // sortable columns and the search row
+    Value setUp = {};                          // a block run with the browse before it is made
+    Value columns = {};                        // the columns to show (XBRWSETDATASOURCE's list)
+    Value select = {};                         // a block: a Select button and the double click run it
+    bool excel = true;                         // an Excel button
+    bool fastEdit = false;
+};
+// A modal dialog over the data with its buttons; answers the browse once it is closed.
+Value browseInDialog(const BrowserOptions& options);
+
+// A clipboard text as rows of cells, split at tabs and line ends (CLIPTEXTASARRAY).
+std::vector<std::vector<std::string>> clipTextRows(std::string_view text);
 
 // The method groups of the other files.
 void addPaintMethods(rt::ClassBuilder& b);

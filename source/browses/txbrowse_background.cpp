@@ -20,13 +20,17 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
+#include "source/graphics/tbrush.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/base/resources.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_background_local {
 
-const rt::Selector kNew("New"), kEnd("End"), kHBitmap("hBitmap");
+const rt::Selector kEnd("End"), kHBitmap("hBitmap");
 
 using rt::lib::call;
 
@@ -36,14 +40,14 @@ void dropBrush(const Value& s) {
 }
 
 void dropImage(const Value& s) {
-    if (const Value h = wsel::hBckBitmap(s); h.asInt64()) call("DELETEOBJECT", {h});
+    if (const Value h = wsel::hBckBitmap(s); h.asInt64()) deleteGdiObject(h);
     put(wsel::set_hBckBitmap, s, Value());
 }
 
 // A brush over a bitmap the brush then owns.
 Value brushOver(const Value& bitmap) {
     if (!bitmap.asInt64()) return Value();
-    return kNew(call("TBRUSH"), {Value(), Value(), Value(), Value(), bitmap});
+    return brush::make({Value(), Value(), Value(), Value(), bitmap});
 }
 
 // The gradient's stops {{fraction, from, to}, ...} as the painting takes them.
@@ -63,7 +67,7 @@ Value gradientBitmap(const Value& s, const RECT& area) {
     const bool vertical = lOf(wsel::lBckVert, s);
     const int w = vertical ? 1 : std::max<int>(1, area.right - area.left), h = vertical ? std::max<int>(1, area.bottom - area.top) : 1;
     gdi::WindowContext screen(nullptr);
-    const Value bitmap = call("CREATECOMPATIBLEBITMAP", {handleValue(static_cast<HDC>(screen)), num(w), num(h)});
+    const Value bitmap = handleValue(CreateCompatibleBitmap(screen, w, h));
     gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(screen);
     gdi::Selection keep(mem, toHandle<HBITMAP>(bitmap));
     const auto stops = stopsOf(wsel::aBckGrad(s));
@@ -76,14 +80,15 @@ Value gradientBitmap(const Value& s, const RECT& area) {
 Value imageOf(const Value& back) {
     if (back.isString()) {
         const std::string name = back.str();
-        if (name.find('.') == std::string::npos) return call("LOADBITMAP", {call("GETRESOURCES"), back});
+        if (name.find('.') == std::string::npos) return loadBitmap(resourceModule(), back);
         std::string ext = name.substr(name.find_last_of('.'));
-        if (rt::upperName(ext) == ".BMP") return call("READBITMAP", {num(0), back});
-        return call("FILOADIMG", {back});
+        if (rt::upperName(ext) == ".BMP") return handleValue(readBitmapFile(nullptr, name));
+        HBITMAP loaded = loadImageFile(name);
+        return loaded ? handleValue(loaded) : Value();
     }
     Value handle = back.isObject() ? kHBitmap.sendIf(back) : back;
     if (!handle.asInt64()) return Value();
-    return call("RESIZEBITMAP", {handle, num(0), num(0), num(0)});
+    return handleValue(resizeBitmap(toHandle<HBITMAP>(handle), 0, 0, 0));
 }
 
 }  // namespace txbrowse_background_local
@@ -123,8 +128,9 @@ void makeBrush(const Value& s) {
         if (windowOf(s)) bitmap = gradientBitmap(s, area);
     } else if (const Value image = wsel::hBckBitmap(s); image.asInt64()) {
         const int64_t mode = nOf(wsel::nBckMode, s);
-        bitmap = mode == 0 || !windowOf(s) ? call("RESIZEBITMAP", {image, num(0), num(0), num(0)})
-                                           : call("RESIZEBITMAP", {image, num(area.right - area.left), num(area.bottom - area.top), num(mode)});
+        bitmap = handleValue(mode == 0 || !windowOf(s)
+                                 ? resizeBitmap(toHandle<HBITMAP>(image), 0, 0, 0)
+                                 : resizeBitmap(toHandle<HBITMAP>(image), area.right - area.left, area.bottom - area.top, static_cast<int>(mode)));
     }
     put(wsel::set_oBckBrush, s, brushOver(bitmap));
     repaint(s);

@@ -7,18 +7,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/lib/dates.h"
 #include "source/browses/txbrowse.h"
 #include "runtime/lib/trim.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "runtime/lib/valuetext.h"
+#include "source/controls/tclipboard.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_edit_local {
 
-const rt::Selector kNew("New"), kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
+const rt::Selector kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
 
 constexpr int64_t kEnter = 13;
 
@@ -32,7 +34,7 @@ Value cellValue(const std::string& t) {
         return dot == std::string::npos ? num(static_cast<int64_t>(n)) : Value::number(n, static_cast<int>(t.size() - dot - 1));
     }
     if (t.size() == 10 && t[4] == '-' && t[7] == '-')
-        return rt::runtime().call("STOD", {Value::string(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2))});
+        return Value::date(rt::lib::dateFromKey(t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2)));
     const std::string up = rt::upperName(t);
     if (up == "TRUE" || up == ".T.") return flag(true);
     if (up == "FALSE" || up == ".F.") return flag(false);
@@ -46,7 +48,7 @@ std::string clipCell(const Value& col) {
     if (!xsel::bEditValue(col).isBlock() && xsel::nArrayCol(col).asInt64() < 1) return trimmed(xsel::StrData(col).str());
     const Value v = xsel::Value(col);
     if (v.isDate()) {
-        const std::string d = rt::runtime().call("DTOS", {v}).str();
+        const std::string d = rt::lib::dateKey(v.julian());
         return d.size() == 8 && d != "        " ? d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) : std::string();
     }
     if (v.isLogical()) return v.asLogical() ? "TRUE" : "FALSE";
@@ -77,8 +79,7 @@ std::string clipRow(const Value& s) {
 Value mCopy(Frame& f) {
     const Value& s = f.self();
     const std::string t = copyText(s);
-    Value clip = rt::runtime().call("TCLIPBOARD");
-    kNew(clip, {num(1), s});
+    Value clip = clipboard::make({num(1), s});
     kSetText(clip, {Value::string(t)});
     return Value::string(t);
 }
@@ -103,13 +104,7 @@ void pasteInto(const Value& s, const Value& col, const std::string& t) {
 }
 
 std::vector<std::vector<std::string>> pastedRows(const std::string& t) {
-    std::vector<std::vector<std::string>> rows;
-    const Value a = rt::runtime().call("CLIPTEXTASARRAY", {Value::string(t)});
-    for (const Value& r : a.arr()->items) {
-        rows.emplace_back();
-        for (const Value& c : r.arr()->items) rows.back().push_back(c.str());
-    }
-    return rows;
+    return clipTextRows(t);
 }
 
 // Into an empty array browse: the rows appended as values, one column per pasted column.
@@ -167,8 +162,7 @@ Value mPaste(Frame& f) {
     const Value& s = f.self();
     std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
     if (!f.arg(1).isString()) {
-        Value clip = rt::runtime().call("TCLIPBOARD");
-        kNew(clip, {num(1), s});
+        Value clip = clipboard::make({num(1), s});
         const Value got = kGetText(clip);
         t = got.isString() ? got.str() : std::string();
     }

@@ -11,11 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/numtext.h"
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/controls/tcombobox.h"
+#include "source/controls/tget.h"
 
 namespace win::xbrowse {
 
@@ -74,7 +77,7 @@ Value postedValue(const Value& original, const Value& edited) {
     if (!edited.isString() || original.isString()) return edited;
     const std::string t = edited.str().substr(0, edited.str().find_last_not_of(' ') + 1);
     if (!t.empty() && t[0] == '=') return Value::string(t);
-    if (original.isNumber()) return rt::runtime().call("VAL", {Value::string(t)});
+    if (original.isNumber()) return rt::lib::numberFromText(t);
     return edited;
 }
 
@@ -140,7 +143,7 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const win::kit:
         a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = xsel::aEditListTxt(col), a[4] = num(w);
         a[5] = num(std::max(200, h * 8)), a[6] = d.object(), a[12] = flag(true), a[13] = font;
         if (type == kFieldWithList) a[20] = num(CBS_DROPDOWN);
-        return kNew.send(rt::runtime().call("TCOMBOBOX"), std::span<const Value>(a));
+        return tcombobox::make(a);
     }
     if (type >= kDate) {
         // 3 pixels in from the left and 2 from the top, 4 less wide and high than the cell.
@@ -154,7 +157,7 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const win::kit:
     const int fieldWidth = type == kFieldWithButton ? w - kEllipsisWidth : w;
     a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(fieldWidth), a[5] = num(h);
     a[6] = xsel::cEditPicture(col), a[10] = font, a[13] = flag(true);
-    return kNew.send(rt::runtime().call("TGET"), std::span<const Value>(a));
+    return tget::make(a);
 }
 
 }  // namespace txbrowse_editors_local

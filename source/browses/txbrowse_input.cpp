@@ -273,10 +273,13 @@ Value mLDblClick(Frame& f) {
         rt::runtime().evalBlock(block, {num(y), num(x), f.arg(3), col});
     } else {
         const Value v = xsel::Value(col);
-        if (v.isArray() || v.isHash() || v.isObject())
-            rt::runtime().call("XBROWSE", {v, xsel::cHeader(col)});
-        else
+        if (v.isArray() || v.isHash() || v.isObject()) {
+            BrowserOptions shown{.data = v};
+            if (const Value header = xsel::cHeader(col); header.isString()) shown.title = header.str();
+            browseInDialog(shown);
+        } else {
             return sel::LDblClick.sendSuper(s, f.methodClass, allArgs(f));
+        }
     }
     repaint(s);
     return num(0);

@@ -9,12 +9,15 @@
 
 #include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
+#include "source/base/msgbox.h"
 #include "source/base/selectors.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
 #include "source/core/tdialogdata.h"
+#include "source/core/messageloop.h"
 #include "source/base/twindowdata.h"
 #include "source/kit/dialog.h"
+#include "source/controls/memoedit.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -63,9 +66,7 @@ bool editCell(const Value& brw, const Value& x) {
     Value value = fieldOf(brw, col);
     bool accepted = false;
     if (fieldType(brw, col) == "M") {
-        rt::Cell text(value);
-        accepted = call("MEMOEDIT", {Value::byRef(&text)}).asLogical();
-        if (accepted) value = text.value;
+        accepted = memoEdit(value);
     } else {
         accepted = popupEdit(brw, col, value, Value(), Value(), Value(), Value(), Value(), Value());
     }
@@ -85,14 +86,14 @@ void recModify(const Value& brw) {
         if (!popupEdit(brw, col, value, Value(), Value(), Value(), Value(), Value(), Value())) break;
         if (!writeLocked(brw, col, value)) break;
         repaint(brw);
-        call("SYSREFRESH");
+        sysRefresh();
     }
 }
 
 // After the question, the record is deleted under its lock; the table is packed only when
 // this terminal holds it exclusive.
 bool recDelete(const Value& brw) {
-    if (!call("MSGYESNO", {Value::string("Delete this record ?"), Value::string("Please, confirm")}).asLogical()) return false;
+    if (!askYesNo("Delete this record ?", "Please, confirm")) return false;
     {
         InArea area(brw);
         const Value record = Value::integer(db::recNo());
@@ -123,9 +124,8 @@ Value fnRecModify(Frame& f) {
 }
 Value fnRecDelete(Frame& f) { return flag(recDelete(f.arg(1))); }
 
-// REPORT(oBrw): every field of the browse's alias, titled with the field names, in preview.
-Value fnReport(Frame& f) {
-    const Value& brw = f.arg(1);
+// Every field of the browse's alias, titled with the field names, in preview (REPORT).
+void printBrowse(const Value& brw) {
     const std::string alias = isAliasBrowse(brw) ? aliasOf(brw) : db::alias();
     std::vector<ReportColumn> columns;
     {
@@ -143,6 +143,11 @@ Value fnReport(Frame& f) {
     printRows(brw, "Report: " + alias, true, columns);
     InArea area(brw);
     db::goTop();
+}
+
+// REPORT(oBrw): every field of the browse's alias, titled with the field names, in preview.
+Value fnReport(Frame& f) {
+    printBrowse(f.arg(1));
     return Value();
 }
 
@@ -189,7 +194,7 @@ Value fnWBrowse(Frame& f) {
     buttons[1].onAction([&] { runButton(bModify, dialog, brw, [&] { recModify(brw); }); });
     buttons[2].onAction([&] { runButton(bDelete, dialog, brw, [&] { recDelete(brw); }); });
     buttons[3].onAction([&] { runButton(bSearch, dialog, brw, nullptr); });
-    buttons[4].onAction([&] { runButton(bPrint, dialog, brw, [&] { call("REPORT", {brw}); }); });
+    buttons[4].onAction([&] { runButton(bPrint, dialog, brw, [&] { printBrowse(brw); }); });
     buttons[5].onAction([&] { d.end(2); });
     d.onInit([&] {
         std::vector<Value> args(27);

@@ -15,6 +15,7 @@
 #include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
 #include "source/browses/browses.h"
+#include "source/browses/wbrwline.h"
 
 namespace win {
 
@@ -76,39 +77,62 @@ void cellBorder(HDC dc, int style, int left, int top, int right, int bottom) {
 // WBRWLINE(hWnd, hDC, nRow, aCells, aSizes, nColPos, nClrFore, nClrBack, hFont, lTree, aJustify,
 //          nil, nLineStyle, nColAct, lFocused, oVScroll, bLogicLen, nClrCellFore, nClrCellBack)
 Value fnWBrwLine(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    if (!w) return Value();
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 2));
-    HFONT font = toHandle<HFONT>(f.arg(9));
+    BrowseRow r{.window = toHwnd(f.arg(1)),
+                .dc = dcArg(f, 2),
+                .row = intArg(f, 3),
+                .cells = f.arg(4),
+                .sizes = f.arg(5),
+                .firstColumn = intArg(f, 6),
+                .fore = f.arg(7),
+                .back = f.arg(8),
+                .font = toHandle<HFONT>(f.arg(9)),
+                .tree = f.arg(10).asLogical(),
+                .justify = f.arg(11),
+                .logicLen = f.arg(17),
+                .cellFore = f.arg(18),
+                .cellBack = f.arg(19)};
+    if (f.arg(13).isNumber()) r.lineStyle = intArg(f, 13);
+    if (f.arg(14).isNumber()) r.activeCell = intArg(f, 14);
+    drawBrowseRow(r);
+    return Value();
+}
+
+}  // namespace
+
+void drawBrowseRow(const BrowseRow& r) {
+    HWND w = r.window;
+    if (!w) return;
+    gdi::DeviceContext dc = contextFor(w, r.dc);
+    HFONT font = r.font;
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     gdi::Selection keepFont(dc, font);
     const TEXTMETRICW tm = metricsOf(dc, nullptr);
-    const int height = tm.tmHeight + 1, row = intArg(f, 3), top = row * height, bottom = top + height - 1;
-    const rt::ArrayData* cells = f.arg(4).arr();
-    if (!cells) return Value();
-    const bool tree = f.arg(10).asLogical(), cellStyle = f.arg(14).isNumber();
-    const int style = f.arg(13).isNumber() ? intArg(f, 13) : 2, active = intArg(f, 14);
-    const COLORREF fore = colourOf(f.arg(7), GetSysColor(COLOR_WINDOWTEXT));
-    const COLORREF back = colourOf(f.arg(8), GetSysColor(COLOR_WINDOW));
+    const int height = tm.tmHeight + 1, row = r.row, top = row * height, bottom = top + height - 1;
+    const rt::ArrayData* cells = r.cells.deref().arr();
+    if (!cells) return;
+    const bool tree = r.tree, cellStyle = r.activeCell.has_value();
+    const int style = r.lineStyle.value_or(2), active = r.activeCell.value_or(0);
+    const COLORREF fore = colourOf(r.fore, GetSysColor(COLOR_WINDOWTEXT));
+    const COLORREF back = colourOf(r.back, GetSysColor(COLOR_WINDOW));
     RECT client{};
     GetClientRect(w, &client);
     RECT outer{};
     GetWindowRect(w, &outer);
     int usable = outer.right - outer.left;
     const bool vBar = (GetWindowLongPtrW(w, GWL_STYLE) & WS_VSCROLL) != 0;
-    if (vBar && f.arg(17).deref().isBlock() && rt::runtime().evalBlock(f.arg(17), {}).asInt64() > 1)
+    if (vBar && r.logicLen.deref().isBlock() && rt::runtime().evalBlock(r.logicLen, {}).asInt64() > 1)
         usable -= GetSystemMetrics(3) + 3;
     usable = std::min<int>(usable, client.right);
     const int cellsCount = static_cast<int>(cells->size());
     int right = -1;
-    for (int col = std::max(1, intArg(f, 6)); col <= cellsCount; ++col) {
+    for (int col = std::max(1, r.firstColumn); col <= cellsCount; ++col) {
         const int left = right + 1;
         if (left > usable) break;
-        right = col == cellsCount ? usable : std::min(left + static_cast<int>(itemOf(f.arg(5), col).asInt64()) - 1, usable);
+        right = col == cellsCount ? usable : std::min(left + static_cast<int>(itemOf(r.sizes.deref(), col).asInt64()) - 1, usable);
         COLORREF ink = fore, pane = back;
         if (row > 0 && cellStyle && col != active) {
-            ink = colourOf(f.arg(18), GetSysColor(COLOR_WINDOWTEXT), Value::integer(col));
-            pane = colourOf(f.arg(19), GetSysColor(COLOR_WINDOW), Value::integer(col));
+            ink = colourOf(r.cellFore, GetSysColor(COLOR_WINDOWTEXT), Value::integer(col));
+            pane = colourOf(r.cellBack, GetSysColor(COLOR_WINDOW), Value::integer(col));
         }
         const bool widened = row > 0 && (style == 0 || style == 7 || style == 8);
         RECT cell{left, top, right + (widened ? 2 : 0) + 1, bottom + 1};
@@ -125,7 +149,7 @@ Value fnWBrwLine(Frame& f) {
                 RECT r{left + 4, top, cell.right, cell.bottom};
                 DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             } else {
-                const bool rightAligned = itemOf(f.arg(11), col).asLogical();
+                const bool rightAligned = itemOf(r.justify.deref(), col).asLogical();
                 SetTextAlign(dc, rightAligned ? TA_RIGHT : TA_LEFT);
                 const int x = rightAligned ? cell.right - 1 - 2 : left + 2;
                 ExtTextOutW(dc, x, top, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(), static_cast<UINT>(text.size()), nullptr);
@@ -139,10 +163,8 @@ Value fnWBrwLine(Frame& f) {
             cellBorder(dc, style, left, top, right, bottom);
         }
     }
-    return Value();
 }
 
-}  // namespace
 
 void registerBrowseRowFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"WBRWLINE", fnWBrwLine}};

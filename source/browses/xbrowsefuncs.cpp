@@ -17,11 +17,13 @@
 #include "source/browses/txbrowse.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/data/browsehooks.h"
 #include "source/data/datatools.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
+#include "source/data/xbrw_sources.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -70,7 +72,7 @@ Shown shownData(const Value& x) {
         std::string base = std::filesystem::path(x.str()).stem().string();
         base = rt::upperName(base.substr(0, std::min<size_t>(4, base.size())));
         const Value alias = Value::string(data::newAlias(base.empty() ? std::string("XBRW") : base));
-        const bool ok = data::attempt([&] { return call("DBUSEAREA", {flag(true), Value(), x, alias, flag(true), flag(false)}); }).has_value() &&
+        const bool ok = data::succeeds([&] { db::use({.path = x.str(), .alias = alias.str(), .shared = true}); }) &&
                         rt::tables::areas().aliasArea(alias.str()) > 0;
         if (ok) {
             out.data = alias;
@@ -121,17 +123,31 @@ void fitAround(win::kit::Dialog& d, const Value& brw, int browseTop, const std::
 
 // XBROWSE(xData, cTitle, lAutoSort, bSetUp, aCols, bSelect, lExcel = .T., lFastEdit)
 Value fnXBrowse(Frame& f) {
+    xbrowse::BrowserOptions o{.data = f.arg(1),
+                              .autoSort = rt::lib::boolOr(f, 3, false),
+                              .setUp = f.arg(4),
+                              .columns = f.arg(5),
+                              .select = f.arg(6),
+                              .excel = rt::lib::boolOr(f, 7, true),
+                              .fastEdit = rt::lib::boolOr(f, 8, false)};
+    if (f.arg(2).isString()) o.title = f.arg(2).str();
+    return xbrowse::browseInDialog(o);
+}
+
+}  // namespace
+
+Value xbrowse::browseInDialog(const BrowserOptions& o) {
     namespace kit = win::kit;
     const Value previous = Value::integer(db::number());
-    Shown shown = shownData(f.arg(1));
-    std::string title = f.arg(2).isString() ? f.arg(2).str() : shown.title;
+    Shown shown = shownData(o.data);
+    std::string title = o.title ? *o.title : shown.title;
     if (title.empty()) title = "XBROWSE";
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     const int w = screenW * 3 / 4, h = screenH / 2, buttonsTop = h - 34;
-    const bool autoSort = rt::lib::boolOr(f, 3, false);
+    const bool autoSort = o.autoSort;
     const int browseTop = autoSort ? 10 + kSearchRow : 10;
-    const Value setUp = f.arg(4), select = f.arg(6);
-    const bool excel = rt::lib::boolOr(f, 7, true), fastEdit = rt::lib::boolOr(f, 8, false);
+    const Value setUp = o.setUp, select = o.select;
+    const bool excel = o.excel, fastEdit = o.fastEdit;
     kit::Dialog d = kit::Dialog::inMemory(title, w, h);
     d.font("TAHOMA", std::max(8, screenW / 80));
     Value brw;
@@ -169,7 +185,7 @@ Value fnXBrowse(Frame& f) {
         xsel::set_nMarqueeStyle(brw, {num(select.isBlock() ? 5 : 2)});
         xsel::set_lAutoSort(brw, {flag(autoSort)});
         if (seekLabel) kSetOSeek(brw, {seekLabel.object()});
-        call("XBRWSETDATASOURCE", {brw, shown.data, flag(true), flag(autoSort), f.arg(5)});
+        data::xbrw::setDataSource(brw, shown.data, true, autoSort, o.columns);
         for (const Value& c : data::xbrw::columns(brw).items)
             if (xsel::cDataType(c).str() == "L" && kSetCheck.answeredBy(c)) kSetCheck(c);
         if (fastEdit) {
@@ -196,6 +212,8 @@ Value fnXBrowse(Frame& f) {
     db::select(previous);
     return brw;
 }
+
+namespace {
 
 Value nth(const Value& a, size_t i) {
     const rt::ArrayData* d = a.arr();
@@ -246,7 +264,7 @@ Value fnXBrowseNew(Frame& f) {
     const Value source = f.arg(18).isString() ? f.arg(18) : f.arg(34).isArray() ? Value() : Value::string(db::alias());
     const Value fields = f.arg(6).isArray() ? f.arg(6) : f.arg(27);
     if (!source.isNil() && !source.str().empty())
-        call("XBRWSETDATASOURCE", {brw, source, rt::lib::valueOr(f, 25, flag(true)), flag(autoSort), fields, f.arg(34), f.arg(7)});
+        data::xbrw::setDataSource(brw, source, rt::lib::boolOr(f, 25, true), autoSort, fields, f.arg(34), f.arg(7));
     applyColumnLists(brw, f);
     xsel::set_lFooter(brw, {flag(rt::lib::boolOr(f, 30, false))});
     if (rt::lib::boolOr(f, 31, false)) {
@@ -284,31 +302,10 @@ Value fnXBrowseNew(Frame& f) {
 // CLIPTEXTASARRAY(cText): rows at line ends (CR LF, CR or LF each end one row; a last empty
 // row is dropped), cells at tabs.
 Value fnClipTextAsArray(Frame& f) {
-    const std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
     Value rows = Value::array();
-    Value row = Value::array();
-    std::string cell;
-    bool open = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '\t') {
-            row.arr()->items.push_back(Value::string(cell));
-            cell.clear();
-            open = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-            row.arr()->items.push_back(Value::string(cell));
-            rows.arr()->items.push_back(row);
-            row = Value::array();
-            cell.clear();
-            open = false;
-        } else {
-            cell += c;
-            open = true;
-        }
-    }
-    if (open) {
-        row.arr()->items.push_back(Value::string(cell));
+    for (const std::vector<std::string>& cells : xbrowse::clipTextRows(f.arg(1).isString() ? f.arg(1).str() : std::string())) {
+        Value row = Value::array();
+        for (const std::string& cell : cells) row.arr()->items.push_back(Value::string(cell));
         rows.arr()->items.push_back(row);
     }
     return rows;
@@ -342,7 +339,42 @@ Value fnSetKinetic(Frame& f) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> xbrowse::clipTextRows(std::string_view t) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool open = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\t') {
+            row.push_back(cell);
+            cell.clear();
+            open = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            row.push_back(cell);
+            rows.push_back(std::move(row));
+            row.clear();
+            cell.clear();
+            open = false;
+        } else {
+            cell += c;
+            open = true;
+        }
+    }
+    if (open) {
+        row.push_back(cell);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void registerXBrowseFunctions() {
+    data::browseHooks().browseTable = [](const Value& table, const Value& title, bool sortable) {
+        xbrowse::BrowserOptions o{.data = table, .autoSort = sortable};
+        if (title.isString()) o.title = title.str();
+        return xbrowse::browseInDialog(o);
+    };
     static constexpr rt::NamedFunction kFunctions[] = {
         {"XBROWSE", fnXBrowse}, {"XBROWSENEW", fnXBrowseNew}, {"TXBROWS", fnTXBrows}, {"SETKINETIC", fnSetKinetic},
         {"CLIPTEXTASARRAY", fnClipTextAsArray}, {"CONTRASTCOLOR", fnContrastColor}};

@@ -9,6 +9,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 
 namespace chat {
 
@@ -22,15 +23,15 @@ constexpr auto kRetryPause = 50ms;
 // a blank one comes from a damaged ring, and is skipped after this long.
 constexpr auto kBlankSlotWait = 500ms;
 
-Value rtCall(std::string_view name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); }
+namespace db = rt::tables::current;   // the current work area, typed
 using rt::lib::text;
 using rt::lib::num;
 
 std::string field(const char* name) {
-    Value v = rtCall("FIELDGET", {rtCall("FIELDPOS", {text(name)})});
+    Value v = db::fieldGet(db::fieldPos(name));
     return v.isString() ? rt::lib::trimmed(v.str()) : std::string();
 }
-void put(const char* name, Value v) { rtCall("FIELDPUT", {rtCall("FIELDPOS", {text(name)}), std::move(v)}); }
+void put(const char* name, const Value& v) { db::fieldPut(db::fieldPos(name), v); }
 
 bool fileThere(const std::string& path) { return rt::fileio::exists(rt::paths::resolve(path)); }
 
@@ -50,28 +51,28 @@ bool quietly(Fn&& fn) {
 // participant of this process holds it.
 std::string freeAlias(const std::string& alias) {
     std::string candidate = alias;
-    for (int n = 2; rtCall("SELECT", {text(candidate)}).asInt64() != 0; ++n) candidate = alias + std::to_string(n);
+    for (int n = 2; db::numberOf(candidate) != 0; ++n) candidate = alias + std::to_string(n);
     return candidate;
 }
 
 bool useArea(const std::string& file, const std::string& alias, bool shared) {
     return quietly([&] {
-        rtCall("DBUSEAREA", {Value::logical(true), Value(), text(file), text(alias), Value::logical(shared)});
-        return !rtCall("NETERR").asLogical() && rtCall("USED").asLogical();
+        db::use({.path = file, .alias = alias, .shared = shared});
+        return !rt::runtime().netErr && db::used();
     });
 }
 
 // The current area kept and selected again.
 class AreaKept {
 public:
-    AreaKept() : area_(rtCall("SELECT")) {}
-    ~AreaKept() { quietly([&] { rtCall("DBSELECTAREA", {area_}); return true; }); }
+    AreaKept() : area_(db::number()) {}
+    ~AreaKept() { quietly([&] { db::select(num(area_)); return true; }); }
 
 private:
-    Value area_;
+    int area_;
 };
 
-void select(const std::string& alias) { rtCall("DBSELECTAREA", {text(alias)}); }
+void select(const std::string& alias) { db::select(text(alias)); }
 
 Value structure(std::initializer_list<std::pair<const char*, std::pair<char, int>>> fields) {
     std::vector<Value> out;
@@ -85,10 +86,10 @@ Value structure(std::initializer_list<std::pair<const char*, std::pair<char, int
 bool makeTable(const std::string& path, const Value& fields, int blankRows) {
     const std::string beside = path + ".new";
     bool made = quietly([&] {
-        rtCall("DBCREATE", {text(beside), fields});
+        db::create(beside, fields);
         if (!useArea(beside, "CHATNEW", false)) return false;
-        for (int i = 0; i < blankRows; ++i) rtCall("DBAPPEND");
-        rtCall("DBCLOSEAREA");
+        for (int i = 0; i < blankRows; ++i) db::append();
+        db::closeArea();
         return true;
     });
     const std::string from = rt::paths::resolve(beside), to = rt::paths::resolve(path);
@@ -124,9 +125,9 @@ std::vector<std::string> participants(const std::string& host, const std::string
     AreaKept kept;
     const std::string alias = freeAlias("CHATREAD");
     if (!useArea(f.list, alias, true)) return nicks;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
-        if (!rtCall("DELETED").asLogical()) nicks.push_back(field("NICKNAME"));
-    rtCall("DBCLOSEAREA");
+    for (db::goTop(); !db::eof(); db::skip())
+        if (!db::deleted()) nicks.push_back(field("NICKNAME"));
+    db::closeArea();
     return nicks;
 }
 
@@ -172,7 +173,7 @@ bool Channel::lockRecord(const std::string& alias, long long record) {
     const auto until = std::chrono::steady_clock::now() + lockWait;
     for (;;) {
         select(alias);
-        if (rtCall("DBRLOCK", {num(record)}).asLogical()) return true;
+        if (db::lockRecord(record)) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(kRetryPause);
     }
@@ -194,33 +195,33 @@ Channel::Join Channel::join() {
     ringAlias_ = freeAlias(ringAlias_);
     if (!useArea(f.list, listAlias_, true)) return Join::Failed;
     if (partner_.empty()) {
-        for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP"))
-            if (!rtCall("DELETED").asLogical() && field("NICKNAME") == nick_) {
-                rtCall("DBCLOSEAREA");
+        for (db::goTop(); !db::eof(); db::skip())
+            if (!db::deleted() && field("NICKNAME") == nick_) {
+                db::closeArea();
                 return Join::NickUsed;
             }
     }
     const auto until = std::chrono::steady_clock::now() + lockWait;
     for (;;) {
         select(listAlias_);
-        rtCall("DBAPPEND");
-        if (!rtCall("NETERR").asLogical()) break;
+        db::append();
+        if (!rt::runtime().netErr) break;
         if (std::chrono::steady_clock::now() >= until) {
-            rtCall("DBCLOSEAREA");
+            db::closeArea();
             return Join::Failed;
         }
         std::this_thread::sleep_for(kRetryPause);
     }
     put("NICKNAME", text(nick_));
-    rtCall("DBCOMMIT");
-    rtCall("DBRUNLOCK");
+    db::commit();
+    db::unlockAll();
     if (!useArea(f.pointer, pointerAlias_, true) || !useArea(f.ring, ringAlias_, true)) {
         close();
         return Join::Failed;
     }
     select(pointerAlias_);
-    rtCall("DBGOTO", {num(1)});
-    pointer_ = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64());
+    db::goTo(1);
+    pointer_ = static_cast<int>(db::fieldGet(1).asInt64());
     active_ = true;
     return Join::Joined;
 }
@@ -228,9 +229,9 @@ Channel::Join Channel::join() {
 void Channel::close() {
     for (const std::string& alias : {listAlias_, pointerAlias_, ringAlias_})
         quietly([&] {
-            if (rtCall("SELECT", {text(alias)}).asInt64() == 0) return true;
+            if (db::numberOf(alias) == 0) return true;
             select(alias);
-            rtCall("DBCLOSEAREA");
+            db::closeArea();
             return true;
         });
 }
@@ -240,22 +241,22 @@ void Channel::leave() {
     AreaKept kept;
     active_ = false;
     select(listAlias_);
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (rtCall("DELETED").asLogical() || field("NICKNAME") != nick_) continue;
-        const long long record = rtCall("RECNO").asInt64();
+    for (db::goTop(); !db::eof(); db::skip()) {
+        if (db::deleted() || field("NICKNAME") != nick_) continue;
+        const long long record = db::recNo();
         if (lockRecord(listAlias_, record)) {
-            rtCall("DBDELETE");
-            rtCall("DBRUNLOCK", {num(record)});
+            db::deleteRecord();
+            db::unlockRecord(record);
         }
     }
-    rtCall("DBCOMMIT");
+    db::commit();
     close();
     // The last one out: a list nobody else holds open and in which no row is left.
     const ChannelFiles f = channelFiles(host_, channel_);
     if (!useArea(f.list, "CHATLAST", false)) return;
     bool empty = true;
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical() && empty; rtCall("DBSKIP")) empty = rtCall("DELETED").asLogical();
-    rtCall("DBCLOSEAREA");
+    for (db::goTop(); !db::eof() && empty; db::skip()) empty = db::deleted();
+    db::closeArea();
     if (!empty) return;
     for (const std::string& file : {f.list, f.pointer, f.ring}) rt::fileio::eraseFile(rt::paths::resolve(file));
 }
@@ -270,26 +271,26 @@ bool Channel::send(const std::string& line, std::string& error) {
         error = rt::uiText<u8"El canal está ocupado: la línea no se envió. Inténtelo de nuevo.">;
         return false;
     }
-    rtCall("DBGOTO", {num(1)});
-    int slot = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64()) + 1;
+    db::goTo(1);
+    int slot = static_cast<int>(db::fieldGet(1).asInt64()) + 1;
     if (slot > kRingSlots || slot < 1) slot = 1;
     bool written = false;
     if (lockRecord(ringAlias_, slot)) {
-        rtCall("DBGOTO", {num(slot)});
+        db::goTo(slot);
         put("NICKNAME", text(nick_));
         put("NICKCALL", text(partner_.empty() ? std::string(10, ' ') : partner_));
         put("TALKTEXT", text(line.substr(0, std::min(line.size(), kTextLength))));
-        rtCall("DBCOMMIT");
-        rtCall("DBRUNLOCK", {num(slot)});
+        db::commit();
+        db::unlockRecord(slot);
         written = true;
     }
     select(pointerAlias_);
     if (written) {
-        rtCall("DBGOTO", {num(1)});
-        rtCall("FIELDPUT", {num(1), num(slot)});
-        rtCall("DBCOMMIT");
+        db::goTo(1);
+        db::fieldPut(1, num(slot));
+        db::commit();
     }
-    rtCall("DBRUNLOCK", {num(1)});
+    db::unlockRecord(1);
     if (!written) error = rt::uiText<u8"El canal está ocupado: la línea no se envió. Inténtelo de nuevo.">;
     return written;
 }
@@ -299,36 +300,36 @@ Channel::Step Channel::poll() {
     if (!active_) return step;
     AreaKept kept;
     select(listAlias_);
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (rtCall("DELETED").asLogical()) continue;
+    for (db::goTop(); !db::eof(); db::skip()) {
+        if (db::deleted()) continue;
         std::string name = field("NICKNAME");
         step.nicks.push_back(name);
         std::string caller = field("NICKCALL");
         if (name == nick_ && !caller.empty()) {
-            const long long record = rtCall("RECNO").asInt64();
+            const long long record = db::recNo();
             if (lockRecord(listAlias_, record)) {
-                rtCall("DBGOTO", {num(record)});
+                db::goTo(record);
                 put("NICKCALL", text(""));
-                rtCall("DBCOMMIT");
-                rtCall("DBRUNLOCK", {num(record)});
+                db::commit();
+                db::unlockRecord(record);
             }
             step.caller = caller;
             select(listAlias_);
-            rtCall("DBGOTO", {num(record)});
+            db::goTo(record);
         }
     }
     select(pointerAlias_);
-    rtCall("DBGOTO", {num(1)});
-    const int last = static_cast<int>(rtCall("FIELDGET", {num(1)}).asInt64());
+    db::goTo(1);
+    const int last = static_cast<int>(db::fieldGet(1).asInt64());
     for (int guard = 0; pointer_ != last && guard < kRingSlots; ++guard) {
         pointer_ = pointer_ >= kRingSlots ? 1 : pointer_ + 1;
         select(ringAlias_);
-        rtCall("DBGOTO", {num(pointer_)});
+        db::goTo(pointer_);
         const auto until = std::chrono::steady_clock::now() + kBlankSlotWait;
         std::string sender = field("NICKNAME");
         while (sender.empty() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(kRetryPause);
-            rtCall("DBGOTO", {num(pointer_)});
+            db::goTo(pointer_);
             sender = field("NICKNAME");
         }
         if (sender.empty()) continue;
@@ -346,14 +347,14 @@ bool Channel::call(const std::string& nick) {
     if (!active_ || wanted == nick_) return false;
     AreaKept kept;
     select(listAlias_);
-    for (rtCall("DBGOTOP"); !rtCall("EOF").asLogical(); rtCall("DBSKIP")) {
-        if (rtCall("DELETED").asLogical() || field("NICKNAME") != wanted) continue;
-        const long long record = rtCall("RECNO").asInt64();
+    for (db::goTop(); !db::eof(); db::skip()) {
+        if (db::deleted() || field("NICKNAME") != wanted) continue;
+        const long long record = db::recNo();
         if (!lockRecord(listAlias_, record)) return false;
-        rtCall("DBGOTO", {num(record)});
+        db::goTo(record);
         put("NICKCALL", text(nick_));
-        rtCall("DBCOMMIT");
-        rtCall("DBRUNLOCK", {num(record)});
+        db::commit();
+        db::unlockRecord(record);
         return true;
     }
     return false;

@@ -27,6 +27,9 @@
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 #include "source/core/ttimer.h"
+#include "source/chat/tchatter.h"
+#include "source/base/classmake.h"
+#include "source/core/messageloop.h"
 
 namespace win {
 
@@ -462,7 +465,7 @@ Value mCalling(Frame& f) {
     bool answered = false;
     for (int second = 0; second < kCallWaitSeconds && !answered; ++second) {
         answered = sel::lIsReanswer(s, {Value::string(nick)}).asLogical();
-        if (!answered) rt::runtime().call("SYSWAIT", {num(1)});
+        if (!answered) sysWait(1);
     }
     sel::DeactRing(s);
     if (answered) layout(s);
@@ -529,5 +532,7 @@ void registerTChatter() {
     b.method("Command", mCommand).method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tchatter::make(NewArgs newArgs) { return newObjectOf("TChatter", newArgs); }
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include "source/base/prelude.h"
 #include "source/winapi/activexhost.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/activex.h"
 #include "source/controls/controls.h"
 
 namespace win {
@@ -40,19 +41,16 @@ private:
     Value object_;
 };
 
-uint64_t hostOf(const Frame& f) { return f.arg(1).isNumber() ? f.arg(1).asHandle() : 0; }
+uint64_t hostOf(const Frame& f) { return actx::hostIn(f.arg(1)); }
 
 // CREATEACTIVEX(hWnd, cProgID, oActiveX): the host object as a number.
 Value fnCreateActiveX(Frame& f) {
-    HWND window = reinterpret_cast<HWND>(f.arg(1).asHandle());
-    const uint64_t host = activex::create(window, wideFromAnsi(rt::lib::textOr(f, 2)));
-    if (host && f.arg(3).isObject()) activex::setTarget(host, std::make_unique<ObjectTarget>(f.arg(3)));
-    return Value::handle(host);
+    return Value::handle(actx::create(reinterpret_cast<HWND>(f.arg(1).asHandle()), rt::lib::textOr(f, 2), f.arg(3)));
 }
 
 // ACTXEND(hActiveX): the sink lets go of its object; no more events.
 Value fnActXEnd(Frame& f) {
-    activex::setTarget(hostOf(f), nullptr);
+    actx::endEvents(hostOf(f));
     return Value();
 }
 
@@ -60,22 +58,39 @@ Value fnActXEnd(Frame& f) {
 Value fnActXSetLocation(Frame& f) {
     const RECT r{static_cast<LONG>(rt::lib::intOr(f, 2, 0)), static_cast<LONG>(rt::lib::intOr(f, 3, 0)),
                  static_cast<LONG>(rt::lib::intOr(f, 4, 0)), static_cast<LONG>(rt::lib::intOr(f, 5, 0))};
-    activex::setLocation(hostOf(f), r);
+    actx::setLocation(hostOf(f), r);
     return Value();
 }
 
 // ACTXPDISP(hActiveX): the control's dispatch pointer (no reference for the caller), or 0.
-Value fnActXPDisp(Frame& f) { return Value::handle(reinterpret_cast<uint64_t>(activex::dispatch(hostOf(f)))); }
+Value fnActXPDisp(Frame& f) { return Value::handle(reinterpret_cast<uint64_t>(actx::dispatchOf(hostOf(f)))); }
 
 // ACTXSTRING(cProgID): its class id in braces.
-Value fnActXString(Frame& f) { return Value::string(ansiFromWide(activex::classIdText(wideFromAnsi(rt::lib::textOr(f, 1))))); }
+Value fnActXString(Frame& f) { return Value::string(actx::classIdOf(rt::lib::textOr(f, 1))); }
 
 // ACTXEVENTS(cFile, hActiveX): {{name, id}, ...} of the sink's event interface; nil when the
 // library does not hold it.
-Value fnActXEvents(Frame& f) {
-    const uint64_t host = f.arg(2).isNumber() ? f.arg(2).asHandle() : 0;
+Value fnActXEvents(Frame& f) { return actx::eventList(rt::lib::textOr(f, 1), actx::hostIn(f.arg(2))); }
+
+}  // namespace
+
+uint64_t actx::create(HWND window, std::string_view progId, const Value& object) {
+    const uint64_t host = activex::create(window, wideFromAnsi(progId));
+    if (host && object.deref().isObject()) activex::setTarget(host, std::make_unique<ObjectTarget>(object.deref()));
+    return host;
+}
+
+void actx::endEvents(uint64_t host) { activex::setTarget(host, nullptr); }
+
+void actx::setLocation(uint64_t host, const RECT& place) { activex::setLocation(host, place); }
+
+IDispatch* actx::dispatchOf(uint64_t host) { return activex::dispatch(host); }
+
+std::string actx::classIdOf(std::string_view progId) { return ansiFromWide(activex::classIdText(wideFromAnsi(progId))); }
+
+Value actx::eventList(std::string_view file, uint64_t host) {
     std::vector<std::pair<std::wstring, DISPID>> events;
-    if (!activex::readEvents(wideFromAnsi(rt::lib::textOr(f, 1)), activex::eventInterface(host), events)) return Value();
+    if (!activex::readEvents(wideFromAnsi(file), activex::eventInterface(host), events)) return Value();
     Value list = Value::array();
     for (const auto& [name, id] : events) {
         Value pair = Value::array();
@@ -85,8 +100,6 @@ Value fnActXEvents(Frame& f) {
     }
     return list;
 }
-
-}  // namespace
 
 void registerActiveXFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

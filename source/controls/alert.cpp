@@ -9,6 +9,7 @@
 #include "source/controls/alert.h"
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/codepage.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -183,7 +184,7 @@ int runAlert(const AlertRequest& r) {
 
 namespace {
 
-std::string oemToAnsi(const Value& v) { return rt::runtime().call("OEMTOANSI", {v}).str(); }
+std::string oemToAnsi(const Value& v) { return v.isString() ? rt::codepage::oemTextToAnsi(v.str()) : std::string(); }
 
 // ALERT(cMessage, aOptions, cTitle, nDefault, icon)
 Value fnAlert(Frame& f) {

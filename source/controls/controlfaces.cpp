@@ -6,12 +6,21 @@
 #include <span>
 #include <vector>
 
-#include "runtime/classes.h"
-#include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/base/classmake.h"
 #include "source/base/objdata.h"
+#include "source/controls/tactivex.h"
 #include "source/controls/tactivexdata.h"
+#include "source/controls/tbitmap.h"
+#include "source/controls/tcalendar.h"
+#include "source/controls/tcombobox.h"
+#include "source/controls/tcursor.h"
+#include "source/controls/tfolder.h"
 #include "source/controls/tfolderdata.h"
+#include "source/controls/tget.h"
+#include "source/controls/ticon.h"
+#include "source/controls/tmeter.h"
+#include "source/controls/tsay.h"
 
 namespace win {
 
@@ -19,10 +28,7 @@ using rt::Value;
 
 namespace {
 namespace controlfaces_local {
-const rt::Selector kNew("New"), kReDefine("ReDefine"), kDo("Do"), kAssign("Assign"), kLoadBmp("LoadBMP");
-
-// A bare object of the library's class (New not run), as its class function gives it.
-Value bare(const char* className) { return rt::newObject(rt::runtime().classes.find(className)); }
+const rt::Selector kReDefine("ReDefine"), kDo("Do"), kAssign("Assign"), kLoadBmp("LoadBMP");
 
 Value numberOrNil(const std::optional<int64_t>& n) { return n ? Value::integer(*n) : Value(); }
 
@@ -48,7 +54,7 @@ Value makeSay(const SayOptions& o) {
     a[10] = controlfaces_local::numberOrNil(o.textColour), a[11] = controlfaces_local::numberOrNil(o.backColour);
     a[12] = Value::integer(o.width), a[13] = Value::integer(o.height);
     if (o.transparent) a[20] = Value::logical(true);
-    return controlfaces_local::kNew(rt::runtime().call("TSAY"), std::span<const Value>(a));
+    return tsay::make(a);
 }
 
 // New(nRow, nCol, bSetGet, nTotal, oWnd, nWidth, nHeight, lUpdate, lPixel, oFont, cText,
@@ -72,13 +78,13 @@ Value makeMeter(const MeterOptions& o) {
     a[8] = Value::logical(o.pixels);
     a[11] = Value::logical(o.noPercentage);
     a[12] = numberOrNil(o.paneColour), a[14] = numberOrNil(o.barColour);
-    return kNew(bare("TMeter"), std::span<const Value>(a));
+    return tmeter::make(a);
 }
 
 // New(oWnd, cProgID, nRow, nCol, nWidth, nHeight)
 Value makeActiveX(const Value& window, const std::string& progId) {
     using namespace controlfaces_local;
-    return kNew(bare("TActiveX"), {window, Value::string(progId)});
+    return tactivex::make({window, Value::string(progId)});
 }
 
 Value activeXHost(const Value& control) { return getData(control, ActiveXData::hActiveX); }
@@ -90,11 +96,11 @@ Value activeXDo(const Value& control, const std::string& method, std::initialize
 }
 
 // New(nRow, nCol, cResName, ...)
-Value iconFromResource(const std::string& name) { return controlfaces_local::kNew(rt::runtime().call("TICON"), {Value(), Value(), Value::string(name)}); }
+Value iconFromResource(const std::string& name) { return ticon::make({Value(), Value(), Value::string(name)}); }
 
 // New(cResName, cPredef)
 Value cursorFromResource(const std::string& name) {
-    return controlfaces_local::kNew(controlfaces_local::bare("TCursor"), {Value::string(name)});
+    return tcursor::make({Value::string(name)});
 }
 
 // New(nRow, nCol, bSetGet, oWnd, nWidth, nHeight, cPict, bValid, nClrFore, nClrBack, oFont,
@@ -111,7 +117,7 @@ Value makeGet(const GetOptions& o) {
     a[10] = o.font;
     a[13] = Value::logical(true);   // pixels
     a[18] = Value::logical(o.right);
-    return kNew(bare("TGet"), std::span<const Value>(a));
+    return tget::make(a);
 }
 
 // ReDefine(nId, bSetGet, oWnd, nHelpId, cPict, bValid, nClrFore, nClrBack, oFont, oCursor, cMsg,
@@ -124,7 +130,7 @@ Value redefineGet(const GetRedefinition& o) {
     a[2] = o.dialog;
     if (o.picture) a[4] = Value::string(*o.picture);
     a[14] = Value::logical(o.readOnly);
-    return kReDefine(bare("TGet"), std::span<const Value>(a));
+    return kReDefine(bareObject("TGet"), std::span<const Value>(a));
 }
 
 void assignGet(const Value& get) { controlfaces_local::kAssign(get); }
@@ -141,7 +147,7 @@ Value makeComboBox(const ComboBoxOptions& o) {
     a[6] = o.window;
     a[8] = o.change;
     a[12] = Value::logical(true);   // pixels
-    return kNew(bare("TComboBox"), std::span<const Value>(a));
+    return tcombobox::make(a);
 }
 
 // ReDefine(nId, bSetGet, aItems, oWnd, nHelpId, bValid, bChange, ...)
@@ -153,13 +159,13 @@ Value redefineComboBox(const ComboBoxRedefinition& o) {
     a[2] = texts(o.items);
     a[3] = o.dialog;
     a[6] = o.change;
-    return kReDefine(bare("TComboBox"), std::span<const Value>(a));
+    return kReDefine(bareObject("TComboBox"), std::span<const Value>(a));
 }
 
 // ReDefine(nId, aPrompts, aDialogs, oWnd, nOption, nClrFore, nClrBack, bChange, lAllWidth, aHelps)
 Value redefineFolder(const FolderRedefinition& o) {
     using namespace controlfaces_local;
-    return kReDefine(bare("TFolder"), {Value::integer(o.id), texts(o.prompts), texts(o.pages), o.dialog,
+    return kReDefine(tfolder::bare(), {Value::integer(o.id), texts(o.prompts), texts(o.pages), o.dialog,
                                        o.option ? Value::integer(*o.option) : Value(), Value(), Value(), o.change});
 }
 
@@ -193,7 +199,7 @@ Value makeBitmap(const BitmapOptions& o) {
     a[9] = o.rightAction;
     a[12] = o.cursor;
     a[16] = Value::logical(true);   // pixels
-    return kNew(bare("TBitmap"), std::span<const Value>(a));
+    return tbitmap::make(a);
 }
 
 // ReDefine(nId, cResName, cBmpFile, oWnd, bLClicked, bRClicked, lScroll, lStretch, ...)
@@ -204,7 +210,7 @@ Value redefineBitmap(const BitmapRedefinition& o) {
     if (o.file) a[2] = Value::string(*o.file);
     a[3] = o.dialog;
     a[7] = Value::logical(o.stretch);
-    return kReDefine(bare("TBitmap"), std::span<const Value>(a));
+    return kReDefine(bareObject("TBitmap"), std::span<const Value>(a));
 }
 
 void loadBitmapFile(const Value& bitmap, const std::string& file) { controlfaces_local::kLoadBmp(bitmap, {Value::string(file)}); }
@@ -214,7 +220,7 @@ void loadBitmapFile(const Value& bitmap, const std::string& file) { controlfaces
 //     nClrHeadPane, nClrHeadText, ...)
 Value makeCalendar(const CalendarOptions& o) {
     using namespace controlfaces_local;
-    return kNew(bare("TCalendar"),
+    return calendar::make(
                 {Value::integer(o.row), Value::integer(o.col), Value::integer(o.width), Value::integer(o.height), o.window,
                  o.date, Value(), Value::integer(o.textColour), Value::integer(o.paneColour), Value(),
                  Value::integer(o.selectedText), Value::integer(o.selectedPane), o.action, Value::logical(o.border),

@@ -10,6 +10,7 @@
 #include "source/base/prelude.h"
 #include "source/controls/tcomboboxdata.h"
 #include "source/controls/tlistboxdata.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::listitems {
 
@@ -88,15 +89,18 @@ Value setItemPictures(const Value& s, const Value& given, const Value& module, b
 
 template <class D>
 Value drawItemPicture(const Value& s, const Value& drawItem) {
-    Value r = rt::runtime().call("LBXDRAWITEM", {drawItem, getData(s, D::aBitmaps), getData(s, D::aItems),
-                                                 getData(s, D::nBmpWidth), getData(s, D::bDrawItem)});
-    return num(r.asLogical() ? 1 : 0);
+    const bool drawn = drawListItem(reinterpret_cast<const DRAWITEMSTRUCT*>(static_cast<uintptr_t>(drawItem.asHandle())),
+                                    ListItemLook{getData(s, D::aBitmaps), getData(s, D::aItems),
+                                                 static_cast<int>(getData(s, D::nBmpWidth).asInt64()), getData(s, D::bDrawItem)});
+    return num(drawn ? 1 : 0);
 }
 
 template <class D>
 Value measureItemPicture(const Value& s, const Value& measure) {
     if (getData(s, D::nBmpHeight).asInt64() <= 0) return Value();
-    return rt::runtime().call("LBXMEASURE", {measure, getData(s, D::nBmpHeight)});
+    measureListItem(reinterpret_cast<MEASUREITEMSTRUCT*>(static_cast<uintptr_t>(measure.asHandle())),
+                    static_cast<int>(getData(s, D::nBmpHeight).asInt64()));
+    return Value::logical(true);
 }
 
 }  // namespace win::listitems

@@ -12,10 +12,12 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/controls/controls.h"
+#include "source/controls/memoedit.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/gtf/gtf.h"
 
 namespace win {
 
@@ -30,8 +32,9 @@ constexpr int kButtonWidth = 36, kButtonHeight = 13;
 enum class Editor { Plain, Rich, Formatted };
 
 Editor editorFor(const Value& text) {
-    if (callIfDefined("ISRTF", {text}).asLogical()) return Editor::Rich;
-    if (callIfDefined("ISGTF", {text}).asLogical()) return Editor::Formatted;
+    const std::string shown = text.isString() ? text.str() : std::string();
+    if (gtf::isRtf(shown)) return Editor::Rich;
+    if (gtf::isGtf(shown)) return Editor::Formatted;
     return Editor::Plain;
 }
 
@@ -54,16 +57,29 @@ Value makeEditor(Editor kind, const Value& block, const Value& owner) {
 // MEMOEDIT(@cText, cTitle = "MemoEdit", nTop = 9, nLeft = 9, nBottom = 23, nRight = 68.5): true
 // when the user accepted with "&Ok"; the text argument then holds the edited text.
 Value fnMemoEdit(Frame& f) {
+    MemoEditBox box;
+    box.title = rt::lib::textOr(f, 2, box.title);
+    box.top = rt::lib::numberOr(f, 3, box.top), box.left = rt::lib::numberOr(f, 4, box.left);
+    box.bottom = rt::lib::numberOr(f, 5, box.bottom), box.right = rt::lib::numberOr(f, 6, box.right);
+    Value text = f.arg(1);
+    const bool accepted = memoEdit(text, box);
+    if (accepted) {
+        if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = text;
+    }
+    return Value::logical(accepted);
+}
+
+}  // namespace
+
+bool memoEdit(Value& text, const MemoEditBox& box) {
     namespace kit = win::kit;
-    Value original = f.arg(1).isString() ? f.arg(1) : Value::string("");
+    Value original = text.isString() ? text : Value::string("");
     Editor kind = editorFor(original);
     // The rich editor's library, loaded for the dialog when nobody had it.
     bool loadedRich = kind == Editor::Rich && !GetModuleHandleW(L"riched20.dll");
     HMODULE rich = loadedRich ? LoadLibraryW(L"riched20.dll") : nullptr;
-    double top = rt::lib::numberOr(f, 3, 9), left = rt::lib::numberOr(f, 4, 9);
-    double bottom = rt::lib::numberOr(f, 5, 23), right = rt::lib::numberOr(f, 6, 68.5);
-    int width = static_cast<int>((right - left) * 8), height = static_cast<int>((bottom - top) * 16);
-    kit::Dialog d = kit::Dialog::inMemory(rt::lib::textOr(f, 2, "MemoEdit"), width, height);
+    int width = static_cast<int>((box.right - box.left) * 8), height = static_cast<int>((box.bottom - box.top) * 16);
+    kit::Dialog d = kit::Dialog::inMemory(box.title, width, height);
     d.font("Ms Sans Serif", 10);
 
     auto working = std::make_shared<Value>(kind == Editor::Rich ? Value::string("") : original);
@@ -107,13 +123,9 @@ Value fnMemoEdit(Frame& f) {
     });
     d.runModal();
     if (rich) FreeLibrary(rich);
-    if (accepted) {
-        if (rt::Cell* c = f.count() >= 1 ? f.slots[0].cell() : nullptr) c->value = *working;
-    }
-    return Value::logical(accepted);
+    if (accepted) text = *working;
+    return accepted;
 }
-
-}  // namespace
 
 void registerMemoEdit() {
     static constexpr rt::NamedFunction kFunctions[] = {{"MEMOEDIT", fnMemoEdit}};

@@ -13,12 +13,14 @@
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/controls/controls.h"
+#include "source/controls/msgget.h"
 #include "source/core/tcontroldata.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/controls/tget.h"
 
 namespace win {
 
@@ -48,7 +50,7 @@ Value newField(const Value& dialog, const std::shared_ptr<Value>& copy, int x, i
     args[5] = Value::integer(12);
     args[13] = Value::logical(true);
     args[31] = Value::string("uTemp");
-    return sel::New(rt::runtime().call("TGET"), args);
+    return tget::make(args);
 }
 
 // The picture, from the file when given, else from the resource; 0 when none loads.
@@ -59,20 +61,29 @@ Value loadPicture(const Value& file, const Value& resource) {
 }
 
 Value fnMsgGet(Frame& f) {
+    Value value = f.arg(3);
+    const bool confirmed = msgGet(rt::lib::textOr(f, 1), rt::lib::textOr(f, 2), value, f.arg(4), f.arg(5));
+    if (confirmed) f.setRef(3, value);
+    return Value::logical(confirmed);
+}
+
+}  // namespace
+
+bool msgGet(std::string_view title, std::string_view prompt, Value& value, const Value& pictureFile, const Value& pictureResource) {
     namespace kit = win::kit;
     // A text keeps its width: the field edits every position of it.
-    auto copy = std::make_shared<Value>(f.arg(3).deref());
-    const Value picture = loadPicture(f.arg(4), f.arg(5));
+    auto copy = std::make_shared<Value>(value.deref());
+    const Value picture = loadPicture(pictureFile.deref(), pictureResource.deref());
     const bool withPicture = picture.asInt64() != 0;
     // From (10, 20) to (18, 59.5).
-    kit::Dialog d = kit::Dialog::inMemory(rt::lib::textOr(f, 1), columns(59.5 - 20), rows(18 - 10) - rows(1.5));
+    kit::Dialog d = kit::Dialog::inMemory(std::string(title), columns(59.5 - 20), rows(18 - 10) - rows(1.5));
     const double shift = withPicture ? 0 : 2;
     // The field first (its id is the library's next one), then the picture and the label with
     // ids of their own.
     kit::Control edit = d.adopt(newField(d.object(), copy, columns(withPicture ? 4 : 2.3), rows(1.6)));
     kit::Control shown;
     if (withPicture) shown = d.add("STATIC", "", SS_BITMAP, {columns(1), rows(1), 20, 20}, 0);
-    d.add("STATIC", rt::lib::textOr(f, 2), SS_LEFT | SS_NOPREFIX, {columns(withPicture ? 6 : 3.3), rows(0.5), 250, 10}, 0);
+    d.add("STATIC", std::string(prompt), SS_LEFT | SS_NOPREFIX, {columns(withPicture ? 6 : 3.3), rows(0.5), 250, 10}, 0);
     const int buttonTop = static_cast<int>(2.25 * kButtonRowPixels);
     kit::Control ok = d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {columns(7.5 - shift), buttonTop, 35, 12}, IDOK);
     ok.onAction([&] {
@@ -91,11 +102,9 @@ Value fnMsgGet(Frame& f) {
     const bool confirmed = d.runModal() == 1;
     setData(edit.object(), ControlData::bSetGet, Value());
     if (withPicture) deleteGdiObject(picture);
-    if (confirmed) f.setRef(3, *copy);
-    return Value::logical(confirmed);
+    if (confirmed) value = *copy;
+    return confirmed;
 }
-
-}  // namespace
 
 void registerMsgGet() {
     static constexpr rt::NamedFunction kFunctions[] = {{"MSGGET", fnMsgGet}};

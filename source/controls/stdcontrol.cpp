@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "runtime/error.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/valuetext.h"
 #include "source/base/windowtable.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -72,10 +74,10 @@ void joinOwner(const Value& self, const Value& owner, const char* winClass) {
 std::string captionOf(const Value& value, const Value& picture) {
     const Value& v = value.deref();
     if (picture.isString() && !picture.str().empty())
-        return rt::runtime().call("TRANSFORM", {v, picture}).str();
+        return rt::picture::transform(v, picture.str());
     if (v.isString()) return v.str();
     if (v.isNil()) return std::string();
-    return rt::runtime().call("CVALTOCHAR", {v}).str();
+    return rt::lib::valueAsChar(v);
 }
 
 int textWidthIn(const Value& font, const std::string& text) {

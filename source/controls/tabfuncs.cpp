@@ -10,6 +10,7 @@
 #include "source/base/gdiargs.h"
 #include "source/winapi/wintext.h"
 #include "source/controls/controls.h"
+#include "source/controls/tabstrip.h"
 
 namespace win {
 
@@ -23,14 +24,7 @@ LRESULT send(const Frame& f, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return Se
 
 // TABCTRLADD(hTab, cText, lState, nImage): a tab inserted first (folders add from the last).
 Value fnTabCtrlAdd(Frame& f) {
-    std::wstring text = wideFromAnsi(rt::lib::textOr(f, 2));
-    TCITEMW item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
-    item.pszText = text.data();
-    item.iImage = intArg(f, 4) - 1;
-    item.dwState = rt::lib::boolOr(f, 3, false) ? TCIS_BUTTONPRESSED : 0;
-    item.dwStateMask = TCIS_BUTTONPRESSED;
-    return Value::integer(send(f, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    return Value::integer(insertTab(toHwnd(f.arg(1)), rt::lib::textOr(f, 2), rt::lib::boolOr(f, 3, false), intArg(f, 4)));
 }
 
 Value fnGetCurSel(Frame& f) { return Value::integer(send(f, TCM_GETCURSEL)); }
@@ -56,17 +50,31 @@ Value fnDelAllItems(Frame& f) { return Value::logical(send(f, TCM_DELETEALLITEMS
 Value fnRowCount(Frame& f) { return Value::integer(send(f, TCM_GETROWCOUNT)); }
 
 // TABSETITEM(hTab, nItem, cText): renames tab nItem (1-based), then reselects to redraw the strip.
-Value fnTabSetItem(Frame& f) {
-    HWND tab = toHwnd(f.arg(1));
-    const int index = intArg(f, 2) - 1;
+Value fnTabSetItem(Frame& f) { return Value::logical(setTabText(toHwnd(f.arg(1)), intArg(f, 2), rt::lib::textOr(f, 3))); }
+
+}  // namespace
+
+int64_t insertTab(HWND tab, std::string_view shown, bool pressed, int image) {
+    std::wstring text = wideFromAnsi(shown);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
+    item.pszText = text.data();
+    item.iImage = image - 1;
+    item.dwState = pressed ? TCIS_BUTTONPRESSED : 0;
+    item.dwStateMask = TCIS_BUTTONPRESSED;
+    return SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+bool setTabText(HWND tab, int position, std::string_view shown) {
+    const int index = position - 1;
     wchar_t old[256] = {};
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM | TCIF_STATE;
     item.pszText = old;
     item.cchTextMax = 256;
     item.dwStateMask = ~0u;
-    if (!SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return Value::logical(false);
-    std::wstring text = wideFromAnsi(rt::lib::textOr(f, 3));
+    if (!SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return false;
+    std::wstring text = wideFromAnsi(shown);
     item.pszText = text.data();
     SendMessageW(tab, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tab, TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
@@ -76,10 +84,8 @@ Value fnTabSetItem(Frame& f) {
     SendMessageW(tab, WM_SETREDRAW, TRUE, 0);
     SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(current), 0);
     InvalidateRect(tab, nullptr, TRUE);
-    return Value::logical(true);
+    return true;
 }
-
-}  // namespace
 
 void registerTabFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

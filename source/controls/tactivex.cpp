@@ -10,12 +10,15 @@
 #include "source/controls/controls.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tactivexdata.h"
+#include "source/controls/activex.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/office/toleauto.h"
 #include "source/winapi/activexhost.h"
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tactivex.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -24,11 +27,10 @@ namespace tactivex_local {
 
 using D = ActiveXData;
 
-using rt::lib::call;
-
 // The host, the automation object and the events of a control in the window just made.
 void embed(const Value& s) {
-    Value host = call("CREATEACTIVEX", {handleValue(windowOf(s)), getData(s, D::cProgID), s});
+    const Value progId = getData(s, D::cProgID);
+    Value host = Value::handle(actx::create(windowOf(s), progId.isString() ? progId.str() : std::string(), s));
     setData(s, D::hActiveX, host);
     IDispatch* d = activex::dispatch(host.asHandle());
     setData(s, D::oOleAuto, ole::wrapDispatch(d));
@@ -43,7 +45,7 @@ Value mNew(Frame& f) {
     const int64_t width = rt::lib::intOr(f, 5, 200), height = rt::lib::intOr(f, 6, 200);
     setData(s, WindowData::oWnd, owner);
     setData(s, D::cProgID, f.arg(2));
-    setData(s, D::cString, call("ACTXSTRING", {f.arg(2)}));
+    setData(s, D::cString, Value::string(actx::classIdOf(rt::lib::textOr(f, 2))));
     setData(s, D::aEvents, Value::array());
     setRectData(s, top, left, top + height, left + width);
     setData(s, WindowData::nId, sel::GetNewId(s));
@@ -63,7 +65,7 @@ Value mNew(Frame& f) {
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
     setData(s, D::cProgID, f.arg(3));
-    setData(s, D::cString, call("ACTXSTRING", {f.arg(3)}));
+    setData(s, D::cString, Value::string(actx::classIdOf(rt::lib::textOr(f, 3))));
     setData(s, D::aEvents, Value::array());
     sel::Register(s, {num(CS_VREDRAW | CS_HREDRAW)});
     Value owner = f.arg(2).isObject() ? f.arg(2) : defaultWindow();
@@ -148,14 +150,15 @@ Value mReadTypes(Frame& f) {
     const Value& s = f.self();
     const std::string file = serverFile(getData(s, D::cString).str());
     if (file.empty() || GetFileAttributesW(wideFromAnsi(file).c_str()) == INVALID_FILE_ATTRIBUTES) return Value();
-    Value events = call("ACTXEVENTS", {Value::string(file), getData(s, D::hActiveX)});
+    Value events = actx::eventList(file, actx::hostIn(getData(s, D::hActiveX)));
     if (events.isArray()) setData(s, D::aEvents, events);
     return Value();
 }
 
 // ReSize(nType, nWidth, nHeight)
 Value mReSize(Frame& f) {
-    call("ACTXSETLOCATION", {getData(f.self(), D::hActiveX), num(0), num(0), f.arg(2), f.arg(3)});
+    const RECT place{0, 0, static_cast<LONG>(rt::lib::intOr(f, 2, 0)), static_cast<LONG>(rt::lib::intOr(f, 3, 0))};
+    actx::setLocation(actx::hostIn(getData(f.self(), D::hActiveX)), place);
     return Value();
 }
 
@@ -167,7 +170,7 @@ Value mEraseBkGnd(Frame&) { return num(1); }
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
     Value host = getData(s, D::hActiveX);
-    call("ACTXEND", {host});
+    actx::endEvents(actx::hostIn(host));
     sendIf(getData(s, D::oOleAuto), sel::End);
     setData(s, D::oOleAuto, Value());
     activex::destroy(host.asHandle());
@@ -190,5 +193,7 @@ void registerTActiveX() {
     b.onError(onUnknown);
     b.build();
 }
+
+rt::Value tactivex::make(NewArgs newArgs) { return newObjectOf("TActiveX", newArgs); }
 
 }  // namespace win

@@ -19,13 +19,16 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/graphics/bitmaps.h"
+#include "source/base/classmake.h"
+#include "source/controls/tclipboard.h"
+#include "source/graphics/palettelist.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace tbitmap_local {
-const rt::Selector kGetBitmap("GetBitmap"), kNew("New"), kSetBitmap("SetBitmap");
+const rt::Selector kGetBitmap("GetBitmap"), kSetBitmap("SetBitmap");
 
 const rt::Selector kLoadBmp("LoadBMP"), kLoadImage("LoadImage"), kHasAlpha("HasAlpha"), kScrollAdjust("ScrollAdjust"), kDefault("Default");
 
@@ -49,8 +52,8 @@ Value readPicture(const Value& s, const Value& res, const std::string& file, boo
         return loadPaletteBitmap(res);
     if (!fileExists(file)) return Value::array({num(0), num(0)});
     if (imageLibrary) {
-        Value h = rt::runtime().call("FILOADIMG", {Value::string(file)});
-        return Value::array({h.isNumber() ? h : num(0), num(0)});
+        HBITMAP h = loadImageFile(file);
+        return Value::array({h ? handleValue(h) : num(0), num(0)});
     }
     gdi::WindowContext dc(contextWindow(s));
     return readPaletteBitmap(dc.get(), Value::string(file));
@@ -103,7 +106,7 @@ Value mLoadFromString(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).str().empty()) return flag(false);
     gdi::WindowContext dc(contextWindow(s));
-    Value h = rt::runtime().call("CREATEMEMBITMAP", {handleValue(dc.get()), f.arg(1)});
+    Value h = handleValue(bitmapFromImage(dc.get(), f.arg(1).str()));
     if (!h.asInt64()) return flag(false);
     adoptPicture(s, h, num(0));
     kHasAlpha(s);
@@ -112,7 +115,7 @@ Value mLoadFromString(Frame& f) {
 
 Value mLoadFromClipboard(Frame& f) {
     const Value& s = f.self();
-    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.arg(1)});
+    Value clip = clipboard::make({num(CF_BITMAP), f.arg(1)});
     Value h = kGetBitmap(clip);
     if (!h.asInt64()) return flag(false);
     // The clipboard keeps its own bitmap: the control takes a copy it owns.
@@ -126,7 +129,7 @@ Value mLoadFromClipboard(Frame& f) {
 }
 
 Value mCopyToClipboard(Frame& f) {
-    Value clip = kNew(rt::runtime().call("TCLIPBOARD"), {num(CF_BITMAP), f.self()});
+    Value clip = clipboard::make({num(CF_BITMAP), f.self()});
     return kSetBitmap(clip, {f.self()});
 }
 
@@ -216,7 +219,7 @@ Value mDefault(Frame& f) {
         setData(s, BitmapData::lScroll, flag(h && (GetWindowLongPtrW(h, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL))));
     if (getData(s, BitmapData::lScroll).asLogical()) kScrollAdjust(s);
     if (getData(s, BitmapData::hBitmap).asInt64())
-        rt::runtime().call("PALBMPNEW", {handleValue(h), getData(s, BitmapData::hBitmap), getData(s, BitmapData::hPalette)});
+        paletteListAdd(h, toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)), toHandle<HPALETTE>(getData(s, BitmapData::hPalette)));
     return Value();
 }
 
@@ -270,12 +273,14 @@ Value mCommand(Frame& f) {
 
 Value mGotFocus(Frame& f) {
     Value r = sel::GotFocus.sendSuper(f.self(), f.methodClass, rt::lib::allArgs(f));
-    rt::runtime().call("SETFOREBMP", {getData(f.self(), BitmapData::hBitmap), getData(f.self(), BitmapData::hPalette)});
+    paletteListSetForeground(toHandle<HBITMAP>(getData(f.self(), BitmapData::hBitmap)),
+                             toHandle<HPALETTE>(getData(f.self(), BitmapData::hPalette)));
     return r;
 }
 
 Value mSetFore(Frame& f) {
-    return rt::runtime().call("SETFOREBMP", {getData(f.self(), BitmapData::hBitmap), getData(f.self(), BitmapData::hPalette)});
+    return paletteListSetForeground(toHandle<HBITMAP>(getData(f.self(), BitmapData::hBitmap)),
+                                    toHandle<HPALETTE>(getData(f.self(), BitmapData::hPalette)));
 }
 
 Value mHandleEvent(Frame& f) {
@@ -357,7 +362,7 @@ void adoptPicture(const Value& s, const Value& bitmap, const Value& palette) {
     setData(s, BitmapData::hBitmap, bitmap.asInt64() ? bitmap : num(0));
     setData(s, BitmapData::hPalette, palette.asInt64() ? palette : num(0));
     if (bitmap.asInt64())
-        rt::runtime().call("PALBMPNEW", {handleValue(windowOf(s)), bitmap, getData(s, BitmapData::hPalette)});
+        paletteListAdd(windowOf(s), toHandle<HBITMAP>(bitmap), toHandle<HPALETTE>(getData(s, BitmapData::hPalette)));
 }
 
 SIZE pictureSize(const Value& s) {
@@ -393,5 +398,8 @@ void registerTBitmap() {
     addBitmapPaintMethods(b);
     b.build();
 }
+
+rt::Value tbitmap::make(NewArgs newArgs) { return newObjectOf("TBitmap", newArgs); }
+rt::Value tbitmap::bare() { return bareObject("TBitmap"); }
 
 }  // namespace win

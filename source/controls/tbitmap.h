@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -16,3 +17,11 @@ SIZE pictureSize(const rt::Value& self);
 rt::Value loadImageWith(rt::Frame& f, bool imageLibrary);
 
 }  // namespace win
+
+namespace win::tbitmap {
+// TBitmap as the library's C++ makes it, instead of the class function by name.
+// A new TBitmap object, as TBitmap():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+// A bare TBitmap object, as TBitmap() gives it, for a constructor other than New.
+rt::Value bare();
+}  // namespace win::tbitmap

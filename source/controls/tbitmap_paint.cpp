@@ -1,7 +1,6 @@
 // TBitmap's painting, double-buffered: the parent's brush behind, the picture stretched, zoomed
 // or at its own size at (nY, nX), alpha-blended or with its top-left colour left out, then the
-// user's paint block. The drawing itself goes to the library's bitmap painters when they are
-// there (ABPAINT, TRANSBMP, PALBMPDRAW); until then plain GDI draws it.
+// user's paint block.
 #include <windows.h>
 
 #include "source/base/prelude.h"
@@ -11,9 +10,11 @@
 #include "source/controls/tbitmapdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/bitmaps.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
+#include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/palette.h"
 
@@ -21,11 +22,6 @@ namespace win {
 
 namespace {
 namespace tbitmap_paint_local {
-
-bool defined(const char* name) {
-    rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
 
 const rt::Selector kLoadBmp("LoadBMP"), kNAlphaLevel("nAlphaLevel");
 
@@ -40,8 +36,8 @@ COLORREF topLeftColour(HBITMAP bitmap) {
 }
 
 void drawAlpha(HDC dc, const Value& s, const Placement& p) {
-    Value copy = rt::runtime().call("RESIZEBMP", {getData(s, BitmapData::hBitmap), num(p.width), num(p.height)});
-    rt::runtime().call("ABPAINT", {handleValue(dc), num(p.x), num(p.y), copy, kNAlphaLevel(s)});
+    const Value copy = handleValue(bitmaps::stretched(toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)), p.width, p.height, false));
+    paintAlphaBitmap(dc, p.x, p.y, toHandle<HBITMAP>(copy), static_cast<int>(kNAlphaLevel(s).asInt64()));
     deleteGdiObject(copy);
 }
 
@@ -49,31 +45,15 @@ void drawTransparent(HDC dc, const Value& s, const Placement& p) {
     HBITMAP bitmap = toHandle<HBITMAP>(getData(s, BitmapData::hBitmap));
     SIZE size = pictureSize(s);
     COLORREF clear = topLeftColour(bitmap);
-    if (defined("TRANSBMP")) {
-        COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-        rt::runtime().call("TRANSBMP", {getData(s, BitmapData::hBitmap), num(size.cx), num(size.cy), num(clear),
-                                        handleValue(dc), num(p.x), num(p.y), num(p.width), num(p.height)});
-        SetBkColor(dc, back);
-        return;
-    }
-    gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
-    gdi::Selection pick(source, bitmap);
-    GdiTransparentBlt(dc, p.x, p.y, p.width, p.height, source, 0, 0, size.cx, size.cy, clear);
+    COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    bitmaps::drawTransparent(dc, bitmap, size, clear, p.x, p.y, p.width, p.height);
+    SetBkColor(dc, back);
 }
 
 void drawPlain(HDC dc, const Value& s, const Placement& p) {
-    if (defined("PALBMPDRAW")) {
-        rt::runtime().call("PALBMPDRAW", {handleValue(dc), num(p.y), num(p.x), getData(s, BitmapData::hBitmap),
-                                          getData(s, BitmapData::hPalette), num(p.width), num(p.height), num(0),
-                                          flag(false), getData(s, WindowData::nClrPane)});
-        return;
-    }
-    SIZE size = pictureSize(s);
-    gdi::PaletteSelection palette(dc, toHandle<HPALETTE>(getData(s, BitmapData::hPalette)), true);
-    gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
-    gdi::Selection pick(source, toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)));
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, p.x, p.y, p.width, p.height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+    const Value pane = getData(s, WindowData::nClrPane);
+    palBitmapDraw(dc, p.y, p.x, toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)), toHandle<HPALETTE>(getData(s, BitmapData::hPalette)),
+                  SIZE{p.width, p.height}, 0, false, static_cast<COLORREF>(pane.asInt64()));
 }
 
 void drawPicture(HDC dc, const Value& s, const RECT& client) {
@@ -90,8 +70,7 @@ void drawPicture(HDC dc, const Value& s, const RECT& client) {
     } else {
         return;
     }
-    bool alpha = getData(s, BitmapData::lHasAlpha).asLogical() && defined("ABPAINT") && defined("RESIZEBMP") &&
-                 coreState().alpha;
+    bool alpha = getData(s, BitmapData::lHasAlpha).asLogical() && coreState().alpha;
     if (alpha) drawAlpha(dc, s, p);
     else if (getData(s, ControlData::lTransparent).asLogical()) drawTransparent(dc, s, p);
     else drawPlain(dc, s, p);

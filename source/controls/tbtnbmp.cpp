@@ -19,6 +19,8 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/graphics/bitmaps.h"
+#include "source/base/classmake.h"
+#include "source/graphics/palettelist.h"
 
 namespace win {
 
@@ -59,7 +61,7 @@ void setPicture(const Value& s, int i, const Value& pair) {
     freeSlot(s, i);
     setData(s, kBitmaps[i], a->items[0]);
     setData(s, kPalettes[i], a->items[1]);
-    rt::runtime().call("PALBMPNEW", {handleValue(windowOf(s)), a->items[0], a->items[1]});
+    paletteListAdd(windowOf(s), toHandle<HBITMAP>(a->items[0]), toHandle<HPALETTE>(a->items[1]));
 }
 
 // LoadBitmaps(cRes1, cRes2, cFile1, cFile2, cRes3, cFile3, cRes4, cFile4): resources, then the
@@ -409,5 +411,7 @@ void registerTBtnBmp() {
     addBtnBmpFocusMethods(b);
     b.build();
 }
+
+rt::Value tbtnbmp::bare() { return bareObject("TBtnBmp"); }
 
 }  // namespace win

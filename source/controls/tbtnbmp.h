@@ -7,6 +7,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/controls/tbtnbmpdata.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -39,3 +40,9 @@ void addBtnBmpBarMethods(rt::ClassBuilder& b);
 void addBtnBmpFocusMethods(rt::ClassBuilder& b);
 
 }  // namespace win
+
+namespace win::tbtnbmp {
+// TBtnBmp as the library's C++ makes it, instead of the class function by name.
+// A bare TBtnBmp object, as TBtnBmp() gives it, for a constructor other than New.
+rt::Value bare();
+}  // namespace win::tbtnbmp

@@ -12,6 +12,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -72,7 +73,7 @@ Value mDrawFocusEllipse(Frame& f) {
     GetClientRect(h, &c);
     const double halfW = c.right / 2.0, halfH = c.bottom / 2.0;
     const auto points = static_cast<int64_t>(1.83 * std::sqrt((halfW * halfW + halfH * halfH) / 2));
-    rt::runtime().call("DRAWFOCUSELLIPSE", {handleValue(h), f.arg(1), num(10), num(points)});
+    drawFocusEllipse(h, toHandle<HDC>(f.arg(1)), 10, static_cast<int>(points));
     return Value();
 }
 

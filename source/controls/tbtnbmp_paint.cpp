@@ -17,7 +17,11 @@
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/paint.h"
 
 namespace win {
 
@@ -27,11 +31,6 @@ namespace tbtnbmp_paint_local {
 constexpr BtnBmpData kBitmaps[] = {BtnBmpData::hBitmap1, BtnBmpData::hBitmap2, BtnBmpData::hBitmap3, BtnBmpData::hBitmap4};
 constexpr BtnBmpData kPalettes[] = {BtnBmpData::hPalette1, BtnBmpData::hPalette2, BtnBmpData::hPalette3,
                                     BtnBmpData::hPalette4};
-
-bool defined(const char* name) {
-    rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
 
 bool isOn(const Value& s, BtnBmpData d) { return getData(s, d).asLogical(); }
 HBITMAP slot(const Value& s, int i) { return toHandle<HBITMAP>(getData(s, kBitmaps[i])); }
@@ -65,27 +64,7 @@ Value mAGrad(Frame& f) {
 // Vertical bands, each stop from its first colour (top row) to its second; the last band ends
 // at the bottom.
 void fillStops(HDC dc, const RECT& r, const Value& stops) {
-    if (defined("GRADIENTFILL")) {
-        rt::runtime().call("GRADIENTFILL", {handleValue(dc), num(r.top), num(r.left), num(r.bottom), num(r.right), stops, flag(true)});
-        return;
-    }
-    const rt::ArrayData* a = stops.arr();
-    int total = r.bottom - r.top, start = r.top;
-    for (size_t k = 0; a && k < a->size() && start < r.bottom; ++k) {
-        const rt::ArrayData* st = a->items[k].arr();
-        if (!st || st->size() < 3) continue;
-        int end = k + 1 == a->size() ? r.bottom : std::min<int>(r.bottom, start + static_cast<int>(total * st->items[0].asDouble()));
-        COLORREF from = static_cast<COLORREF>(st->items[1].asInt64()), to = static_cast<COLORREF>(st->items[2].asInt64());
-        for (int y = start; y < end; ++y) {
-            double t = end - start > 1 ? static_cast<double>(y - start) / (end - start - 1) : 0;
-            auto mix = [&](int a0, int b0) { return static_cast<int>(std::lround(a0 + (b0 - a0) * t)); };
-            gdi::Brush band(CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                                                 mix(GetBValue(from), GetBValue(to)))));
-            RECT line{r.left, y, r.right, y + 1};
-            FillRect(dc, &line, band);
-        }
-        start = end;
-    }
+    fillGradient(dc, r, stops);
 }
 
 void drawPicture(HDC dc, const Value& s, HBITMAP picture, const RECT& client, int shift) {
@@ -97,18 +76,13 @@ void drawPicture(HDC dc, const Value& s, HBITMAP picture, const RECT& client, in
     gdi::DeviceContext source = gdi::DeviceContext::compatibleWith(dc);
     COLORREF clear;
     {
-        // Released before TRANSBMP: a bitmap is selected into one context at a time.
+        // Released before the transparent drawing: a bitmap is selected into one context at a time.
         gdi::Selection pick(source, picture);
         clear = GetPixel(source, 0, 0);
-        if (!defined("TRANSBMP")) {
-            GdiTransparentBlt(dc, x, y, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, clear);
-            return;
-        }
     }
     // The mask's transparent bits take the target's background colour: white keeps the target.
     COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-    rt::runtime().call("TRANSBMP", {handleValue(picture), num(bm.bmWidth), num(bm.bmHeight), num(clear), handleValue(dc),
-                                    num(x), num(y), num(width), num(height)});
+    bitmaps::drawTransparent(dc, picture, SIZE{bm.bmWidth, bm.bmHeight}, clear, x, y, width, height);
     SetBkColor(dc, oldBack);
 }
 
@@ -215,7 +189,7 @@ void paint2007(HDC dc, const Value& s, const RECT& client, int shift) {
     if (isOn(s, BtnBmpData::lMOver) && isOn(s, BtnBmpData::lBoxSelect)) {
         if (ellipse) kDrawEllipse(s, {dcValue, num(RGB(221, 207, 155)), num(2)});
         else if (round) roundedBox(dc, client, RGB(221, 207, 155), 2);
-        else rt::runtime().call("WNDBOX2007", {dcValue, num(0), num(0), num(client.bottom - 1), num(client.right - 1), num(RGB(221, 207, 155))});
+        else paint::frameLines(dc, 0, 0, client.right - 1, client.bottom - 1, RGB(221, 207, 155), RGB(221, 207, 155));   // WNDBOX2007
     }
 }
 
@@ -236,19 +210,26 @@ void paintClassic(HDC dc, const Value& s, const RECT& client, int shift) {
         // pressed picture the normal one is pressed too.
         const int normal = isOn(s, BtnBmpData::lMOver) && slot(s, 3) ? 3 : 0;
         const int pressed = isOn(s, BtnBmpData::lAdjust) && !slot(s, 1) ? 0 : 1;
-        auto pair = [&](int i) { return std::pair{getData(s, kBitmaps[i]), getData(s, kPalettes[i])}; };
-        auto [b1, p1] = pair(normal);
-        auto [b2, p2] = pair(pressed);
-        auto [b3, p3] = pair(2);
-        Value brushColour = getData(s, WindowData::nClrPane);
-        rt::runtime().call("PALBTNPAINT", {handleValue(h), b1, p1, b2, p2, b3, p3, flag(isOn(s, BtnBmpData::lPressed)),
-                                           flag(isOn(s, BtnBmpData::lAdjust)), flag(isOn(s, BtnBmpData::lBorder)), flag(!getData(s, WindowData::oPopup).isNil()),
-                                           brushColour, Value::string(caption == "..." ? caption : std::string()),
-                                           getData(s, BtnBmpData::nLayout), sendIf(getData(s, WindowData::oFont), sel::hFont),
-                                           getData(s, WindowData::nClrText), handleValue(dc)});
+        auto pair = [&](int i) {
+            return PaletteBitmap{toHandle<HBITMAP>(getData(s, kBitmaps[i])), toHandle<HPALETTE>(getData(s, kPalettes[i]))};
+        };
+        BitmapButtonLook look;
+        look.normal = pair(normal);
+        look.pressed = pair(pressed);
+        look.disabled = pair(2);
+        look.isPressed = isOn(s, BtnBmpData::lPressed);
+        look.adjust = isOn(s, BtnBmpData::lAdjust);
+        look.border = isOn(s, BtnBmpData::lBorder);
+        look.popup = !getData(s, WindowData::oPopup).isNil();
+        look.pane = static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64());
+        look.caption = caption == "..." ? caption : std::string();
+        look.layout = static_cast<int>(getData(s, BtnBmpData::nLayout).asInt64());
+        look.font = toHandle<HFONT>(sendIf(getData(s, WindowData::oFont), sel::hFont));
+        look.ink = static_cast<COLORREF>(getData(s, WindowData::nClrText).asInt64());
+        paintBitmapButton(h, dc, look);
     }
     if (caption != "...") drawCaption(dc, s, client, shift);
-    if (!IsWindowEnabled(h) && !slot(s, 2)) rt::runtime().call("BTNDISABLE", {handleValue(h), handleValue(dc)});
+    if (!IsWindowEnabled(h) && !slot(s, 2)) embossDisabledButton(h, dc);
     RECT edge = client;
     if (transparent && isOn(s, BtnBmpData::lBorder))
         DrawEdge(dc, &edge, isOn(s, BtnBmpData::lPressed) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);

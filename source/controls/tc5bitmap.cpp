@@ -15,6 +15,8 @@
 #include "source/winapi/gdi.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/controls/tc5bitmap.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -76,7 +78,8 @@ void loadPicture(const Value& s, const Value& name) {
     setData(s, D::hPal, a && a->size() > 1 ? a->items[1] : num(0));
     setData(s, D::cBitmap, name);
     const Value bmp = getData(s, D::hBmp);
-    setSizes(s, bmp.asInt64() ? call("NBMPWIDTH", {bmp}).asInt64() : 0, bmp.asInt64() ? call("NBMPHEIGHT", {bmp}).asInt64() : 0);
+    const SIZE size = bitmapSize(toHandle<HBITMAP>(bmp));
+    setSizes(s, size.cx, size.cy);
 }
 
 // The image with its white pixels turned black, for the two-step transparent painting.
@@ -281,5 +284,8 @@ void registerTC5Bitmap() {
     b.method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tc5bitmap::make(NewArgs newArgs) { return newObjectOf("TC5Bitmap", newArgs); }
+rt::Value tc5bitmap::bare() { return bareObject("TC5Bitmap"); }
 
 }  // namespace win

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/lib/memolines.h"
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
 #include "source/controls/controls.h"
@@ -18,6 +19,8 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/core/ttimer.h"
+#include "source/controls/tc5tip.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -80,12 +83,12 @@ Value mNew(Frame& f) {
 // MaxLen(cText): {widest line in pixels + 8, lines}, lines of at most 79 characters wrapped
 // as a memo's are.
 std::pair<int, int> measure(const Value& s, const std::string& text) {
-    const int lines = static_cast<int>(call("MLCOUNT", {Value::string(text), num(kLineWidth)}).asInt64());
+    const int lines = static_cast<int>(rt::lib::memoLineCount(text, kLineWidth));
     gdi::WindowContext dc(windowOf(s));
     gdi::Selection font(dc, fontOf(s));
     int widest = 0;
     for (int i = 1; i <= lines; ++i) {
-        std::string line = call("MEMOLINE", {Value::string(text), num(kLineWidth), num(i)}).str();
+        std::string line = rt::lib::memoLine(text, kLineWidth, i);
         line.erase(line.find_last_not_of(' ') + 1);
         std::wstring wide = wideFromAnsi(line);
         SIZE size{};
@@ -182,5 +185,7 @@ void registerTC5Tip() {
     b.method("MaxLen", mMaxLen).method("Destroy", mDestroy);
     b.build();
 }
+
+rt::Value tc5tip::make(NewArgs newArgs) { return newObjectOf("TC5Tip", newArgs); }
 
 }  // namespace win

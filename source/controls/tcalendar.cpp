@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/dates.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "source/base/msgbox.h"
@@ -27,6 +28,11 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
+#include "source/base/classmake.h"
+#include "source/controls/tc5tip.h"
+#include "source/controls/tc5bitmap.h"
+#include "source/controls/tmultiget.h"
+#include "source/graphics/monthdays.h"
 
 namespace win {
 
@@ -121,10 +127,10 @@ int64_t alignFormat(const Value& name, int64_t fallback) {
 
 void ymd(const Value& date, int& y, int& m, int& d) { rt::ymdFromJulian(date.julian(), y, m, d); }
 Value dateOf(int y, int m, int d) { return Value::date(rt::julianFromYMD(y, m, d)); }
-int weekday(const Value& date) { return static_cast<int>(call("DOW", {date}).asInt64()); }
+int weekday(const Value& date) { return rt::lib::dayOfWeek(rt::lib::dayOfValue(date)); }
 int64_t spDow(int64_t d) { return d == 1 ? 7 : d - 1; }
 
-int dayCount(const Value& date) { return static_cast<int>(call("NDAYSMONTH", {date}).asInt64()); }
+int dayCount(const Value& date) { return daysInMonthOf(date.julian()); }
 
 void repaint(const Value& s) {
     if (HWND h = windowOf(s)) InvalidateRect(h, nullptr, FALSE);
@@ -237,7 +243,7 @@ void adjust(const Value& s, bool centre) {
 
 // Default(): the shared tip, sizes, colours, the first month.
 void start(const Value& s) {
-    if (!shared(s, "oToolTip").isObject()) setShared(s, "oToolTip", sel::New(call("TC5TIP"), {s}));
+    if (!shared(s, "oToolTip").isObject()) setShared(s, "oToolTip", tc5tip::make({s}));
     HWND h = windowOf(s);
     RECT r{};
     GetWindowRect(h, &r);
@@ -290,7 +296,7 @@ Value newFont(const std::string& face, int64_t width, int64_t height, bool bold)
 void setUp(Frame& f, int at) {
     const Value& s = f.self();
     auto arg = [&](int i) -> const Value& { return f.arg(at + i); };
-    Value date = arg(0).isDate() && arg(0).julian() > 0 ? arg(0) : call("DATE");
+    Value date = arg(0).isDate() && arg(0).julian() > 0 ? arg(0) : Value::date(rt::lib::today());
     std::vector<Value> prompts(31);
     if (const rt::ArrayData* given = arg(18).arr())
         for (size_t i = 0; i < given->size() && i < 31; ++i)
@@ -439,7 +445,7 @@ Value mToYear(Frame& f) { return moveTo(f.self(), 0, static_cast<int>(f.arg(1).a
 // an impossible date warns and changes nothing.
 Value mSet2Date(Frame& f) {
     Value date = f.arg(1);
-    if (!date.isDate() || !date.julian()) date = call("NS2DATE", {f.arg(2), f.arg(3), f.arg(4)});
+    if (!date.isDate() || !date.julian()) date = Value::date(julianOfDay(f.arg(2).asInt64(), f.arg(3).asInt64(), f.arg(4).asInt64()));
     if (!date.julian()) {
         messageBox("Invalid Date", "Atención", MB_OK | MB_ICONEXCLAMATION);
         return flag(false);
@@ -527,7 +533,7 @@ Value mRegisBmp(Frame& f) {
     rt::ArrayData* a = bitmaps.arr();
     for (size_t i = 0; i < a->size(); ++i)
         if (getData(a->items[i], C5BitmapData::cBitmap).str() == f.arg(1).str()) return num(static_cast<int64_t>(i + 1));
-    a->items.push_back(sel::New(call("TC5BITMAP"), {f.arg(1), s, flag(true), num(0), num(0), getData(s, D::nMrgAlign)}));
+    a->items.push_back(tc5bitmap::make({f.arg(1), s, flag(true), num(0), num(0), getData(s, D::nMrgAlign)}));
     return num(static_cast<int64_t>(a->size()));
 }
 
@@ -552,7 +558,7 @@ Value mBuild(Frame& f) {
     build(f.self());
     return Value();
 }
-Value mPaint(Frame& f) { return paint(f.self()); }
+Value mPaint(Frame& f) { return calendar::paint(f.self()); }
 Value mPaintItem(Frame& f) {
     paintItem(f.self(), static_cast<int>(f.arg(1).asInt64()), toHandle<HDC>(f.arg(2)), f.arg(3).asLogical());
     return Value();
@@ -639,7 +645,7 @@ void editNote(const Value& s) {
     args[9] = num(getData(s, WindowData::nClrPane).asInt64() - 200);
     args[11] = flag(true);
     args[21] = flag(true);
-    Value editor = sel::New(call("TMULTIGET"), args);
+    Value editor = tmultiget::make(args);
     setData(s, D::oGet, editor);
     const Value calendar = s;
     setData(editor, WindowData::bLostFocus, rt::nativeBlock([calendar, day](Frame& f) {
@@ -870,5 +876,7 @@ void registerTCalendar() {
     b.method("ProcesKey", mProcesKey).method("HandleEvent", mHandleEvent);
     b.build();
 }
+
+rt::Value calendar::make(NewArgs newArgs) { return newObjectOf("TCalendar", newArgs); }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "runtime/value.h"
+#include "source/base/newargs.h"
 
 namespace win::calendar {
 
@@ -27,5 +28,9 @@ void paintOption(const rt::Value& s);
 rt::Value paint(const rt::Value& s);
 // {top, left} of a cell.
 POINT cellOrigin(const rt::Value& s, int cell);
+
+// TCalendar as the library's C++ makes it, instead of the class function by name.
+// A new TCalendar object, as TCalendar():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
 
 }  // namespace win::calendar

@@ -13,6 +13,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tc5bitmap.h"
 
 namespace win::calendar {
 
@@ -133,7 +134,7 @@ void build(const Value& s) {
     Value old = getData(s, D::oCanvas);
     if (old.isObject()) kDestroy(old);
     const COLORREF pane = static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64());
-    Value canvas = kMakeMem(rt::runtime().call("TC5BITMAP"), {num(client.right), num(client.bottom), num(pane), s});
+    Value canvas = kMakeMem(tc5bitmap::bare(), {num(client.right), num(client.bottom), num(pane), s});
     setData(s, D::oCanvas, canvas);
     HDC dc = toHandle<HDC>(kBeginPaint(canvas, {num(0)}));
     if (!dc) return;

@@ -11,6 +11,9 @@
 #include "source/controls/tclipboarddata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/controls/tclipboard.h"
+#include "source/base/classmake.h"
+#include "source/core/windowfuncs.h"
 
 namespace win {
 
@@ -74,7 +77,7 @@ Value mNew(Frame& f) {
     const Value& s = f.self();
     setData(s, ClipBoardData::nFormat, rt::lib::valueOr(f, 1, num(kText)));
     Value owner = f.arg(2);
-    if (!owner.isObject()) owner = rt::runtime().call("WNDMAIN");
+    if (!owner.isObject()) owner = mainWindowObject();
     if (!owner.isObject()) owner = defaultWindow();
     setData(s, ClipBoardData::oWnd, owner);
     return s;
@@ -128,5 +131,7 @@ void registerTClipBoard() {
     b.method("End", mClose);
     b.build();
 }
+
+rt::Value clipboard::make(NewArgs newArgs) { return newObjectOf("TClipboard", newArgs); }
 
 }  // namespace win

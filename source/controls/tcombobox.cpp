@@ -18,6 +18,9 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tcombobox.h"
+#include "source/base/classmake.h"
+#include "source/controls/tget.h"
 
 namespace win {
 
@@ -95,7 +98,7 @@ void setCommon(const Value& s, const Common& c) {
     // edit window of its own (attachEditPart).
     setData(s, ComboBoxData::oGet, Value());
     if (!(style & CBS_DROPDOWN)) return;
-    Value g = rt::runtime().call("TGET");
+    Value g = tget::bare();
     std::vector<Value> args(24);
     args[0] = num(kEditPartId);
     args[1] = getData(s, ControlData::bSetGet);
@@ -505,5 +508,8 @@ void registerTComboBox() {
     b.method("SetBitmaps", mSetBitmaps).method("DrawItem", mDrawItem).method("FillMeasure", mFillMeasure);
     b.build();
 }
+
+rt::Value tcombobox::make(NewArgs newArgs) { return newObjectOf("TComboBox", newArgs); }
+rt::Value tcombobox::bare() { return bareObject("TComboBox"); }
 
 }  // namespace win

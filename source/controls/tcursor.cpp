@@ -12,6 +12,9 @@
 #include "source/controls/tbtnbmpdata.h"
 #include "source/controls/tcursordata.h"
 #include "source/handles.h"
+#include "source/controls/tcursor.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -65,7 +68,7 @@ Value mNew(Frame& f) {
 Value mEnd(Frame& f) {
     const Value& s = f.self();
     Value h = getData(s, CursorData::hCursor);
-    if (!getData(s, CursorData::lPredef).asLogical() && h.asInt64()) rt::runtime().call("DESTROYCURSOR", {h});
+    if (!getData(s, CursorData::lPredef).asLogical() && h.asInt64()) destroyCursor(toHandle<HCURSOR>(h));
     setData(s, CursorData::hCursor, num(0));
     return Value();
 }
@@ -89,12 +92,12 @@ Value mNewBmp(Frame& f) {
         bitmap = source;
         palette = num(0);
     }
-    rt::Symbol* maker = rt::runtime().symbols.find("CREATEBMPCURSOR");
-    if (!bitmap.asInt64() || !maker || !maker->defined()) return s;
+    if (!bitmap.asInt64()) return s;
     mEnd(f);
-    std::vector<Value> args = {bitmap, palette};
-    for (int i = 2; i <= f.count(); ++i) args.push_back(f.arg(i));
-    setData(s, CursorData::hCursor, rt::runtime().call("CREATEBMPCURSOR", std::span<const Value>(args)));
+    const POINT hot{static_cast<LONG>(rt::lib::intOr(f, 2, 0)), static_cast<LONG>(rt::lib::intOr(f, 3, 0))};
+    setData(s, CursorData::hCursor,
+            handleValue(cursorFromBitmap(toHandle<HBITMAP>(bitmap), toHandle<HPALETTE>(palette), hot, rt::lib::boolOr(f, 4, false),
+                                         cursorColours(f.arg(5)), cursorColours(f.arg(6)), cursorColours(f.arg(8)))));
     setData(s, CursorData::lPredef, flag(false));
     return s;
 }
@@ -109,5 +112,7 @@ void registerTCursor() {
     b.method("New", mNew).method("NewBmp", mNewBmp).method("End", mEnd);
     b.build();
 }
+
+rt::Value tcursor::make(NewArgs newArgs) { return newObjectOf("TCursor", newArgs); }
 
 }  // namespace win

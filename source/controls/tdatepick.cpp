@@ -14,12 +14,15 @@
 #include <string>
 
 #include "runtime/lib/datetext.h"
+#include "runtime/lib/setfuncs.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
+#include "runtime/settings.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/tdatepickdata.h"
+#include "source/controls/datepick.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
@@ -109,7 +112,7 @@ Value newPicker(Frame& f, int64_t extraStyle, AfterCreate afterCreate) {
     setData(s, WindowData::nId, sel::GetNewId(s));
     sel::SetColor(s, {rt::lib::valueOr(f, 8, num(GetSysColor(COLOR_WINDOWTEXT))),
                       rt::lib::valueOr(f, 9, num(GetSysColor(COLOR_WINDOW)))});
-    call("INITCOMMON");
+    initDatePickers();
     if (windowOf(owner)) {
         sel::Create(s, {Value::string(kPickerClass)});
         Value controls = getData(owner, WindowData::aControls);
@@ -136,7 +139,7 @@ Value redefinePicker(Frame& f) {
     setData(s, WindowData::bWhen, f.arg(11));
     setData(s, WindowData::bValid, f.arg(12));
     setData(s, ControlData::bChange, f.arg(13));
-    call("INITCOMMON");
+    initDatePickers();
     Value idAndOwner[] = {f.arg(1), f.arg(3).isObject() ? f.arg(3) : defaultWindow()};
     return sel::Redefine.sendSuper(s, f.methodClass, idAndOwner);
 }
@@ -163,7 +166,7 @@ Value mCToChar(Frame& f) {
 
 Value pickedDate(const Value& s) {
     if (getData(s, DatePickData::lEmpty).asLogical()) return Value::date(0);
-    return call("GETDATEPICK", {getData(s, WindowData::hWnd)});
+    return pickerDate(windowOf(s));
 }
 
 void showDate(const Value& s, const Value& date, bool empty) {
@@ -173,7 +176,7 @@ void showDate(const Value& s, const Value& date, bool empty) {
     if (!empty) rt::ymdFromJulian(jd, y, m, d);
     setData(s, DatePickData::lEmpty, flag(empty));
     if (HWND h = windowOf(s))
-        call("SETDATEPICK", {handleValue(h), num(y), num(m), num(d), num(empty ? GDT_NONE : GDT_VALID)});
+        setPickerDate(h, y, m, d, empty);
 }
 
 // The picture in the picker's format language: "@d" the run-time's format, "@e" day first.
@@ -184,7 +187,7 @@ void applyFormat(const Value& s) {
     std::string lower;
     for (char c : format) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string dateFormat;
-    for (char c : call("SET", {num(4)}).str()) dateFormat += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : rt::lib::textSetting(rt::setnum::DateFormat)) dateFormat += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "@d") {
         format = dateFormat;
     } else if (lower == "@e") {

@@ -5,9 +5,13 @@
 #include "runtime/lib/values.h"
 #include "source/base/prelude.h"
 #include "source/controls/controls.h"
+#include "source/controls/tdlgfind.h"
 #include "source/core/tdialogdata.h"
+#include "source/core/commondialogs.h"
+#include "source/core/messageloop.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -32,13 +36,12 @@ Value mNew(Frame& f) {
     setData(s, DialogData::lHelpIcon, flag(true));
     setData(s, WindowData::nResult, num(0));
     setData(s, WindowData::nLastKey, num(0));
-    rt::Cell message(num(0));
-    Value h = call("FINDTEXT", {Value::string(rt::lib::textOr(f, 1)), handleValue(windowOf(f.arg(2))), num(0),
-                                Value::byRef(&message)});
-    if (!h.asInt64()) return s;
-    call("REGDIALOG", {h});
-    if (!findMessage(s)) kSetNFindMsgString(s, {message.value});
-    setData(s, WindowData::hWnd, h);
+    UINT message = 0;
+    HWND h = openFindDialog(rt::lib::textOr(f, 1), windowOf(f.arg(2)), &message);
+    if (!h) return s;
+    registerDialog(h);
+    if (!findMessage(s)) kSetNFindMsgString(s, {num(message)});
+    setData(s, WindowData::hWnd, handleValue(h));
     setData(s, WindowData::lVisible, flag(true));
     sel::Link(s);
     return s;
@@ -56,10 +59,15 @@ Value mCommand(Frame&) {
 }
 
 // DLGFINDTEXT(cText, oWnd)
-Value fnDlgFindText(Frame& f) { return sel::New(call("TDLGFIND"), {f.arg(1), f.arg(2)}); }
+Value fnDlgFindText(Frame& f) { return openFindText(f.arg(1), f.arg(2)); }
 
 }  // namespace tdlgfind_local
 }  // namespace
+
+Value openFindText(const Value& text, const Value& owner) {
+    using namespace tdlgfind_local;
+    return newObjectOf("TDlgFind", {text, owner});
+}
 
 void registerTDlgFind() {
     using namespace tdlgfind_local;

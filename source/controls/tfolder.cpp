@@ -15,6 +15,7 @@
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tfolderdata.h"
+#include "source/controls/tabstrip.h"
 #include "source/core/messageloop.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/tdialogdata.h"
@@ -25,6 +26,10 @@
 #include "source/winapi/gdi.h"
 #include "source/graphics/tfont.h"
 #include "source/core/tdialog.h"
+#include "source/controls/tfolder.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/core/sysdisplay.h"
 
 namespace win {
 
@@ -88,7 +93,8 @@ void activatePage(const Value& s, const Value& page, int row, int col, int w, in
     if (programThemed() && !getData(s, ControlData::lTransparent).asLogical() &&
         !getData(brush, BrushData::hBitmap).asInt64())
         setData(page, WindowData::bEraseBkGnd, rt::nativeBlock([hp](Frame& f) {
-            return rt::runtime().call("DRAWPBACK", {handleValue(hp), f.arg(1)});
+            drawParentBack(hp, toHandle<HDC>(f.arg(1)));
+            return Value();
         }));
     ShowWindow(hp, SW_HIDE);
 }
@@ -161,7 +167,7 @@ std::vector<Value> startData(const Value& s, const Value& prompts, const Value& 
     setData(s, FolderData::aDialogs, Value::array());
     setData(s, FolderData::aEnable, Value::array(std::vector<Value>(p.size(), flag(true))));
     setData(s, FolderData::nOption, opt.isNumber() ? opt : num(1));
-    setData(s, FolderData::nFdHeight, num(rt::runtime().call("LARGEFONTS").asLogical() ? 25 : 22));
+    setData(s, FolderData::nFdHeight, num(largeFonts() ? 25 : 22));
     setData(s, FolderData::oFont2, boldSystemFont());
     OSVERSIONINFOW v{};
     v.dwOSVersionInfoSize = sizeof v;
@@ -331,8 +337,8 @@ Value mSetPrompts(Frame& f) {
     sized(itemsOf(s, FolderData::aHelps), prompts.size(), Value());
     SendMessageW(h, TCM_DELETEALLITEMS, 0, 0);
     for (size_t i = prompts.size(); i-- > 0;)
-        rt::runtime().call("TABCTRLADD", {getData(s, WindowData::hWnd), prompts[i], flag(enabled(s, static_cast<int64_t>(i) + 1)),
-                                          num(static_cast<int64_t>(i) + 1)});
+        insertTab(h, prompts[i].deref().isString() ? prompts[i].deref().str() : std::string(),
+                  enabled(s, static_cast<int64_t>(i) + 1), static_cast<int>(i) + 1);
     const auto& helps = itemsOf(s, FolderData::aHelps);
     for (int64_t i = 1; i <= pageCount(s); ++i)
         setData(pageAt(s, i), WindowData::nHelpId, helps[static_cast<size_t>(i - 1)]);
@@ -347,7 +353,7 @@ Value mSetItemText(Frame& f) {
     int64_t n = f.arg(1).asInt64();
     auto& prompts = itemsOf(s, FolderData::aPrompts);
     if (n < 1 || n > static_cast<int64_t>(prompts.size())) return Value();
-    rt::runtime().call("TABSETITEM", {getData(s, WindowData::hWnd), f.arg(1), f.arg(2)});
+    setTabText(windowOf(s), static_cast<int>(n), f.arg(2).isString() ? f.arg(2).str() : std::string());
     prompts[static_cast<size_t>(n - 1)] = f.arg(2);
     return Value();
 }
@@ -514,7 +520,7 @@ Value mCtlColor(Frame& f) {
     wchar_t cls[32] = {};
     if (ctl) GetClassNameW(ctl, cls, 32);
     if (programThemed() && (lstrcmpiW(cls, L"Button") == 0 || lstrcmpiW(cls, L"Static") == 0))
-        return rt::runtime().call("DRAWTHEMED", allArgs(f));
+        return handleValue(drawThemedControl(ctl, toHandle<HDC>(f.arg(2))));
     return sel::CtlColor.sendSuper(s, f.methodClass, allArgs(f));
 }
 
@@ -545,12 +551,7 @@ Value mRegister(Frame&) { return flag(true); }
 
 // SYSWAIT(nSeconds = 0.1): pending messages run until that time has passed; nil.
 Value fnSysWait(Frame& f) {
-    double seconds = rt::lib::numberOr(f, 1, 0.1);
-    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(0.0, seconds) * 1000);
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        if (!sysRefresh()) break;   // the loop is ending: the quit message is passed on
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)), QS_ALLINPUT);
-    }
+    sysWait(rt::lib::numberOr(f, 1, 0.1));
     return Value();
 }
 
@@ -580,5 +581,7 @@ void registerTFolder() {
     static constexpr rt::NamedFunction kFunctions[] = {{"SYSWAIT", fnSysWait}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value tfolder::bare() { return bareObject("TFolder"); }
 
 }  // namespace win

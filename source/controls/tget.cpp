@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/picture.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
@@ -28,6 +29,8 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/core/tdlgitem.h"
 
 namespace win {
 
@@ -163,8 +166,7 @@ bool isThemed() { return programThemed(); }
 
 // The value shown when the field is built: through the picture, or as text.
 std::string captionOf(const Value& v, const std::string& picture) {
-    Value t = rt::runtime().call("TRANSFORM", {v, Value::string(picture)});
-    return t.isString() ? t.str() : std::string();
+    return rt::picture::transform(v, picture);
 }
 
 // A value block over a private text, for a field created without one.
@@ -189,13 +191,20 @@ bool optBlock(const Frame& f, std::initializer_list<int> at) {
     return true;
 }
 
+// LXGETNEW's work: the get object (a TClipGet) over a variable's block, made with those
+// arguments of its New (nRow, nCol, bSetGet, cVarName, cPicture).
+Value newClipGet(std::span<const Value> args) {
+    Value g = rt::newObject(rt::runtime().classes.find("TCLIPGET"));
+    return sel::New(g, args);
+}
+
 // The data New and ReDefine set alike.
 void setCommonData(const Value& s, const Value& setGet, const Value& picture, const Value& name) {
     setData(s, ControlData::bSetGet, setGet);
     setData(s, GetData::cPicture, picture);
     setData(s, WindowData::cVarName, name);
     Value args[] = {num(20), num(20), setGet, name.isString() ? name : Value(), picture.isString() ? picture : Value()};
-    setData(s, GetData::oGet, rt::runtime().call("LXGETNEW", args));
+    setData(s, GetData::oGet, newClipGet(args));
     setData(s, GetData::bPostKey, defaultPostKey());
     setData(s, GetData::nPos, num(1));
     setData(s, GetData::hHeap, num(0));
@@ -378,7 +387,7 @@ Value mCreateButton(Frame& f) {
     RECT r{};
     GetClientRect(windowOf(s), &r);
     int64_t side = r.bottom - 2;
-    Value button = rt::runtime().call("TDLGITEM");
+    Value button = tdlgitem::bare();
     setData(button, WindowData::oWnd, s);
     setRectData(button, 1, r.right - side - 1, side, r.right - 2);
     setData(button, WindowData::cCaption, Value::string("..."));
@@ -716,10 +725,7 @@ Value mCGenPrg(Frame& f) {
 Value mClipDisplay(Frame& f) { return f.self(); }
 
 // LXGETNEW(nRow, nCol, bSetGet, cVarName, cPicture, cColorSpec): a new TClipGet.
-Value fnLxGetNew(Frame& f) {
-    Value g = rt::newObject(rt::runtime().classes.find("TCLIPGET"));
-    return sel::New(g, allArgs(f));
-}
+Value fnLxGetNew(Frame& f) { return newClipGet(allArgs(f)); }
 
 }  // namespace tget_local
 }  // namespace
@@ -752,5 +758,8 @@ void registerTGet() {
     static constexpr rt::NamedFunction kFunctions[] = {{"LXGETNEW", fnLxGetNew}, {"SETGETCOLORFOCUS", fnSetGetColorFocus}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value tget::make(NewArgs newArgs) { return newObjectOf("TGet", newArgs); }
+rt::Value tget::bare() { return bareObject("TGet"); }
 
 }  // namespace win

@@ -8,6 +8,7 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/tgetdata.h"
+#include "source/base/newargs.h"
 
 namespace win::tget {
 
@@ -48,5 +49,11 @@ void assignAndNotify(const Value& s);
 // The key, mouse and clipboard handlers (tget_keys.cpp) and the stepping (tget_spin.cpp).
 void addKeyMethods(rt::ClassBuilder& b);
 void addSpinMethods(rt::ClassBuilder& b);
+
+// TGet as the library's C++ makes it, instead of the class function by name.
+// A new TGet object, as TGet():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+// A bare TGet object, as TGet() gives it, for a constructor other than New.
+rt::Value bare();
 
 }  // namespace win::tget

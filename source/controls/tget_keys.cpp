@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -13,6 +14,7 @@
 #include "source/controls/tgetdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -248,7 +250,7 @@ Value mKeyChar(Frame& f) {
     if (picture.isString() && picture.str().find("@!") != std::string::npos && key >= 32 && key <= 255)
         key = rt::codepage::ansiUpper(static_cast<unsigned char>(key));
     if (f.arg(2).asInt64() & 0x1000000) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) {
             rt::Frame* caller = rt::runtime().frameAt(4);
             rt::runtime().evalBlock(action, {Value::string(caller ? std::string(caller->name) : std::string()),
@@ -437,8 +439,8 @@ Value mSelFile(Frame& f) {
     const Value& s = f.self();
     Value current = evalIfBlock(s, ControlData::bSetGet);
     std::string mask = rt::lib::textOr(f, 1, current.isString() ? current.str() : std::string("*.*"));
-    Value name = rt::runtime().call("CGETFILE", {Value::string(mask), Value::string(rt::lib::textOr(f, 2, "Please select a file"))});
-    if (name.isString() && !name.str().empty()) {
+    Value name = Value::string(chooseFile({.filterOrName = mask, .title = rt::lib::textOr(f, 2, "Please select a file")}));
+    if (!name.str().empty()) {
         sel::assign_cText(s, {name});
         return name;
     }

@@ -1,6 +1,7 @@
 // TIcon: a 32 x 32 control showing an icon from the resource library or a file; the control
 // owns the icon, and a file's icon that a resource replaces is destroyed at once.
 #include <windows.h>
+#include <shellapi.h>
 
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
@@ -10,6 +11,10 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/base/resources.h"
+#include "source/controls/ticon.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/winapi/winfuncs.h"
 
 namespace win {
 
@@ -18,19 +23,19 @@ namespace ticon_local {
 
 void replaceIcon(const Value& s, const Value& icon) {
     Value old = getData(s, IconData::hIcon);
-    if (old.asInt64() && old.asInt64() != icon.asInt64()) rt::runtime().call("DESTROYICON", {old});
+    if (old.asInt64() && old.asInt64() != icon.asInt64()) DestroyIcon(toHandle<HICON>(old));
     setData(s, IconData::hIcon, icon.asInt64() ? icon : num(0));
 }
 
 Value fileIcon(const Value& file) {
     if (!file.isString() || file.str().empty() || GetFileAttributesA(file.str().c_str()) == INVALID_FILE_ATTRIBUTES)
         return num(0);
-    return rt::runtime().call("EXTRACTICON", {file, num(0)});
+    return handleValue(ExtractIconA(programInstance(), file.str().c_str(), 0));
 }
 
 Value resourceIcon(const Value& name) {
     if (!(name.isString() && !name.str().empty()) && !name.isNumber()) return num(0);
-    return rt::runtime().call("LOADICON", {handleValue(resourceModule()), name});
+    return handleValue(loadIcon(resourceModule(), name));
 }
 
 // The file's icon, then the resource's when there is one (it wins; the file's is destroyed).
@@ -85,7 +90,7 @@ Value mInitiate(Frame& f) {
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
-    return rt::runtime().call("DRAWICON", {getData(s, WindowData::hDC), num(0), num(0), getData(s, IconData::hIcon)});
+    return flag(DrawIcon(toHandle<HDC>(getData(s, WindowData::hDC)), 0, 0, toHandle<HICON>(getData(s, IconData::hIcon))) != 0);
 }
 
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
@@ -138,5 +143,7 @@ void registerTIcon() {
     b.method("SetFile", mSetFile).method("Initiate", mInitiate).method("End", mEnd);
     b.build();
 }
+
+rt::Value ticon::make(NewArgs newArgs) { return newObjectOf("TIcon", newArgs); }
 
 }  // namespace win

@@ -2,12 +2,17 @@
 // palette) and whose picture can be saved in another format.
 #include <windows.h>
 
+#include <optional>
+
 #include "source/base/prelude.h"
 #include "source/controls/tbitmap.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/controls/timagedata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/controls/timage.h"
+#include "source/base/classmake.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -37,9 +42,9 @@ Value mLoadImage(Frame& f) { return loadImageWith(f, true); }
 // LoadFromMemory(cImage): the old picture kept when the data is no picture.
 Value mLoadFromMemory(Frame& f) {
     const Value& s = f.self();
-    rt::Cell format(num(-1));
-    Value h = rt::runtime().call("FILOADFROMMEMORY", {f.arg(1), Value::byRef(&format)});
-    setData(s, ImageData::nFormat, format.value);
+    std::optional<int> format;
+    Value h = handleValue(loadImageFromMemory(f.arg(1).str(), &format));
+    setData(s, ImageData::nFormat, num(format.value_or(-1)));
     if (!h.asInt64()) return flag(false);
     adoptPicture(s, h, num(0));
     kHasAlpha(s);
@@ -52,12 +57,12 @@ Value mSaveImage(Frame& f) {
     const Value& s = f.self();
     char folder[MAX_PATH + 1] = {}, temp[MAX_PATH + 1] = {};
     if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "img", 0, temp)) return flag(false);
-    Value dib = rt::runtime().call("DIBFROMBITMAP", {getData(s, BitmapData::hBitmap), getData(s, BitmapData::hPalette)});
-    bool written = dib.asInt64() && rt::runtime().call("DIBWRITE", {Value::string(temp), dib}).asLogical();
-    if (dib.asInt64()) GlobalFree(toHandle<HGLOBAL>(dib));
-    Value saved = written ? rt::runtime().call("FISAVEIMG", {Value::string(temp), f.arg(1), f.arg(2), f.arg(3)}) : flag(false);
+    HGLOBAL dib = dibFromBitmap(toHandle<HBITMAP>(getData(s, BitmapData::hBitmap)), toHandle<HPALETTE>(getData(s, BitmapData::hPalette)));
+    bool written = dib && writeDibFile(temp, dib);
+    if (dib) GlobalFree(dib);
+    bool saved = written && saveImageFile(temp, f.arg(1).str(), static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()));
     DeleteFileA(temp);
-    return flag(saved.asLogical());
+    return flag(saved);
 }
 
 Value mProgress(Frame& f) {
@@ -77,5 +82,7 @@ void registerTImage() {
     b.method("Progress", mProgress).method("LoadFromMemory", mLoadFromMemory);
     b.build();
 }
+
+rt::Value timage::make(NewArgs newArgs) { return newObjectOf("TImage", newArgs); }
 
 }  // namespace win

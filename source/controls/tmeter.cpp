@@ -14,6 +14,7 @@
 #include "source/graphics/gdifuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -163,5 +164,7 @@ void registerTMeter() {
     b.method("Initiate", meterInitiate);
     b.build();
 }
+
+rt::Value tmeter::make(NewArgs newArgs) { return newObjectOf("TMeter", newArgs); }
 
 }  // namespace win

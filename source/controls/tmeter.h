@@ -4,6 +4,7 @@
 
 #include "source/base/prelude.h"
 #include "source/controls/stdcontrol.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -46,3 +47,9 @@ Value meterInitiate(Frame& f);
 Value meterDisplay(Frame& f);
 
 }  // namespace win
+
+namespace win::tmeter {
+// TMeter as the library's C++ makes it, instead of the class function by name.
+// A new TMeter object, as TMeter():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::tmeter

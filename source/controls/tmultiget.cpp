@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/lib/files.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/settings.h"
 #include "source/base/clipboard.h"
@@ -18,6 +20,7 @@
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tget.h"
 #include "source/controls/tmultigetdata.h"
+#include "source/controls/tdlgfind.h"
 #include "source/core/notesjob.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -25,6 +28,8 @@
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/controls/tmultiget.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -242,7 +247,7 @@ Value mSaveToFile(Frame& f) {
     if (name.empty()) return flag(false);
     std::string temp = name + ".$$$";
     std::string t = text(f.self());
-    bool ok = rt::runtime().call("MEMOWRIT", {Value::string(temp), Value::string(t)}).asLogical();
+    bool ok = rt::lib::memoWrite(temp, t);
     if (ok) ok = MoveFileExW(wideFromAnsi(temp).c_str(), wideFromAnsi(name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (!ok) DeleteFileW(wideFromAnsi(temp).c_str());
     return flag(ok);
@@ -325,7 +330,7 @@ Value mDelLine(Frame& f) {
     return storeAndNotify(s);
 }
 
-Value mFind(Frame& f) { return callIfDefined("DLGFINDTEXT", {Value(), f.self()}); }
+Value mFind(Frame& f) { return openFindText(Value(), f.self()); }
 
 // Print(): a job "Notes", each line (as GetLine gives it) at the left edge in the application's
 // system face, sixty lines to a page; without a device context "Printer not ready!".
@@ -381,7 +386,7 @@ Value mDlgGoLine(Frame& f) {
     args[6] = Value::string("99999");
     args[13] = flag(true);   // pixels
     args[31] = Value::string("nLine");
-    d.adopt(sel::New(rt::runtime().call("TGET"), args));
+    d.adopt(tget::make(args));
     d.add("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, {30, 48, 60, 20}, IDOK).onAction([&] { d.end(1); });
     d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {102, 48, 60, 20}, IDCANCEL).cancel().onAction([&] { d.end(2); });
     if (d.runModal() == 1) goToLine(s, std::max<int64_t>(line->asInt64(), 1) - 1);
@@ -395,7 +400,7 @@ Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     int64_t key = f.arg(1).asInt64();
     if (f.arg(2).asInt64() & 0x1000000) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) {
             rt::runtime().evalBlock(action, {Value::string(""), num(0), s});
             return num(0);
@@ -507,5 +512,7 @@ void registerTMultiGet() {
     b.method("Default", nothing);
     b.build();
 }
+
+rt::Value tmultiget::make(NewArgs newArgs) { return newObjectOf("TMultiGet", newArgs); }
 
 }  // namespace win

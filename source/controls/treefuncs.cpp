@@ -19,6 +19,7 @@
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/data/browsehooks.h"
 
 namespace win {
 
@@ -110,11 +111,7 @@ Value fnTreeEnd(Frame&) { return treeEnd(); }
 
 // TREEFREE(): every default picture the builder loaded, deleted once.
 Value fnTreeFree(Frame&) {
-    ControlState& st = controlState();
-    for (const Value& h : st.treeDefaultBmps) freePaletteBitmap(h, Value::integer(0));
-    st.treeDefaultBmps.clear();
-    st.treeOpenBmp = Value();
-    st.treeCloseBmp = Value();
+    trees::freeBuilderPictures();
     return Value();
 }
 
@@ -122,9 +119,20 @@ bool sameKey(const Value& a, const Value& b) { return rt::opExactEqual(a, b).asL
 
 // SUMMARYDATAASTREE(bSkip, bStop, aLevelBlocks, bCargo): one item per row, at the first level
 // where its keys differ from the row before.
-Value fnSummaryDataAsTree(Frame& f) {
-    const Value skip = f.arg(1), stop = f.arg(2), cargo = f.arg(4);
-    const rt::ArrayData* blocks = f.arg(3).arr();
+Value fnSummaryDataAsTree(Frame& f) { return trees::summaryDataAsTree(f.arg(1), f.arg(2), f.arg(3), f.arg(4)); }
+
+}  // namespace
+
+void trees::freeBuilderPictures() {
+    ControlState& st = controlState();
+    for (const Value& h : st.treeDefaultBmps) freePaletteBitmap(h, Value::integer(0));
+    st.treeDefaultBmps.clear();
+    st.treeOpenBmp = Value();
+    st.treeCloseBmp = Value();
+}
+
+Value trees::summaryDataAsTree(const Value& skip, const Value& stop, const Value& keyBlocks, const Value& cargo) {
+    const rt::ArrayData* blocks = keyBlocks.deref().arr();
     if (!blocks || blocks->items.empty()) return trees::newList();
     const size_t levels = blocks->items.size();
     Value tree;
@@ -162,9 +170,8 @@ Value fnSummaryDataAsTree(Frame& f) {
     return tree.isObject() ? tree : trees::newList();
 }
 
-}  // namespace
-
 void registerTreeFunctions() {
+    data::browseHooks().summaryTree = trees::summaryDataAsTree;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"TREEBEGIN", fnTreeBegin}, {"_TREEITEM", fnTreeItem},
         {"TREEEND", fnTreeEnd},     {"TREEFREE", fnTreeFree},

@@ -15,6 +15,8 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tbrush.h"
+#include "source/controls/tsay.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -297,5 +299,7 @@ void registerLabelClasses() {
     rsay.method("Display", mRDisplay).method("Destroy", mRDestroy);
     rsay.build();
 }
+
+rt::Value tsay::make(NewArgs newArgs) { return newObjectOf("TSay", newArgs); }
 
 }  // namespace win

@@ -9,6 +9,8 @@
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/controls/tscrollbar.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -284,5 +286,7 @@ void registerTScrollBar() {
     b.method("Register", mRegister);
     b.build();
 }
+
+rt::Value tscrollbar::bare() { return bareObject("TScrollBar"); }
 
 }  // namespace win

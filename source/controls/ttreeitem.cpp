@@ -87,7 +87,7 @@ void setNext(const Value& item, const Value& next) {
 // The connector pictures, made on the first item.
 void ensureConnectors() {
     Value& connectors = controlState().treeConnectors;
-    if (!connectors.isArray()) connectors = rt::runtime().call("ATREEBMPS");
+    if (!connectors.isArray()) connectors = treeConnectorBitmaps();
 }
 
 Value connector(char code) {
@@ -308,11 +308,7 @@ Value mEnd(Frame& f) {
 }
 
 // GETTREEBMPS(): the connector pictures, forgotten here (the caller deletes them).
-Value fnGetTreeBmps(Frame&) {
-    Value connectors = controlState().treeConnectors;
-    controlState().treeConnectors = Value();
-    return connectors.isArray() ? connectors : Value::array();
-}
+Value fnGetTreeBmps(Frame&) { return trees::takeConnectors(); }
 
 // --- TLinkList ---------------------------------------------------------------------------
 
@@ -419,12 +415,12 @@ Value mSetLevel(Frame& f) {
 Value mListEnd(Frame& f) {
     eachItem(f.self(), endItem);
     if (controlState().liveTreeItems == 0) {
-        Value connectors = rt::runtime().call("GETTREEBMPS");
+        Value connectors = trees::takeConnectors();
         if (const rt::ArrayData* a = connectors.arr())
             for (const Value& h : a->items)
                 if (h.asInt64()) deleteGdiObject(h);
     }
-    rt::runtime().call("TREEFREE");
+    trees::freeBuilderPictures();
     return Value();
 }
 
@@ -472,6 +468,12 @@ void ownPictures(const Value& item, int which) {
 }
 
 }  // namespace trees
+
+rt::Value trees::takeConnectors() {
+    Value connectors = controlState().treeConnectors;
+    controlState().treeConnectors = Value();
+    return connectors.isArray() ? connectors : Value::array();
+}
 
 void registerTTreeItem() {
     using namespace ttreeitem_local;

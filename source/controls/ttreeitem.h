@@ -19,4 +19,15 @@ bool setTree(const rt::Value& item, const rt::Value& list);
 // Marks the item's pictures as its own (End deletes them): 1 the open one, 2 the closed one.
 void ownPictures(const rt::Value& item, int which);
 
+// GETTREEBMPS: the connector pictures the trees drew with, taken from their holder (an empty
+// array when there are none).
+rt::Value takeConnectors();
+// TREEFREE (treefuncs.cpp): the builder's default pictures freed and forgotten.
+void freeBuilderPictures();
+// SUMMARYDATAASTREE (treefuncs.cpp): a tree with one item per row, run with `skip` until `stop`
+// answers true (given the row number), at the first level where the row's keys (`keyBlocks`,
+// one block per level) differ from the row before; each item's Cargo from `cargo`. An empty
+// list when there are no key blocks or no rows.
+rt::Value summaryDataAsTree(const rt::Value& skip, const rt::Value& stop, const rt::Value& keyBlocks, const rt::Value& cargo);
+
 }  // namespace win::trees

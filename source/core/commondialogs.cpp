@@ -14,6 +14,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/core/commondialogs.h"
 #include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/winapi/folderdialog.h"
@@ -49,10 +50,10 @@ std::wstring filterList(const std::string& filter) {
     return list.append(2, L'\0');
 }
 
-DWORD fileFlags(const Frame& f, bool save) {
-    if (!f.arg(7).isNumber()) return kFileFlags;
-    DWORD flags = static_cast<DWORD>(f.arg(7).asInt64());
-    if (flags == 0) flags = (save ? kFileFlags : kOpenFileFlags) | (rt::lib::boolOr(f, 6, false) ? OFN_LONGNAMES : 0);
+DWORD fileFlags(const FileChoice& c) {
+    if (!c.flags) return kFileFlags;
+    DWORD flags = *c.flags;
+    if (flags == 0) flags = (c.save ? kFileFlags : kOpenFileFlags) | (c.longNames ? OFN_LONGNAMES : 0);
     // Several names come back separated by zeros only from the explorer-style dialog.
     if (flags & OFN_ALLOWMULTISELECT) flags |= OFN_EXPLORER;
     return flags;
@@ -61,92 +62,125 @@ DWORD fileFlags(const Frame& f, bool save) {
 // CGETFILE(cFilter, cTitle, nFilterIndex, cInitDir, lSave, lLongNames, nFlags, cFileName)
 Value fnCGetFile(Frame& f) {
     if (f.count() == 0) return Value::string("");
-    std::string first = rt::lib::textOr(f, 1);
-    bool hasFilter = first.find('|') != std::string::npos;
-    bool save = rt::lib::boolOr(f, 5, false);
-    DWORD flags = fileFlags(f, save);
-    bool multi = (flags & OFN_ALLOWMULTISELECT) != 0;
-    std::wstring filter = hasFilter ? filterList(first) : std::wstring();
-    std::wstring initial = f.arg(8).isString() ? wideText(f.arg(8).str(), kTextChars)
-                           : hasFilter && f.count() < 8 ? std::wstring()
-                                                        : wideText(first, kTextChars);
-    std::wstring file(multi ? kMultiFileBuffer : kSingleFileBuffer, L'\0');
-    std::copy(initial.begin(), initial.end(), file.begin());
-    std::wstring title = wideText(rt::lib::textOr(f, 2, "Select the file"), kTextChars);
-    std::wstring folder = wideText(rt::lib::textOr(f, 4), kTextChars);
-
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = GetActiveWindow();
-    ofn.lpstrFilter = hasFilter ? filter.c_str() : nullptr;
-    ofn.nFilterIndex = static_cast<DWORD>(rt::lib::intOr(f, 3, 0) ? rt::lib::intOr(f, 3, 0) : 1);
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    ofn.Flags = flags;
-    bool chosen = (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != 0;
-    if (ofn.nFilterIndex) coreState().fileFilterIndex = ofn.nFilterIndex;
-    if (!chosen) return Value::string("");
-    return Value::string(multi ? ansiFromWide(file) : ansiFromWide(file.c_str()));
+    FileChoice c;
+    c.filterOrName = rt::lib::textOr(f, 1);
+    c.title = rt::lib::textOr(f, 2, c.title);
+    c.filterIndex = rt::lib::intOr(f, 3, 0);
+    c.folder = rt::lib::textOr(f, 4);
+    c.save = rt::lib::boolOr(f, 5, false);
+    c.longNames = rt::lib::boolOr(f, 6, false);
+    if (f.arg(7).isNumber()) c.flags = static_cast<DWORD>(f.arg(7).asInt64());
+    // A filter passed with all eight arguments starts from itself as the name.
+    if (f.arg(8).isString()) c.fileName = f.arg(8).str();
+    else if (f.count() >= 8) c.fileName = c.filterOrName;
+    return Value::string(chooseFile(c));
 }
 
 // CGETDIR(cWinTitle, cStartDir, nRoot, cPrompt, nFlags)
 Value fnCGetDir(Frame& f) {
-    PIDLIST_ABSOLUTE root = nullptr;
-    if (f.arg(3).isNumber()) SHGetSpecialFolderLocation(nullptr, static_cast<int>(f.arg(3).asInt64()), &root);
-    FolderDialog d;
-    d.owner = GetActiveWindow();
-    d.windowTitle = wideFromAnsi(rt::lib::textOr(f, 1));
-    d.prompt = wideFromAnsi(rt::lib::textOr(f, 4));
-    d.start = wideFromAnsi(rt::lib::textOr(f, 2));
-    d.root = root;
-    d.flags = static_cast<UINT>(rt::lib::intOr(f, 5, root ? 0 : kFolderFlags));
-    std::wstring path = browseForFolder(d);
-    CoTaskMemFree(root);
-    return Value::string(ansiFromWide(path));
+    FolderChoice c;
+    c.windowTitle = rt::lib::textOr(f, 1);
+    c.start = rt::lib::textOr(f, 2);
+    if (f.arg(3).isNumber()) c.root = static_cast<int>(f.arg(3).asInt64());
+    c.prompt = rt::lib::textOr(f, 4);
+    if (f.arg(5).isNumber()) c.flags = static_cast<UINT>(f.arg(5).asInt64());
+    return Value::string(chooseFolder(c));
 }
 
 // CHOOSECOLOR(nColor, nFlags = 3): the chosen colour, nColor when cancelled.
 Value fnChooseColor(Frame& f) {
-    COLORREF custom[kCustomColours];
-    for (int n = 0; n < kCustomColours; ++n) custom[n] = kWhite - static_cast<COLORREF>(n) * kGreyStep;
-    COLORREF start = static_cast<COLORREF>(rt::lib::intOr(f, 1, 0));
-    CHOOSECOLORW cc{};
-    cc.lStructSize = sizeof cc;
-    cc.hwndOwner = GetActiveWindow();
-    cc.rgbResult = start;
-    cc.lpCustColors = custom;
-    cc.Flags = static_cast<DWORD>(rt::lib::intOr(f, 2, CC_RGBINIT | CC_FULLOPEN)) | CC_ENABLEHOOK;
-    cc.lpfnHook = noHook;
-    return Value::integer(ChooseColorW(&cc) ? cc.rgbResult : start);
+    return Value::integer(chooseColor(static_cast<COLORREF>(rt::lib::intOr(f, 1, 0)),
+                                      static_cast<DWORD>(rt::lib::intOr(f, 2, CC_RGBINIT | CC_FULLOPEN))));
 }
 
 // FINDTEXT(cFind, hWndOwner, nUnused, @nMsg): the find dialog's window; nMsg gets the number of
 // the message it sends its owner.
 Value fnFindText(Frame& f) {
+    UINT message = 0;
+    HWND h = openFindDialog(rt::lib::textOr(f, 1), toHwnd(f.arg(2)), &message);
+    f.setRef(4, Value::integer(message));
+    return handleValue(h);
+}
+
+}  // namespace
+
+std::string chooseFile(const FileChoice& c) {
+    const bool hasFilter = c.filterOrName.find('|') != std::string::npos;
+    DWORD flags = fileFlags(c);
+    bool multi = (flags & OFN_ALLOWMULTISELECT) != 0;
+    std::wstring filter = hasFilter ? filterList(c.filterOrName) : std::wstring();
+    std::wstring initial = c.fileName ? wideText(*c.fileName, kTextChars)
+                           : hasFilter ? std::wstring()
+                                       : wideText(c.filterOrName, kTextChars);
+    std::wstring file(multi ? kMultiFileBuffer : kSingleFileBuffer, L'\0');
+    std::copy(initial.begin(), initial.end(), file.begin());
+    std::wstring title = wideText(c.title, kTextChars);
+    std::wstring folder = wideText(c.folder, kTextChars);
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = hasFilter ? filter.c_str() : nullptr;
+    ofn.nFilterIndex = static_cast<DWORD>(c.filterIndex ? c.filterIndex : 1);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.Flags = flags;
+    bool chosen = (c.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != 0;
+    if (ofn.nFilterIndex) coreState().fileFilterIndex = ofn.nFilterIndex;
+    if (!chosen) return std::string();
+    return multi ? ansiFromWide(file) : ansiFromWide(file.c_str());
+}
+
+std::string chooseFolder(const FolderChoice& c) {
+    PIDLIST_ABSOLUTE root = nullptr;
+    if (c.root) SHGetSpecialFolderLocation(nullptr, *c.root, &root);
+    FolderDialog d;
+    d.owner = GetActiveWindow();
+    d.windowTitle = wideFromAnsi(c.windowTitle);
+    d.prompt = wideFromAnsi(c.prompt);
+    d.start = wideFromAnsi(c.start);
+    d.root = root;
+    d.flags = c.flags ? *c.flags : root ? 0 : kFolderFlags;
+    std::wstring path = browseForFolder(d);
+    CoTaskMemFree(root);
+    return ansiFromWide(path);
+}
+
+COLORREF chooseColor(COLORREF start, DWORD flags) {
+    COLORREF custom[kCustomColours];
+    for (int n = 0; n < kCustomColours; ++n) custom[n] = kWhite - static_cast<COLORREF>(n) * kGreyStep;
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = GetActiveWindow();
+    cc.rgbResult = start;
+    cc.lpCustColors = custom;
+    cc.Flags = flags | CC_ENABLEHOOK;
+    cc.lpfnHook = noHook;
+    return ChooseColorW(&cc) ? cc.rgbResult : start;
+}
+
+HWND openFindDialog(std::string_view findWhat, HWND owner, UINT* message) {
     CoreState& st = coreState();
     if (!st.findMessage) st.findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
-    f.setRef(4, Value::integer(st.findMessage));
+    if (message) *message = st.findMessage;
     if (st.findDialog && IsWindow(st.findDialog)) {
         BringWindowToTop(st.findDialog);
-        return handleValue(st.findDialog);
+        return st.findDialog;
     }
-    std::wstring text = wideFromAnsi(rt::lib::textOr(f, 1));
+    std::wstring text = wideFromAnsi(findWhat);
     size_t size = std::min<size_t>(std::max(text.size() + 1, kFindBuffer), 0xFFFF);
     st.findBuffer.assign(size, L'\0');
     std::copy_n(text.begin(), std::min(text.size(), size - 1), st.findBuffer.begin());
-    HWND owner = toHwnd(f.arg(2));
     st.findRecord = FINDREPLACEW{};
     st.findRecord.lStructSize = sizeof st.findRecord;
     st.findRecord.hwndOwner = owner ? owner : GetActiveWindow();
     st.findRecord.lpstrFindWhat = st.findBuffer.data();
     st.findRecord.wFindWhatLen = static_cast<WORD>(size);
     st.findDialog = FindTextW(&st.findRecord);
-    return handleValue(st.findDialog);
+    return st.findDialog;
 }
-
-}  // namespace
 
 void registerCommonDialogFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -7,4 +7,6 @@ CoreState& coreState() {
     return state;
 }
 
+PrintJobHooks& printJobHooks() { return coreState().printJob; }
+
 }  // namespace win

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "source/core/printhooks.h"
 #include "source/winapi/gdi.h"
 
 namespace win {
@@ -100,6 +101,9 @@ struct CoreState {
     FINDREPLACEW findRecord{};
     std::vector<wchar_t> findBuffer;
     UINT findMessage = 0;
+
+    // Printing a window or the editors' notes: the print job printing/ lends the core.
+    PrintJobHooks printJob;
 };
 
 CoreState& coreState();

@@ -29,7 +29,7 @@ FARPROC entry(const char* name) {
 }
 
 // Calls the entry point with one handle argument; 0 when the library or the entry is missing.
-BOOL call(const char* name, void* argument) {
+BOOL callEntry(const char* name, void* argument) {
     FARPROC p = entry(name);
     return p ? reinterpret_cast<Ctl3dCall>(reinterpret_cast<void*>(p))(argument) : 0;
 }
@@ -41,8 +41,8 @@ void loadLibrary() {
     if (reinterpret_cast<uintptr_t>(m) < kFirstValidModule) return;
     st.ctl3dModule = m;
     HINSTANCE program = GetModuleHandleW(nullptr);
-    call("Ctl3dRegister", program);
-    call("Ctl3dAutoSubclass", program);
+    callEntry("Ctl3dRegister", program);
+    callEntry("Ctl3dAutoSubclass", program);
 }
 
 // CTL3DLOOK(hWnd, lOn) -> true when the library's call succeeded
@@ -52,12 +52,12 @@ Value fnCtl3dLook(Frame& f) {
     if (!st.ctl3dModule) return Value::logical(false);
     ++st.ctl3dUses;
     HWND h = toHwnd(f.arg(1));
-    if (f.arg(2).asLogical()) return Value::logical(call("Ctl3dSubclassCtl", h) != 0);
+    if (f.arg(2).asLogical()) return Value::logical(callEntry("Ctl3dSubclassCtl", h) != 0);
     if (!entry("Ctl3dUnsubclassCtl")) {
         messageBox("no aparece", "ok", MB_OK);
         return Value::logical(false);
     }
-    return Value::logical(call("Ctl3dUnsubclassCtl", h) != 0);
+    return Value::logical(callEntry("Ctl3dUnsubclassCtl", h) != 0);
 }
 
 }  // namespace

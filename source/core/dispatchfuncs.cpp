@@ -8,6 +8,7 @@
 #include "source/base/prelude.h"
 #include "source/base/basestate.h"
 #include "source/core/core.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 
@@ -28,18 +29,21 @@ rt::Value fnLxh(rt::Frame& f) {
 
 // XCHANGEPROC(hWnd, nSlot): the slot into the user data, our procedure in; the old one out.
 rt::Value fnXChangeProc(rt::Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(f.arg(2).asInt64()));
-    LONG_PTR old = SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&commonWindowProc));
-    return rt::Value::handle(static_cast<uint64_t>(old));
+    return rt::Value::handle(static_cast<uint64_t>(linkWindowProc(toHwnd(f.arg(1)), f.arg(2).asInt64())));
 }
 
 rt::Value fnRestProc(rt::Frame& f) {
-    LONG_PTR old = SetWindowLongPtrW(toHwnd(f.arg(1)), GWLP_WNDPROC, static_cast<LONG_PTR>(f.arg(2).asInt64()));
-    return rt::Value::handle(static_cast<uint64_t>(old));
+    return rt::Value::handle(static_cast<uint64_t>(restoreWindowProc(toHwnd(f.arg(1)), static_cast<LONG_PTR>(f.arg(2).asInt64()))));
 }
 
 }  // namespace
+
+LONG_PTR linkWindowProc(HWND h, int64_t slot) {
+    SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(slot));
+    return SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&commonWindowProc));
+}
+
+LONG_PTR restoreWindowProc(HWND h, LONG_PTR old) { return SetWindowLongPtrW(h, GWLP_WNDPROC, old); }
 
 void registerDispatchFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -6,6 +6,7 @@
 #include "source/handles.h"
 #include "source/winapi/docking.h"
 #include "source/core/core.h"
+#include "source/core/windowfuncs.h"
 
 namespace win {
 
@@ -30,17 +31,20 @@ Value fnClient(Frame& f) {
 
 // SETMINMAX(pMinMaxInfo, aInfo): max size, max position, min and max tracking sizes.
 Value fnSetMinMax(Frame& f) {
-    auto* info = reinterpret_cast<MINMAXINFO*>(static_cast<intptr_t>(f.arg(1).asInt64()));
-    const rt::ArrayData* a = f.arg(2).arr();
-    if (!info || !a) return Value::integer(0);
-    LONG* fields[] = {&info->ptMaxSize.x, &info->ptMaxSize.y, &info->ptMaxPosition.x, &info->ptMaxPosition.y,
-                      &info->ptMinTrackSize.x, &info->ptMinTrackSize.y, &info->ptMaxTrackSize.x, &info->ptMaxTrackSize.y};
-    for (size_t i = 0; i < 8 && i < a->size(); ++i)
-        if (a->items[i].isNumber()) *fields[i] = static_cast<LONG>(a->items[i].asInt64());
+    setMinMax(reinterpret_cast<MINMAXINFO*>(static_cast<intptr_t>(f.arg(1).asInt64())), f.arg(2));
     return Value::integer(0);
 }
 
 }  // namespace
+
+void setMinMax(MINMAXINFO* info, const Value& sizes) {
+    const rt::ArrayData* a = sizes.deref().arr();
+    if (!info || !a) return;
+    LONG* fields[] = {&info->ptMaxSize.x, &info->ptMaxSize.y, &info->ptMaxPosition.x, &info->ptMaxPosition.y,
+                      &info->ptMinTrackSize.x, &info->ptMinTrackSize.y, &info->ptMaxTrackSize.x, &info->ptMaxTrackSize.y};
+    for (size_t i = 0; i < 8 && i < a->size(); ++i)
+        if (a->items[i].isNumber()) *fields[i] = static_cast<LONG>(a->items[i].asInt64());
+}
 
 void registerDockingFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

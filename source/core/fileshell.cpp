@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/strings.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "source/winapi/drives.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -130,16 +132,6 @@ Value fnADrives(Frame& f) {
     return drives;
 }
 
-// Width of a text on the screen (the active window's context, its current font).
-int screenTextWidth(const std::string& text, HDC dc = nullptr, HFONT font = nullptr) {
-    gdi::DeviceContext use = dc ? gdi::DeviceContext::borrowed(dc) : gdi::DeviceContext::ofWindow(GetActiveWindow());
-    gdi::Selection chosen(use, font);
-    std::wstring t = wideFromAnsi(text);
-    SIZE s{};
-    GetTextExtentPoint32W(use, t.c_str(), static_cast<int>(t.size()), &s);
-    return s.cx;
-}
-
 Value fnGetTextWidth(Frame& f) {
     return Value::integer(screenTextWidth(f.arg(2).str(), toHandle<HDC>(f.arg(1)), toHandle<HFONT>(f.arg(3))));
 }
@@ -165,9 +157,8 @@ Value fnXPadC(Frame& f) {
     int width = screenTextWidth(text), fillWidth = std::max(1, screenTextWidth(fill));
     int64_t pixels = f.arg(2).asInt64();
     if (pixels <= width) return Value::string(text);
-    Value args[] = {Value::string(text), Value::integer(static_cast<int64_t>(text.size()) + (pixels - width) / fillWidth),
-                    Value::string(fill)};
-    return rt::runtime().call("PADC", args);
+    const int64_t columns = static_cast<int64_t>(text.size()) + (pixels - width) / fillWidth;
+    return Value::string(rt::lib::paddedCenter(text, columns, fill.empty() ? ' ' : fill[0]));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "source/core/tdialog.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
@@ -75,12 +76,15 @@ BOOL CALLBACK fixOne(HWND child, LPARAM) {
 }
 
 Value fnFixSays(Frame& f) {
-    HWND h = toHwnd(f.arg(1));
-    if (IsWindow(h)) EnumChildWindows(h, fixOne, 0);
+    fixSays(toHwnd(f.arg(1)));
     return Value();
 }
 
 }  // namespace
+
+void fixSays(HWND dialog) {
+    if (IsWindow(dialog)) EnumChildWindows(dialog, fixOne, 0);
+}
 
 void registerFixSays() { rt::runtime().symbols.defineLibrary("FIXSAYS", fnFixSays); }
 

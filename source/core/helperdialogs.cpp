@@ -20,6 +20,7 @@
 #include "runtime/runtime.h"
 #include "source/core/messagewait.h"
 #include "source/core/corestate.h"
+#include "source/core/commondialogs.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
 
@@ -134,8 +135,10 @@ Value fnCGetFile32(Frame& f) {
     if (f.arg(6).isNumber()) keys.emplace_back("Flags", numberText(f.arg(6)));
     std::optional<HelperIni> ini = runHelper(save ? "GetSaveFileName" : "GetOpenFileName", keys, save ? 2 : 1);
     if (!ini) {
-        Value args[] = {f.arg(1), f.arg(2), f.arg(3), f.arg(4), Value::logical(save), Value(), f.arg(6)};
-        return rt::runtime().call("CGETFILE", args);
+        FileChoice c{.filterOrName = first, .filterIndex = rt::lib::intOr(f, 3, 0), .folder = rt::lib::textOr(f, 4), .save = save};
+        c.title = rt::lib::textOr(f, 2, c.title);
+        if (f.arg(6).isNumber()) c.flags = static_cast<DWORD>(f.arg(6).asInt64());
+        return Value::string(chooseFile(c));
     }
     std::string file = answerOf(*ini, "lpstrFile");
     std::string index = answerOf(*ini, "nFilterIndex");
@@ -154,7 +157,7 @@ Value fnCGetDir32(Frame& f) {
     if (f.arg(1).isString()) keys.emplace_back("lpstrTitle", f.arg(1).str());
     if (f.arg(2).isString()) keys.emplace_back("lpstrDirectory", f.arg(2).str());
     std::optional<HelperIni> ini = runHelper("GetDirectory", keys, 3);
-    if (!ini) return rt::runtime().call("CGETDIR", {f.arg(1)});
+    if (!ini) return Value::string(chooseFolder({.windowTitle = rt::lib::textOr(f, 1)}));
     std::string folder = answerOf(*ini, "lpstrDirectory");
     ini->erase();
     return Value::string(folder);

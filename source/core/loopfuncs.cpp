@@ -6,6 +6,7 @@
 #include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/core/core.h"
+#include "source/menus/menustate.h"
 
 namespace win {
 
@@ -52,6 +53,7 @@ Value fnPostQuitMessage(Frame& f) {
 }  // namespace
 
 void registerMessageLoopFunctions() {
+    menuState().refreshLoop = sysRefresh;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"WINRUN", windowCommand<runMessageLoop>}, {"SYSREFRESH", fnSysRefresh}, {"SETWNDAPP", fnSetWndApp},
         {"GETWNDAPP", fnGetWndApp}, {"LWRUNNING", fnLWRunning}, {"_LASTKEY", fnLastKey}, {"REGDIALOG", fnRegDialog},

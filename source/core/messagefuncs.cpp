@@ -17,6 +17,8 @@
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/core/core.h"
+#include "source/core/windowfuncs.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -34,10 +36,7 @@ Value fnGetWindow(Frame& f) { return handleValue(GetWindow(hwndArg(f), static_ca
 Value fnGetWindowThreadProcessId(Frame& f) { return Value::integer(GetWindowThreadProcessId(hwndArg(f), nullptr)); }
 
 // GETWINDOWTEXT(hWnd): "" for no window or no text.
-Value fnGetWindowText(Frame& f) {
-    HWND h = hwndArg(f);
-    return Value::string(IsWindow(h) ? windowText(h) : std::string());
-}
+Value fnGetWindowText(Frame& f) { return Value::string(textOfWindow(hwndArg(f))); }
 
 Value fnGetWinTxtLenght(Frame& f) { return Value::integer(GetWindowTextLengthW(hwndArg(f))); }
 
@@ -60,12 +59,7 @@ Value fnMGetCreate(Frame& f) {
 }
 
 // MGETLINE(hWnd, nLine): the 1-based line, at most 255 characters.
-Value fnMGetLine(Frame& f) {
-    wchar_t line[256] = {};
-    line[0] = 255;   // EM_GETLINE reads the buffer's size from its first word
-    LRESULT n = SendMessageW(hwndArg(f), EM_GETLINE, static_cast<WPARAM>(intOr(f, 2, 1) - 1), reinterpret_cast<LPARAM>(line));
-    return Value::string(ansiFromWide(std::wstring_view(line, n > 0 && n <= 255 ? static_cast<size_t>(n) : 0)));
-}
+Value fnMGetLine(Frame& f) { return Value::string(editLine(hwndArg(f), intOr(f, 2, 1))); }
 
 Value fnMGetReplace(Frame& f) {
     std::wstring text = wideFromAnsi(textOr(f, 2));
@@ -75,14 +69,7 @@ Value fnMGetReplace(Frame& f) {
 
 // GETTEXTHEIGHT(hWnd, hDC): the character height of the font in hDC, or in the window's own
 // context (the active window's when hWnd is 0).
-Value fnGetTextHeight(Frame& f) {
-    HDC given = toHandle<HDC>(f.arg(2));
-    HWND h = hwndArg(f) ? hwndArg(f) : GetActiveWindow();
-    gdi::DeviceContext dc = given ? gdi::DeviceContext::borrowed(given) : gdi::DeviceContext::ofWindow(h);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return Value::integer(tm.tmHeight);
-}
+Value fnGetTextHeight(Frame& f) { return Value::integer(screenTextHeight(hwndArg(f), toHandle<HDC>(f.arg(2)))); }
 
 // A text lParam travels as a private zero-ended copy; other values as numbers.
 std::unique_ptr<std::string> textCopy(const Value& v) {
@@ -207,6 +194,15 @@ Value fnGlobalFree(Frame& f) {
 }
 
 }  // namespace
+
+std::string textOfWindow(HWND h) { return IsWindow(h) ? windowText(h) : std::string(); }
+
+std::string editLine(HWND edit, int64_t number) {
+    wchar_t line[256] = {};
+    line[0] = 255;   // EM_GETLINE reads the buffer's size from its first word
+    LRESULT n = SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(number - 1), reinterpret_cast<LPARAM>(line));
+    return ansiFromWide(std::wstring_view(line, n > 0 && n <= 255 ? static_cast<size_t>(n) : 0));
+}
 
 void registerMessageFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

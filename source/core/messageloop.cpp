@@ -7,6 +7,8 @@
 // kept by the dispatcher and rethrown here, once the message's dispatch has returned.
 #include "source/core/messageloop.h"
 
+#include <algorithm>
+
 #include "runtime/runtime.h"
 #include "source/base/prelude.h"
 #include "source/base/basestate.h"
@@ -154,6 +156,14 @@ bool canRegisterDialog() {
     for (HWND h : coreState().modeless)
         if (!h) return true;
     return false;
+}
+
+void sysWait(double seconds) {
+    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(0.0, seconds) * 1000);
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        if (!sysRefresh()) break;   // the loop is ending: the quit message is passed on
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)), QS_ALLINPUT);
+    }
 }
 
 }  // namespace win

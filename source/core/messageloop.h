@@ -1,5 +1,6 @@
-// The one message loop (WINRUN), its non-waiting twin (SYSREFRESH), the modeless-dialog
-// registry whose dialogs get their dialog keys inside the loop, and the accelerator table.
+// The one message loop (WINRUN), its non-waiting twin (SYSREFRESH) and its timed one (SYSWAIT),
+// the modeless-dialog registry whose dialogs get their dialog keys inside the loop, and the
+// accelerator table.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,8 @@ bool sysRefresh();
 // Dispatches what is waiting up to the first keyboard or mouse message, which stays queued:
 // inside a menu's own tracking loop, keys typed ahead belong to that loop.
 void sysRefreshKeepingInput();
+// Dispatches what comes until `seconds` have passed, or until the loop takes WM_QUIT (passed on).
+void sysWait(double seconds = 0.1);
 
 bool registerDialog(HWND hDlg);
 bool deregisterDialog(HWND hDlg);

@@ -3,7 +3,10 @@
 
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/core/printhooks.h"
 #include "source/handles.h"
+#include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -15,32 +18,31 @@ const rt::Selector kHdc("hDC"), kHdcOut("hDCOut");
 
 NotesJob::NotesJob() {
     using namespace notesjob_local;
-    rt::Value printer = rt::runtime().call("PRINTBEGIN", {rt::Value::string("Notes"), rt::Value::logical(false),
-                                                          rt::Value::logical(false)});
+    rt::Value printer = printJobHooks().begin("Notes", false);
     printer_ = printer;
     dc_ = toHandle<HDC>(kHdc.sendIf(printer));
     if (!dc_) {
-        if (printer.isObject()) rt::runtime().call("PRINTEND");
+        if (printer.isObject()) printJobHooks().end();
         rt::runtime().call("MSGSTOP", {rt::Value::string("Printer not ready!")});
         return;
     }
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
 }
 
 HDC NotesJob::beginPage() {
     using namespace notesjob_local;
-    rt::runtime().call("PAGEBEGIN");
+    printJobHooks().beginPage();
     // Output goes to hDCOut: the page's recording, or the printer's own context.
     HDC page = toHandle<HDC>(kHdcOut.sendIf(printer_));
     return page ? page : dc_;
 }
 
-void NotesJob::endPage() { rt::runtime().call("PAGEEND"); }
+void NotesJob::endPage() { printJobHooks().endPage(); }
 
 NotesJob::~NotesJob() {
     if (!dc_) return;
-    rt::runtime().call("PRINTEND");
-    rt::runtime().call("CURSORARROW");
+    printJobHooks().end();
+    cursors::showArrow();
 }
 
 }  // namespace win

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/process.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/handles.h"
@@ -72,22 +73,9 @@ Value fnGetModuleFileName(Frame& f) {
 }
 
 // WINEXEC(cCmdLine, nShow = 1): above 31 means started; else the system's small error numbers
-// (2 file not found, 3 path not found, 11 not a program, 0 anything else). The command line
-// goes through our code page; the new process's handles are closed at once.
+// (2 file not found, 3 path not found, 11 not a program, 0 anything else).
 Value fnWinExec(Frame& f) {
-    std::wstring cmd = wideFromAnsi(rt::lib::textOr(f, 1));
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(intOr(f, 2, SW_SHOWNORMAL));
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        DWORD e = GetLastError();
-        return Value::integer(e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_BAD_FORMAT ? e : 0);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return Value::integer(33);
+    return Value::integer(rt::process::startCommand(rt::lib::textOr(f, 1), static_cast<int>(intOr(f, 2, SW_SHOWNORMAL))));
 }
 
 // ISEXERUNNING(cName): true when another holder already made the named mutex; ours stays open

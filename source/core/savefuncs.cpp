@@ -2,18 +2,22 @@
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/core.h"
+#include "source/data/browsehooks.h"
 
 namespace win {
 
 namespace {
 
 // ASAVE(aValues): "" for anything but an array.
-Value fnASave(Frame& f) {
-    if (!f.arg(1).isArray()) return Value::string("");
-    return savedOrRefused(saveArray(f.arg(1)), "ASAVE");
+Value savedArray(const Value& values) {
+    if (!values.isArray()) return Value::string("");
+    return savedOrRefused(saveArray(values), "ASAVE");
 }
 
-Value fnARead(Frame& f) { return f.arg(1).isString() ? readArray(f.arg(1).str()) : Value(); }
+Value readSavedArray(const Value& saved) { return saved.isString() ? readArray(saved.str()) : Value(); }
+
+Value fnASave(Frame& f) { return savedArray(f.arg(1)); }
+Value fnARead(Frame& f) { return readSavedArray(f.arg(1)); }
 Value fnORead(Frame& f) { return f.arg(1).isString() ? readObject(f.arg(1).str()) : Value(); }
 
 // ATOTEXT(aValues, cName, nIndent)
@@ -25,6 +29,8 @@ Value fnAToText(Frame& f) {
 }  // namespace
 
 void registerSaveFunctions() {
+    data::browseHooks().saveArray = savedArray;
+    data::browseHooks().readArray = readSavedArray;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ASAVE", fnASave}, {"AREAD", fnARead}, {"OREAD", fnORead}, {"ATOTEXT", fnAToText}};
     rt::defineLibrary(kFunctions);

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
-#include "runtime/lib/winversion.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/core/sysdisplay.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/winfuncs.h"
 #include "source/core/core.h"
 
 namespace win {
@@ -24,7 +25,7 @@ constexpr double kStandardDpi = 96;
 
 int displayCap(int index) { return GetDeviceCaps(gdi::DeviceContext::ofDisplay(), index); }
 
-Value fnLargeFonts(Frame&) { return Value::logical(displayCap(LOGPIXELSX) == kLargeFontsDpi); }
+Value fnLargeFonts(Frame&) { return Value::logical(largeFonts()); }
 
 Value fnDispFontPerSize(Frame&) { return Value::number(displayCap(LOGPIXELSX) / kStandardDpi, 2); }
 
@@ -40,14 +41,9 @@ Value fnScrResolution(Frame&) {
     return Value::array({Value::integer(GetDeviceCaps(display, HORZRES)), Value::integer(GetDeviceCaps(display, VERTRES))});
 }
 
-std::string versionName() {
-    OSVERSIONINFOA v{};
-    v.dwOSVersionInfoSize = sizeof v;
-    if (!GetVersionExA(&v)) return "";
-    return rt::windowsVersionName(v.dwPlatformId, v.dwMajorVersion, v.dwMinorVersion);
-}
+std::string versionName() { return windowsVersionText(); }
 
-Value fnCWinVersion(Frame&) { return Value::string(versionName()); }
+Value fnCWinVersion(Frame&) { return Value::string(windowsVersionText()); }
 
 template <const char* Name>
 Value versionIs(Frame&) {
@@ -58,6 +54,8 @@ constexpr char kVista[] = "Vista", kXp[] = "XP", k2000[] = "2000", k7[] = "7";
 Value fnGetSysFont(Frame&) { return Value::string("Ms Sans Serif"); }
 
 }  // namespace
+
+bool largeFonts() { return displayCap(LOGPIXELSX) == kLargeFontsDpi; }
 
 void registerDisplayInfoFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

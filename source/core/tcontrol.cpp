@@ -5,6 +5,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/base/liberror.h"
+#include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/winmsg.h"
 #include "source/core/core.h"
@@ -12,6 +13,7 @@
 #include "source/core/messageloop.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/graphics/tbrush.h"
@@ -160,7 +162,7 @@ Value mGotFocus(Frame& f) {
 }
 
 bool sharesAncestor(HWND a, HWND b) {
-    return rt::runtime().call("WNDPARENTS", {handleValue(a), handleValue(b)}).asLogical();
+    return shareParent(a, b);
 }
 
 bool isCancelButton(const Value& obj) {
@@ -296,7 +298,7 @@ Value mKeyDown(Frame& f) {
     if (getData(s, ControlData::lDrag).asLogical() && f.arg(1).asInt64() != VK_ESCAPE) {
         // Design mode: Delete removes the control after asking; no key goes further.
         if (f.arg(1).asInt64() == VK_DELETE &&
-            rt::runtime().call("MSGYESNO", {Value::string("Delete this control ?")}).asLogical()) {
+            askYesNo("Delete this control ?")) {
             Value parent = parentOf(s);
             sel::End(s);
             rt::ArrayData* left = parent.isObject() ? getData(parent, WindowData::aControls).arr() : nullptr;

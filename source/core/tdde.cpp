@@ -17,6 +17,7 @@
 #include "source/core/corestate.h"
 #include "source/core/messagewait.h"
 #include "source/core/tddedata.h"
+#include "source/core/tdde.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
@@ -150,43 +151,13 @@ Value mEnd(Frame& f) {
 
 // DDEACK(hWndServer, nParam)
 Value fnDdeAck(Frame& f) {
-    CoreState& st = coreState();
-    HWND server = toHwnd(f.arg(1));
-    if (st.ddeState == WM_DDE_INITIATE) {
-        if (!st.ddeConversations.empty()) {
-            const Value& c = st.ddeConversations.back();
-            setData(c, DdeData::oWndServer, windowObjectFor(server));
-            setData(c, DdeData::lActive, flag(true));
-        }
-        st.ddeState = WM_DDE_ACK;
-    } else if (st.ddeState == WM_DDE_EXECUTE) {
-        // The answer to an execute packs its status and the command's block.
-        LPARAM packed = static_cast<LPARAM>(f.arg(2).deref().asInt64());
-        UINT_PTR status = 0, commands = 0;
-        UnpackDDElParam(WM_DDE_ACK, packed, &status, &commands);
-        FreeDDElParam(WM_DDE_ACK, packed);
-        st.ddeAckStatus = static_cast<int>(status & 0xFFFF);
-        st.ddeState = WM_DDE_ACK;
-    }
+    dde::acknowledged(toHwnd(f.arg(1)), static_cast<LPARAM>(f.arg(2).deref().asInt64()));
     return Value();
 }
 
-// DDETERMINATE(hWnd): ends the conversation with that server, or answers a stray terminate;
-// the answer to a terminate of ours closes the exchange.
+// DDETERMINATE(hWnd)
 Value fnDdeTerminate(Frame& f) {
-    HWND from = toHwnd(f.arg(1));
-    CoreState& st = coreState();
-    if (auto due = std::find(st.ddeTerminating.begin(), st.ddeTerminating.end(), from); due != st.ddeTerminating.end()) {
-        st.ddeTerminating.erase(due);
-        return Value();
-    }
-    std::vector<Value> conversations = st.ddeConversations;
-    for (const Value& c : conversations)
-        if (serverOf(c) == from) {
-            sel::End(c);
-            return Value();
-        }
-    postTerminate(from, 1);
+    dde::terminated(toHwnd(f.arg(1)));
     return Value();
 }
 
@@ -196,6 +167,42 @@ Value fnDdeGetCommand(Frame& f) { return Value::string(blockText(toHandle<HGLOBA
 
 }  // namespace tdde_local
 }  // namespace
+
+void dde::acknowledged(HWND server, LPARAM packed) {
+    using namespace tdde_local;
+    CoreState& st = coreState();
+    if (st.ddeState == WM_DDE_INITIATE) {
+        if (!st.ddeConversations.empty()) {
+            const Value& c = st.ddeConversations.back();
+            setData(c, DdeData::oWndServer, windowObjectFor(server));
+            setData(c, DdeData::lActive, flag(true));
+        }
+        st.ddeState = WM_DDE_ACK;
+    } else if (st.ddeState == WM_DDE_EXECUTE) {
+        // The answer to an execute packs its status and the command's block.
+        UINT_PTR status = 0, commands = 0;
+        UnpackDDElParam(WM_DDE_ACK, packed, &status, &commands);
+        FreeDDElParam(WM_DDE_ACK, packed);
+        st.ddeAckStatus = static_cast<int>(status & 0xFFFF);
+        st.ddeState = WM_DDE_ACK;
+    }
+}
+
+void dde::terminated(HWND from) {
+    using namespace tdde_local;
+    CoreState& st = coreState();
+    if (auto due = std::find(st.ddeTerminating.begin(), st.ddeTerminating.end(), from); due != st.ddeTerminating.end()) {
+        st.ddeTerminating.erase(due);
+        return;
+    }
+    std::vector<Value> conversations = st.ddeConversations;
+    for (const Value& c : conversations)
+        if (serverOf(c) == from) {
+            sel::End(c);
+            return;
+        }
+    postTerminate(from, 1);
+}
 
 void registerTDde() {
     using namespace tdde_local;

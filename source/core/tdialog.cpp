@@ -25,6 +25,7 @@
 #include "source/winapi/wintext.h"
 #include "source/core/tdialog.h"
 #include "source/base/resources.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -205,7 +206,7 @@ void widenResourceDialog(HWND h) {
 // Static texts paint over the dialog's brush; so do the controls that can draw without
 // their own background (editing and list controls keep theirs).
 void makeControlsTransparent(const Value& s, const Value& hDlg) {
-    rt::runtime().call("FIXSAYS", {hDlg});
+    fixSays(toHwnd(hDlg));
     static constexpr const char* kOpaque[] = {"TGET",     "TMULTIGET", "TBTNBMP",  "TCOMBOBOX", "TWBROWSE",
                                               "TCBROWSE", "TXBROWSE",  "TLISTBOX", "TDBCOMBO"};
     rt::ArrayData* a = getData(s, WindowData::aControls).arr();
@@ -562,7 +563,6 @@ void registerTDialog() {
     b.build();
 }
 
-// The one place the class function is called: a script that redefines TDialog is still obeyed.
-rt::Value dialog::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TDIALOG"), newArgs.values()); }
+rt::Value dialog::make(NewArgs newArgs) { return newObjectOf("TDialog", newArgs); }
 
 }  // namespace win

@@ -12,6 +12,8 @@
 #include "source/core/tcontroldata.h"
 #include "source/core/tdlgitemdata.h"
 #include "source/base/twindowdata.h"
+#include "source/core/tdlgitem.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -56,5 +58,7 @@ void registerTDlgItem() {
     b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
     b.build();
 }
+
+rt::Value tdlgitem::bare() { return bareObject("TDlgItem"); }
 
 }  // namespace win

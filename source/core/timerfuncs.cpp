@@ -9,6 +9,7 @@
 #include "source/base/prelude.h"
 #include "source/core/corestate.h"
 #include "source/core/core.h"
+#include "source/core/ttimer.h"
 #include "source/core/ttimerdata.h"
 #include "source/handles.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 // TIMEREVENT(nId): the first listed timer with that id runs its action when active.
 Value fnTimerEvent(Frame& f) {
-    int64_t id = f.arg(1).asInt64();
-    std::vector<Value> timers = coreState().timers;
-    for (const Value& t : timers)
-        if (getData(t, TimerData::nId).asInt64() == id) {
-            if (getData(t, TimerData::lActive).asLogical()) rt::runtime().evalBlock(getData(t, TimerData::bAction));
-            break;
-        }
+    timer::runEvent(f.arg(1).asInt64());
     return num(0);
 }
 
@@ -41,6 +36,16 @@ Value fnKillTimer(Frame& f) {
 Value fnGetTickCount(Frame&) { return num(static_cast<int64_t>(GetTickCount())); }
 
 }  // namespace
+
+void timer::runEvent(int64_t id) {
+    // A copy: the action may make or end timers.
+    std::vector<Value> timers = coreState().timers;
+    for (const Value& t : timers)
+        if (getData(t, TimerData::nId).asInt64() == id) {
+            if (getData(t, TimerData::lActive).asLogical()) rt::runtime().evalBlock(getData(t, TimerData::bAction));
+            break;
+        }
+}
 
 void registerTimerFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -22,6 +22,8 @@
 #include "source/winapi/mdi.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/core/tmdichild.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -283,5 +285,7 @@ void registerTMdiChild() {
     b.method("SelectAll", toControl<kSelectAll>).method("ReDo", toControl<kReDo>).method("UnDo", toControl<kUnDo>);
     b.build();
 }
+
+rt::Value tmdichild::make(NewArgs newArgs) { return newObjectOf("TMdiChild", newArgs); }
 
 }  // namespace win

@@ -1,5 +1,6 @@
-// TMdiChild, a document window inside the main frame's MDI client, as the application's screens
-// make it: the options of its New by name instead of by position.
+// TMdiChild, a document window inside the main frame's MDI client: the typed maker its C++
+// callers use instead of the class function by name, and the options of its New by name as the
+// application's screens make it.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,16 @@
 #include <string>
 
 #include "runtime/value.h"
+#include "source/base/newargs.h"
 
 namespace win {
+
+namespace tmdichild {
+
+// A new TMdiChild object, as TMdiChild():New(newArgs...) gives it (nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oWnd, oIcon, ...).
+rt::Value make(NewArgs newArgs);
+
+}  // namespace tmdichild
 
 struct MdiChildOptions {
     // Placement: text rows and columns, or pixels with `pixels`.
@@ -20,6 +29,7 @@ struct MdiChildOptions {
     rt::Value icon = {};      // a TIcon
     std::optional<int64_t> backColour = {};   // BGR; none: the system's
 };
+// tmdichild::make with the options laid out as its New takes them.
 rt::Value makeMdiChild(const MdiChildOptions& options);
 
 // bPostEnd: run once the child has ended; nil takes it back.

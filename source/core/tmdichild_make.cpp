@@ -1,10 +1,6 @@
 // The screens' face of TMdiChild: the named options laid out as its New takes them.
-#include <span>
 #include <vector>
 
-#include "runtime/classes.h"
-#include "runtime/runtime.h"
-#include "runtime/selector.h"
 #include "source/base/objdata.h"
 #include "source/core/tmdichild.h"
 #include "source/core/tmdichilddata.h"
@@ -16,7 +12,6 @@ using rt::Value;
 // New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oWnd, oIcon, lVScroll, nClrFore,
 //     nClrBack, oCursor, oBrush, lPixel, ...)
 Value makeMdiChild(const MdiChildOptions& o) {
-    static const rt::Selector kNew("New");
     std::vector<Value> a(23);
     a[0] = Value::integer(o.top), a[1] = Value::integer(o.left), a[2] = Value::integer(o.bottom), a[3] = Value::integer(o.right);
     a[4] = Value::string(o.title);
@@ -25,7 +20,7 @@ Value makeMdiChild(const MdiChildOptions& o) {
     a[8] = o.icon;
     if (o.backColour) a[11] = Value::integer(*o.backColour);
     a[14] = Value::logical(o.pixels);
-    return kNew(rt::newObject(rt::runtime().classes.find("TMdiChild")), std::span<const Value>(a));
+    return tmdichild::make(a);
 }
 
 void onPostEnd(const Value& child, const Value& block) { setData(child, MdiChildData::bPostEnd, block); }

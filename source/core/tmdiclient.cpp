@@ -15,6 +15,9 @@
 #include "source/core/mdimenu.h"
 #include "source/winapi/mdi.h"
 #include "source/winapi/winfuncs.h"
+#include "source/core/tmdiclient.h"
+#include "source/base/classmake.h"
+#include "source/core/tmdichild.h"
 
 namespace win {
 
@@ -140,7 +143,7 @@ Value mSelect(Frame& f) {
 // ChildNew(nTop, nLeft, nBottom, nRight, cTitle, nStyle): a child in the frame, shown and focused.
 Value mChildNew(Frame& f) {
     Value args[] = {f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), f.arg(6), Value(), mdiFrameObject(self(f))};
-    Value child = sel::New(rt::runtime().call("TMDICHILD"), args);
+    Value child = tmdichild::make(args);
     sel::Activate(child);
     if (HWND h = windowOf(child)) SetFocus(h);
     return child;
@@ -207,5 +210,7 @@ void registerTMdiClient() {
     b.method("ReSize", nothing);
     b.build();
 }
+
+rt::Value tmdiclient::make(NewArgs newArgs) { return newObjectOf("TMdiClient", newArgs); }
 
 }  // namespace win

@@ -20,6 +20,7 @@
 #include "source/winapi/mdi.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
+#include "source/core/tmdiclient.h"
 
 namespace win {
 
@@ -88,9 +89,8 @@ Value mNew(Frame& f) {
     if (!windowOf(s)) return s;
     setData(s, WindowData::nOldProc, handleValue(&mdiFrameProc));
     sel::SetColor(s, {fore, back, f.arg(8)});
-    Value c = sel::New(rt::runtime().call("TMDICLIENT"),
-                       {s, num(menuInfo), num(1), Value(), Value::logical(boolOr(f, 12, false)),
-                        Value::logical(boolOr(f, 13, false))});
+    Value c = tmdiclient::make({s, num(menuInfo), num(1), Value(), Value::logical(boolOr(f, 12, false)),
+                               Value::logical(boolOr(f, 13, false))});
     sel::SetColor(c, {fore, back});
     setData(s, MdiFrameData::oWndClient, c);
     sel::SetMenu(s, {menu, num(menuInfo)});

@@ -21,7 +21,7 @@ rt::Value makeMdiFrame(const MdiFrameOptions& o) {
     a[8] = o.icon;
     if (o.textColour) a[9] = Value::integer(*o.textColour);
     if (o.backColour) a[10] = Value::integer(*o.backColour);
-    return kNew(rt::runtime().call("TMDIFRAME"), std::span<const Value>(a));
+    return kNew(rt::newObject(rt::runtime().classes.find("TMDIFRAME")), std::span<const Value>(a));
 }
 
 }  // namespace win

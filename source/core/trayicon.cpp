@@ -13,6 +13,8 @@
 #include "source/base/winmsg.h"
 #include "source/core/core.h"
 #include "source/base/twindowdata.h"
+#include "source/core/tstruct.h"
+#include "source/winapi/shell.h"
 
 namespace win {
 
@@ -34,12 +36,13 @@ const rt::Selector kIconHandle("hIcon");
 Value iconHandle(const Value& icon) { return icon.isObject() ? kIconHandle(icon) : num(0); }
 
 Value notify(int64_t message, const Value& record) {
-    return rt::runtime().call("SHELL_NOTIFYICON", {num(message), kBuffer(record)});
+    const Value bytes = kBuffer(record);
+    return Value::logical(shell::notifyIcon(static_cast<DWORD>(message), bytes.isString() ? &bytes.str() : nullptr));
 }
 
 // TASKADDICON(oWnd, oIcon, cToolTip) -> the record
 Value fnTaskAddIcon(Frame& f) {
-    Value record = sel::New(rt::runtime().call("TSTRUCT"));
+    Value record = tstruct::make({});
     const struct {
         const char* name;
         int code;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/dates.h"
+#include "runtime/ops.h"
 #include "source/base/prelude.h"
 #include "source/core/treg32data.h"
 #include "source/winapi/registry.h"
@@ -52,8 +54,7 @@ Value mCreate(Frame& f) {
 }
 
 Value dateFrom(const std::string& text) {
-    Value arg = Value::string(text);
-    return rt::runtime().call("CTOD", std::span<const Value>(&arg, 1));
+    return Value::date(rt::lib::dateFromText(text));
 }
 
 // Get(cName, uDefault): a number reads a 4-byte value (uDefault when missing); anything else
@@ -90,10 +91,7 @@ Value mGetBinary(Frame& f) {
 
 std::string textOf(const Value& v) {
     if (v.isLogical()) return v.asLogical() ? ".T." : ".F.";
-    if (v.isDate()) {
-        Value arg = v;
-        return rt::runtime().call("DTOC", std::span<const Value>(&arg, 1)).str();
-    }
+    if (v.isDate()) return rt::dateText(v.julian());
     return v.str();
 }
 

@@ -7,10 +7,14 @@
 
 #include <cstring>
 
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/core/tstructdata.h"
+#include "source/core/tstruct.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -135,7 +139,7 @@ Value setMember(const Value& s, int64_t index, const Value& raw) {
             return Value::logical(on);
         }
         case 8: {
-            std::string text = v.isString() ? v.str() : v.isNumber() ? rt::runtime().call("ALLTRIM", {rt::runtime().call("STR", {v})}).str() : std::string();
+            std::string text = v.isString() ? v.str() : v.isNumber() ? rt::lib::trimmed(rt::lib::strText(v, -1, -1)) : std::string();
             text.resize(m.size, ' ');
             writeBytes(s, m, text.data(), m.size);
             return Value::string(text);
@@ -193,5 +197,7 @@ void registerTStruct() {
     b.onError(onUnknown);
     b.build();
 }
+
+rt::Value tstruct::make(NewArgs newArgs) { return newObjectOf("TStruct", newArgs); }
 
 }  // namespace win

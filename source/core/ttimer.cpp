@@ -12,6 +12,7 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/core/ttimer.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -35,9 +36,9 @@ Value mNew(Frame& f) {
 
 Value mActivate(Frame& f) {
     const Value& s = f.self();
-    Value args[] = {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId), getData(s, TimerData::nInterval),
-                    num(0)};
-    setData(s, TimerData::nId, rt::runtime().call("SETTIMER", args));
+    const UINT_PTR id = SetTimer(toHwnd(getData(s, TimerData::hWndOwner)), static_cast<UINT_PTR>(getData(s, TimerData::nId).asInt64()),
+                                 static_cast<UINT>(getData(s, TimerData::nInterval).asInt64()), nullptr);
+    setData(s, TimerData::nId, Value::handle(id));
     setData(s, TimerData::lActive, Value::logical(true));
     return Value();
 }
@@ -45,7 +46,7 @@ Value mActivate(Frame& f) {
 Value mDeActivate(Frame& f) {
     const Value& s = f.self();
     setData(s, TimerData::lActive, Value::logical(false));
-    rt::runtime().call("KILLTIMER", {getData(s, TimerData::hWndOwner), getData(s, TimerData::nId)});
+    KillTimer(toHwnd(getData(s, TimerData::hWndOwner)), static_cast<UINT_PTR>(getData(s, TimerData::nId).asInt64()));
     return Value();
 }
 
@@ -67,7 +68,6 @@ void registerTTimer() {
     b.build();
 }
 
-// The one place the class function is called: a script that redefines TTimer is still obeyed.
-rt::Value timer::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TTIMER"), newArgs.values()); }
+rt::Value timer::make(NewArgs newArgs) { return newObjectOf("TTimer", newArgs); }
 
 }  // namespace win

@@ -2,6 +2,8 @@
 // function by name.
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/value.h"
 #include "source/base/newargs.h"
 
@@ -10,6 +12,8 @@ namespace win {
 namespace timer {
 // A new TTimer object, as TTimer():New(newArgs...) gives it (nInterval, bAction, oWnd).
 rt::Value make(NewArgs newArgs);
+// TIMEREVENT's work: the first live timer with that id runs its action when active.
+void runEvent(int64_t id);
 }  // namespace timer
 
 }  // namespace win

@@ -10,11 +10,13 @@
 #include "source/base/windowtable.h"
 #include "source/core/corestate.h"
 #include "source/core/messageloop.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tbrush.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -105,9 +107,11 @@ Value mRegister(Frame& f) {
     if (GetClassInfoW(programInstance(), cls.c_str(), &existing)) return Value::logical(true);
     Value brush = sendIf(getData(self, WindowData::oBrush), sel::hBrush);
     Value icon = sendIf(getData(self, WindowData::oIcon), sel::hIcon);
-    Value args[] = {Value::string(rt::className(self)), num(style), num(0), num(0), handleValue(programInstance()),
-                    num(0), brush.isNil() ? num(0) : brush, Value::string(""), num(0), icon.isNil() ? num(0) : icon};
-    return rt::runtime().call("REGISTERCLASS", args);
+    return Value::logical(registerWindowClass({.name = rt::className(self),
+                                               .style = static_cast<UINT>(style),
+                                               .instance = programInstance(),
+                                               .background = toHandle<HBRUSH>(brush),
+                                               .icon = toHandle<HICON>(icon)}));
 }
 
 // Create(cClassName): the window from the object's data, then Link().
@@ -132,16 +136,15 @@ Value mCreate(Frame& f) {
         height = bottom;
     }
     std::string cls = f.arg(1).isString() ? f.arg(1).str() : rt::className(self);
-    Value args[] = {Value::string(cls),
-                    getData(self, WindowData::cCaption),
-                    num(style),
-                    num(left),
-                    num(top),
-                    num(width),
-                    num(height),
-                    handleValue(hParent),
-                    getData(self, WindowData::nId)};
-    Value h = rt::runtime().call("CREATEWINDOW", args);
+    const Value caption = getData(self, WindowData::cCaption);
+    Value h = handleValue(createWindow(cls, caption.isString() ? caption.str() : std::string(),
+                                       {.style = static_cast<DWORD>(style),
+                                        .left = static_cast<int>(left),
+                                        .top = static_cast<int>(top),
+                                        .width = static_cast<int>(width),
+                                        .height = static_cast<int>(height),
+                                        .parent = hParent,
+                                        .id = getData(self, WindowData::nId).asInt64()}));
     setData(self, WindowData::hWnd, h);
     if (h.asInt64() == 0) {
         // No window will be destroyed: what the object holds for it is released now.
@@ -159,7 +162,7 @@ Value mLink(Frame& f) {
     if (!h) return Value();
     int64_t slot = enterWindow(self);
     if (!(f.arg(1).isLogical() && !f.arg(1).asLogical()))
-        setData(self, WindowData::nOldProc, rt::runtime().call("XCHANGEPROC", {handleValue(h), num(slot)}));
+        setData(self, WindowData::nOldProc, Value::handle(static_cast<uint64_t>(linkWindowProc(h, slot))));
     return Value();
 }
 
@@ -168,7 +171,7 @@ Value mUnLink(Frame& f) {
     HWND h = windowOf(self);
     Value old = getData(self, WindowData::nOldProc);
     if (!old.isNil() && h) {
-        rt::runtime().call("RESTPROC", {handleValue(h), old});
+        restoreWindowProc(h, static_cast<LONG_PTR>(old.asInt64()));
         setData(self, WindowData::nOldProc, Value());
     }
     leaveWindow(h);
@@ -293,5 +296,8 @@ void registerTWindow() {
     addWindowMenuMethods(b);
     b.build();
 }
+
+rt::Value window::make(NewArgs newArgs) { return newObjectOf("TWindow", newArgs); }
+rt::Value window::bare() { return bareObject("TWindow"); }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "runtime/runtime.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -37,3 +38,11 @@ rt::Value windowCreateError(const rt::Value& self);
 rt::Value dialogCreateError(const rt::Value& self);
 
 }  // namespace win
+
+namespace win::window {
+// TWindow as the library's C++ makes it, instead of the class function by name.
+// A new TWindow object, as TWindow():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+// A bare TWindow object, as TWindow() gives it, for a constructor other than New.
+rt::Value bare();
+}  // namespace win::window

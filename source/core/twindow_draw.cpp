@@ -4,6 +4,7 @@
 // works both inside a paint (the paint's context) and outside it (the window's own).
 #include <windows.h>
 
+#include "runtime/lib/files.h"
 #include "source/base/gdiargs.h"
 #include "source/base/prelude.h"
 #include "source/core/corestate.h"
@@ -11,10 +12,12 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/core/messageloop.h"
+#include "source/core/printhooks.h"
 #include "source/graphics/bitmaps.h"
 
 namespace win {
@@ -27,6 +30,10 @@ const rt::Selector kPrint("Print");
 // A printer's output goes to its page context (hDCOut): the page being recorded or printed.
 const rt::Selector kGetDC("GetDC"), kReleaseDC("ReleaseDC"), kHBitmap("hBitmap"), kHPalette("hPalette"),
     kHDCPrinter("hDCOut");
+
+int intIn(const Value& v) { return static_cast<int>(v.asInt64()); }
+// A colour given as a number, else `fallback`.
+COLORREF colourIn(const Value& v, COLORREF fallback) { return v.isNumber() ? static_cast<COLORREF>(v.asInt64()) : fallback; }
 
 Value mGetDC(Frame& f) {
     const Value& s = f.self();
@@ -68,20 +75,20 @@ private:
 
 Value mDispBegin(Frame& f) {
     const Value& s = f.self();
-    Value disp = rt::runtime().call("LXDISPBEGIN", {getData(s, WindowData::hWnd), getData(s, WindowData::hDC)});
+    Value disp = beginBufferedPaint(getData(s, WindowData::hWnd), getData(s, WindowData::hDC));
     if (const rt::ArrayData* a = disp.arr(); a && a->size() >= 3) setData(s, WindowData::hDC, a->items[2]);
     return disp;
 }
 
 Value mDispEnd(Frame& f) {
-    setData(f.self(), WindowData::hDC, rt::runtime().call("LXDISPEND", {f.arg(1)}));
+    setData(f.self(), WindowData::hDC, endBufferedPaint(f.arg(1)));
     return Value();
 }
 
 // Colours of a text: the window's unless given; a colour text ("W+/B") gives both.
 std::pair<Value, Value> textColours(const Value& s, const Value& fore, const Value& back) {
     if (fore.isString())
-        return {rt::runtime().call("NGETFORERGB", {fore}), rt::runtime().call("NGETBACKRGB", {fore})};
+        return {Value::integer(foreColourOf(fore.str())), Value::integer(backColourOf(fore.str()))};
     return {fore.isNil() ? getData(s, WindowData::nClrText) : fore, back.isNil() ? getData(s, WindowData::nClrPane) : back};
 }
 
@@ -90,9 +97,15 @@ Value mSay(Frame& f) {
     const Value& s = f.self();
     auto [fore, back] = textColours(s, f.arg(4), f.arg(5));
     Value font = f.arg(6).isObject() ? f.arg(6) : getData(s, WindowData::oFont);
+    SayLook look;
+    look.ink = colourIn(fore, RGB(0, 0, 0));
+    look.pane = colourIn(back, RGB(255, 255, 255));
+    look.font = toHandle<HFONT>(sendIf(font, sel::hFont));
+    look.pixels = rt::lib::boolOr(f, 7, false);
+    look.transparent = rt::lib::boolOr(f, 8, false);
+    if (f.arg(9).isNumber()) look.align = static_cast<UINT>(f.arg(9).asInt64());
     Drawing d(s);
-    rt::runtime().call("WSAY", {getData(s, WindowData::hWnd), d.dcValue(), f.arg(1), f.arg(2), f.arg(3), fore, back,
-                                sendIf(font, sel::hFont), f.arg(7), f.arg(8), f.arg(9)});
+    say(windowOf(s), d.dc(), intIn(f.arg(1)), intIn(f.arg(2)), rt::lib::textOr(f, 3), look);
     return Value();
 }
 
@@ -100,8 +113,8 @@ Value mSay(Frame& f) {
 Value mSayRect(Frame& f) {
     const Value& s = f.self();
     Drawing d(s);
-    rt::runtime().call("WSAYRECT", {getData(s, WindowData::hWnd), d.dcValue(), f.arg(1), f.arg(2), f.arg(3),
-                                    rt::lib::valueOr(f, 4, num(0)), rt::lib::valueOr(f, 5, num(0xFFFFFF)), f.arg(6)});
+    sayInLine(windowOf(s), d.dc(), intIn(f.arg(1)), intIn(f.arg(2)), rt::lib::textOr(f, 3), colourIn(f.arg(4), RGB(0, 0, 0)),
+              colourIn(f.arg(5), RGB(255, 255, 255)), intIn(f.arg(6)));
     return Value();
 }
 
@@ -115,7 +128,7 @@ Value mSayBitmap(Frame& f) {
         palette = kHPalette.sendIf(bitmap);
         bitmap = kHBitmap.sendIf(bitmap);
     } else if (bitmap.isString()) {
-        bitmap = rt::runtime().call("FILE", {f.arg(3)}).asLogical()
+        bitmap = rt::lib::fileExists(f.arg(3).str())
                      ? handleValue(readBitmapFile(nullptr, f.arg(3).str()))
                      : loadBitmap(resourceModule(), f.arg(3));
         loaded = true;
@@ -123,8 +136,9 @@ Value mSayBitmap(Frame& f) {
     if (!bitmap.asInt64()) return Value();
     {
         Drawing d(s);
-        rt::runtime().call("PALBMPDRAW", {d.dcValue(), f.arg(1), f.arg(2), bitmap, palette, f.arg(4), f.arg(5), Value(),
-                                          Value(), getData(s, WindowData::nClrPane)});
+        palBitmapDraw(d.dc(), intIn(f.arg(1)), intIn(f.arg(2)), toHandle<HBITMAP>(bitmap), toHandle<HPALETTE>(palette),
+                      SIZE{intIn(f.arg(4)), intIn(f.arg(5))}, 0, false,
+                      static_cast<COLORREF>(getData(s, WindowData::nClrPane).asInt64()));
     }
     if (loaded) deleteGdiObject(bitmap);
     return Value();
@@ -133,7 +147,7 @@ Value mSayBitmap(Frame& f) {
 // Box(nTop, nLeft, nBottom, nRight): a one-pixel black frame.
 Value mBox(Frame& f) {
     Drawing d(f.self());
-    rt::runtime().call("WNDBOX", {d.dcValue(), f.arg(1), f.arg(2), f.arg(3), f.arg(4)});
+    paint::frameLines(d.dc(), intIn(f.arg(2)), intIn(f.arg(1)), intIn(f.arg(4)), intIn(f.arg(3)), RGB(0, 0, 0), RGB(0, 0, 0));
     return Value();
 }
 
@@ -208,16 +222,15 @@ Value mPrint(Frame& f) {
     Value printer = f.arg(1);
     bool own = !printer.isObject();
     if (own) {
-        printer = rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(false), flag(false)});
-        rt::runtime().call("PAGEBEGIN");
+        printer = printJobHooks().begin(windowText(windowOf(s)), false);
+        printJobHooks().beginPage();
         sysRefresh();
     }
-    rt::runtime().call("WNDPRINT", {getData(s, WindowData::hWnd), kHDCPrinter.sendIf(printer),
-                                    rt::lib::valueOr(f, 2, num(0)), rt::lib::valueOr(f, 3, num(0)),
-                                    rt::lib::valueOr(f, 4, num(4))});
+    printWindow(windowOf(s), toHandle<HDC>(kHDCPrinter.sendIf(printer)), intIn(rt::lib::valueOr(f, 2, num(0))),
+                intIn(rt::lib::valueOr(f, 3, num(0))), intIn(rt::lib::valueOr(f, 4, num(4))));
     if (own) {
-        rt::runtime().call("PAGEEND");
-        rt::runtime().call("PRINTEND");
+        printJobHooks().endPage();
+        printJobHooks().end();
     }
     return Value();
 }
@@ -226,15 +239,14 @@ Value mPrint(Frame& f) {
 // lUser, holding the window's page.
 Value mHardCopy(Frame& f) {
     const Value& s = f.self();
-    Value printer =
-        rt::runtime().call("PRINTBEGIN", {Value::string(windowText(windowOf(s))), flag(rt::lib::boolOr(f, 2, true)), flag(false)});
-    rt::runtime().call("PAGEBEGIN");
+    Value printer = printJobHooks().begin(windowText(windowOf(s)), rt::lib::boolOr(f, 2, true));
+    printJobHooks().beginPage();
     InvalidateRect(windowOf(s), nullptr, TRUE);
     UpdateWindow(windowOf(s));
     sysRefresh();
     kPrint(s, {printer, num(0), num(0), f.arg(1)});
-    rt::runtime().call("PAGEEND");
-    rt::runtime().call("PRINTEND");
+    printJobHooks().endPage();
+    printJobHooks().end();
     return Value();
 }
 
@@ -253,7 +265,7 @@ Value mSaveToBmp(Frame& f) {
         gdi::Selection into(memory, image);
         BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     }
-    Value dib = rt::runtime().call("DIBFROMBITMAP", {handleValue(image.get()), num(0)});
+    Value dib = handleValue(dibFromBitmap(image.get(), nullptr));
     if (!dib.asInt64()) return flag(false);
     bool written = rt::runtime().call("DIBWRITE", {f.arg(1), dib}).asLogical();
     GlobalFree(toHandle<HGLOBAL>(dib));

@@ -5,14 +5,19 @@
 #include <dde.h>
 
 #include "runtime/library.h"
+#include "runtime/lib/keyboard.h"
 #include "source/base/prelude.h"
 #include "source/base/windowtable.h"
 #include "source/base/winmsg.h"
 #include "source/core/messageloop.h"
 #include "source/core/twindow.h"
+#include "source/core/windowfuncs.h"
+#include "source/core/ttimer.h"
+#include "source/core/tdde.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
+#include "source/graphics/palettelist.h"
 
 namespace win {
 
@@ -195,7 +200,7 @@ Value mEraseBkGnd(Frame&) { return num(1); }
 
 Value mGetMinMaxInfo(Frame& f) {
     Value mm = getData(self(f), WindowData::aMinMaxInfo);
-    if (mm.isArray()) rt::runtime().call("SETMINMAX", {f.arg(1), mm});
+    if (mm.isArray()) setMinMax(reinterpret_cast<MINMAXINFO*>(static_cast<intptr_t>(f.arg(1).asInt64())), mm);
     return Value();
 }
 
@@ -233,7 +238,7 @@ Value runSetKey(const Value& action, const Value& s) {
 Value mKeyDown(Frame& f) {
     const Value& s = self(f);
     int64_t key = f.arg(1).asInt64();
-    Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+    Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
     Value parent = getData(s, WindowData::oWnd);
     if (key == VK_TAB && parent.isObject()) {
         (GetKeyState(VK_SHIFT) < 0 ? sel::GoPrevCtrl : sel::GoNextCtrl)(parent, {getData(s, WindowData::hWnd)});
@@ -257,7 +262,7 @@ Value mKeyChar(Frame& f) {
     const Value& s = self(f);
     int64_t key = f.arg(1).asInt64();
     if (f.arg(2).asInt64() & 16777216) {
-        Value action = rt::runtime().keyboard.setKeyAction(static_cast<int>(key));
+        Value action = rt::keyboard().setKeyAction(static_cast<int>(key));
         if (action.deref().isBlock()) return runSetKey(action, s);
     }
     if (isBlockData(s, WindowData::bKeyChar)) return evalIfBlock(s, WindowData::bKeyChar, {f.arg(1), f.arg(2)});
@@ -299,7 +304,7 @@ Value mSysCommand(Frame& f) {
         for (const Value& b : bar->items)
             if (rt::className(b) == "TBTNBMP") sel::LostFocus(b);
     if ((cmd & 0xFFF0) == SC_KEYMENU) {
-        Value action = rt::runtime().keyboard.setKeyAction(VK_F10);
+        Value action = rt::keyboard().setKeyAction(VK_F10);
         if (action.deref().isBlock()) return runSetKey(action, s);
     }
     Value sysMenu = getData(s, WindowData::oSysMenu);
@@ -308,7 +313,10 @@ Value mSysCommand(Frame& f) {
     return Value();
 }
 
-Value mTimer(Frame& f) { return rt::runtime().call("TIMEREVENT", {f.arg(1)}); }
+Value mTimer(Frame& f) {
+    timer::runEvent(f.arg(1).asInt64());
+    return num(0);
+}
 
 Value scroll(Frame& f, WindowData barName) {
     const Value& s = self(f);
@@ -378,7 +386,7 @@ Value mDropFiles(Frame& f) {
 }
 
 Value mDropOver(Frame& f) {
-    Value info = rt::runtime().call("GETDROPINFO");
+    Value info = takeDropInfo();
     return evalIfBlock(self(f), WindowData::bDropOver, {info, f.arg(1), f.arg(2), f.arg(3)});
 }
 
@@ -414,17 +422,26 @@ Value mDdeExecute(Frame& f) {
     return Value();
 }
 
-// DdeAck and DdeTerminate go to the DDE client functions when they are there.
-Value mDdeAck(Frame& f) { return callIfDefined("DDEACK", {f.arg(1), f.arg(2)}); }
-Value mDdeTerminate(Frame& f) { return callIfDefined("DDETERMINATE", {f.arg(1)}); }
+// DdeAck and DdeTerminate go to the DDE client.
+Value mDdeAck(Frame& f) {
+    dde::acknowledged(toHwnd(f.arg(1)), static_cast<LPARAM>(f.arg(2).deref().asInt64()));
+    return Value();
+}
+Value mDdeTerminate(Frame& f) {
+    dde::terminated(toHwnd(f.arg(1)));
+    return Value();
+}
 
 Value mNcMouseMove(Frame& f) { return sendIf(self(f), sel::DestroyToolTip); }
 
 // The palette list answers both palette messages.
 Value mQueryNewPalette(Frame& f) {
-    return IsIconic(windowOf(self(f))) ? num(0) : rt::runtime().call("QRYNEWPALEVENT");
+    return IsIconic(windowOf(self(f))) ? num(0) : num(paletteQueryNew());
 }
-Value mPaletteChanged(Frame& f) { return rt::runtime().call("PALCHGEVENT", {f.arg(1)}); }
+Value mPaletteChanged(Frame& f) {
+    paletteChanged(toHandle<HWND>(f.arg(1)));
+    return num(0);
+}
 
 }  // namespace twindow_events_local
 }  // namespace

@@ -9,6 +9,7 @@
 #include "source/graphics/tbrushdata.h"
 #include "source/handles.h"
 #include "source/winapi/winfuncs.h"
+#include "source/graphics/tbrush.h"
 
 namespace win {
 
@@ -103,7 +104,7 @@ Value mNWidth(Frame& f) { return extent(f, true); }
 Value mNHeight(Frame& f) { return extent(f, false); }
 
 Value rectObject(const RECT& r) {
-    return sel::New(rt::runtime().call("TRECT"), {num(r.top), num(r.left), num(r.bottom), num(r.right)});
+    return trect::make({num(r.top), num(r.left), num(r.bottom), num(r.right)});
 }
 
 Value mGetRect(Frame& f) {

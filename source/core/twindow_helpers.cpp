@@ -13,6 +13,7 @@
 #include "source/base/windowtable.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
+#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tbrushdata.h"
 #include "source/graphics/tfontdata.h"
@@ -21,6 +22,7 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/graphics/tbrush.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -101,8 +103,8 @@ Value mSetColor(Frame& f) {
     const Value& s = f.self();
     Value fore = f.arg(1), back = f.arg(2);
     if (fore.isString()) {
-        back = rt::runtime().call("NGETBACKRGB", {f.arg(1)});
-        fore = rt::runtime().call("NGETFORERGB", {f.arg(1)});
+        back = Value::integer(backColourOf(f.arg(1).str()));
+        fore = Value::integer(foreColourOf(f.arg(1).str()));
     }
     if (fore.isNumber()) setData(s, WindowData::nClrText, fore);
     if (back.isNumber()) setData(s, WindowData::nClrPane, back);
@@ -128,8 +130,8 @@ Value mSelColor(Frame& f) {
     const Value& s = f.self();
     bool fore = f.arg(1).asLogical();
     Value current = getData(s, fore ? WindowData::nClrText : WindowData::nClrPane);
-    Value chosen = rt::runtime().call("CHOOSECOLOR", {current});
-    if (!chosen.isNumber() || chosen.asInt64() == current.asInt64()) return Value();
+    const Value chosen = num(chooseColor(static_cast<COLORREF>(current.isNumber() ? current.asInt64() : 0)));
+    if (chosen.asInt64() == current.asInt64()) return Value();
     if (fore) sel::SetColor(s, {chosen, getData(s, WindowData::nClrPane)});
     else sel::SetColor(s, {getData(s, WindowData::nClrText), chosen});
     InvalidateRect(windowOf(s), nullptr, TRUE);
@@ -178,15 +180,14 @@ Value mGetFont(Frame& f) {
     if (existing) {
         const rt::ClassDef* cls = rt::runtime().classes.find("TFONT");
         font = rt::newObject(cls);
-        Value info = rt::runtime().call("GETFONTINFO", {handleValue(existing)});
-        const rt::ArrayData* a = info.arr();
+        const FontInfo info = fontInfoOf(existing);
         setData(font, FontData::hFont, handleValue(existing));
         setData(font, FontData::lDestroy, flag(false));
         setData(font, FontData::nCount, num(1));
-        setData(font, FontData::nInpHeight, a && a->size() > 0 ? a->items[0] : num(0));
-        setData(font, FontData::lBold, a && a->size() > 2 ? a->items[2] : flag(false));
-        setData(font, FontData::nWeight, num(a && a->size() > 2 && a->items[2].asLogical() ? 700 : 400));
-        setData(font, FontData::cFaceName, a && a->size() > 3 ? a->items[3] : Value::string(""));
+        setData(font, FontData::nInpHeight, num(info.height));
+        setData(font, FontData::lBold, flag(info.bold));
+        setData(font, FontData::nWeight, num(info.bold ? 700 : 400));
+        setData(font, FontData::cFaceName, Value::string(info.face));
         setData(s, WindowData::oFont, font);
         gdi::WindowContext dc(h);
         gdi::Selection keep(dc, existing);

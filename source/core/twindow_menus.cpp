@@ -15,6 +15,9 @@
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"
 #include "source/menus/tmenuitemdata.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/menus/menus.h"
+#include "source/graphics/textmeasure.h"
 
 namespace win {
 
@@ -135,8 +138,7 @@ Value mDrawItem(Frame& f) {
         return rt::runtime().call(look2007 ? "MENUDRAW2007" : "MENUDRAWITEM",
                                   {f.arg(2), textOf(item), barHandle(s), getData(item, I::hBitmap), handleValue(windowOf(s))});
     }
-    rt::runtime().call("MENUDRAW2007", {f.arg(2), rt::runtime().call("MISTEXT", {f.arg(2)}), num(0), num(0),
-                                        handleValue(windowOf(s))});
+    drawMenuItem2007(dis, menuEntryText(dis), nullptr, nullptr, windowOf(s));
     return Value();
 }
 
@@ -155,14 +157,14 @@ Value mMeasureItem(Frame& f) {
         std::string plain;
         for (char ch : textOf(item).str())
             if (ch != '&') plain += ch;
-        Value width;
+        std::optional<int64_t> width;
         if (!getData(item, I::oMenu).identical(getData(s, WindowData::oMenu))) {
-            const int64_t w = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64();
-            width = num(static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30);
+            const int64_t w = screenTextWidth(plain);
+            width = static_cast<int64_t>(0.9 * static_cast<double>(w)) + 30;
         }
-        rt::runtime().call("MENUMEASUREITEM", {f.arg(2), width, flag(plain.empty())});
+        measureMenuItem(const_cast<MEASUREITEMSTRUCT*>(mis), width, plain.empty());
     } else {
-        rt::runtime().call("MENUMEASUREITEM", {f.arg(2), Value(), rt::runtime().call("ISMISEPARATOR", {f.arg(2)})});
+        measureMenuItem(const_cast<MEASUREITEMSTRUCT*>(mis), std::nullopt, isMeasuredSeparator(mis));
     }
     return flag(false);
 }

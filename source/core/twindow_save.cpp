@@ -3,11 +3,15 @@
 // (GenDbf) and the property and event lists they walk.
 #include <string>
 
+#include "runtime/lib/files.h"
+#include "runtime/lib/numtext.h"
+#include "source/base/msgbox.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
 #include "source/winapi/wintext.h"
+#include "runtime/tables/workarea.h"
 
 namespace win {
 
@@ -42,16 +46,16 @@ Value saveFileName(const Value& self, const Value& given) {
 Value mSaveFile(Frame& f) {
     Value saved = mSave(f);
     if (!saved.isString()) return Value::logical(false);
-    return rt::runtime().call("MEMOWRIT", {saveFileName(f.self(), f.arg(1)), saved});
+    return Value::logical(rt::lib::memoWrite(saveFileName(f.self(), f.arg(1)).str(), saved.str()));
 }
 
 Value mLoadFile(Frame& f) {
     Value file = saveFileName(f.self(), f.arg(1));
-    if (!rt::runtime().call("FILE", {file}).asLogical()) {
+    if (!rt::lib::fileExists(file.str())) {
         rt::runtime().call("MSGSTOP", {Value::string("File not found: " + file.str())});
         return Value();
     }
-    loadObject(f.self(), afterClassName(rt::runtime().call("MEMOREAD", {file}).str()));
+    loadObject(f.self(), afterClassName(rt::lib::memoRead(file.str())));
     return f.self();
 }
 
@@ -67,7 +71,7 @@ Value mSaveToText(Frame& f) {
 
 std::string quoted(const Value& v) { return "\"" + (v.isString() ? v.str() : std::string()) + "\""; }
 
-std::string str3(double n) { return rt::runtime().call("STR", {Value::number(n, 2), num(3)}).str(); }
+std::string str3(double n) { return rt::lib::strText(Value::number(n, 2), 3, -1); }
 
 // cGenPrg(cFile): a program in the library's commands that recreates the window.
 Value mCGenPrg(Frame& f) {
@@ -105,7 +109,7 @@ Value mCGenPrg(Frame& f) {
     line("   ACTIVATE WINDOW oWnd");
     line("return nil");
     line(rule);
-    if (f.arg(1).isString() && !f.arg(1).str().empty()) rt::runtime().call("MEMOWRIT", {f.arg(1), Value::string(out)});
+    if (f.arg(1).isString() && !f.arg(1).str().empty()) rt::lib::memoWrite(f.arg(1).str(), out);
     return Value::string(out);
 }
 
@@ -116,10 +120,8 @@ Value mGenDbf(Frame& f) {
     if (!file.isString() || file.str().empty()) {
         file = Value::string(windowText(windowOf(s)).substr(0, 8) + ".dbf");
     }
-    if (rt::runtime().call("FILE", {file}).asLogical() &&
-        !rt::runtime()
-             .call("MSGYESNO", {Value::string(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?")})
-             .asLogical())
+    if (rt::lib::fileExists(file.str()) &&
+        !askYesNo(file.str() + "\r\nThis file already exists\r\nDo you want to overwrite it ?"))
         return Value();
     struct Field {
         const char* name;
@@ -134,7 +136,7 @@ Value mGenDbf(Frame& f) {
     std::vector<Value> fields;
     for (const Field& d : kFields)
         fields.push_back(Value::array({Value::string(d.name), Value::string(d.type), num(d.len), num(0)}));
-    rt::runtime().call("DBCREATE", {file, Value::array(std::move(fields))});
+    rt::tables::current::create(file.str(), Value::array(std::move(fields)));
     return Value();
 }
 

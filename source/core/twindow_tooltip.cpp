@@ -10,6 +10,7 @@
 #include "source/base/prelude.h"
 #include "source/core/corestate.h"
 #include "source/core/twindow.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/winapi/wintext.h"
@@ -37,9 +38,8 @@ Value mShowToolTip(Frame& f) {
     const rt::ArrayData* parts = tip.deref().arr();
     Value text = parts ? (parts->size() > 0 ? parts->items[0] : Value()) : tip;
     Value balloon = getData(s, WindowData::lBalloon);
-    Value hTip = rt::runtime().call("CREATETOOLTIP", {getData(s, WindowData::hWnd), text,
-                                                      balloon.isLogical() ? balloon : flag(st.balloon)});
-    HWND h = toHwnd(hTip);
+    HWND h = createToolTip(windowOf(s), text.deref().isString() ? text.deref().str() : std::string(),
+                           balloon.isLogical() ? balloon.asLogical() : st.balloon);
     if (!h) return Value();
     auto part = [&](size_t i) { return parts && parts->size() > i ? parts->items[i] : Value(); };
     if (parts && parts->size() > 1) {
@@ -54,8 +54,8 @@ Value mShowToolTip(Frame& f) {
         if (Value fore = part(4); fore.isNumber()) SendMessageW(h, TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(fore.asInt64()), 0);
     }
     SendMessageW(h, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
-    Value holder = rt::runtime().call("TWINDOW");
-    setData(holder, WindowData::hWnd, hTip);
+    Value holder = window::bare();
+    setData(holder, WindowData::hWnd, handleValue(h));
     st.toolTipHolder = holder;
     return Value();
 }
@@ -116,6 +116,7 @@ Value mHelpTopic(Frame& f) {
     } else if (parent.isObject() && !isContainerClass(rt::className(parent))) {
         st.inHelp = false;
         sel::HelpTopic(parent);
+        // By name: the library's GETHELPTOPIC answers none; a topic comes from the application's or a script's.
     } else if (Value topic = callIfDefined("GETHELPTOPIC", {}); topic.isString() && !topic.str().empty()) {
         openHelp({});
     } else {

@@ -8,6 +8,7 @@
 #include "source/core/corestate.h"
 #include "source/handles.h"
 #include "source/core/core.h"
+#include "source/core/windowfuncs.h"
 
 namespace win {
 
@@ -37,10 +38,7 @@ std::vector<HWND> parentChain(HWND h) {
 
 rt::Value fnOWndFromHwnd(rt::Frame& f) { return objectFromHwnd(toHwnd(f.arg(1))); }
 
-rt::Value fnWndMain(rt::Frame&) {
-    HWND app = coreState().appWindow;
-    return app ? objectFromHwnd(app) : rt::Value();
-}
+rt::Value fnWndMain(rt::Frame&) { return mainWindowObject(); }
 
 // The table itself, as a run-time array the caller may read.
 rt::Value fnGetAllWin(rt::Frame&) { return rt::Value::array(baseState().windows); }
@@ -65,11 +63,7 @@ rt::Value fnSetDropInfo(rt::Frame& f) {
     return rt::Value();
 }
 
-rt::Value fnGetDropInfo(rt::Frame&) {
-    rt::Value v = coreState().dropInfo;
-    coreState().dropInfo = rt::Value();
-    return v;
-}
+rt::Value fnGetDropInfo(rt::Frame&) { return takeDropInfo(); }
 
 // READVAR(): the edit field (TGet) of the library that has the focus, else nil.
 rt::Value fnReadVar(rt::Frame&) {
@@ -79,15 +73,28 @@ rt::Value fnReadVar(rt::Frame&) {
     return rt::Value();
 }
 
-rt::Value fnWndParents(rt::Frame& f) {
-    std::vector<HWND> a = parentChain(hwndOfArg(f.arg(1))), b = parentChain(hwndOfArg(f.arg(2)));
-    for (HWND h : a)
-        for (HWND k : b)
-            if (h == k) return rt::Value::logical(true);
-    return rt::Value::logical(false);
-}
+rt::Value fnWndParents(rt::Frame& f) { return rt::Value::logical(shareParent(hwndOfArg(f.arg(1)), hwndOfArg(f.arg(2)))); }
 
 }  // namespace
+
+rt::Value mainWindowObject() {
+    HWND app = coreState().appWindow;
+    return app ? objectFromHwnd(app) : rt::Value();
+}
+
+bool shareParent(HWND first, HWND second) {
+    std::vector<HWND> a = parentChain(first), b = parentChain(second);
+    for (HWND h : a)
+        for (HWND k : b)
+            if (h == k) return true;
+    return false;
+}
+
+rt::Value takeDropInfo() {
+    rt::Value v = coreState().dropInfo;
+    coreState().dropInfo = rt::Value();
+    return v;
+}
 
 void registerWindowTableFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -20,5 +21,9 @@ void fillOrderTags(const rt::Value& aStruct, int nCol);
 // CGETNEWALIAS: `base` in upper case when no area has that alias, else followed by the first
 // free number 002..999; "" when all are taken.
 std::string newAlias(std::string_view base);
+
+// AODATA: an object's data names (messages with an "_" assignment, named as the class declares
+// them), sorted exactly; none for what is no object.
+std::vector<std::string> objectDataNames(const rt::Value& object);
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
+#include "source/data/datatools.h"
 #include "source/data/tdatabase.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
@@ -68,9 +69,16 @@ Value fnDupRecord(Frame&) {
 // AODATA(oObject): the object's data names (messages with an "_" assignment), sorted exactly.
 Value fnObjectData(Frame& f) {
     Value out = Value::array();
-    rt::ObjectData* o = f.arg(1).deref().obj();
-    if (!o) return out;
+    for (const std::string& n : objectDataNames(f.arg(1))) out.arr()->items.push_back(text(n));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> objectDataNames(const Value& object) {
     std::vector<std::string> names;
+    rt::ObjectData* o = object.deref().obj();
+    if (!o) return names;
     for (const std::string& msg : o->cls->methodOrder) {
         if (msg.empty() || msg[0] == '_' || !o->cls->methods.count("_" + msg)) continue;
         std::string name = msg;
@@ -79,11 +87,8 @@ Value fnObjectData(Frame& f) {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& n : names) out.arr()->items.push_back(text(n));
-    return out;
+    return names;
 }
-
-}  // namespace
 
 void registerWorkAreaTools() {
     static constexpr rt::NamedFunction kFunctions[] = {

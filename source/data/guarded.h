@@ -34,4 +34,8 @@ bool succeeds(Fn&& body) {
 // The function's result, nil when the program does not define it (message boxes, save strings).
 rt::Value callIfDefined(std::string_view name, std::initializer_list<rt::Value> args);
 
+// A bare object of a class of the window library above this leaf (TXBrowse, TClipboard, ...),
+// found in the class table; nil where the data layer runs without the library.
+rt::Value bareObjectIfRegistered(std::string_view className);
+
 }  // namespace data

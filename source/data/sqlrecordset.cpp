@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "runtime/classes.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
@@ -127,7 +128,7 @@ int64_t typeCode(const sql::Field& fld) {
 }
 
 Value fieldObject(const Value& rs, int index) {
-    Value fld = rt::runtime().call("TSQLFIELD");
+    Value fld = rt::newObject(rt::runtime().classes.find("TSqlField"));
     dset(fld, srcsel::assign_oRs, rs);
     dset(fld, srcsel::assign_nIndex, num(index));
     return fld;
@@ -140,7 +141,7 @@ const sql::Field* fieldInfo(const Value& fld) {
 }
 
 Value rsFields(Frame& f) {
-    Value coll = rt::runtime().call("TSQLFIELDS");
+    Value coll = rt::newObject(rt::runtime().classes.find("TSqlFields"));
     dset(coll, srcsel::assign_oRs, f.self());
     return coll;
 }
@@ -227,7 +228,7 @@ std::optional<Criteria> parseCriteria(const std::string& s) {
         if (std::sscanf(v.c_str() + 1, "%d-%d-%d", &y, &m, &d) != 3) return std::nullopt;
         c.value = Value::date(rt::julianFromYMD(y, m, d));
     } else {
-        c.value = rt::runtime().call("VAL", {text(v)});
+        c.value = rt::lib::numberFromText(v);
     }
     return c;
 }

@@ -5,6 +5,7 @@
 
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/tables/workarea.h"
@@ -12,6 +13,7 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_export.h"
 #include "source/data/xbrw_sources.h"
+#include "source/data/browsehooks.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -19,10 +21,19 @@ namespace data {
 
 namespace tb = rt::tables;
 
+BrowseHooks& browseHooks() {
+    static BrowseHooks hooks;
+    return hooks;
+}
+
 Value callIfDefined(std::string_view name, std::initializer_list<Value> args) {
     rt::Symbol* s = rt::runtime().symbols.find(name);
     if (!s || !s->defined()) return Value();
     return rt::runtime().call(*s, std::span<const Value>(args.begin(), args.size()));
+}
+
+Value bareObjectIfRegistered(std::string_view className) {
+    return rt::newObject(rt::runtime().classes.find(className));
 }
 
 namespace {
@@ -113,7 +124,7 @@ Value dbNew(Frame& f) {
         if (tb::areas().area(n)) attach(self, n);
     } else if (a.isString()) {
         if (int n = tb::areas().aliasArea(a.str())) attach(self, n);
-        else if (rt::runtime().call("FILE", {a}).asLogical()) set(self, D::cFile, a);
+        else if (rt::lib::fileExists(a.str())) set(self, D::cFile, a);
     }
     return self;
 }
@@ -131,8 +142,8 @@ Value dbUse(Frame& f) {
     const Value self = f.self();
     const std::string alias = aliasToOpen(self);
     set(self, D::cAlias, text(alias));
-    rt::runtime().call("DBUSEAREA", {Value::logical(true), get(self, D::cDriver), get(self, D::cFile), text(alias),
-                                     Value::logical(isOn(self, D::lShared)), Value::logical(isOn(self, D::lReadOnly))});
+    db::use(true, get(self, D::cDriver), get(self, D::cFile), text(alias), Value::logical(isOn(self, D::lShared)),
+            Value::logical(isOn(self, D::lReadOnly)));
     tb::WorkArea* wa = tb::areas().current();
     if (wa && upper(wa->alias()) == upper(alias)) attach(self, tb::areas().currentNumber());
     return Value::logical(wa != nullptr);
@@ -155,9 +166,8 @@ Value dbActivate(Frame& f) {
     const int n = areaOf(self);
     if (n <= 0 || tb::areas().area(n)) return Value::logical(n > 0);
     tb::inArea(n, [&] {
-        return rt::runtime().call("DBUSEAREA", {Value::logical(false), get(self, D::cDriver), get(self, D::cFile),
-                                               get(self, D::cAlias), Value::logical(isOn(self, D::lShared)),
-                                               Value::logical(isOn(self, D::lReadOnly))});
+        return db::use(false, get(self, D::cDriver), get(self, D::cFile), get(self, D::cAlias),
+                       Value::logical(isOn(self, D::lShared)), Value::logical(isOn(self, D::lReadOnly)));
     });
     return Value::logical(tb::areas().area(n) != nullptr);
 }
@@ -203,12 +213,12 @@ Value dbClose(Frame& f) {
 }
 
 Value dbCreate(Frame& f) {
-    return rt::runtime().call("DBCREATE", {f.arg(1), f.arg(2), f.arg(3).isString() ? f.arg(3) : get(f.self(), D::cDriver)});
+    return db::create(f.arg(1), f.arg(2), f.arg(3).isString() ? f.arg(3) : get(f.self(), D::cDriver));
 }
 
 Value dbDbCreate(Frame& f) {
     const Value self = f.self();
-    return rt::runtime().call("DBCREATE", {get(self, D::cFile), f.arg(1), get(self, D::cDriver)});
+    return db::create(get(self, D::cFile), f.arg(1), get(self, D::cDriver));
 }
 
 Value dbGoTo(Frame& f) {

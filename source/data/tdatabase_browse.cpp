@@ -7,6 +7,7 @@
 #include "runtime/library.h"
 #include "source/data/tdatabase.h"
 #include "source/data/xbrw.h"
+#include "source/data/browsehooks.h"
 
 namespace data {
 
@@ -101,18 +102,17 @@ Value dbXBrowse(Frame& f) {
     const Value title = f.arg(2).isString() ? f.arg(2) : get(self, D::cFile);
     const Value sortable = Value::logical(rt::lib::boolOr(f, 3, false));
     const Value autoCols = Value::logical(rt::lib::boolOr(f, 4, true));
-    // Absent: the browses are the window library's; absent where the data layer runs alone.
-    if (!wnd.isObject()) return callIfDefined("XBROWSE", {self, title, sortable});
+    if (!wnd.isObject()) return askLibrary(browseHooks().browseTable, self, title, sortable.asLogical());
     if (rt::isKindOf(wnd, "TXBrowse")) return xsel::SetXBrowse(self, {wnd, Value(), sortable, autoCols});
     Value host = wnd;
     if (rt::isKindOf(wnd, "TMdiFrame")) {
         // Absent: the window classes are the window library's; absent where the data layer runs alone.
-        host = callIfDefined("TMDICHILD", {});
+        host = bareObjectIfRegistered("TMdiChild");
         if (!host.isObject()) return Value();
         xsel::New(host, {Value(), Value(), Value(), Value(), title, Value(), Value(), wnd});
     }
     // Absent: the browses are the window library's; absent where the data layer runs alone.
-    Value brw = callIfDefined("TXBROWSE", {});
+    Value brw = bareObjectIfRegistered("TXBrowse");
     if (!brw.isObject()) return Value();
     brw = xsel::New(brw, {host});
     xsel::SetXBrowse(self, {brw, Value(), sortable, autoCols});

@@ -3,6 +3,8 @@
 // holds the record of that area; a save to the record the buffer was loaded from writes only
 // the entries changed since the load, so other terminals' changes to other fields stay.
 #include "runtime/classes.h"
+#include "runtime/deepclone.h"
+#include "runtime/lib/strings.h"
 #include "runtime/lib/values.h"
 #include "runtime/error.h"
 #include "runtime/lib/argcheck.h"
@@ -92,7 +94,7 @@ void writeBuffer(const Value& self, bool onlyChanged) {
         const Value written = oem ? converted(v, "ANSITOOEM") : v;
         inAreaOf(self, [&] { return db::fieldPut(col, written); });
     }
-    set(self, D::aLoaded, rt::runtime().call("ACLONE", {get(self, D::aBuffer)}));
+    set(self, D::aLoaded, rt::deepCloneArray(get(self, D::aBuffer)));
     set(self, D::nBufRec, recNo(self));
     set(self, D::lAppended, Value::logical(false));
 }
@@ -246,7 +248,7 @@ Value dbSeek(Frame& f) {
     Value key = f.arg(1);
     if (key.isString()) {
         const std::string orderKey = rt::upperName(inAreaOf(self, [] { return db::indexKey(); }));
-        if (orderKey.rfind("UPPER", 0) == 0) key = rt::runtime().call("UPPER", {key});
+        if (orderKey.rfind("UPPER", 0) == 0) key = Value::string(rt::lib::upperCased(key.str()));
     }
     Value found;
     if (rt::lib::boolOr(f, 3, false) && key.isString())
@@ -339,7 +341,7 @@ void loadBuffer(const Value& self) {
         }
         buf.items[static_cast<size_t>(col - 1)] = v;
     }
-    set(self, D::aLoaded, rt::runtime().call("ACLONE", {get(self, D::aBuffer)}));
+    set(self, D::aLoaded, rt::deepCloneArray(get(self, D::aBuffer)));
     set(self, D::nBufRec, recNo(self));
     set(self, D::lAppended, Value::logical(false));
 }

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/deepclone.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/codepage.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/values.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
@@ -233,7 +236,7 @@ Value areaSeek(const Value& brw, const std::string& typed) {
         if (db::orderFocus() == 0) return yes(false);
         const Value key = db::orderKeyValue();
         if (key.isNumber()) {
-            db::seek(rt::runtime().call("VAL", {text(typed)}), true);
+            db::seek(rt::lib::numberFromText(typed), true);
             return yes(!db::eof());
         }
         if (key.isLogical()) return Value::logical(db::seek(yes(!typed.empty() && std::toupper(static_cast<unsigned char>(typed[0])) == 'T')));
@@ -258,7 +261,7 @@ Value fieldColumnBlock(const Value& brw, int64_t pos, const std::string& type) {
     return rt::nativeBlock([brw, pos, text](Frame& f) {
         if (f.count() && !f.arg(1).isNil()) {
             Value v = f.arg(1);
-            if (text && v.isString() && kOemAnsi(brw).asLogical()) v = rt::runtime().call("ANSITOOEM", {v});
+            if (text && v.isString() && kOemAnsi(brw).asLogical()) v = Value::string(rt::codepage::ansiToOem(v.str()));
             return areaCall(brw, "FIELDPUT", {num(pos), v});
         }
         return areaCall(brw, "FIELDGET", {num(pos)});
@@ -343,7 +346,7 @@ Value brwSetRDD(Frame& f) {
     if (lget(brw, xsel::lCreated))
         while (!columns(brw).items.empty()) kDelCol(brw, {num(static_cast<int64_t>(columns(brw).items.size()))});
     const bool autoOrder = rt::lib::boolOr(f, 2, lget(brw, xsel::lAutoSort)) && !rows.isArray();
-    Value st = rt::runtime().call("ACLONE", {structure});
+    Value st = rt::deepCloneArray(structure);
     inBrowseArea(brw, [&] {
         fillOrderTags(st, 8);
         return Value();

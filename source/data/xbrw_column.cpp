@@ -4,7 +4,9 @@
 #include <cctype>
 #include <optional>
 
+#include "runtime/deepclone.h"
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/tables/workarea.h"
@@ -136,7 +138,7 @@ Value colStrData(Frame& f) {
     }
     const Value v = xsel::Value(self);
     const Value picture = dget(self, xsel::cEditPicture);
-    if (picture.isString() && !picture.str().empty()) return rt::runtime().call("TRANSFORM", {v, picture});
+    if (picture.isString() && !picture.str().empty()) return Value::string(rt::picture::transform(v, picture.str()));
     if (v.isString()) return v;
     if (v.isNil()) return text("");
     return Value::string(rt::lib::valueAsChar(v));
@@ -177,7 +179,7 @@ Value asFooterText(const Value& self, const Value& v) {
     if (v.isNil()) return text("");
     const Value picture = dget(self, xsel::cEditPicture);
     if (picture.isString() && !picture.str().empty() && v.typeLetter() == dget(self, xsel::cDataType).str().c_str()[0])
-        return rt::runtime().call("TRANSFORM", {v, picture});
+        return Value::string(rt::picture::transform(v, picture.str()));
     return Value::string(rt::lib::valueAsChar(v));
 }
 
@@ -377,7 +379,7 @@ Value rowNew(Frame& f) {
     }
     dset(self, xsel::set_aHeaders, headers);
     dset(self, xsel::set_aValues, values);
-    dset(self, xsel::set_aOriginals, rt::runtime().call("ACLONE", {values}));
+    dset(self, xsel::set_aOriginals, rt::deepCloneArray(values));
     return self;
 }
 
@@ -407,7 +409,7 @@ bool same(const Value& a, const Value& b) {
 }
 
 Value rowUndo(Frame& f) {
-    dset(f.self(), xsel::set_aValues, rt::runtime().call("ACLONE", {dget(f.self(), xsel::aOriginals)}));
+    dset(f.self(), xsel::set_aValues, rt::deepCloneArray(dget(f.self(), xsel::aOriginals)));
     return Value();
 }
 
@@ -445,7 +447,7 @@ Value rowSave(Frame& f) {
     evalIf(dget(self, xsel::bSave), {self});
     evalIf(dget(brw, xsel::bUnLock));
     evalIf(dget(brw, xsel::bOnRowLeave), {brw});
-    dset(self, xsel::set_aOriginals, rt::runtime().call("ACLONE", {dget(self, xsel::aValues)}));
+    dset(self, xsel::set_aOriginals, rt::deepCloneArray(dget(self, xsel::aValues)));
     xsel::BookMark(brw, {back});
     return Value::logical(true);
 }

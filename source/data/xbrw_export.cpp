@@ -12,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/setfuncs.h"
+#include "runtime/lib/strings.h"
 #include "runtime/library.h"
 #include "runtime/lib/values.h"
+#include "runtime/ops.h"
 #include "runtime/selector.h"
+#include "runtime/settings.h"
 #include "source/data/guarded.h"
 #include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
@@ -43,9 +49,9 @@ constexpr int64_t kRecordsetSource = 4;   // nDataType of a browse over a record
 Value application(const char* progId) {
     Value app;
     // Absent: automation is the window library's; without it there is no office to drive.
-    if (callIfDefined("TOLEAUTO", {}).isNil()) return app;
-    if (succeeds([&] { app = kGetActiveObject(call("TOLEAUTO"), {text(progId)}); })) return app;
-    if (succeeds([&] { app = kNew(call("TOLEAUTO"), {text(progId)}); })) return app;
+    if (bareObjectIfRegistered("TOleAuto").isNil()) return app;
+    if (succeeds([&] { app = kGetActiveObject(bareObjectIfRegistered("TOleAuto"), {text(progId)}); })) return app;
+    if (succeeds([&] { app = kNew(bareObjectIfRegistered("TOleAuto"), {text(progId)}); })) return app;
     return Value();
 }
 
@@ -82,7 +88,7 @@ std::string cellText(const Value& col) {
     if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) return "";
     const Value v = dget(col, xsel::Value);
     if (v.isDate()) {
-        const std::string s = call("DTOS", {v}).str();
+        const std::string s = rt::lib::dateKey(v.julian());
         return s.size() == 8 && s != "        " ? s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) : "";
     }
     if (v.isLogical()) return v.asLogical() ? state().language.trueWord : state().language.falseWord;
@@ -184,9 +190,9 @@ bool writeCells(Export& e, const Value& sheet) {
             if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) continue;
             Value v = dget(col, xsel::Value);
             if (v.isDate()) {
-                const std::string d = call("DTOS", {v}).str();
+                const std::string d = rt::lib::dateKey(v.julian());
                 if (d.find_first_not_of(' ') == std::string::npos) v = text("");
-                else if (d.substr(0, 4) < "1900") v = call("DTOC", {v});
+                else if (d.substr(0, 4) < "1900") v = text(rt::dateText(v.julian()));
             }
             olePut(ole(sheet, "Cells", {num(1 + done), num(static_cast<int64_t>(c) + 1)}), "Value", v);
         }
@@ -195,7 +201,7 @@ bool writeCells(Export& e, const Value& sheet) {
 
 void putClipboard(const std::string& t) {
     // Absent: the clipboard object is the window library's; absent where the data layer runs alone.
-    const Value made = callIfDefined("TCLIPBOARD", {});
+    const Value made = bareObjectIfRegistered("TClipboard");
     if (made.isNil()) return;
     Value clip = kNew(made);
     kSetText(clip, {text(t)});
@@ -263,8 +269,8 @@ Value toExcel(Frame& f) {
             olePut(column, "NumberFormat", text(numberFormatOfPicture(picture, s.language.englishNumbers, numberFormat().thousands)));
             olePut(column, "HorizontalAlignment", num(-4152));
         } else if (type == "D" && s.language.englishNumbers) {
-            const std::string format = picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture;
-            olePut(column, "NumberFormat", call("LOWER", {text(format)}));
+            const std::string format = picture.empty() || picture[0] == '@' ? rt::lib::textSetting(rt::setnum::DateFormat) : picture;
+            olePut(column, "NumberFormat", text(rt::lib::lowerCased(format)));
             olePut(column, "HorizontalAlignment", num(-4152));
         } else if (type != "L" && type != "P" && type != "F" && type != "M" && type != "D") {
             olePut(column, "NumberFormat", text("@"));
@@ -385,7 +391,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         ole(ole(sheet, "getCellByPosition", {num(i), num(0)}), "setString", {dget(col, xsel::cHeader)});
         const std::string type = typeOf(col), picture = dget(col, xsel::cEditPicture).str();
         std::string format = type == "N" ? numberFormatOfPicture(picture, true, numberFormat().thousands)
-                             : type == "D" ? (picture.empty() || picture[0] == '@' ? call("SET", {num(4)}).str() : picture)
+                             : type == "D" ? (picture.empty() || picture[0] == '@' ? rt::lib::textSetting(rt::setnum::DateFormat) : picture)
                              : type == "L" ? "" : "@";
         if (format.empty()) continue;
         const Value column = ole(ole(sheet, "getColumns"), "getByIndex", {num(i)});
@@ -422,7 +428,7 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
         auto put = [&] {
             const Value target = ole(sheet, "getCellByPosition", {num(c), num(r)});
             const std::string type = c < ncols ? typeOf(e.cols[static_cast<size_t>(c)]) : "C";
-            if (type == "N") ole(target, "setValue", {call("VAL", {text(cell)})});
+            if (type == "N") ole(target, "setValue", {rt::lib::numberFromText(cell)});
             else if (type == "D") ole(target, "setFormula", {text(cell)});
             else ole(target, "setString", {text(cell)});
             cell.clear();
@@ -476,10 +482,10 @@ Value toCalcBody(Frame& f, const Value& manager, Export& e) {
     const Value saveAs = f.arg(4);
     for (const Value& entry : saveAs.isArray() ? saveAs.arr()->items : std::vector<Value>{}) {
         if (!entry.isArray() || entry.arr()->items.size() < 2) continue;
-        const std::string type = call("UPPER", {entry.arr()->items[0]}).str();
+        const std::string type = rt::lib::upperCased(entry.arr()->items[0].str());
         const char* filter = type == "PDF" ? "calc_pdf_Export" : type == "XLS" ? "MS Excel 97" : type == "HTML" ? "XHTML Calc File" : nullptr;
         if (!filter) continue;
-        ole(doc, "storeToURL", {text(fileUrl(entry.arr()->items[1].str() + "." + call("LOWER", {text(type)}).str())),
+        ole(doc, "storeToURL", {text(fileUrl(entry.arr()->items[1].str() + "." + rt::lib::lowerCased(type))),
                                 Value::array({suiteProperty(manager, "FilterName", text(filter))})});
     }
     ole(ole(frame, "getContainerWindow"), "setVisible", {Value::logical(true)});

@@ -40,7 +40,7 @@ int64_t sizeOf(const char* fn, const Value& bitmap) { return callIfDefined(fn, {
 // The clipboard holding only the bitmap (SetBitmap empties it first and puts a copy).
 bool putOnClipboard(const Value& bitmap) {
     // Absent: the clipboard object is the window library's; absent where the data layer runs alone.
-    const Value made = callIfDefined("TCLIPBOARD", {});
+    const Value made = bareObjectIfRegistered("TClipboard");
     if (made.isNil()) return false;
     static const rt::Selector kNew("New"), kSetBitmap("SetBitmap"), kEnd("End");
     const Value clip = kNew(made);

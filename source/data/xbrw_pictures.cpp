@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/lib/argcheck.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
@@ -68,7 +69,7 @@ Value fnNumFormat(Frame& f) {
 
 Value defaultBrowseBlock() {
     // Absent: the browse class is the window library's; the data layer's model runs without it.
-    return rt::nativeBlock([](Frame&) { return callIfDefined("TXBROWSE", {}); });
+    return rt::nativeBlock([](Frame&) { return bareObjectIfRegistered("TXBrowse"); });
 }
 
 bool isBrowse(const Value& v) { return v.isObject() && rt::answers(v, "SetRDD") && rt::answers(v, "aCols"); }
@@ -236,7 +237,7 @@ std::string numberPicture(int64_t len, int64_t dec, bool thousands) {
     std::string whole(static_cast<size_t>(width), '9');
     if (thousands && dec > 0) {
         const char* grouping = fmt.format == 'I' ? "99,999,99,99,99,999" : "99,999,999,999,999";
-        whole = trimmed(rt::runtime().call("TRANSFORM", {Value::integer(std::stoll(whole)), text(grouping)}).str());
+        whole = trimmed(rt::picture::format(Value::integer(std::stoll(whole)), grouping));
     }
     std::string pic = (fmt.format == 'E' ? "@E " : "") + whole;
     if (dec > 0) pic += "." + std::string(static_cast<size_t>(dec), '9');
@@ -249,7 +250,7 @@ std::string formatted(const Value& v, const std::string& picture) {
     if (numberFormat().format == 'E' && v.isNumber() && pic.rfind("@E", 0) != 0 && !pic.empty())
         pic = (pic[0] == '@' ? "@E" + pic.substr(1) : "@E " + pic);
     if (pic.empty()) return asText(v);
-    return rt::runtime().call("TRANSFORM", {v, text(pic)}).str();
+    return rt::picture::transform(v, pic);
 }
 
 Value& querySeekStarts() {

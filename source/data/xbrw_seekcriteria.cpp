@@ -1,6 +1,10 @@
 // What a typed seek over a recordset or a query looks for: the operator and the value by the
 // type of the sort field, and the criteria text a recordset's Find takes, its quotes doubled so
 // that a typed quote ("O'BRIEN") stays part of the text.
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/trim.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/data/xbrw_sources.h"
 
@@ -23,16 +27,16 @@ std::optional<SeekCriteria> seekCriteria(const Value& current, std::string_view 
     const std::string t(typed);
     if (current.isNumber()) {
         c.op = ">=";
-        c.value = rt::runtime().call("VAL", {Value::string(t)});
+        c.value = rt::lib::numberFromText(t);
         return c;
     }
     if (current.isDate() || current.isDateTime()) {
-        Value d = rt::runtime().call("CTOD", {Value::string(t)});
+        Value d = Value::date(rt::lib::dateFromText(t));
         if (d.julian() == 0) {
             // Completed from the current value's date text: the typed start, the rest as it is.
-            const std::string now = rt::runtime().call("DTOC", {current}).str();
+            const std::string now = rt::dateText(rt::lib::dayOfValue(current));
             const std::string whole = t.size() < now.size() ? t + now.substr(t.size()) : t;
-            d = rt::runtime().call("CTOD", {Value::string(whole)});
+            d = Value::date(rt::lib::dateFromText(whole));
         }
         if (d.julian() == 0) return std::nullopt;
         c.op = ">=";
@@ -58,10 +62,10 @@ std::optional<SeekCriteria> seekCriteria(const Value& current, std::string_view 
 std::string findText(std::string_view field, const SeekCriteria& c) {
     std::string out = std::string(field) + " " + c.op + " ";
     if (c.value.isDate()) {
-        const std::string s = rt::runtime().call("DTOS", {c.value}).str();
+        const std::string s = rt::lib::dateKey(c.value.julian());
         return out + "#" + s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + "#";
     }
-    if (c.value.isNumber()) return out + rt::runtime().call("LTRIM", {rt::runtime().call("STR", {c.value})}).str();
+    if (c.value.isNumber()) return out + std::string(rt::lib::trimLeft(rt::lib::strText(c.value, -1, -1)));
     return out + quoted(c.value.str());
 }
 

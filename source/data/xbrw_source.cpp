@@ -7,6 +7,7 @@
 #include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "source/data/datatools.h"
 
 namespace data::xbrw {
 
@@ -63,7 +64,8 @@ std::string shownName(std::string name) {
 // Any other object: rows "Num", "Data", "Value" over its data names; the value column edits
 // the object's data by name.
 void bindObjectRows(const Value& brw, const Value& obj) {
-    Value names = rt::runtime().call("AODATA", {obj});
+    Value names = Value::array();
+    for (const std::string& name : objectDataNames(obj)) names.arr()->items.push_back(text(name));
     Value rows = Value::array();
     int64_t n = 0;
     for (const Value& name : names.arr()->items) {
@@ -91,15 +93,21 @@ void bindObjectRows(const Value& brw, const Value& obj) {
 
 // XBRWSETDATASOURCE(oBrw, xData, lAddCols, lAutoSort, aCols, aRows, aHeaders)
 Value fnSetDataSource(Frame& f) {
-    const Value brw = f.arg(1);
-    const Value x = f.arg(2);
+    return setDataSource(f.arg(1), f.arg(2), rt::lib::boolOr(f, 3, true), rt::lib::boolOr(f, 4, false), f.arg(5), f.arg(6),
+                         f.arg(7));
+}
+
+}  // namespace
+
+Value setDataSource(const Value& brw, const Value& x, bool addColumns, bool sorted, const Value& columnList, const Value& rows,
+                    const Value& headers) {
     if (!brw.isObject()) return Value();
-    const Value cols = unwrapped(f.arg(5));
-    const Value addCols = Value::logical(rt::lib::boolOr(f, 3, true) || cols.isArray());
-    const Value autoSort = Value::logical(rt::lib::boolOr(f, 4, false));
+    const Value cols = unwrapped(columnList);
+    const Value addCols = Value::logical(addColumns || cols.isArray());
+    const Value autoSort = Value::logical(sorted);
     if (x.isString() && rt::tables::areas().aliasArea(x.str())) {
         dset(brw, xsel::set_cAlias, text(rt::upperName(x.str())));
-        xsel::SetRDD(brw, {addCols, autoSort, cols, f.arg(6)});
+        xsel::SetRDD(brw, {addCols, autoSort, cols, rows});
     } else if (x.isArray() || x.isHash()) {
         xsel::SetArray(brw, {x, autoSort, Value::integer(1), addCols});
     } else if (bindOutsideSource(brw, x, addCols, autoSort, cols)) {
@@ -112,17 +120,16 @@ Value fnSetDataSource(Frame& f) {
     } else {
         xsel::SetArray(brw, {Value::array({Value::array({x})})});
     }
-    if (f.arg(7).isArray()) {
+    if (headers.isArray()) {
         rt::ArrayData& all = columns(brw);
-        const auto& headers = f.arg(7).arr()->items;
-        for (size_t i = 0; i < all.size() && i < headers.size(); ++i)
-            if (headers[i].isString()) dset(all.items[i], xsel::set_cHeader, headers[i]);
+        const auto& texts = headers.arr()->items;
+        for (size_t i = 0; i < all.size() && i < texts.size(); ++i)
+            if (texts[i].isString()) dset(all.items[i], xsel::set_cHeader, texts[i]);
     }
     getDisplayCols(brw);
     return brw;
 }
 
-}  // namespace
 
 Value dataBlock(const Value& obj, const std::string& name) {
     return rt::nativeBlock([obj, name](Frame& b) {

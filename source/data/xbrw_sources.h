@@ -14,6 +14,14 @@
 
 namespace data::xbrw {
 
+// --- the data source (xbrw_source.cpp) -------------------------------------------------------
+
+// XBRWSETDATASOURCE: the browse set over `data`: a work area's alias, an array or hash, an
+// outside source, a table object or another browse's source, any other object as rows of its
+// data; `headers` (texts) then name the columns. Nil for no browse, else the browse.
+rt::Value setDataSource(const rt::Value& brw, const rt::Value& data, bool addColumns = true, bool autoSort = false,
+                        const rt::Value& columns = {}, const rt::Value& rows = {}, const rt::Value& headers = {});
+
 // --- module settings (xbrw_pictures.cpp) ----------------------------------------------------
 
 // "A" point decimals, "E" comma decimals, "I" Indian digit grouping; and the thousands switch.

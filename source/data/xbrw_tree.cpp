@@ -12,6 +12,7 @@
 #include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
+#include "source/data/browsehooks.h"
 
 namespace data::xbrw {
 
@@ -137,8 +138,7 @@ Value treeOfRows(const Value& brw, int64_t levels) {
     });
     const Value stop = rt::nativeBlock([more](Frame&) { return Value::logical(!*more); });
     const Value cargo = rt::nativeBlock([brw](Frame&) { return xsel::BookMark(brw); });
-    // Absent: the tree control's builder is the window library's; absent where the data layer runs alone.
-    const Value tree = callIfDefined("SUMMARYDATAASTREE", {skip, stop, keyBlocks, cargo});
+    const Value tree = askLibrary(browseHooks().summaryTree, skip, stop, keyBlocks, cargo);
     if (tree.isObject())
         for (size_t i = 0; i < n; ++i) dset(cols[i], xsel::set_lHide, Value::logical(true));
     return tree;

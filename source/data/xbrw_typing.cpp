@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/lib/numtext.h"
+#include "runtime/lib/trim.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
@@ -23,9 +26,9 @@ std::string upper(std::string s) {
 // A cell as the array seek compares it: text as it is, other values as their text.
 std::string rowText(const Value& v) {
     if (v.isString()) return v.str();
-    if (v.isDate()) return rt::runtime().call("DTOC", {v}).str();
+    if (v.isDate()) return rt::dateText(v.julian());
     if (v.isLogical()) return v.asLogical() ? "T" : "F";
-    if (v.isNumber()) return rt::runtime().call("LTRIM", {rt::runtime().call("STR", {v})}).str();
+    if (v.isNumber()) return std::string(rt::lib::trimLeft(rt::lib::strText(v, -1, -1)));
     return "";
 }
 

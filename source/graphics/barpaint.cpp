@@ -46,24 +46,17 @@ void paneText(HDC dc, const RECT& r, const std::string& text, COLORREF ink, COLO
 
 // MSGPAINT(hWnd, cMsg, cDefMsg, l3D, lCentered, nRight, nClrText, nClrPane, hFont, lInset, hDC)
 Value fnMsgPaint(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 11));
-    const RECT c = clientOf(w);
-    const int right = intArg(f, 6);
-    RECT r = c;
-    InflateRect(&r, -4, -4);
-    if (right) r.right = right - 11;
-    std::string text = textOr(f, 2);
-    if (text.empty()) text = textOr(f, 3);
-    const COLORREF ink = f.count() >= 7 ? colourArg(f, 7) : RGB(0, 0, 0);
-    const COLORREF pane = f.count() >= 8 ? colourArg(f, 8) : GetSysColor(COLOR_BTNFACE);
-    const UINT format = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | (boolOr(f, 5, false) ? DT_CENTER : DT_LEFT);
-    paneText(dc, r, text, ink, pane, toHandle<HFONT>(f.arg(9)), format);
-    if (boolOr(f, 4, false)) {
-        paint::frame3D(dc, c.left, c.top, c.right - 1, c.bottom - 1, paint::Look::Raised);
-        if (boolOr(f, 10, false))
-            paint::frame3D(dc, c.left + 3, c.top + 3, right ? right - 9 : c.right - 4, c.bottom - 4, paint::Look::Sunken);
-    }
+    MessageLook look;
+    look.text = textOr(f, 2);
+    look.fallback = textOr(f, 3);
+    look.raised = boolOr(f, 4, false);
+    look.centred = boolOr(f, 5, false);
+    look.right = intArg(f, 6);
+    if (f.count() >= 7) look.ink = colourArg(f, 7);
+    if (f.count() >= 8) look.pane = colourArg(f, 8);
+    look.font = toHandle<HFONT>(f.arg(9));
+    look.inset = boolOr(f, 10, false);
+    paintMessage(toHwnd(f.arg(1)), dcArg(f, 11), look);
     return Value();
 }
 
@@ -71,37 +64,42 @@ bool parentMaximised(HWND w) { return IsZoomed(GetParent(w)) != 0; }
 
 // MSGPAINT3L(hWnd, nClrPane, hDC): the size grip at the bar's right end.
 Value fnMsgPaint3L(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    if (parentMaximised(w)) return Value();
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 3));
-    const RECT c = clientOf(w);
-    if (programThemed()) {
-        theme::Theme status(w, L"Status");
-        status.background(dc, 3, 0, RECT{c.right - 20, c.top, c.right, c.bottom - 1});
-        return Value();
-    }
-    const int right = c.right - 2, bottom = c.bottom - 1;
-    paint::fill(dc, RECT{right - 12, bottom - 12, right, bottom}, colourOr(f, 2, GetSysColor(COLOR_BTNFACE)));
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    for (int group = 0; group < 3; ++group)
-        for (int k = 0; k < 3; ++k) {
-            // From the right edge down to the bottom edge, d pixels from the corner.
-            const int d = 11 - 4 * group - k;
-            paint::line(dc, right - 1, bottom - 1 - d, right - 2 - d, bottom, k < 2 ? shadow : light);
-        }
+    paintSizeGrip(toHwnd(f.arg(1)), f.arg(2).isNumber() ? std::optional<COLORREF>(colourArg(f, 2)) : std::nullopt,
+                  dcArg(f, 3));
     return Value();
 }
 
 // DRAWMSGITEM(hDC, cText, aRect, nClrText, nClrPane, hFont)
 Value fnDrawMsgItem(Frame& f) {
     RECT r{};
-    if (!rectFromArray(f.arg(3), r)) return Value();
-    paneText(dcArg(f, 1), r, textOr(f, 2), colourOr(f, 4, RGB(0, 0, 0)), colourOr(f, 5, RGB(192, 192, 192)),
-             toHandle<HFONT>(f.arg(6)), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (rectFromArray(f.arg(3), r))
+        drawMessageItem(dcArg(f, 1), r, textOr(f, 2), colourOr(f, 4, RGB(0, 0, 0)), colourOr(f, 5, RGB(192, 192, 192)),
+                        toHandle<HFONT>(f.arg(6)));
     return Value();
 }
 
 }  // namespace
+
+void paintMessage(HWND w, HDC given, const MessageLook& look) {
+    gdi::DeviceContext dc = contextFor(w, given);
+    const RECT c = clientOf(w);
+    RECT r = c;
+    InflateRect(&r, -4, -4);
+    if (look.right) r.right = look.right - 11;
+    const std::string& text = look.text.empty() ? look.fallback : look.text;
+    const COLORREF pane = look.pane ? *look.pane : GetSysColor(COLOR_BTNFACE);
+    const UINT format = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | (look.centred ? DT_CENTER : DT_LEFT);
+    paneText(dc, r, text, look.ink, pane, look.font, format);
+    if (look.raised) {
+        paint::frame3D(dc, c.left, c.top, c.right - 1, c.bottom - 1, paint::Look::Raised);
+        if (look.inset)
+            paint::frame3D(dc, c.left + 3, c.top + 3, look.right ? look.right - 9 : c.right - 4, c.bottom - 4, paint::Look::Sunken);
+    }
+}
+
+void drawMessageItem(HDC dc, const RECT& r, const std::string& text, COLORREF ink, COLORREF pane, HFONT font) {
+    paneText(dc, r, text, ink, pane, font, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
 
 std::string meterLabel(const std::string& text, int percent, bool withPercent) {
     std::string label = text.empty() ? text : text + " ";
@@ -166,9 +164,7 @@ void xorFrame(HDC dc, const RECT& r, HGDIOBJ brush) {
 
 // BARINVERT(hWnd): the frame around the window, drawn on its parent.
 Value fnBarInvert(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::WindowContext dc(GetParent(w));
-    xorFrame(dc, inParent(w), GetStockObject(WHITE_BRUSH));
+    invertBarFrame(toHwnd(f.arg(1)));
     return Value();
 }
 
@@ -205,20 +201,7 @@ Value fnCtrlDrawFocus(Frame& f) {
 // BARADJUST(hWnd, nMode, lMsgBar, nMsgBarHeight): docks the bar to an edge of its parent's
 // client area: 1 top, 2 left, 3 right, 4 bottom, leaving room for a message bar.
 Value fnBarAdjust(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    const RECT c = clientOf(GetParent(w));
-    RECT own{};
-    GetWindowRect(w, &own);
-    const int width = own.right - own.left, height = own.bottom - own.top;
-    const int room = boolOr(f, 3, false) ? intArg(f, 4) : 0;
-    RECT to{};
-    switch (intArg(f, 2)) {
-    case 2: to = RECT{0, 0, width, c.bottom - room}; break;
-    case 3: to = RECT{c.right - width, 0, width, c.bottom - room}; break;
-    case 4: to = RECT{0, c.bottom - room - height, c.right, height}; break;
-    default: to = RECT{0, 0, c.right, height}; break;
-    }
-    SetWindowPos(w, nullptr, to.left, to.top, to.right, to.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    adjustBar(toHwnd(f.arg(1)), intArg(f, 2), boolOr(f, 3, false) ? intArg(f, 4) : 0);
     return Value();
 }
 
@@ -236,6 +219,26 @@ Value fnDotsAdjust(Frame& f) {
 
 }  // namespace
 
+void invertBarFrame(HWND w) {
+    gdi::WindowContext dc(GetParent(w));
+    xorFrame(dc, inParent(w), GetStockObject(WHITE_BRUSH));
+}
+
+void adjustBar(HWND w, int mode, int room) {
+    const RECT c = clientOf(GetParent(w));
+    RECT own{};
+    GetWindowRect(w, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    RECT to{};
+    switch (mode) {
+    case 2: to = RECT{0, 0, width, c.bottom - room}; break;
+    case 3: to = RECT{c.right - width, 0, width, c.bottom - room}; break;
+    case 4: to = RECT{0, c.bottom - room - height, c.right, height}; break;
+    default: to = RECT{0, 0, c.right, height}; break;
+    }
+    SetWindowPos(w, nullptr, to.left, to.top, to.right, to.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void registerBarPaintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"MSGPAINT", fnMsgPaint}, {"MSGPAINT3L", fnMsgPaint3L}, {"DRAWMSGITEM", fnDrawMsgItem}, {"METERPAINT", fnMeterPaint},
@@ -243,6 +246,26 @@ void registerBarPaintFunctions() {
         {"CTRLDRAWFOCUS", fnCtrlDrawFocus},
     };
     rt::defineLibrary(kFunctions);
+}
+
+void paintSizeGrip(HWND w, std::optional<COLORREF> pane, HDC given) {
+    if (parentMaximised(w)) return;
+    gdi::DeviceContext dc = contextFor(w, given);
+    const RECT c = clientOf(w);
+    if (programThemed()) {
+        theme::Theme status(w, L"Status");
+        status.background(dc, 3, 0, RECT{c.right - 20, c.top, c.right, c.bottom - 1});
+        return;
+    }
+    const int right = c.right - 2, bottom = c.bottom - 1;
+    paint::fill(dc, RECT{right - 12, bottom - 12, right, bottom}, pane.value_or(GetSysColor(COLOR_BTNFACE)));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int group = 0; group < 3; ++group)
+        for (int k = 0; k < 3; ++k) {
+            // From the right edge down to the bottom edge, d pixels from the corner.
+            const int d = 11 - 4 * group - k;
+            paint::line(dc, right - 1, bottom - 1 - d, right - 2 - d, bottom, k < 2 ? shadow : light);
+        }
 }
 
 }  // namespace win

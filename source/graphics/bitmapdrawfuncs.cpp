@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
+#include "source/graphics/bitmaps.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/palettelist.h"
 #include "source/base/restrack.h"
@@ -50,10 +52,8 @@ Value fnTransBmp(Frame& f) {
     return Value();
 }
 
-// The palette drawing: at natural size (a 0 side of `stretch`, or the bitmap's own size) with
-// `rop` (0: SRCCOPY), the top-left colour recoloured to `back` in the bitmap itself when
-// `transparent`; else stretched. The palette is realized as foreground only when the palette
-// list says it is the foreground one.
+}  // namespace
+
 void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE stretch, DWORD rop, bool transparent,
                    COLORREF back) {
     if (!dc || !bmp) return;
@@ -76,6 +76,12 @@ void palBitmapDraw(HDC dc, int row, int col, HBITMAP bmp, HPALETTE palette, SIZE
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
 }
 
+void paintAlphaBitmap(HDC dc, int x, int y, HBITMAP bmp, int alpha) {
+    bitmaps::alphaBlend(dc, x, y, bmp, static_cast<BYTE>(alpha ? alpha : 220));
+}
+
+namespace {
+
 // PALBMPDRAW(hDC, nRow, nCol, hBitmap, hPalette, nWidth, nHeight, nRop, lTransparent, nClrBack):
 // at natural size the transparent colour is recoloured in the bitmap itself, for good.
 Value fnPalBmpDraw(Frame& f) {
@@ -87,8 +93,7 @@ Value fnPalBmpDraw(Frame& f) {
 
 // ABPAINT(hDC, nX, nY, hBitmap, nAlpha): constant alpha 220 unless given.
 Value fnABPaint(Frame& f) {
-    const int alpha = intArg(f, 5) ? intArg(f, 5) : 220;
-    bitmaps::alphaBlend(dcArg(f, 1), intArg(f, 2), intArg(f, 3), handleArg<HBITMAP>(f, 4), static_cast<BYTE>(alpha));
+    paintAlphaBitmap(dcArg(f, 1), intArg(f, 2), intArg(f, 3), handleArg<HBITMAP>(f, 4), intArg(f, 5));
     return Value();
 }
 
@@ -129,20 +134,9 @@ Value fnResizeImg(Frame& f) {
 // RESIZEBITMAP(hBitmap, nWidth, nHeight, nMode): 0 the bitmap's size, 1 the box, 2 covering
 // the box, 3 inside the box (2 and 3 keep the aspect ratio).
 Value fnResizeBitmap(Frame& f) {
-    HBITMAP bmp = handleArg<HBITMAP>(f, 1);
-    SIZE s = bitmaps::sizeOf(bmp);
-    if (s.cx <= 0 || s.cy <= 0) return Value::integer(0);
-    int width = intArg(f, 2), height = intArg(f, 3);
-    const int mode = !width && !height ? 0 : f.arg(4).isNumber() ? intArg(f, 4) : 1;
-    const double byWidth = static_cast<double>(width) / s.cx, byHeight = static_cast<double>(height) / s.cy;
-    if (mode == 0) {
-        width = s.cx;
-        height = s.cy;
-    } else if (mode != 1) {
-        if ((mode == 3 && byWidth < byHeight) || (mode == 2 && byWidth > byHeight)) height = s.cy * width / s.cx;
-        else width = s.cx * height / s.cy;
-    }
-    return resizedTo(bmp, width, height);
+    std::optional<int> mode;
+    if (f.arg(4).isNumber()) mode = intArg(f, 4);
+    return handleValue(resizeBitmap(handleArg<HBITMAP>(f, 1), intArg(f, 2), intArg(f, 3), mode));
 }
 
 Value fnCreateCompatibleBitmap(Frame& f) {
@@ -151,26 +145,13 @@ Value fnCreateCompatibleBitmap(Frame& f) {
 
 // BTNDISABLE(hWnd, hDC): the embossed disabled look over the client area deflated by one.
 Value fnBtnDisable(Frame& f) {
-    RECT c{};
-    GetClientRect(toHwnd(f.arg(1)), &c);
-    InflateRect(&c, -1, -1);
-    bitmaps::embossDisabled(dcArg(f, 2), c);
+    embossDisabledButton(toHwnd(f.arg(1)), dcArg(f, 2));
     return Value();
 }
 
 // WNDPRINT(hWnd, hDC, nX, nY, nZoom): the client area into hDC, scaled by nZoom.
 Value fnWndPrint(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    RECT c{};
-    GetClientRect(w, &c);
-    const int zoom = intArg(f, 5) ? intArg(f, 5) : 1;
-    // Through a copy in memory: a page being recorded takes its picture from a bitmap, not a window.
-    gdi::WindowContext from(w);
-    gdi::DeviceContext copy = gdi::DeviceContext::compatibleWith(from);
-    gdi::Bitmap picture(CreateCompatibleBitmap(from, c.right, c.bottom));
-    gdi::Selection into(copy, picture);
-    BitBlt(copy, 0, 0, c.right, c.bottom, from, 0, 0, SRCCOPY);
-    StretchBlt(dcArg(f, 2), intArg(f, 3), intArg(f, 4), c.right * zoom, c.bottom * zoom, copy, 0, 0, c.right, c.bottom, SRCCOPY);
+    printWindow(toHwnd(f.arg(1)), dcArg(f, 2), intArg(f, 3), intArg(f, 4), intArg(f, 5));
     return Value();
 }
 
@@ -237,53 +218,96 @@ void drawCaption(HDC dc, const std::string& caption, int layout, const RECT& cli
 //             hPaletteDisabled, lPressed, lAdjust, lBorder, lPopup, nClrPane, cCaption, nLayout,
 //             hFont, nClrText, hDC)
 Value fnPalBtnPaint(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 17));
-    if (!dc.get()) return Value();
+    BitmapButtonLook look;
+    look.normal = {toHandle<HBITMAP>(f.arg(2)), toHandle<HPALETTE>(f.arg(3))};
+    look.pressed = {toHandle<HBITMAP>(f.arg(4)), toHandle<HPALETTE>(f.arg(5))};
+    look.disabled = {toHandle<HBITMAP>(f.arg(6)), toHandle<HPALETTE>(f.arg(7))};
+    look.isPressed = boolOr(f, 8, false);
+    look.adjust = boolOr(f, 9, false);
+    look.border = boolOr(f, 10, false);
+    look.popup = boolOr(f, 11, false);
+    look.pane = colourArg(f, 12);
+    look.caption = f.arg(13).isString() ? f.arg(13).str() : std::string();
+    look.layout = intArg(f, 14);
+    look.font = toHandle<HFONT>(f.arg(15));
+    look.ink = colourArg(f, 16);
+    paintBitmapButton(toHwnd(f.arg(1)), dcArg(f, 17), look);
+    return Value();
+}
+
+}  // namespace
+
+HBITMAP resizeBitmap(HBITMAP bmp, int width, int height, std::optional<int> mode) {
+    SIZE s = bitmaps::sizeOf(bmp);
+    if (s.cx <= 0 || s.cy <= 0) return nullptr;
+    const int how = !width && !height ? 0 : mode.value_or(1);
+    const double byWidth = static_cast<double>(width) / s.cx, byHeight = static_cast<double>(height) / s.cy;
+    if (how == 0) {
+        width = s.cx;
+        height = s.cy;
+    } else if (how != 1) {
+        if ((how == 3 && byWidth < byHeight) || (how == 2 && byWidth > byHeight)) height = s.cy * width / s.cx;
+        else width = s.cx * height / s.cy;
+    }
+    return toHandle<HBITMAP>(resizedTo(bmp, width, height));
+}
+
+void embossDisabledButton(HWND w, HDC dc) {
+    RECT c{};
+    GetClientRect(w, &c);
+    InflateRect(&c, -1, -1);
+    bitmaps::embossDisabled(dc, c);
+}
+
+void printWindow(HWND w, HDC dc, int x, int y, int zoom) {
+    RECT c{};
+    GetClientRect(w, &c);
+    if (!zoom) zoom = 1;
+    // Through a copy in memory: a page being recorded takes its picture from a bitmap, not a window.
+    gdi::WindowContext from(w);
+    gdi::DeviceContext copy = gdi::DeviceContext::compatibleWith(from);
+    gdi::Bitmap picture(CreateCompatibleBitmap(from, c.right, c.bottom));
+    gdi::Selection into(copy, picture);
+    BitBlt(copy, 0, 0, c.right, c.bottom, from, 0, 0, SRCCOPY);
+    StretchBlt(dc, x, y, c.right * zoom, c.bottom * zoom, copy, 0, 0, c.right, c.bottom, SRCCOPY);
+}
+
+void paintBitmapButton(HWND w, HDC given, const BitmapButtonLook& look) {
+    gdi::DeviceContext dc = contextFor(w, given);
+    if (!dc.get()) return;
     RECT client{};
     GetClientRect(w, &client);
-    if (boolOr(f, 11, false)) client.right -= 13;   // the popup's arrow keeps its strip
-    const bool pressed = boolOr(f, 8, false), adjust = boolOr(f, 9, false), border = boolOr(f, 10, false);
-    const COLORREF pane = colourArg(f, 12);
-    const std::string caption = f.arg(13).isString() ? f.arg(13).str() : std::string();
-    const int layout = intArg(f, 14);
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(15)));
-    const POINT shift = captionShift(dc, caption, layout);
+    if (look.popup) client.right -= 13;   // the popup's arrow keeps its strip
+    gdi::Selection font(dc, look.font);
+    const POINT shift = captionShift(dc, look.caption, look.layout);
 
-    HBITMAP picture = toHandle<HBITMAP>(f.arg(2));
-    HPALETTE palette = toHandle<HPALETTE>(f.arg(3));
+    PaletteBitmap shown = look.normal;
     int offset = 0;
-    UINT edge = border ? EDGE_RAISED : 0;
-    if (!IsWindowEnabled(w) && f.arg(6).asInt64()) {
-        picture = toHandle<HBITMAP>(f.arg(6));
-        palette = toHandle<HPALETTE>(f.arg(7));
-    } else if (pressed) {
-        if (f.arg(4).asInt64()) {
-            picture = toHandle<HBITMAP>(f.arg(4));
-            palette = toHandle<HPALETTE>(f.arg(5));
-        }
+    UINT edge = look.border ? EDGE_RAISED : 0;
+    if (!IsWindowEnabled(w) && look.disabled.bitmap) {
+        shown = look.disabled;
+    } else if (look.isPressed) {
+        if (look.pressed.bitmap) shown = look.pressed;
         offset = 1;
         edge = EDGE_SUNKEN;
     }
-    if (picture) {
-        const SIZE size = bitmaps::sizeOf(picture);
-        if (adjust) {
-            palBitmapDraw(dc, offset, offset, picture, palette, SIZE{client.right, client.bottom}, SRCCOPY, true, pane);
+    if (shown.bitmap) {
+        const SIZE size = bitmaps::sizeOf(shown.bitmap);
+        if (look.adjust) {
+            palBitmapDraw(dc, offset, offset, shown.bitmap, shown.palette, SIZE{client.right, client.bottom}, SRCCOPY, true,
+                          look.pane);
         } else {
             const int col = (client.right - size.cx) / 2 + shift.x + offset, row = (client.bottom - size.cy) / 2 + shift.y + offset;
-            palBitmapDraw(dc, row, col, picture, palette, SIZE{0, 0}, SRCCOPY, true, pane);
+            palBitmapDraw(dc, row, col, shown.bitmap, shown.palette, SIZE{0, 0}, SRCCOPY, true, look.pane);
         }
     }
-    drawCaption(dc, caption, layout, client, colourArg(f, 16), offset);
+    drawCaption(dc, look.caption, look.layout, client, look.ink, offset);
     if (edge) {
         RECT frame{};
         GetClientRect(w, &frame);
         DrawEdge(dc, &frame, edge, BF_RECT);
     }
-    return Value();
 }
-
-}  // namespace
 
 void registerBitmapDrawFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -9,6 +9,7 @@
 #include "source/handles.h"
 #include "source/winapi/patterns.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -17,12 +18,17 @@ namespace {
 Value fnLxBrushes(Frame& f) {
     int64_t n = f.arg(1).asInt64();
     if (n < 1 || n > 4) return num(0);
-    Value h = handleValue(patternBitmap(static_cast<int>(n)));
-    trackResource(h.asHandle(), "BMP");
-    return h;
+    return handleValue(newPatternBitmap(static_cast<int>(n)));
 }
 
 }  // namespace
+
+HBITMAP newPatternBitmap(int n) {
+    if (n < 1 || n > 4) return nullptr;
+    HBITMAP h = patternBitmap(n);
+    trackResource(reinterpret_cast<uint64_t>(h), "BMP");
+    return h;
+}
 
 void registerBrushFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"LXBRUSHES", fnLxBrushes}};

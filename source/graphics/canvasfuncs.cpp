@@ -13,6 +13,8 @@
 #include "runtime/runtime.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/monthdays.h"
 
 namespace win {
 
@@ -41,8 +43,8 @@ Value fnStretchBlt(Frame& f) {
                                      static_cast<DWORD>(f.arg(11).asInt64())) != 0);
 }
 
-Value fnPBmpWidth(Frame& f) { return rt::runtime().call("NBMPWIDTH", {f.arg(1)}); }
-Value fnPBmpHeight(Frame& f) { return rt::runtime().call("NBMPHEIGHT", {f.arg(1)}); }
+Value fnPBmpWidth(Frame& f) { return Value::integer(bitmapSize(toHandle<HBITMAP>(f.arg(1))).cx); }
+Value fnPBmpHeight(Frame& f) { return Value::integer(bitmapSize(toHandle<HBITMAP>(f.arg(1))).cy); }
 
 // LISCLIPPED(aRect, aRect2): a corner of the second rectangle strictly inside the first.
 Value fnIsClipped(Frame& f) {
@@ -65,21 +67,11 @@ Value fnBothRects(Frame& f) {
 }
 
 // NDAYSMONTH(dDate): 0 for the empty date.
-Value fnDaysInMonth(Frame& f) {
-    const int64_t jd = f.arg(1).julian();
-    if (jd <= 0) return Value::integer(0);
-    int y = 0, m = 0, d = 0;
-    rt::ymdFromJulian(jd, y, m, d);
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2) return Value::integer(rt::julianFromYMD(y, 2, 29) ? 29 : 28);
-    return Value::integer(kDays[m - 1]);
-}
+Value fnDaysInMonth(Frame& f) { return Value::integer(daysInMonthOf(f.arg(1).julian())); }
 
 // NS2DATE(nDay, nMonth, nYear): the empty date when that day does not exist.
 Value fnDateFromNumbers(Frame& f) {
-    const int64_t d = f.arg(1).asInt64(), m = f.arg(2).asInt64(), y = f.arg(3).asInt64();
-    if (d < 1 || d > 31 || m < 1 || m > 12 || y < 1 || y > 9999) return Value::date(0);
-    return Value::date(rt::julianFromYMD(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)));
+    return Value::date(julianOfDay(f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64()));
 }
 
 // Sines of 0..90 whole degrees rounded to four decimals.
@@ -133,6 +125,20 @@ Value fnCharCount(Frame& f) {
 }
 
 }  // namespace
+
+int daysInMonthOf(int64_t julian) {
+    if (julian <= 0) return 0;
+    int y = 0, m = 0, d = 0;
+    rt::ymdFromJulian(julian, y, m, d);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2) return rt::julianFromYMD(y, 2, 29) ? 29 : 28;
+    return kDays[m - 1];
+}
+
+int64_t julianOfDay(int64_t day, int64_t month, int64_t year) {
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return 0;
+    return rt::julianFromYMD(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
 
 void registerCanvasFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -30,7 +30,7 @@ Value itemOf(const Value& array, int64_t n) {
 }
 
 Value fnLbxMeasure(Frame& f) {
-    if (MEASUREITEMSTRUCT* mis = structArg<MEASUREITEMSTRUCT>(f, 1)) mis->itemHeight = static_cast<UINT>(intArg(f, 2));
+    measureListItem(structArg<MEASUREITEMSTRUCT>(f, 1), intArg(f, 2));
     return Value::logical(true);
 }
 
@@ -41,7 +41,7 @@ bool focusOnlyToggles(const DRAWITEMSTRUCT& dis) {
     return lstrlenW(cls) < 6 || cls[5] != L'0';
 }
 
-void paintListItem(const DRAWITEMSTRUCT& dis, const Frame& f) {
+void paintListItem(const DRAWITEMSTRUCT& dis, const ListItemLook& look) {
     HDC dc = dis.hDC;
     const RECT& r = dis.rcItem;
     const bool focused = dis.itemState & ODS_FOCUS, selected = dis.itemState & ODS_SELECTED;
@@ -52,13 +52,13 @@ void paintListItem(const DRAWITEMSTRUCT& dis, const Frame& f) {
         SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     }
     const int64_t n = static_cast<int64_t>(dis.itemID) + 1;
-    const Value text = itemOf(f.arg(3), n);
+    const Value text = itemOf(look.items, n);
     std::wstring s = wideFromAnsi(text.isString() ? text.str() : std::string());
     TEXTMETRICW tm = metricsOf(dc, nullptr);
     const int y = r.top + (r.bottom - r.top - tm.tmHeight) / 2;
-    ExtTextOutW(dc, r.left + intArg(f, 4) + 3, y, ETO_OPAQUE | ETO_CLIPPED, &r, s.c_str(), static_cast<UINT>(s.size()), nullptr);
-    const Value m = f.arg(5).isBlock() ? rt::runtime().evalBlock(f.arg(5), {Value::integer(n)}) : Value::integer(n);
-    if (HBITMAP bmp = toHandle<HBITMAP>(itemOf(f.arg(2), m.asInt64()))) bitmaps::drawMasked(dc, bmp, r.left, r.top);
+    ExtTextOutW(dc, r.left + look.pictureWidth + 3, y, ETO_OPAQUE | ETO_CLIPPED, &r, s.c_str(), static_cast<UINT>(s.size()), nullptr);
+    const Value m = look.pictureOf.isBlock() ? rt::runtime().evalBlock(look.pictureOf, {Value::integer(n)}) : Value::integer(n);
+    if (HBITMAP bmp = toHandle<HBITMAP>(itemOf(look.pictures, m.asInt64()))) bitmaps::drawMasked(dc, bmp, r.left, r.top);
     SetTextColor(dc, ink);
     SetBkColor(dc, pane);
     if (focused) DrawFocusRect(dc, &r);
@@ -67,16 +67,7 @@ void paintListItem(const DRAWITEMSTRUCT& dis, const Frame& f) {
 // LBXDRAWITEM(pDrawItem, aBitmaps, aItems, nBmpWidth, bBitmap): indexes outside the arrays
 // draw no text or no picture.
 Value fnLbxDrawItem(Frame& f) {
-    const DRAWITEMSTRUCT* dis = structArg<DRAWITEMSTRUCT>(f, 1);
-    if (!dis) return Value::logical(false);
-    if (dis->itemID == static_cast<UINT>(-1)) {
-        DrawFocusRect(dis->hDC, &dis->rcItem);
-    } else if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        paintListItem(*dis, f);
-    } else if ((dis->itemAction & ODA_FOCUS) && focusOnlyToggles(*dis)) {
-        DrawFocusRect(dis->hDC, &dis->rcItem);
-    }
-    return Value::logical(true);
+    return Value::logical(drawListItem(structArg<DRAWITEMSTRUCT>(f, 1), ListItemLook{f.arg(2), f.arg(3), intArg(f, 4), f.arg(5)}));
 }
 
 // The lines of a cell by style: 1 black, 2 button shadow, 3 raised (bottom one pixel higher),
@@ -180,6 +171,22 @@ Value fnBrwPosRect(Frame& f) {
 }
 
 }  // namespace
+
+void measureListItem(MEASUREITEMSTRUCT* mis, int height) {
+    if (mis) mis->itemHeight = static_cast<UINT>(height);
+}
+
+bool drawListItem(const DRAWITEMSTRUCT* dis, const ListItemLook& look) {
+    if (!dis) return false;
+    if (dis->itemID == static_cast<UINT>(-1)) {
+        DrawFocusRect(dis->hDC, &dis->rcItem);
+    } else if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+        paintListItem(*dis, look);
+    } else if ((dis->itemAction & ODA_FOCUS) && focusOnlyToggles(*dis)) {
+        DrawFocusRect(dis->hDC, &dis->rcItem);
+    }
+    return true;
+}
 
 void registerCellPaintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -39,8 +39,8 @@ COLORREF nibbleColour(int n) {
     }
 }
 
-Value fnNGetForeRgb(Frame& f) { return colourValue(nibbleColour(colourAttribute(rt::lib::textOr(f, 1)) & 0x0F)); }
-Value fnNGetBackRgb(Frame& f) { return colourValue(nibbleColour(colourAttribute(rt::lib::textOr(f, 1)) >> 4)); }
+Value fnNGetForeRgb(Frame& f) { return colourValue(foreColourOf(rt::lib::textOr(f, 1))); }
+Value fnNGetBackRgb(Frame& f) { return colourValue(backColourOf(rt::lib::textOr(f, 1))); }
 
 Value fnGetSysColor(Frame& f) { return colourValue(GetSysColor(intArg(f, 1))); }
 Value fnSetTextColor(Frame& f) { return colourValue(SetTextColor(dcArg(f, 1), colourArg(f, 2))); }
@@ -71,6 +71,9 @@ int colourAttribute(std::string_view text) {
     }
     return attr;
 }
+
+COLORREF foreColourOf(std::string_view text) { return nibbleColour(colourAttribute(text) & 0x0F); }
+COLORREF backColourOf(std::string_view text) { return nibbleColour(colourAttribute(text) >> 4); }
 
 void registerColourFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

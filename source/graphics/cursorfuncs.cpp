@@ -7,6 +7,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/graphics/graphicsstate.h"
 #include "source/base/restrack.h"
 #include "source/handles.h"
@@ -15,6 +16,7 @@
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/cursors.h"
 
 namespace win {
 
@@ -51,9 +53,11 @@ HCURSOR handCursor() {
 
 Value setCursor(HCURSOR h) { return handleValue(SetCursor(h)); }
 
+HCURSOR showSystem(int id) { return SetCursor(systemCursor(id)); }
+
 template <int Id>
 Value setSystem(Frame&) {
-    return setCursor(systemCursor(Id));
+    return handleValue(showSystem(Id));
 }
 
 template <CursorShape Shape>
@@ -62,11 +66,11 @@ Value builtInHandle(Frame&) {
 }
 
 Value fnCursorWait(Frame&) {
-    SetCursor(systemCursor(kWait));
+    showWaitCursor();
     return Value();
 }
 
-Value fnCursorHand(Frame&) { return setCursor(handCursor()); }
+Value fnCursorHand(Frame&) { return handleValue(showHandCursor()); }
 Value fnGetCursorHand(Frame&) { return handleValue(handCursor()); }
 Value fnCursorCatch(Frame&) { return setCursor(builtIn(CursorShape::Catch)); }
 
@@ -85,15 +89,6 @@ Value fnGetCursorPos(Frame&) {
     return Value::array({Value::integer(p.y), Value::integer(p.x)});
 }
 
-// Up to 16 colours of a list.
-std::vector<COLORREF> colours(const Value& v) {
-    std::vector<COLORREF> list;
-    if (const rt::ArrayData* a = v.arr())
-        for (size_t i = 0; i < a->size() && list.size() < 16; ++i)
-            if (a->items[i].deref().isNumber()) list.push_back(static_cast<COLORREF>(a->items[i].deref().asInt64()));
-    return list;
-}
-
 // A colour matches a list when it equals one of its colours; with ranges, also when it lies
 // between the two colours of a pair (1st and 2nd, 3rd and 4th, ...).
 bool matches(COLORREF c, const std::vector<COLORREF>& list, bool ranges) {
@@ -109,11 +104,28 @@ Value fnCreateBmpCursor(Frame& f) {
     HBITMAP bmp = toHandle<HBITMAP>(f.arg(1));
     BITMAP info{};
     if (!bmp || !GetObjectW(bmp, sizeof info, &info)) return Value::integer(0);
-    bool ranges = rt::lib::boolOr(f, 5, false);
-    std::vector<COLORREF> black = colours(f.arg(6)), white = colours(f.arg(7)), invert = colours(f.arg(9));
+    return handleValue(cursorFromBitmap(bmp, toHandle<HPALETTE>(f.arg(2)),
+                                        POINT{static_cast<LONG>(intOr(f, 3, 0)), static_cast<LONG>(intOr(f, 4, 0))},
+                                        rt::lib::boolOr(f, 5, false), cursorColours(f.arg(6)), cursorColours(f.arg(7)),
+                                        cursorColours(f.arg(9))));
+}
+
+}  // namespace
+
+std::vector<COLORREF> cursorColours(const Value& v) {
+    std::vector<COLORREF> list;
+    if (const rt::ArrayData* a = v.arr())
+        for (size_t i = 0; i < a->size() && list.size() < 16; ++i)
+            if (a->items[i].deref().isNumber()) list.push_back(static_cast<COLORREF>(a->items[i].deref().asInt64()));
+    return list;
+}
+
+HCURSOR cursorFromBitmap(HBITMAP bmp, HPALETTE pal, POINT hotSpot, bool ranges, const std::vector<COLORREF>& black,
+                         const std::vector<COLORREF>& white, const std::vector<COLORREF>& invert) {
+    BITMAP info{};
+    if (!bmp || !GetObjectW(bmp, sizeof info, &info)) return nullptr;
     gdi::DeviceContext dc = gdi::DeviceContext::compatibleWith(nullptr);
     gdi::Selection chosen(dc, bmp);
-    HPALETTE pal = toHandle<HPALETTE>(f.arg(2));
     HPALETTE oldPal = pal ? SelectPalette(dc, pal, FALSE) : nullptr;
     if (pal) RealizePalette(dc);
     int width = (GetSystemMetrics(SM_CXCURSOR) + 15) / 16 * 16, height = GetSystemMetrics(SM_CYCURSOR);
@@ -134,12 +146,12 @@ Value fnCreateBmpCursor(Frame& f) {
             if (xorBit) xorMask[byte] |= bit;
         }
     if (pal) SelectPalette(dc, oldPal, FALSE);
-    HCURSOR h = CreateCursor(programInstance(), static_cast<int>(intOr(f, 3, 0)), static_cast<int>(intOr(f, 4, 0)), width,
-                             height, andMask.data(), xorMask.data());
-    return handleValue(h);
+    return CreateCursor(programInstance(), hotSpot.x, hotSpot.y, width, height, andMask.data(), xorMask.data());
 }
 
-}  // namespace
+void showWaitCursor() { SetCursor(systemCursor(kWait)); }
+
+HCURSOR showHandCursor() { return SetCursor(handCursor()); }
 
 void registerCursorFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
@@ -153,5 +165,9 @@ void registerCursorFunctions() {
     };
     rt::defineLibrary(kFunctions);
 }
+
+HCURSOR cursors::showArrow() { return showSystem(kArrow); }
+HCURSOR cursors::showSizeAll() { return showSystem(kSizeAll); }
+HCURSOR cursors::showSizeWestEast() { return showSystem(kSizeWE); }
 
 }  // namespace win

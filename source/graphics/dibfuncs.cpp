@@ -65,10 +65,7 @@ Value fnDibRead(Frame& f) {
 
 // DIBWRITE(cFile, hDib): the DIB's own bytes, not its block's.
 Value fnDibWrite(Frame& f) {
-    dib::Locked block(toHandle<HGLOBAL>(f.arg(2)));
-    std::optional<dib::Layout> l = block.layout();
-    if (!l || !f.arg(1).isString()) return Value::logical(false);
-    return Value::logical(dib::writeFile(f.arg(1).str(), dib::imageFromPacked(block.data(), *l)));
+    return Value::logical(f.arg(1).isString() && writeDibFile(f.arg(1).str(), toHandle<HGLOBAL>(f.arg(2))));
 }
 
 Value fnBmpToStr(Frame& f) {
@@ -77,10 +74,7 @@ Value fnBmpToStr(Frame& f) {
     return Value::string(l ? dib::imageFromPacked(dib.data(), *l) : std::string());
 }
 
-Value fnDibFromBitmap(Frame& f) {
-    std::vector<uint8_t> dib = dib::packedFromBitmap(toHandle<HBITMAP>(f.arg(1)), toHandle<HPALETTE>(f.arg(2)));
-    return handleValue(dib.empty() ? nullptr : dib::Block::copyOf(dib).release());
-}
+Value fnDibFromBitmap(Frame& f) { return handleValue(dibFromBitmap(toHandle<HBITMAP>(f.arg(1)), toHandle<HPALETTE>(f.arg(2)))); }
 
 Value fnDibPalette(Frame& f) {
     dib::Locked block(toHandle<HGLOBAL>(f.arg(1)));
@@ -138,14 +132,8 @@ Value fnCreateDIBitmap(Frame& f) {
                                       toHandle<const BITMAPINFO*>(f.arg(5)), static_cast<UINT>(f.arg(6).asInt64())));
 }
 
-Value bitmapSide(Frame& f, bool width) {
-    BITMAP bm{};
-    HBITMAP h = toHandle<HBITMAP>(f.arg(1));
-    if (!h || !GetObjectW(h, sizeof bm, &bm)) return Value::integer(0);
-    return Value::integer(width ? bm.bmWidth : bm.bmHeight);
-}
-Value fnBmpWidth(Frame& f) { return bitmapSide(f, true); }
-Value fnBmpHeight(Frame& f) { return bitmapSide(f, false); }
+Value fnBmpWidth(Frame& f) { return Value::integer(bitmapSize(toHandle<HBITMAP>(f.arg(1))).cx); }
+Value fnBmpHeight(Frame& f) { return Value::integer(bitmapSize(toHandle<HBITMAP>(f.arg(1))).cy); }
 
 Value fnMakeLong(Frame& f) {
     return Value::integer((f.arg(1).asInt64() & 0xFFFF) | ((f.arg(2).asInt64() & 0xFFFF) << 16));
@@ -171,6 +159,23 @@ void freePaletteBitmap(const Value& bitmap, const Value& palette) {
     deleteGdiObject(bitmap);
     deleteGdiObject(palette);
     paletteListForget(bitmap.asHandle());
+}
+
+HGLOBAL dibFromBitmap(HBITMAP bitmap, HPALETTE palette) {
+    std::vector<uint8_t> dib = dib::packedFromBitmap(bitmap, palette);
+    return dib.empty() ? nullptr : dib::Block::copyOf(dib).release();
+}
+
+bool writeDibFile(const std::string& file, HGLOBAL dib) {
+    dib::Locked block(dib);
+    std::optional<dib::Layout> l = block.layout();
+    return l && dib::writeFile(file, dib::imageFromPacked(block.data(), *l));
+}
+
+SIZE bitmapSize(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return SIZE{0, 0};
+    return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
 HBITMAP readBitmapFile(HDC dc, const std::string& file) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,31 +153,18 @@ Value fnUnloadFreeImage(Frame&) {
 
 // FILOADIMG(cFile, @nFormat) -> device bitmap, nil on failure.
 Value fnFiLoadImg(Frame& f) {
-    const std::string& file = f.arg(1).str();
-    if (hasBmpExtension(file)) {
-        HBITMAP h = readBitmapFile(nullptr, file);
-        return h ? handleValue(h) : Value();
-    }
-    ImageLibrary* l = loaded();
-    if (!l || file.empty()) return Value();
-    int format = l->getFileType(file.c_str(), 0);
-    if (f.isRef(2)) f.setRef(2, Value::integer(format));
-    if (format == kUnknownFormat) return Value();
-    ImageHolder image(*l, l->load(format, file.c_str(), 0));
-    HBITMAP h = deviceBitmapOf(*l, image.get());
+    std::optional<int> format;
+    HBITMAP h = loadImageFile(f.arg(1).str(), &format);
+    if (format && f.isRef(2)) f.setRef(2, Value::integer(*format));
     return h ? handleValue(h) : Value();
 }
 
 // FILOADFROMMEMORY(cImage, @nFormat) -> device bitmap, 0 on failure.
 Value fnFiLoadFromMemory(Frame& f) {
-    ImageLibrary* l = loaded();
-    if (!l || f.arg(1).str().empty()) return Value::integer(0);
-    MemoryStream stream(*l, f.arg(1).str());
-    int format = stream.format();
-    if (f.isRef(2)) f.setRef(2, Value::integer(format));
-    if (format == kUnknownFormat) return Value::integer(0);
-    ImageHolder image(*l, l->loadFromMemory(format, stream.get(), 0));
-    return handleValue(deviceBitmapOf(*l, image.get()));
+    std::optional<int> format;
+    HBITMAP h = loadImageFromMemory(f.arg(1).str(), &format);
+    if (format && f.isRef(2)) f.setRef(2, Value::integer(*format));
+    return handleValue(h);
 }
 
 Value fnFiTypeFromMemory(Frame& f) {
@@ -187,16 +175,8 @@ Value fnFiTypeFromMemory(Frame& f) {
 
 // FISAVEIMG(cSource, cTarget, nFormat, nFlags) -> true when saved.
 Value fnFiSaveImg(Frame& f) {
-    ImageLibrary* l = loaded();
-    const std::string &source = f.arg(1).str(), &target = f.arg(2).str();
-    if (!l || source.empty() || target.empty()) return Value::logical(false);
-    int format = l->getFileType(source.c_str(), 0);
-    if (format == kUnknownFormat) return Value::logical(false);
-    ImageHolder image(*l, l->load(format, source.c_str(), 0));
-    ImageHolder converted(*l, image.get() ? l->to24Bits(image.get()) : nullptr);
-    if (!converted.get()) return Value::logical(false);
-    return Value::logical(l->save(static_cast<int>(f.arg(3).asInt64()), converted.get(), target.c_str(),
-                                  static_cast<int>(f.arg(4).asInt64())) != 0);
+    return Value::logical(saveImageFile(f.arg(1).str(), f.arg(2).str(), static_cast<int>(f.arg(3).asInt64()),
+                                        static_cast<int>(f.arg(4).asInt64())));
 }
 
 // The wrappers of single entry points, called through the kept library (nil when it is not
@@ -243,6 +223,39 @@ Value wrappedCall(Frame& f) {
 }
 
 }  // namespace
+
+HBITMAP loadImageFile(const std::string& file, std::optional<int>* format) {
+    if (hasBmpExtension(file)) return readBitmapFile(nullptr, file);
+    ImageLibrary* l = loaded();
+    if (!l || file.empty()) return nullptr;
+    const int type = l->getFileType(file.c_str(), 0);
+    if (format) *format = type;
+    if (type == kUnknownFormat) return nullptr;
+    ImageHolder image(*l, l->load(type, file.c_str(), 0));
+    return deviceBitmapOf(*l, image.get());
+}
+
+HBITMAP loadImageFromMemory(const std::string& image, std::optional<int>* format) {
+    ImageLibrary* l = loaded();
+    if (!l || image.empty()) return nullptr;
+    MemoryStream stream(*l, image);
+    const int type = stream.format();
+    if (format) *format = type;
+    if (type == kUnknownFormat) return nullptr;
+    ImageHolder held(*l, l->loadFromMemory(type, stream.get(), 0));
+    return deviceBitmapOf(*l, held.get());
+}
+
+bool saveImageFile(const std::string& source, const std::string& target, int format, int flags) {
+    ImageLibrary* l = loaded();
+    if (!l || source.empty() || target.empty()) return false;
+    const int type = l->getFileType(source.c_str(), 0);
+    if (type == kUnknownFormat) return false;
+    ImageHolder image(*l, l->load(type, source.c_str(), 0));
+    ImageHolder converted(*l, image.get() ? l->to24Bits(image.get()) : nullptr);
+    if (!converted.get()) return false;
+    return l->save(format, converted.get(), target.c_str(), flags) != 0;
+}
 
 void registerImageLibraryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

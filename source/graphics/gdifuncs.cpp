@@ -39,6 +39,37 @@ Value loadBitmap(HINSTANCE module, const Value& name) {
     return tracked(LoadBitmapW(module, res), "BMP");
 }
 
+HBRUSH newSolidBrush(COLORREF colour) { return toHandle<HBRUSH>(tracked(CreateSolidBrush(colour), "BRUSH")); }
+HBRUSH newHatchBrush(int hatch, COLORREF colour) { return toHandle<HBRUSH>(tracked(CreateHatchBrush(hatch, colour), "BRUSH")); }
+HBRUSH newPatternBrush(HBITMAP bitmap) { return toHandle<HBRUSH>(tracked(CreatePatternBrush(bitmap), "BRUSH")); }
+
+FontSpec fontSpecOf(const Value& list) {
+    const rt::ArrayData* a = list.arr();
+    auto at = [&](size_t i) { return a && i < a->size() ? a->items[i] : Value(); };
+    auto n = [&](size_t i) { return static_cast<int>(at(i).asInt64()); };
+    return FontSpec{n(0), n(1), n(2), n(3), n(4), at(5).asLogical(), at(6).asLogical(), at(7).asLogical(), n(8), n(9), n(10),
+                    n(11), n(12), at(13).isString() ? at(13).str() : std::string()};
+}
+
+HFONT newFont(const FontSpec& s) {
+    std::wstring face = wideFromAnsi(s.face);
+    auto n = [](int v) { return static_cast<DWORD>(v); };
+    HFONT h = CreateFontW(s.height, s.width, s.escapement, s.orientation, s.weight, s.italic ? 1 : 0, s.underline ? 1 : 0,
+                          s.strikeOut ? 1 : 0, n(s.charSet), n(s.outPrecision), n(s.clipPrecision), n(s.quality),
+                          n(s.pitchAndFamily), face.c_str());
+    return toHandle<HFONT>(tracked(h, "FONT"));
+}
+
+FontInfo fontInfoOf(HFONT font) {
+    gdi::WindowContext dc(GetActiveWindow());
+    gdi::Selection chosen(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    wchar_t face[81] = {};
+    GetTextFaceW(dc, 81, face);
+    return FontInfo{tm.tmHeight, tm.tmAveCharWidth, tm.tmWeight == 700, ansiFromWide(face)};
+}
+
 bool deleteGdiObject(const Value& handle) {
     uint64_t h = handle.asHandle();
     if (!h) return false;
@@ -52,11 +83,9 @@ namespace {
 
 COLORREF colour(const Value& v) { return static_cast<COLORREF>(v.asInt64()); }
 
-Value fnCreateSolidBrush(Frame& f) { return tracked(CreateSolidBrush(colour(f.arg(1))), "BRUSH"); }
-Value fnCreateHatchBrush(Frame& f) {
-    return tracked(CreateHatchBrush(static_cast<int>(f.arg(1).asInt64()), colour(f.arg(2))), "BRUSH");
-}
-Value fnCreatePatternBrush(Frame& f) { return tracked(CreatePatternBrush(toHandle<HBITMAP>(f.arg(1))), "BRUSH"); }
+Value fnCreateSolidBrush(Frame& f) { return handleValue(newSolidBrush(colour(f.arg(1)))); }
+Value fnCreateHatchBrush(Frame& f) { return handleValue(newHatchBrush(static_cast<int>(f.arg(1).asInt64()), colour(f.arg(2)))); }
+Value fnCreatePatternBrush(Frame& f) { return handleValue(newPatternBrush(toHandle<HBITMAP>(f.arg(1)))); }
 Value fnCreatePen(Frame& f) {
     return handleValue(CreatePen(static_cast<int>(f.arg(1).asInt64()), static_cast<int>(f.arg(2).asInt64()), colour(f.arg(3))));
 }
@@ -64,27 +93,13 @@ Value fnCreatePen(Frame& f) {
 // CREATEFONT(aFont): height, width, escapement, orientation, weight, italic, underline,
 // strike-out, character set, output precision, clipping precision, quality, pitch and
 // family, face name.
-Value fnCreateFont(Frame& f) {
-    const rt::ArrayData* a = f.arg(1).arr();
-    auto at = [&](size_t i) { return a && i < a->size() ? a->items[i] : Value(); };
-    auto n = [&](size_t i) { return static_cast<int>(at(i).asInt64()); };
-    auto b = [&](size_t i) { return static_cast<DWORD>(at(i).asLogical() ? 1 : 0); };
-    std::wstring face = wideFromAnsi(at(13).isString() ? at(13).str() : std::string());
-    HFONT h = CreateFontW(n(0), n(1), n(2), n(3), n(4), b(5), b(6), b(7), static_cast<DWORD>(n(8)), static_cast<DWORD>(n(9)),
-                          static_cast<DWORD>(n(10)), static_cast<DWORD>(n(11)), static_cast<DWORD>(n(12)), face.c_str());
-    return tracked(h, "FONT");
-}
+Value fnCreateFont(Frame& f) { return handleValue(newFont(fontSpecOf(f.arg(1)))); }
 
 // GETFONTINFO(hFont): {height, average width, bold, face name}, measured on the active window.
 Value fnGetFontInfo(Frame& f) {
-    gdi::WindowContext dc(GetActiveWindow());
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(1)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    wchar_t face[81] = {};
-    GetTextFaceW(dc, 81, face);
-    return Value::array({Value::integer(tm.tmHeight), Value::integer(tm.tmAveCharWidth), Value::logical(tm.tmWeight == 700),
-                         Value::string(ansiFromWide(face))});
+    const FontInfo info = fontInfoOf(toHandle<HFONT>(f.arg(1)));
+    return Value::array({Value::integer(info.height), Value::integer(info.averageWidth), Value::logical(info.bold),
+                         Value::string(info.face)});
 }
 
 Value fnSetBrushOrgEx(Frame& f) {
@@ -98,11 +113,7 @@ Value fnLoadBitmap(Frame& f) { return loadBitmap(toHandle<HINSTANCE>(f.arg(1)), 
 // DELETEOBJECT(hObject)
 Value fnDeleteObject(Frame& f) { return Value::logical(deleteGdiObject(f.arg(1))); }
 
-Value fnDestroyCursor(Frame& f) {
-    uint64_t h = f.arg(1).asHandle();
-    if (h) untrackResource(h);
-    return Value::logical(DestroyCursor(toHandle<HCURSOR>(f.arg(1))) != 0);
-}
+Value fnDestroyCursor(Frame& f) { return Value::logical(destroyCursor(toHandle<HCURSOR>(f.arg(1)))); }
 
 Value fnGetStockObject(Frame& f) { return handleValue(GetStockObject(static_cast<int>(f.arg(1).asInt64()))); }
 
@@ -158,20 +169,31 @@ Value fnSetViewOrg(Frame& f) {
 Value fnGetDeviceCaps(Frame& f) { return Value::integer(printing::deviceCaps(args::dcArg(f, 1), args::intArg(f, 2))); }
 
 // LXDISPBEGIN(hWnd, hDC): painting goes to a memory copy of the client area until LXDISPEND.
-Value fnDispBegin(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    HDC dc = args::dcArg(f, 2);
+Value fnDispBegin(Frame& f) { return beginBufferedPaint(f.arg(1), f.arg(2)); }
+
+// LXDISPEND(aDisp): the memory copy onto the window's context, everything made by begin freed.
+Value fnDispEnd(Frame& f) { return endBufferedPaint(f.arg(1)); }
+
+}  // namespace
+
+bool destroyCursor(HCURSOR cursor) {
+    if (cursor) untrackResource(reinterpret_cast<uint64_t>(cursor));
+    return DestroyCursor(cursor) != 0;
+}
+
+Value beginBufferedPaint(const Value& window, const Value& given) {
+    HWND w = toHwnd(window);
+    HDC dc = toHandle<HDC>(given);
     RECT r{};
     GetClientRect(w, &r);
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bmp = CreateCompatibleBitmap(dc, r.right, r.bottom);
     HGDIOBJ old = gdi::selectObject(mem, bmp);
-    return Value::array({f.arg(1), f.arg(2), handleValue(mem), handleValue(bmp), handleValue(old)});
+    return Value::array({window, given, handleValue(mem), handleValue(bmp), handleValue(old)});
 }
 
-// LXDISPEND(aDisp): the memory copy onto the window's context, everything made by begin freed.
-Value fnDispEnd(Frame& f) {
-    const rt::ArrayData* a = f.arg(1).arr();
+Value endBufferedPaint(const Value& disp) {
+    const rt::ArrayData* a = disp.arr();
     if (!a || a->size() < 5) return Value();
     HWND w = toHwnd(a->items[0]);
     HDC dc = toHandle<HDC>(a->items[1]), mem = toHandle<HDC>(a->items[2]);
@@ -183,8 +205,6 @@ Value fnDispEnd(Frame& f) {
     DeleteDC(mem);
     return a->items[1];
 }
-
-}  // namespace
 
 void registerGdiFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

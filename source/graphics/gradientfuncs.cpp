@@ -44,7 +44,7 @@ std::vector<paint::GradientStop> stopsOf(const Value& v) {
 
 // GRADIENTFILL(hDC, nTop, nLeft, nBottom, nRight, aStops, lVertical)
 Value fnGradientFill(Frame& f) {
-    paint::gradientStops(dcArg(f, 1), rectArgs(f, 2), stopsOf(f.arg(6)), boolOr(f, 7, true));
+    fillGradient(dcArg(f, 1), rectArgs(f, 2), f.arg(6), boolOr(f, 7, true));
     return Value();
 }
 
@@ -155,8 +155,16 @@ bool inMaximisedMdiChild(HWND w) {
 
 // BARPAINT(hWnd, hDC): the frame of a button bar and its gripper.
 Value fnBarPaint(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 2));
+    paintBarFace(toHwnd(f.arg(1)), dcArg(f, 2));
+    return Value();
+}
+
+}  // namespace
+
+void fillGradient(HDC dc, const RECT& r, const Value& stops, bool vertical) { paint::gradientStops(dc, r, stopsOf(stops), vertical); }
+
+void paintBarFace(HWND w, HDC given) {
+    gdi::DeviceContext dc = contextFor(w, given);
     RECT c{};
     GetClientRect(w, &c);
     if (!inMaximisedMdiChild(w)) paint::line(dc, c.left, c.top, c.right, c.top, GetSysColor(COLOR_BTNSHADOW));
@@ -166,16 +174,13 @@ Value fnBarPaint(Frame& f) {
         theme::Theme rebar(w, L"Rebar");
         if (wide) rebar.background(dc, 2, 0, RECT{c.left, c.top + 2, c.left + 10, c.bottom - 2});
         else rebar.background(dc, 1, 0, RECT{c.left + 2, c.top, c.right - 3, c.top + 10});
-        return Value();
+        return;
     }
     for (int first : {0, 3}) {
         if (wide) paint::frame3D(dc, 4 + first, c.top + 2, 6 + first, c.bottom - 2, paint::Look::Raised);
         else paint::frame3D(dc, c.left + 2, 2 + first, c.right - 2, 4 + first, paint::Look::Raised);
     }
-    return Value();
 }
-
-}  // namespace
 
 void registerGradientFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -11,6 +11,7 @@
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/winfuncs.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -21,11 +22,7 @@ namespace {
 
 constexpr int kIconSide = 32;
 
-Value fnLoadIcon(Frame& f) {
-    std::string name = f.arg(2).str();
-    LPCSTR id = f.arg(2).isNumber() ? MAKEINTRESOURCEA(static_cast<WORD>(f.arg(2).asInt64())) : name.c_str();
-    return handleValue(LoadIconA(toHandle<HINSTANCE>(f.arg(1)), id));
-}
+Value fnLoadIcon(Frame& f) { return handleValue(loadIcon(toHandle<HINSTANCE>(f.arg(1)), f.arg(2))); }
 
 Value fnExtractIcon(Frame& f) {
     if (!f.arg(1).isString()) return Value::integer(0);
@@ -93,6 +90,12 @@ Value fnDrawIconFocus(Frame& f) {
 }
 
 }  // namespace
+
+HICON loadIcon(HINSTANCE module, const Value& name) {
+    std::string text = name.str();
+    LPCSTR id = name.isNumber() ? MAKEINTRESOURCEA(static_cast<WORD>(name.asInt64())) : text.c_str();
+    return LoadIconA(module, id);
+}
 
 void registerIconFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

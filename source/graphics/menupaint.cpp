@@ -13,6 +13,7 @@
 #include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -30,20 +31,8 @@ MENUITEMINFOW itemInfo(HMENU menu, UINT item, bool byPosition, UINT mask) {
     return mi;
 }
 
-// MITEMS2007(hMenu): every item not yet owner-drawn becomes so, with the menu as item data.
-Value fnMItems2007(Frame& f) {
-    HMENU menu = toHandle<HMENU>(f.arg(1));
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW mi = itemInfo(menu, static_cast<UINT>(i), true, MIIM_FTYPE);
-        if (mi.fType & MFT_OWNERDRAW) continue;
-        mi.fMask = MIIM_FTYPE | MIIM_DATA;
-        mi.fType |= MFT_OWNERDRAW;
-        mi.dwItemData = reinterpret_cast<ULONG_PTR>(menu);
-        SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mi);
-    }
-    return Value::integer(count < 0 ? 0 : count);
-}
+// MITEMS2007(hMenu)
+Value fnMItems2007(Frame& f) { return Value::integer(ownerDrawMenuItems2007(toHandle<HMENU>(f.arg(1)))); }
 
 bool separatorById(HMENU menu, UINT id) { return itemInfo(menu, id, false, MIIM_FTYPE).fType & MFT_SEPARATOR; }
 
@@ -58,21 +47,10 @@ Value fnIsSeparator(Frame& f) {
 }
 
 // MISTEXT(pDrawItem): the item's text, at most 100 bytes.
-Value fnMisText(Frame& f) {
-    const DRAWITEMSTRUCT* dis = structArg<DRAWITEMSTRUCT>(f, 1);
-    if (!dis) return Value::string("");
-    wchar_t text[101] = {};
-    GetMenuStringW(reinterpret_cast<HMENU>(dis->hwndItem), dis->itemID, text, 101, MF_BYCOMMAND);
-    std::string s = ansiFromWide(text);
-    return Value::string(s.substr(0, 100));
-}
+Value fnMisText(Frame& f) { return Value::string(menuEntryText(structArg<DRAWITEMSTRUCT>(f, 1))); }
 
 // ISMISEPARATOR(pMeasureItem): by the menu MITEMS2007 left as item data.
-Value fnIsMiSeparator(Frame& f) {
-    const MEASUREITEMSTRUCT* mis = structArg<MEASUREITEMSTRUCT>(f, 1);
-    if (!mis || !mis->itemData) return Value::logical(false);
-    return Value::logical(separatorById(reinterpret_cast<HMENU>(mis->itemData), mis->itemID));
-}
+Value fnIsMiSeparator(Frame& f) { return Value::logical(isMeasuredSeparator(structArg<MEASUREITEMSTRUCT>(f, 1))); }
 
 // The check mark of checked items: drawn once, kept for the program's life (white is left out).
 HBITMAP checkMark() {
@@ -160,35 +138,22 @@ void drawPrompt(HDC dc, const RECT& item, const std::wstring& prompt, bool popup
 
 // MENUDRAW2007(pDrawItem, cPrompt, hMenuBar, hBitmap, hWnd)
 Value fnMenuDraw2007(Frame& f) {
-    const DRAWITEMSTRUCT* dis = structArg<DRAWITEMSTRUCT>(f, 1);
-    if (!dis || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return Value::logical(false);
-    HDC dc = dis->hDC;
-    const RECT& r = dis->rcItem;
-    HMENU menu = reinterpret_cast<HMENU>(dis->hwndItem);
-    const bool bar = menu && menu == toHandle<HMENU>(f.arg(3));
-    const bool selected = dis->itemState & ODS_SELECTED;
-    const bool disabled = dis->itemState & (ODS_DISABLED | ODS_GRAYED);
-    const bool checked = dis->itemState & ODS_CHECKED;
-    if (selected && !disabled) paintSelected(dc, r);
-    else if (bar) paintBarItem(dc, r, toHwnd(f.arg(5)));
-    else paintPopupItem(dc, r);
-
-    if (checked) bitmaps::drawMasked(dc, checkMark(), r.left + 1, r.top);
-    if (HBITMAP picture = toHandle<HBITMAP>(f.arg(4))) {
-        if (!checked) bitmaps::drawMasked(dc, picture, r.left + 4, r.top + 2);
-        else if (selected) bitmaps::drawMasked(dc, picture, r.left + 1, r.top + 1);
-        else bitmaps::drawChecked(dc, picture, r.left + 1, r.top + 1);
-    }
-    std::wstring prompt = wideFromAnsi(rt::lib::textOr(f, 2));
-    if (prompt.empty() && separatorById(menu, dis->itemID)) {
-        if (!bar) paint::line(dc, r.left + 25, r.top + 3, r.right, r.top + 3, RGB(197, 197, 197));
-    } else {
-        drawPrompt(dc, r, prompt, !bar, disabled);
-    }
-    return Value::logical(true);
+    return Value::logical(drawMenuItem2007(structArg<DRAWITEMSTRUCT>(f, 1), rt::lib::textOr(f, 2), toHandle<HMENU>(f.arg(3)),
+                                           toHandle<HBITMAP>(f.arg(4)), toHwnd(f.arg(5))));
 }
 
 }  // namespace
+
+std::string menuEntryText(const DRAWITEMSTRUCT* dis) {
+    if (!dis) return "";
+    wchar_t text[101] = {};
+    GetMenuStringW(reinterpret_cast<HMENU>(dis->hwndItem), dis->itemID, text, 101, MF_BYCOMMAND);
+    return ansiFromWide(text).substr(0, 100);
+}
+
+bool isMeasuredSeparator(const MEASUREITEMSTRUCT* mis) {
+    return mis && mis->itemData && separatorById(reinterpret_cast<HMENU>(mis->itemData), mis->itemID);
+}
 
 void registerMenuPaintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
@@ -196,6 +161,47 @@ void registerMenuPaintFunctions() {
         {"ISSEPARATOR", fnIsSeparator}, {"MISTEXT", fnMisText}, {"ISMISEPARATOR", fnIsMiSeparator},
     };
     rt::defineLibrary(kFunctions);
+}
+
+int ownerDrawMenuItems2007(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW mi = itemInfo(menu, static_cast<UINT>(i), true, MIIM_FTYPE);
+        if (mi.fType & MFT_OWNERDRAW) continue;
+        mi.fMask = MIIM_FTYPE | MIIM_DATA;
+        mi.fType |= MFT_OWNERDRAW;
+        mi.dwItemData = reinterpret_cast<ULONG_PTR>(menu);
+        SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mi);
+    }
+    return count < 0 ? 0 : count;
+}
+
+bool drawMenuItem2007(const DRAWITEMSTRUCT* dis, const std::string& promptText, HMENU menuBar, HBITMAP picture, HWND window) {
+    if (!dis || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return false;
+    HDC dc = dis->hDC;
+    const RECT& r = dis->rcItem;
+    HMENU menu = reinterpret_cast<HMENU>(dis->hwndItem);
+    const bool bar = menu && menu == menuBar;
+    const bool selected = dis->itemState & ODS_SELECTED;
+    const bool disabled = dis->itemState & (ODS_DISABLED | ODS_GRAYED);
+    const bool checked = dis->itemState & ODS_CHECKED;
+    if (selected && !disabled) paintSelected(dc, r);
+    else if (bar) paintBarItem(dc, r, window);
+    else paintPopupItem(dc, r);
+
+    if (checked) bitmaps::drawMasked(dc, checkMark(), r.left + 1, r.top);
+    if (picture) {
+        if (!checked) bitmaps::drawMasked(dc, picture, r.left + 4, r.top + 2);
+        else if (selected) bitmaps::drawMasked(dc, picture, r.left + 1, r.top + 1);
+        else bitmaps::drawChecked(dc, picture, r.left + 1, r.top + 1);
+    }
+    std::wstring prompt = wideFromAnsi(promptText);
+    if (prompt.empty() && separatorById(menu, dis->itemID)) {
+        if (!bar) paint::line(dc, r.left + 25, r.top + 3, r.right, r.top + 3, RGB(197, 197, 197));
+    } else {
+        drawPrompt(dc, r, prompt, !bar, disabled);
+    }
+    return true;
 }
 
 }  // namespace win

@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "source/handles.h"
 #include "source/winapi/dib.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -37,26 +38,31 @@ Value fnPlayMetaFile(Frame& f) {
 // GETPMETAFILE(cFile, @aInfo): the metafile after the 22-byte placeable header; a 5-element
 // aInfo receives {top, left, bottom, right, units per inch}.
 Value fnGetPMetaFile(Frame& f) {
-    std::optional<std::string> bytes = f.arg(1).isString() ? dib::readFile(f.arg(1).str()) : std::nullopt;
-    if (!bytes || bytes->size() < kPlaceableHeader + kMetaHeader) return Value::integer(0);
-    const std::string& b = *bytes;
-    uint32_t words = 0;
-    std::memcpy(&words, b.data() + kPlaceableHeader + 6, 4);
-    uint64_t size = uint64_t{words} * 2;
-    if (size < kMetaHeader || kPlaceableHeader + size > b.size()) return Value::integer(0);
-    HMETAFILE meta = SetMetaFileBitsEx(static_cast<UINT>(size), reinterpret_cast<const BYTE*>(b.data()) + kPlaceableHeader);
-    if (!meta) return Value::integer(0);
+    if (!f.arg(1).isString()) return Value::integer(0);
+    MetafileBounds bounds;
+    HMETAFILE meta = readPlaceableMetafile(f.arg(1).str(), &bounds);
     rt::ArrayData* info = f.arg(2).arr();
-    if (info && info->size() == 5) {
-        int16_t left = s16(b, 6), top = s16(b, 8), right = s16(b, 10), bottom = s16(b, 12);
-        uint16_t inch = static_cast<uint16_t>(s16(b, 14));
-        info->items = {Value::integer(top), Value::integer(left), Value::integer(bottom), Value::integer(right),
-                       Value::integer(inch)};
-    }
+    if (meta && info && info->size() == 5)
+        info->items = {Value::integer(bounds.top), Value::integer(bounds.left), Value::integer(bounds.bottom),
+                       Value::integer(bounds.right), Value::integer(bounds.unitsPerInch)};
     return handleValue(meta);
 }
 
 }  // namespace
+
+HMETAFILE readPlaceableMetafile(const std::string& file, MetafileBounds* bounds) {
+    std::optional<std::string> bytes = dib::readFile(file);
+    if (!bytes || bytes->size() < kPlaceableHeader + kMetaHeader) return nullptr;
+    const std::string& b = *bytes;
+    uint32_t words = 0;
+    std::memcpy(&words, b.data() + kPlaceableHeader + 6, 4);
+    uint64_t size = uint64_t{words} * 2;
+    if (size < kMetaHeader || kPlaceableHeader + size > b.size()) return nullptr;
+    HMETAFILE meta = SetMetaFileBitsEx(static_cast<UINT>(size), reinterpret_cast<const BYTE*>(b.data()) + kPlaceableHeader);
+    if (meta && bounds)
+        *bounds = MetafileBounds{s16(b, 8), s16(b, 6), s16(b, 12), s16(b, 10), static_cast<uint16_t>(s16(b, 14))};
+    return meta;
+}
 
 void registerMetafileFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

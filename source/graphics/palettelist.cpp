@@ -60,11 +60,28 @@ long indexOfBitmap(uint64_t bitmap) {
 
 void repaint(uint64_t window) { InvalidateRect(reinterpret_cast<HWND>(window), nullptr, FALSE); }
 
-// PALBMPNEW(hWnd, hBitmap, hPalette): the same bitmap's entry, else the first free one, else a new one.
+// PALBMPNEW(hWnd, hBitmap, hPalette)
 Value fnPalBmpNew(Frame& f) {
+    return Value::integer(paletteListAdd(toHandle<HWND>(f.arg(1)), toHandle<HBITMAP>(f.arg(2)), toHandle<HPALETTE>(f.arg(3))));
+}
+
+// SETFOREBMP(hBitmap, hPalette)
+Value fnSetForeBmp(Frame& f) { return paletteListSetForeground(toHandle<HBITMAP>(f.arg(1)), toHandle<HPALETTE>(f.arg(2))); }
+
+Value fnQryNewPalEvent(Frame&) { return Value::integer(paletteQueryNew()); }
+
+// PALCHGEVENT(hWndChanged)
+Value fnPalChgEvent(Frame& f) {
+    paletteChanged(toHandle<HWND>(f.arg(1)));
+    return Value::integer(0);
+}
+
+}  // namespace
+
+int paletteListAdd(HWND window, HBITMAP bitmap, HPALETTE palette) {
     PaletteList& l = list();
-    Entry e{f.arg(1).asHandle(), f.arg(3).asHandle(), f.arg(2).asHandle()};
-    if (!e.bitmap) return Value::integer(0);
+    Entry e{reinterpret_cast<uint64_t>(window), reinterpret_cast<uint64_t>(palette), reinterpret_cast<uint64_t>(bitmap)};
+    if (!e.bitmap) return 0;
     long at = indexOfBitmap(e.bitmap);
     if (at < 0) at = indexOfBitmap(0);
     if (at < 0) {
@@ -75,13 +92,12 @@ Value fnPalBmpNew(Frame& f) {
         l.entries[static_cast<size_t>(at)] = e;
     }
     if (e.window && e.palette) l.foreground = static_cast<size_t>(at) + 1;
-    return Value::integer(at + 1);
+    return static_cast<int>(at + 1);
 }
 
-// SETFOREBMP(hBitmap, hPalette) -> {hBitmap, hPalette} of the foreground entry before, nil when none.
-Value fnSetForeBmp(Frame& f) {
+Value paletteListSetForeground(HBITMAP bitmapHandle, HPALETTE paletteHandle) {
     PaletteList& l = list();
-    uint64_t bitmap = f.arg(1).asHandle(), palette = f.arg(2).asHandle();
+    uint64_t bitmap = reinterpret_cast<uint64_t>(bitmapHandle), palette = reinterpret_cast<uint64_t>(paletteHandle);
     Value before;
     if (l.foreground && alive(l.foreground - 1)) {
         const Entry& fore = l.entries[l.foreground - 1];
@@ -99,11 +115,10 @@ Value fnSetForeBmp(Frame& f) {
     return before;
 }
 
-// QRYNEWPALEVENT(): palette handling on; the foreground palette realized in its window.
-Value fnQryNewPalEvent(Frame&) {
+int paletteQueryNew() {
     PaletteList& l = list();
     l.handling = true;
-    if (!l.foreground || !alive(l.foreground - 1)) return Value::integer(0);
+    if (!l.foreground || !alive(l.foreground - 1)) return 0;
     const Entry& e = l.entries[l.foreground - 1];
     HWND window = reinterpret_cast<HWND>(e.window);
     gdi::WindowContext dc(window);
@@ -112,16 +127,14 @@ Value fnQryNewPalEvent(Frame&) {
         gdi::PaletteSelection fore(dc, reinterpret_cast<HPALETTE>(e.palette));
         mapped = fore.mapped();
     }
-    if (mapped == GDI_ERROR) return Value::integer(0);
+    if (mapped == GDI_ERROR) return 0;
     if (mapped) repaint(e.window);
-    return Value::integer(mapped);
+    return static_cast<int>(mapped);
 }
 
-// PALCHGEVENT(hWndChanged): another program's change switches handling off; every other
-// picture with a palette repaints.
-Value fnPalChgEvent(Frame& f) {
+void paletteChanged(HWND changedWindow) {
     PaletteList& l = list();
-    uint64_t changed = f.arg(1).asHandle();
+    uint64_t changed = reinterpret_cast<uint64_t>(changedWindow);
     bool ours = false;
     for (const Entry& e : l.entries) ours = ours || (e.bitmap && e.window == changed);
     if (l.handling && !ours) l.handling = false;
@@ -129,10 +142,7 @@ Value fnPalChgEvent(Frame& f) {
         const Entry& e = l.entries[i];
         if (e.bitmap && e.window && e.palette && l.foreground != i + 1 && alive(i)) repaint(e.window);
     }
-    return Value::integer(0);
 }
-
-}  // namespace
 
 void paletteListForget(uint64_t bitmap) {
     long at = bitmap ? indexOfBitmap(bitmap) : -1;

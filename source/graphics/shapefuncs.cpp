@@ -11,6 +11,7 @@
 #include "source/winapi/bitmapdraw.h"
 #include "source/winapi/gdi.h"
 #include "source/graphics/graphics.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -106,19 +107,22 @@ Value fnFrameDot(Frame& f) {
 
 // DRAWFOCUSELLIPSE(hWnd, hDC, nInset, nPoints): black dots around the client area's ellipse.
 Value fnDrawFocusEllipse(Frame& f) {
-    RECT c{};
-    GetClientRect(toHwnd(f.arg(1)), &c);
-    const double cx = c.right * 0.5 - 1, cy = c.bottom * 0.5 - 1;
-    const double rx = (c.right - intArg(f, 3)) * 0.5, ry = (c.bottom - intArg(f, 3)) * 0.5;
-    const int n = intArg(f, 4);
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        SetPixel(dcArg(f, 2), static_cast<int>(cx + std::sin(a) * rx), static_cast<int>(cy + std::cos(a) * ry), RGB(0, 0, 0));
-    }
+    drawFocusEllipse(toHwnd(f.arg(1)), dcArg(f, 2), intArg(f, 3), intArg(f, 4));
     return Value();
 }
 
 }  // namespace
+
+void drawFocusEllipse(HWND w, HDC dc, int inset, int points) {
+    RECT c{};
+    GetClientRect(w, &c);
+    const double cx = c.right * 0.5 - 1, cy = c.bottom * 0.5 - 1;
+    const double rx = (c.right - inset) * 0.5, ry = (c.bottom - inset) * 0.5;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2 * std::numbers::pi * i / points;
+        SetPixel(dc, static_cast<int>(cx + std::sin(a) * rx), static_cast<int>(cy + std::cos(a) * ry), RGB(0, 0, 0));
+    }
+}
 
 void registerShapeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -13,6 +13,7 @@
 #include "source/base/restrack.h"
 #include "source/handles.h"
 #include "source/winapi/dib.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win {
 
@@ -82,26 +83,19 @@ private:
 
 std::vector<COLORREF> sixteen() { return std::vector<COLORREF>(std::begin(kSixteen), std::end(kSixteen)); }
 
-Value deviceBitmap(HDC dc, const Picture& p) {
+HBITMAP deviceBitmapHandle(HDC dc, const Picture& p) {
     std::vector<uint8_t> dib = p.packed();
     std::optional<dib::Layout> l = dib::layoutOf(dib.data(), dib.size());
     HBITMAP h = l ? dib::bitmapOf(dc, dib.data(), *l) : nullptr;
     trackResource(reinterpret_cast<uintptr_t>(h), "BMP");
-    return handleValue(h);
+    return h;
 }
+
+Value deviceBitmap(HDC dc, const Picture& p) { return handleValue(deviceBitmapHandle(dc, p)); }
 
 HDC firstDc(Frame& f) { return f.count() >= 1 ? toHandle<HDC>(f.arg(1)) : nullptr; }
 
-// The message bar's 2007 background: a white top row over light blue shades.
-Value fnMsgBar2007(Frame& f) {
-    Picture p(26, 23, 24);
-    p.rect(0, 0, 25, 0, RGB(255, 255, 255));
-    for (int y = 1; y < 23; ++y) {
-        int t = (y - 1) * 255 / 21;
-        p.rect(0, y, 25, y, RGB(227 - 28 * t / 255, 239 - 23 * t / 255, 255 - 18 * t / 255));
-    }
-    return deviceBitmap(firstDc(f), p);
-}
+Value fnMsgBar2007(Frame& f) { return handleValue(messageBar2007Picture(firstDc(f))); }
 
 // The error dialog's picture: a red disc with a white cross on silver.
 Value fnLxBitmap(Frame& f) {
@@ -141,8 +135,11 @@ Picture treePicture(bool above, bool below, bool branch, int box) {
     return p;
 }
 
-Value fnATreeBmps(Frame& f) {
-    HDC dc = firstDc(f);
+Value fnATreeBmps(Frame& f) { return treeConnectorBitmaps(firstDc(f)); }
+
+}  // namespace
+
+Value treeConnectorBitmaps(HDC dc) {
     const Picture pictures[] = {
         treePicture(true, true, false, 0),  treePicture(true, true, true, 0), treePicture(true, false, true, 0),
         treePicture(true, true, false, 1),  treePicture(true, true, false, 2), treePicture(true, false, false, 1),
@@ -152,6 +149,8 @@ Value fnATreeBmps(Frame& f) {
     for (const Picture& p : pictures) handles.push_back(deviceBitmap(dc, p));
     return Value::array(std::move(handles));
 }
+
+namespace {
 
 // Check boxes, 16 x 16 at 32 bits: a white box in a grey frame, the ticked one with a black mark.
 Picture checkBox(bool ticked) {
@@ -209,6 +208,17 @@ void registerStoredPictureFunctions() {
         {"LXDARROW", fnLxDArrow},     {"LXBMPASC", fnLxBmpAsc}, {"LXBMPDES", fnLxBmpDes},
     };
     rt::defineLibrary(kFunctions);
+}
+
+// The message bar's 2007 background: a white top row over light blue shades.
+HBITMAP messageBar2007Picture(HDC dc) {
+    Picture p(26, 23, 24);
+    p.rect(0, 0, 25, 0, RGB(255, 255, 255));
+    for (int y = 1; y < 23; ++y) {
+        int t = (y - 1) * 255 / 21;
+        p.rect(0, y, 25, y, RGB(227 - 28 * t / 255, 239 - 23 * t / 255, 255 - 18 * t / 255));
+    }
+    return deviceBitmapHandle(dc, p);
 }
 
 }  // namespace win

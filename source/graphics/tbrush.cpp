@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/lib/colorcode.h"
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
 #include "source/base/objsave.h"
@@ -19,6 +20,8 @@
 #include "source/graphics/tbrush.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/graphics/bitmaps.h"
 
 namespace win {
 
@@ -56,7 +59,7 @@ bool fileExists(const std::string& name) {
 
 void makePattern(const Value& s, HBITMAP bmp) {
     setData(s, BrushData::hBitmap, handleValue(bmp));
-    if (bmp) setData(s, BrushData::hBrush, rt::runtime().call("CREATEPATTERNBRUSH", {handleValue(bmp)}));
+    if (bmp) setData(s, BrushData::hBrush, handleValue(newPatternBrush(bmp)));
 }
 
 HBITMAP readBmpFile(const std::string& name) {
@@ -103,14 +106,14 @@ Value mNew(Frame& f) {
         for (const StockColour& c : kStockColours)
             if (c.rgb == colour.asInt64()) found = &c;
         if (found) stock(found->object);
-        else setData(s, BrushData::hBrush, rt::runtime().call("CREATESOLIDBRUSH", {colour}));
+        else setData(s, BrushData::hBrush, handleValue(newSolidBrush(static_cast<COLORREF>(colour.asInt64()))));
     } else if (style.isString()) {
         if (rt::upperName(style.str()) == "NULL") {
             stock(NULL_BRUSH);
         } else if (int p = nameIndex(style.str(), kPatternNames, 4)) {
-            makePattern(s, toHandle<HBITMAP>(rt::runtime().call("LXBRUSHES", {num(p)})));
+            makePattern(s, newPatternBitmap(p));
         } else if (int h = nameIndex(style.str(), kHatchNames, 6)) {
-            setData(s, BrushData::hBrush, rt::runtime().call("CREATEHATCHBRUSH", {num(h - 1), num(colour.asInt64())}));
+            setData(s, BrushData::hBrush, handleValue(newHatchBrush(h - 1, static_cast<COLORREF>(colour.asInt64()))));
         } else if (fileExists(file)) {
             makePattern(s, readBmpFile(file));
         }
@@ -153,7 +156,7 @@ Value mCGenPrg(Frame& f) {
     Value style = getData(s, BrushData::cStyle), colour = getData(s, BrushData::nRGBColor),
           file = getData(s, BrushData::cBmpFile), res = getData(s, BrushData::cBmpRes);
     if (style.isString() && !style.str().empty()) out += " STYLE '" + style.str() + "'";
-    if (colour.asInt64()) out += " COLOR " + rt::runtime().call("CCLRTOCODE", {colour}).str();
+    if (colour.asInt64()) out += " COLOR " + rt::lib::colorAsCode(colour);
     if (file.isString() && !file.str().empty()) out += " FILE '" + file.str() + "'";
     else if (res.isString() && !res.str().empty()) out += " RESOURCE '" + res.str() + "'";
     return Value::string(out);
@@ -162,8 +165,10 @@ Value mCGenPrg(Frame& f) {
 // Resized(nWidth, nHeight, nMode): a new brush over a resized copy of the pattern bitmap; the
 // new brush owns the copy and the receiver keeps its own.
 Value mResized(Frame& f) {
-    Value copy =
-        rt::runtime().call("RESIZEBITMAP", {getData(f.self(), BrushData::hBitmap), f.arg(1), f.arg(2), f.arg(3)});
+    std::optional<int> mode;
+    if (f.arg(3).isNumber()) mode = static_cast<int>(f.arg(3).asInt64());
+    const Value copy = handleValue(resizeBitmap(toHandle<HBITMAP>(getData(f.self(), BrushData::hBitmap)),
+                                                static_cast<int>(f.arg(1).asInt64()), static_cast<int>(f.arg(2).asInt64()), mode));
     return brush::make({Value(), Value(), Value(), Value(), copy});
 }
 
@@ -181,7 +186,8 @@ Value penNew(Frame& f) {
     const Value& s = f.self();
     Value style = f.arg(1).isNumber() ? f.arg(1) : num(0), width = f.arg(2).isNumber() ? f.arg(2) : num(1),
           colour = f.arg(3).isNumber() ? f.arg(3) : num(0);
-    setData(s, PenData::hPen, rt::runtime().call("CREATEPEN", {style, width, colour}));
+    setData(s, PenData::hPen, handleValue(CreatePen(static_cast<int>(style.asInt64()), static_cast<int>(width.asInt64()),
+                                                    static_cast<COLORREF>(colour.asInt64()))));
     setData(s, PenData::nStyle, style);
     setData(s, PenData::nWidth, width);
     setData(s, PenData::nColor, colour);
@@ -240,10 +246,10 @@ void registerTBrush() {
     }
 }
 
-// The one place the class function is called: a script that redefines TBrush is still obeyed.
-rt::Value brush::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TBRUSH"), newArgs.values()); }
+rt::Value brush::make(NewArgs newArgs) { return newObjectOf("TBrush", newArgs); }
 
-// The one place the class function is called: a script that redefines TPen is still obeyed.
-rt::Value pen::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TPEN"), newArgs.values()); }
+rt::Value pen::make(NewArgs newArgs) { return newObjectOf("TPen", newArgs); }
+
+rt::Value trect::make(NewArgs newArgs) { return newObjectOf("TRect", newArgs); }
 
 }  // namespace win

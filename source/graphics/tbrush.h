@@ -18,3 +18,9 @@ rt::Value make(NewArgs newArgs);
 }  // namespace pen
 
 }  // namespace win
+
+namespace win::trect {
+// TRect as the library's C++ makes it, instead of the class function by name.
+// A new TRect object, as TRect():New(newArgs...) gives it (nTop, nLeft, nBottom, nRight).
+rt::Value make(NewArgs newArgs);
+}  // namespace win::trect

@@ -36,15 +36,17 @@ void scrollBrowseRows(HWND w, int rows, HFONT font) {
     ScrollWindowEx(w, 0, -rows * rowHeight, &band, &band, nullptr, nullptr, 0);
 }
 
+bool textOut(HDC dc, int row, int col, std::string_view text) {
+    const std::wstring s = wideFromAnsi(text);
+    return TextOutW(dc, col, row, s.c_str(), static_cast<int>(s.size())) != 0;
+}
+
 namespace {
 
 std::wstring textArg(const Frame& f, int i) { return wideFromAnsi(textOr(f, i)); }
 
 // TEXTOUT(hDC, nRow, nCol, cText)
-Value fnTextOut(Frame& f) {
-    std::wstring s = textArg(f, 4);
-    return Value::logical(TextOutW(dcArg(f, 1), intArg(f, 3), intArg(f, 2), s.c_str(), static_cast<int>(s.size())) != 0);
-}
+Value fnTextOut(Frame& f) { return Value::logical(textOut(dcArg(f, 1), intArg(f, 2), intArg(f, 3), textOr(f, 4))); }
 
 // EXTTEXTOUT(hDC, nRow, nCol, aRect, cText, nOptions)
 Value fnExtTextOut(Frame& f) {
@@ -117,33 +119,21 @@ POINT cellPosition(HDC dc, int row, int col) {
 
 // WSAY(hWnd, hDC, nRow, nCol, cText, nClrText, nClrPane, hFont, lPixel, lTransparent, nAlign)
 Value fnWSay(Frame& f) {
-    gdi::DeviceContext dc = contextFor(toHwnd(f.arg(1)), dcArg(f, 2));
-    POINT at = rt::lib::boolOr(f, 9, false) ? POINT{intArg(f, 4), intArg(f, 3)} : cellPosition(dc, intArg(f, 3), intArg(f, 4));
-    gdi::Selection font(dc, handleArg<HFONT>(f, 8));
-    COLORREF text = SetTextColor(dc, colourOr(f, 6, RGB(0, 0, 0)));
-    COLORREF pane = SetBkColor(dc, colourOr(f, 7, RGB(255, 255, 255)));
-    int mode = SetBkMode(dc, rt::lib::boolOr(f, 10, false) ? TRANSPARENT : OPAQUE);
-    UINT align = f.arg(11).isNumber() ? SetTextAlign(dc, static_cast<UINT>(intArg(f, 11))) : GDI_ERROR;
-    std::wstring s = textArg(f, 5);
-    TextOutW(dc, at.x, at.y, s.c_str(), static_cast<int>(s.size()));
-    if (align != GDI_ERROR) SetTextAlign(dc, align);
-    SetBkMode(dc, mode);
-    SetBkColor(dc, pane);
-    SetTextColor(dc, text);
+    SayLook look;
+    look.ink = colourOr(f, 6, RGB(0, 0, 0));
+    look.pane = colourOr(f, 7, RGB(255, 255, 255));
+    look.font = handleArg<HFONT>(f, 8);
+    look.pixels = rt::lib::boolOr(f, 9, false);
+    look.transparent = rt::lib::boolOr(f, 10, false);
+    if (f.arg(11).isNumber()) look.align = static_cast<UINT>(intArg(f, 11));
+    say(toHwnd(f.arg(1)), dcArg(f, 2), intArg(f, 3), intArg(f, 4), textOr(f, 5), look);
     return Value();
 }
 
 // WSAYRECT(hWnd, hDC, nRow, nCol, cText, nClrText, nClrPane, nWidth): an opaque line nWidth wide.
 Value fnWSayRect(Frame& f) {
-    gdi::DeviceContext dc = contextFor(toHwnd(f.arg(1)), dcArg(f, 2));
-    POINT at = cellPosition(dc, intArg(f, 3), intArg(f, 4));
-    RECT r{at.x, at.y, at.x + intArg(f, 8), at.y + metricsOf(dc, nullptr).tmHeight};
-    COLORREF text = SetTextColor(dc, colourOr(f, 6, RGB(0, 0, 0)));
-    COLORREF pane = SetBkColor(dc, colourOr(f, 7, RGB(255, 255, 255)));
-    std::wstring s = textArg(f, 5);
-    ExtTextOutW(dc, at.x, at.y, ETO_OPAQUE | ETO_CLIPPED, &r, s.c_str(), static_cast<UINT>(s.size()), nullptr);
-    SetBkColor(dc, pane);
-    SetTextColor(dc, text);
+    sayInLine(toHwnd(f.arg(1)), dcArg(f, 2), intArg(f, 3), intArg(f, 4), textOr(f, 5), colourOr(f, 6, RGB(0, 0, 0)),
+              colourOr(f, 7, RGB(255, 255, 255)), intArg(f, 8));
     return Value();
 }
 
@@ -163,6 +153,34 @@ Value fnXBrwScrollRow(Frame& f) {
 }
 
 }  // namespace
+
+void say(HWND w, HDC given, int row, int col, std::string_view text, const SayLook& look) {
+    gdi::DeviceContext dc = contextFor(w, given);
+    POINT at = look.pixels ? POINT{col, row} : cellPosition(dc, row, col);
+    gdi::Selection font(dc, look.font);
+    COLORREF ink = SetTextColor(dc, look.ink);
+    COLORREF pane = SetBkColor(dc, look.pane);
+    int mode = SetBkMode(dc, look.transparent ? TRANSPARENT : OPAQUE);
+    UINT align = look.align ? SetTextAlign(dc, *look.align) : GDI_ERROR;
+    std::wstring s = wideFromAnsi(text);
+    TextOutW(dc, at.x, at.y, s.c_str(), static_cast<int>(s.size()));
+    if (align != GDI_ERROR) SetTextAlign(dc, align);
+    SetBkMode(dc, mode);
+    SetBkColor(dc, pane);
+    SetTextColor(dc, ink);
+}
+
+void sayInLine(HWND w, HDC given, int row, int col, std::string_view text, COLORREF ink, COLORREF pane, int width) {
+    gdi::DeviceContext dc = contextFor(w, given);
+    POINT at = cellPosition(dc, row, col);
+    RECT r{at.x, at.y, at.x + width, at.y + metricsOf(dc, nullptr).tmHeight};
+    COLORREF oldInk = SetTextColor(dc, ink);
+    COLORREF oldPane = SetBkColor(dc, pane);
+    std::wstring s = wideFromAnsi(text);
+    ExtTextOutW(dc, at.x, at.y, ETO_OPAQUE | ETO_CLIPPED, &r, s.c_str(), static_cast<UINT>(s.size()), nullptr);
+    SetBkColor(dc, oldPane);
+    SetTextColor(dc, oldInk);
+}
 
 void registerTextFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -18,6 +18,8 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/base/classmake.h"
+#include "source/graphics/fontdialog.h"
 
 namespace win {
 
@@ -114,18 +116,16 @@ Value mNew(Frame& f) {
         if (rt::upperName(face) == stock.name) {
             HGDIOBJ h = GetStockObject(stock.object);
             setData(s, FontData::hFont, handleValue(h));
-            Value info = rt::runtime().call("GETFONTINFO", {handleValue(h)});
-            if (rt::ArrayData* a = info.arr(); a && a->size() >= 3) {
-                setData(s, FontData::nInpHeight, a->items[0]);
-                setData(s, FontData::nInpWidth, a->items[1]);
-                setData(s, FontData::lBold, a->items[2]);
-            }
+            const FontInfo info = fontInfoOf(static_cast<HFONT>(h));
+            setData(s, FontData::nInpHeight, num(info.height));
+            setData(s, FontData::nInpWidth, num(info.averageWidth));
+            setData(s, FontData::lBold, flag(info.bold));
             setData(s, FontData::lDestroy, flag(false));
             setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
             setData(s, FontData::lNew, flag(true));
             return s;
         }
-    setData(s, FontData::hFont, rt::runtime().call("CREATEFONT", {fontArray(s)}));
+    setData(s, FontData::hFont, handleValue(newFont(fontSpecOf(fontArray(s)))));
     setData(s, FontData::nCount, num(getData(s, FontData::nCount).asInt64() + 1));
     setData(s, FontData::lNew, flag(true));
     shared.push_back(s);
@@ -218,12 +218,12 @@ Value mRotate(Frame& f) {
 // Choose(@nRGB): the font dialog from the receiver; the chosen font, or the receiver.
 Value mChoose(Frame& f) {
     const Value& s = f.self();
-    std::vector<Value> args = {fontArray(s)};
-    rt::Cell colour(f.arg(1));
-    if (f.count() >= 1) args.push_back(Value::byRef(&colour));
-    Value chosen = rt::runtime().call("CHOOSEFONT", std::span<const Value>(args));
-    if (f.count() >= 1) f.setRef(1, colour.value);
-    rt::ArrayData* a = chosen.arr();
+    FontChoice choice{.font = fontArray(s)};
+    if (f.count() >= 1) choice.colour = static_cast<COLORREF>(f.arg(1).asInt64());
+    const std::optional<Value> picked = chooseFont(choice);
+    if (f.count() >= 1 && picked) f.setRef(1, Value::integer(*choice.colour));
+    const Value chosen = picked ? *picked : Value();
+    const rt::ArrayData* a = chosen.arr();
     if (!a || a->size() < 14 || !a->items[13].isString() || a->items[13].str().empty()) return s;
     sel::End(s);
     const std::vector<Value>& v = a->items;
@@ -300,8 +300,7 @@ Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont
 }  // namespace tfont_local
 }  // namespace
 
-// The one place the class function is called: a script that redefines TFont is still obeyed.
-rt::Value font::make(NewArgs newArgs) { return sel::New(rt::runtime().call("TFONT"), newArgs.values()); }
+rt::Value font::make(NewArgs newArgs) { return newObjectOf("TFont", newArgs); }
 
 HFONT font::handleOf(const rt::Value& font) { return toHandle<HFONT>(getData(font, FontData::hFont)); }
 std::string font::faceName(const rt::Value& font) {

@@ -81,9 +81,11 @@ std::wstring classOf(HWND w) {
 }
 
 // DRAWTHEMED(hWnd, hDC): WM_CTLCOLOR... of a themed dialog for the control hWnd.
-Value fnDrawThemed(Frame& f) {
-    HWND control = toHwnd(f.arg(1));
-    HDC dc = dcArg(f, 2);
+Value fnDrawThemed(Frame& f) { return handleValue(drawThemedControl(toHwnd(f.arg(1)), dcArg(f, 2))); }
+
+}  // namespace
+
+HBRUSH drawThemedControl(HWND control, HDC dc) {
     HWND parent = GetParent(control);
     HWND reference = parent && GetParent(parent) ? GetParent(parent) : parent;
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
@@ -93,10 +95,8 @@ Value fnDrawThemed(Frame& f) {
     if (lstrcmpiW(cls.c_str(), L"Button") == 0 && !groupBox && (style & 1) && reference) {
         bitmaps::copyBehind(control, reference, dc);
     }
-    return handleValue(GetStockObject(groupBox ? WHITE_BRUSH : NULL_BRUSH));
+    return static_cast<HBRUSH>(GetStockObject(groupBox ? WHITE_BRUSH : NULL_BRUSH));
 }
-
-}  // namespace
 
 void registerThemeFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/gtf/gtf.h"
+#include "runtime/classes.h"
 
 namespace gtf {
 
@@ -20,7 +21,12 @@ namespace {
 
 constexpr const char* kNotGtf = "The data are not GTF (Get Text Format)!";
 constexpr const char* kNotRtf = "The data are not RTF (Rich Text Format)!";
-constexpr int kColorWindowText = 8;
+
+// The hook the window library sets (registerGtfFunctions).
+WindowTextColour& windowTextColour() {
+    static WindowTextColour source = nullptr;
+    return source;
+}
 
 Value callIfDefined(const char* name, std::initializer_list<Value> args) {
     rt::Symbol* sym = rt::runtime().symbols.find(name);
@@ -52,9 +58,11 @@ FontEntry entryOf(const Value& font) {
 // has the font class; the "system" entry otherwise.
 FontEntry fontArg(const Value& given) {
     if (given.isObject()) return entryOf(given);
-    if (!rt::runtime().classes.find("TFONT")) return FontEntry();
+    // The font class belongs to the window library above this leaf: found in the class table.
+    const rt::ClassDef* fontClass = rt::runtime().classes.find("TFont");
+    if (!fontClass) return FontEntry();
     static const rt::Selector kNew("New"), kEnd("End");
-    Value font = kNew.sendIf(rt::runtime().call("TFONT"));
+    Value font = kNew.sendIf(rt::newObject(fontClass));
     FontEntry e = entryOf(font);
     kEnd.sendIf(font);
     return e;
@@ -69,8 +77,7 @@ Value fnDecodeText(Frame& f) { return Value::string(decodeText(rt::lib::textOr(f
 Value fnTxtToGtf(Frame& f) {
     std::string text = rt::lib::textOr(f, 1);
     if (hasHeader(text)) return Value::string(std::move(text));
-    int64_t colour = f.arg(4).isNumber() ? f.arg(4).asInt64()
-                                         : callIfDefined("GETSYSCOLOR", {Value::integer(kColorWindowText)}).asInt64();
+    int64_t colour = f.arg(4).isNumber() ? f.arg(4).asInt64() : windowTextColour() ? windowTextColour()() : 0;
     int64_t align = f.arg(2).isNumber() ? f.arg(2).asInt64() : 0;
     return Value::string(fromText(text, align, fontArg(f.arg(3)), colour));
 }
@@ -92,7 +99,8 @@ Value fnRtfToGtf(Frame& f) {
 
 }  // namespace
 
-void registerGtfFunctions() {
+void registerGtfFunctions(WindowTextColour windowText) {
+    if (windowText) windowTextColour() = windowText;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ISGTF", fnIsGtf},         {"ISRTF", fnIsRtf},         {"TXTTOGTF", fnTxtToGtf},   {"GTFTOTXT", fnGtfToTxt},
         {"GTFTORTF", fnGtfToRtf},   {"RTFTOGTF", fnRtfToGtf},   {"CODETEXT", fnCodeText},   {"DECODETEXT", fnDecodeText},

@@ -20,6 +20,8 @@
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/core/tdialog.h"
+#include "source/core/tdlgitem.h"
+#include "source/core/twindow.h"
 
 namespace win::kit {
 
@@ -79,7 +81,7 @@ const rt::Selector kFreeBitmaps("FreeBitmaps");
 
 using rt::lib::num;
 
-Value newItem() { return rt::runtime().call("TDLGITEM"); }
+Value newItem() { return tdlgitem::bare(); }
 
 // The outer size of a window of that style around a client area.
 SIZE outerOf(HWND h, int w, int height) {
@@ -295,7 +297,7 @@ Control Dialog::add(const std::string& windowClass, const std::string& text, DWO
                              at.x, at.y, at.w, at.h, dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr);
     if (!h) {
-        rt::runtime().call("WNDCREATEERROR", {c});   // library error 6, with the class and caption
+        windowCreateError(c);   // library error 6, with the class and caption
         return Control(Value(), state_->blocks);
     }
     if (HFONT font = fontHandle()) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -422,7 +424,7 @@ void Dialog::openQuiet() {
     setData(obj_, WindowData::hWnd, handleValue(h));
     if (!h) {
         setData(obj_, WindowData::lVisible, Value::logical(false));
-        rt::runtime().call("CREATEDLGERROR", {obj_});
+        dialogCreateError(obj_);
         return;
     }
     rt::ArrayData* controls = getData(obj_, WindowData::aControls).arr();

@@ -6,6 +6,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/base/classmake.h"
 
 namespace win::kit {
 
@@ -67,7 +68,8 @@ Value redefineOwnerDrawn(const Value& dialog, int id, const std::string& caption
     args[7] = dialog;
     args[11] = Value::string(caption);
     args[15] = Value::array({captionColour, look.face ? num(*look.face) : Value()});
-    return kReDefine(rt::runtime().call("TSBUTTON"), std::span<const Value>(args));
+    // TSButton is the grid's class, a layer above the library: found in the class table.
+    return kReDefine(bareObject("TSButton"), std::span<const Value>(args));
 }
 
 }  // namespace win::kit

@@ -12,13 +12,15 @@
 #include "source/menus/tmenu.h"
 #include "source/menus/tmenudata.h"
 #include "source/menus/tmenuitemdata.h"
+#include "source/menus/tmenuitem.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
 // Messages this file sends, each resolved once.
 namespace {
 namespace menubuilder_local {
-const rt::Selector kNew("New"), kNewSys("NewSys"), kSetOSysMenu("_oSysMenu");
+const rt::Selector kNewSys("NewSys"), kSetOSysMenu("_oSysMenu");
 
 using D = MenuData;
 using I = MenuItemData;
@@ -33,12 +35,12 @@ Value menuBegin(std::span<const Value> a) {
     using namespace menubuilder_local;
     Value menu;
     if (arg(a, 2).asLogical()) {
-        menu = kNewSys(rt::runtime().call("TMENU"), {arg(a, 3)});
+        menu = kNewSys(tmenu::bare(), {arg(a, 3)});
         if (arg(a, 3).isObject()) kSetOSysMenu(arg(a, 3), {menu});
     } else {
         std::vector<Value> args{arg(a, 1), Value()};
         for (size_t i = 4; i <= 12; ++i) args.push_back(arg(a, i));
-        menu = kNew(rt::runtime().call("TMENU"), std::span<const Value>(args));
+        menu = tmenu::make(args);
     }
     menuState().levels.push_back({menu, {}});
     menuState().built.push_back(menu);
@@ -58,10 +60,10 @@ Value menuAddItem(std::span<const Value> a) {
     std::vector<Value> args{prompt,       arg(a, 2),  arg(a, 3),  arg(a, 4),  action,
                             arg(a, 6),    arg(a, 7),  arg(a, 10), arg(a, 11), arg(a, 12),
                             arg(a, 13),   arg(a, 14), arg(a, 15), flag(degrad), flag(separator)};
-    Value item = kNew(rt::runtime().call("TMENUITEM"), std::span<const Value>(args));
+    Value item = tmenuitem::make(args);
     st.levels.back().items.push_back(item);
     if (!arg(a, 11).isNil()) {
-        if (!st.pendingAccel.isObject()) st.pendingAccel = sel::New(rt::runtime().call("TACCTABLE"));
+        if (!st.pendingAccel.isObject()) st.pendingAccel = newObjectOf("TAccTable", {});   // its class is a layer above
         sel::Add(st.pendingAccel, {getData(item, I::nVirtKey), getData(item, I::nVKState), getData(item, I::nId)});
     }
     return item;

@@ -12,6 +12,7 @@
 #include "source/base/objdata.h"
 #include "source/base/restrack.h"
 #include "source/graphics/menubands.h"
+#include "source/graphics/textmeasure.h"
 #include "source/menus/menus.h"
 #include "source/menus/menustate.h"
 #include "source/menus/tmenudata.h"
@@ -79,9 +80,7 @@ Value menuOfEntry(HMENU h, UINT id) {
     return m;
 }
 
-COLORREF colourAt(const rt::ArrayData* a, size_t i) {
-    return a && i < a->size() ? static_cast<COLORREF>(a->items[i].asInt64()) : 0;
-}
+COLORREF colourAt(std::span<const COLORREF> colours, size_t i) { return i < colours.size() ? colours[i] : 0; }
 
 void drawText(HDC dc, const std::wstring& text, RECT r, UINT flags) {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags | DT_SINGLELINE);
@@ -89,65 +88,13 @@ void drawText(HDC dc, const std::wstring& text, RECT r, UINT flags) {
 
 // ATMENUDRAWITEM(pDrawItem, cPrompt, hMenuBar, hBitmap, lSeparator, aColors, lBar)
 Value fnAtMenuDrawItem(Frame& f) {
-    const DRAWITEMSTRUCT* dis = structArg<DRAWITEMSTRUCT>(f, 1);
-    if (!dis) return Value();
-    if (dis->itemAction & ODA_FOCUS && !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return Value::logical(false);
-    if (!(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return Value();
-    const rt::ArrayData* c = f.arg(6).deref().arr();
-    const bool separator = f.arg(5).asLogical(), bar = f.arg(7).asLogical();
-    const bool selected = (dis->itemState & ODS_SELECTED) && !(dis->itemState & ODS_GRAYED);
-    HDC dc = dis->hDC;
-    const RECT r = dis->rcItem;
-    const LONG L = r.left, T = r.top, R = r.right, B = r.bottom;
-    paint::fill(dc, r, colourAt(c, 0));
-    SetBkColor(dc, colourAt(c, 0));
-    int oldMode = SetBkMode(dc, TRANSPARENT);
-    COLORREF oldText = SetTextColor(dc, colourAt(c, 1));
-    if (selected && !separator) {
-        SetBkColor(dc, colourAt(c, 4));
-        SetTextColor(dc, colourAt(c, 6));
-        paint::fill(dc, RECT{bar ? L : L + 22, T, R, B}, colourAt(c, 4));
-    } else {
-        paint::fill(dc, r, colourAt(c, 0));
-    }
-    if (!bar) bandGradient(dc, RECT{L, T - 1, 22, B + 1}, colourAt(c, 2), colourAt(c, 3), false);
-    if (selected) {
-        RECT sel = bar ? RECT{L + 1, T + 1, R - 4, B - 1} : RECT{L + 1, T + 1, R - 1, B - 2};
-        paint::frameLines(dc, sel.left - 1, sel.top - 1, sel.right, sel.bottom, colourAt(c, 7), colourAt(c, 7));
-        bandGradient(dc, sel, colourAt(c, 4), colourAt(c, 5), true);
-        if (bar) {
-            paint::fill(dc, RECT{R - 3, T + 3, R, B}, GetSysColor(COLOR_BTNSHADOW));
-            paint::fill(dc, RECT{R - 3, T, R, T + 3}, colourAt(c, 0));
-        }
-    }
-    const uint64_t picture = f.arg(4).asHandle();
-    if (!bar) {
-        if (dis->itemState & ODS_CHECKED) {
-            gdi::Object<HBITMAP> mark(static_cast<HBITMAP>(LoadImageW(nullptr, MAKEINTRESOURCEW(kSystemCheckMark), IMAGE_BITMAP, 0, 0, 0)));
-            if (mark) bitmaps::drawMasked(dc, mark, L + 4, T + 3);
-        }
-        if (picture > 1) {
-            HBITMAP bmp = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(picture));
-            if ((dis->itemState & ODS_CHECKED) && !selected) bitmaps::drawChecked(dc, bmp, L + 2, T + 3);
-            else bitmaps::drawMasked(dc, bmp, L + 2, T + 3);
-        }
-    }
-    RECT text = bar ? RECT{L + 3, T + 2, R, B} : RECT{L + 26, T + 4, R, B};
-    const std::wstring prompt = wideFromAnsi(rt::lib::textOr(f, 2));
-    if (size_t tab = prompt.find(L'\t'); tab != std::wstring::npos) {
-        text.right -= 26;
-        drawText(dc, prompt.substr(0, tab), text, DT_LEFT);
-        drawText(dc, prompt.substr(tab + 1), text, DT_RIGHT);
-    } else if (separator) {
-        paint::fill(dc, RECT{text.left, text.top - 1, R + 5, B - 4}, colourAt(c, 7));
-    } else if (bar) {
-        drawText(dc, prompt, RECT{text.left - 5, text.top, text.right - 5, text.bottom}, DT_CENTER);
-    } else {
-        drawText(dc, prompt, text, 0);
-    }
-    SetTextColor(dc, oldText);
-    SetBkMode(dc, oldMode);
-    return Value::logical(true);
+    std::vector<COLORREF> colours;
+    if (const rt::ArrayData* c = f.arg(6).deref().arr())
+        for (const Value& v : c->items) colours.push_back(static_cast<COLORREF>(v.asInt64()));
+    const std::optional<bool> drawn = drawMenuEntry(structArg<DRAWITEMSTRUCT>(f, 1), rt::lib::textOr(f, 2),
+                                                    toHandle<HBITMAP>(f.arg(4)), f.arg(5).asLogical(), colours,
+                                                    f.arg(7).asLogical());
+    return drawn ? Value::logical(*drawn) : Value();
 }
 
 bool isBarMenu(const Value& menu) {
@@ -166,9 +113,11 @@ Value fnMenuDrawItem(Frame& f) {
     const bool inactive = item.isObject() ? !getData(item, I::lActive).asLogical() : (dis->itemState & ODS_GRAYED) != 0;
     if (inactive) colours[1] = num(GetSysColor(kInactiveText));
     const bool separator = item.isObject() && getData(item, I::lSeparator).asLogical();
-    Value args[] = {f.arg(1), f.arg(2), f.arg(3), f.arg(4), Value::logical(separator), Value::array(colours),
-                    Value::logical(isBarMenu(menu))};
-    return rt::runtime().call("ATMENUDRAWITEM", std::span<const Value>(args));
+    std::vector<COLORREF> inks;
+    for (const Value& c : colours) inks.push_back(static_cast<COLORREF>(c.asInt64()));
+    const std::optional<bool> drawn = drawMenuEntry(structArg<DRAWITEMSTRUCT>(f, 1), rt::lib::textOr(f, 2),
+                                                    toHandle<HBITMAP>(f.arg(4)), separator, inks, isBarMenu(menu));
+    return drawn ? Value::logical(*drawn) : Value();
 }
 
 Value itemOfMeasure(UINT id) {
@@ -181,25 +130,9 @@ Value itemOfMeasure(UINT id) {
 // MENUMEASUREITEM(pMeasure, nWidth, lSeparator): an item with no object (a menu made
 // owner-drawn elsewhere) takes the proposed width (else its own) and the drop-down height.
 Value fnMenuMeasureItem(Frame& f) {
-    MEASUREITEMSTRUCT* m = structArg<MEASUREITEMSTRUCT>(f, 1);
-    if (!m) return Value();
-    const UINT proposed = f.arg(2).isNumber() ? static_cast<UINT>(std::max<int64_t>(0, f.arg(2).asInt64())) : m->itemWidth;
-    Value item = itemOfMeasure(m->itemID);
-    std::string prompt = item.isObject() && getData(item, I::cPrompt).isString() ? getData(item, I::cPrompt).str() : "";
-    if (item.isObject() && getData(item, I::lSeparator).asLogical()) {
-        m->itemWidth = proposed, m->itemHeight = 6;
-    } else if (item.isObject() && !prompt.empty() && isBarMenu(getData(item, I::oMenu))) {
-        std::string plain;
-        for (char ch : prompt)
-            if (ch != '&') plain += ch;
-        const int64_t width = rt::runtime().call("GETTEXTWIDTH", {num(0), Value::string(plain)}).asInt64() - 10;
-        m->itemWidth = static_cast<UINT>(std::max<int64_t>(0, width));   // a short prompt never goes negative
-        m->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
-    } else if (!item.isObject() && f.arg(3).asLogical()) {
-        m->itemWidth = proposed, m->itemHeight = 6;
-    } else {
-        m->itemWidth = proposed, m->itemHeight = 22;
-    }
+    std::optional<int64_t> proposed;
+    if (f.arg(2).isNumber()) proposed = f.arg(2).asInt64();
+    measureMenuItem(structArg<MEASUREITEMSTRUCT>(f, 1), proposed, f.arg(3).asLogical());
     return Value();
 }
 
@@ -245,9 +178,95 @@ void dropBackgrounds(HMENU replaced) {
 
 // _COLORMENU(hWnd, nColor, lSubMenus, cBmpFile)
 Value fnColorMenu(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
+    colourMenu(toHwnd(f.arg(1)), colourArg(f, 2), f.arg(3).asLogical(), rt::lib::textOr(f, 4));
+    return Value();
+}
+
+}  // namespace
+
+std::optional<bool> drawMenuEntry(const DRAWITEMSTRUCT* dis, std::string_view promptText, HBITMAP picture, bool separator,
+                                  std::span<const COLORREF> c, bool bar) {
+    if (!dis) return std::nullopt;
+    if (dis->itemAction & ODA_FOCUS && !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return false;
+    if (!(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return std::nullopt;
+    const bool selected = (dis->itemState & ODS_SELECTED) && !(dis->itemState & ODS_GRAYED);
+    HDC dc = dis->hDC;
+    const RECT r = dis->rcItem;
+    const LONG L = r.left, T = r.top, R = r.right, B = r.bottom;
+    paint::fill(dc, r, colourAt(c, 0));
+    SetBkColor(dc, colourAt(c, 0));
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldText = SetTextColor(dc, colourAt(c, 1));
+    if (selected && !separator) {
+        SetBkColor(dc, colourAt(c, 4));
+        SetTextColor(dc, colourAt(c, 6));
+        paint::fill(dc, RECT{bar ? L : L + 22, T, R, B}, colourAt(c, 4));
+    } else {
+        paint::fill(dc, r, colourAt(c, 0));
+    }
+    if (!bar) bandGradient(dc, RECT{L, T - 1, 22, B + 1}, colourAt(c, 2), colourAt(c, 3), false);
+    if (selected) {
+        RECT sel = bar ? RECT{L + 1, T + 1, R - 4, B - 1} : RECT{L + 1, T + 1, R - 1, B - 2};
+        paint::frameLines(dc, sel.left - 1, sel.top - 1, sel.right, sel.bottom, colourAt(c, 7), colourAt(c, 7));
+        bandGradient(dc, sel, colourAt(c, 4), colourAt(c, 5), true);
+        if (bar) {
+            paint::fill(dc, RECT{R - 3, T + 3, R, B}, GetSysColor(COLOR_BTNSHADOW));
+            paint::fill(dc, RECT{R - 3, T, R, T + 3}, colourAt(c, 0));
+        }
+    }
+    if (!bar) {
+        if (dis->itemState & ODS_CHECKED) {
+            gdi::Object<HBITMAP> mark(static_cast<HBITMAP>(LoadImageW(nullptr, MAKEINTRESOURCEW(kSystemCheckMark), IMAGE_BITMAP, 0, 0, 0)));
+            if (mark) bitmaps::drawMasked(dc, mark, L + 4, T + 3);
+        }
+        if (reinterpret_cast<uintptr_t>(picture) > 1) {
+            HBITMAP bmp = picture;
+            if ((dis->itemState & ODS_CHECKED) && !selected) bitmaps::drawChecked(dc, bmp, L + 2, T + 3);
+            else bitmaps::drawMasked(dc, bmp, L + 2, T + 3);
+        }
+    }
+    RECT text = bar ? RECT{L + 3, T + 2, R, B} : RECT{L + 26, T + 4, R, B};
+    const std::wstring prompt = wideFromAnsi(promptText);
+    if (size_t tab = prompt.find(L'\t'); tab != std::wstring::npos) {
+        text.right -= 26;
+        drawText(dc, prompt.substr(0, tab), text, DT_LEFT);
+        drawText(dc, prompt.substr(tab + 1), text, DT_RIGHT);
+    } else if (separator) {
+        paint::fill(dc, RECT{text.left, text.top - 1, R + 5, B - 4}, colourAt(c, 7));
+    } else if (bar) {
+        drawText(dc, prompt, RECT{text.left - 5, text.top, text.right - 5, text.bottom}, DT_CENTER);
+    } else {
+        drawText(dc, prompt, text, 0);
+    }
+    SetTextColor(dc, oldText);
+    SetBkMode(dc, oldMode);
+    return true;
+}
+
+void measureMenuItem(MEASUREITEMSTRUCT* m, std::optional<int64_t> proposedWidth, bool separator) {
+    if (!m) return;
+    const UINT proposed = proposedWidth ? static_cast<UINT>(std::max<int64_t>(0, *proposedWidth)) : m->itemWidth;
+    Value item = itemOfMeasure(m->itemID);
+    std::string prompt = item.isObject() && getData(item, I::cPrompt).isString() ? getData(item, I::cPrompt).str() : "";
+    if (item.isObject() && getData(item, I::lSeparator).asLogical()) {
+        m->itemWidth = proposed, m->itemHeight = 6;
+    } else if (item.isObject() && !prompt.empty() && isBarMenu(getData(item, I::oMenu))) {
+        std::string plain;
+        for (char ch : prompt)
+            if (ch != '&') plain += ch;
+        const int64_t width = int64_t{screenTextWidth(plain)} - 10;
+        m->itemWidth = static_cast<UINT>(std::max<int64_t>(0, width));   // a short prompt never goes negative
+        m->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
+    } else if (!item.isObject() && separator) {
+        m->itemWidth = proposed, m->itemHeight = 6;
+    } else {
+        m->itemWidth = proposed, m->itemHeight = 22;
+    }
+}
+
+void colourMenu(HWND w, COLORREF colour, bool submenus, std::string_view pictureFile) {
     HMENU menu = GetMenu(w);
-    std::wstring name = wideFromAnsi(rt::lib::textOr(f, 4));
+    std::wstring name = wideFromAnsi(pictureFile);
     HBITMAP picture = nullptr;
     if (!name.empty()) {
         picture = static_cast<HBITMAP>(
@@ -258,22 +277,19 @@ Value fnColorMenu(Frame& f) {
     }
     if (!menu) {
         if (picture) win::gdi::deleteObject(picture);
-        return Value();
+        return;
     }
-    HBRUSH brush = picture ? CreatePatternBrush(picture) : CreateSolidBrush(colourArg(f, 2));
+    HBRUSH brush = picture ? CreatePatternBrush(picture) : CreateSolidBrush(colour);
     MENUINFO mi{};
     mi.cbSize = sizeof mi;
-    mi.fMask = MIM_BACKGROUND | (f.arg(3).asLogical() ? MIM_APPLYTOSUBMENUS : 0);
+    mi.fMask = MIM_BACKGROUND | (submenus ? MIM_APPLYTOSUBMENUS : 0);
     mi.hbrBack = brush;
     SetMenuInfo(menu, &mi);
     dropBackgrounds(menu);
     if (picture) trackResource(reinterpret_cast<uintptr_t>(picture), "BMP");
     menuState().backgrounds.push_back({menu, brush, picture});
     DrawMenuBar(w);
-    return Value();
 }
-
-}  // namespace
 
 void registerMenuDrawFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -53,12 +53,7 @@ Value fnHiliteMenuItem(Frame& f) {
 }
 
 // LOADMENU(hInstance, cName or nId)
-Value fnLoadMenu(Frame& f) {
-    HINSTANCE module = toHandle<HINSTANCE>(f.arg(1));
-    if (f.arg(2).isNumber()) return handleValue(LoadMenuW(module, MAKEINTRESOURCEW(static_cast<WORD>(f.arg(2).asInt64()))));
-    std::wstring name = wideFromAnsi(rt::lib::textOr(f, 2));
-    return handleValue(LoadMenuW(module, name.c_str()));
-}
+Value fnLoadMenu(Frame& f) { return handleValue(loadMenu(toHandle<HINSTANCE>(f.arg(1)), f.arg(2))); }
 
 // The entry of APPENDMENU, MODIFYMENU and INSERTMENU from its id and text-or-handle arguments.
 Value putEntry(Frame& f, menus::Edit how, int firstFlag) {
@@ -98,6 +93,12 @@ Value fnGetDrawMenu(Frame& f) {
 }
 
 }  // namespace
+
+HMENU loadMenu(HINSTANCE module, const Value& name) {
+    if (name.isNumber()) return LoadMenuW(module, MAKEINTRESOURCEW(static_cast<WORD>(name.asInt64())));
+    std::wstring text = wideFromAnsi(name.isString() ? name.str() : std::string());
+    return LoadMenuW(module, text.c_str());
+}
 
 void registerMenuFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

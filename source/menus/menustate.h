@@ -36,6 +36,9 @@ struct MenuState {
     std::vector<Background> backgrounds;
     // Item ids passed 65535 once: from then on a new id skips the ids of live items.
     bool idsWrapped = false;
+    // SYSREFRESH of the core's message loop, which stands above the menus: runs the pending
+    // messages once a pop-up closes. Set by the core when it registers its loop's functions.
+    bool (*refreshLoop)() = nullptr;
 };
 
 MenuState& menuState();

@@ -13,6 +13,10 @@
 #include "source/menus/tmenuitemdata.h"
 #include "source/winapi/menus.h"
 #include "source/winapi/wintext.h"
+#include "source/base/classmake.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/menus/menus.h"
+#include "source/winapi/winfuncs.h"
 
 namespace win {
 
@@ -123,9 +127,7 @@ void buildFromMenu(const Value& menu) {
 // ReDefine(cResName, lPopup): the menu of a resource.
 Value mReDefine(Frame& f) {
     const Value& s = f.self();
-    Value module = handleValue(resourceModule());
-    Value loaded = rt::runtime().call("LOADMENU", {module, f.arg(1)});
-    HMENU h = toHandle<HMENU>(loaded);
+    HMENU h = loadMenu(resourceModule(), f.arg(1));
     const bool popup = boolOr(f, 2, false);
     if (popup && h) {
         HMENU copy = CreatePopupMenu();
@@ -224,8 +226,8 @@ Value mInsert(Frame& f) {
 Value mInitiate(Frame& f) {
     const Value& s = f.self();
     if (!getData(s, D::l2007).isLogical()) setData(s, D::l2007, flag(false));
-    if (getData(s, D::l2007).asLogical() && rt::runtime().call("CWINVERSION").str() != "98")
-        rt::runtime().call("MITEMS2007", {getData(s, D::hMenu)});
+    if (getData(s, D::l2007).asLogical() && windowsVersionText() != "98")
+        ownerDrawMenuItems2007(toHandle<HMENU>(getData(s, D::hMenu)));
     const rt::ArrayData* a = getData(s, D::aItems).deref().arr();
     std::vector<Value> items = a ? a->items : std::vector<Value>();
     for (const Value& item : items) {
@@ -279,7 +281,7 @@ Value mActivate(Frame& f) {
     if (end && old.isObject() && !old.identical(s)) sel::End(old);
     kOPopupAssign(wnd, {s});
     TrackPopupMenu(menuHandle(s), TPM_RIGHTBUTTON, p.x, p.y, 0, w, nullptr);
-    rt::runtime().call("SYSREFRESH");
+    menuState().refreshLoop();
     Value chosen = getData(s, D::oMenuItemPopup);
     if (chosen.isObject()) {
         setData(s, D::oMenuItemPopup, Value());
@@ -403,5 +405,8 @@ void registerTMenu() {
     addStandardSubmenuMethods(b);
     b.build();
 }
+
+rt::Value tmenu::make(NewArgs newArgs) { return newObjectOf("TMenu", newArgs); }
+rt::Value tmenu::bare() { return bareObject("TMenu"); }
 
 }  // namespace win

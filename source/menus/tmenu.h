@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/value.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -74,3 +75,11 @@ rt::Value windowOfMenu(HMENU menu);
 void addStandardSubmenuMethods(rt::ClassBuilder& b);
 
 }  // namespace win
+
+namespace win::tmenu {
+// TMenu as the library's C++ makes it, instead of the class function by name.
+// A new TMenu object, as TMenu():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+// A bare TMenu object, as TMenu() gives it, for a constructor other than New.
+rt::Value bare();
+}  // namespace win::tmenu

@@ -12,6 +12,7 @@
 #include "source/menus/tmenu.h"
 #include "source/menus/tmenudata.h"
 #include "source/winapi/wintext.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -121,7 +122,7 @@ Value whenOf(When when, uint64_t menu) {
         case When::Always: return Value();
         case When::Clipboard:
             return rt::nativeBlock([](Frame&) {
-                Value clip = sel::New(rt::runtime().call("TCLIPBOARD"));
+                Value clip = newObjectOf("TClipboard", {});   // its class is a layer above
                 return flag(!kIsEmpty(clip).asLogical());
             });
         case When::OneChild: return rt::nativeBlock([menu](Frame&) { return flag(childCount(menu) >= 1); });

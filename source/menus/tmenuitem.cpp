@@ -16,6 +16,8 @@
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
+#include "source/menus/tmenuitem.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -280,5 +282,7 @@ void registerTMenuItem() {
     b.method("Save", mSave).method("Load", mLoad).method("Inspect", nothing).method("Refresh", nothing);
     b.build();
 }
+
+rt::Value tmenuitem::make(NewArgs newArgs) { return newObjectOf("TMenuItem", newArgs); }
 
 }  // namespace win

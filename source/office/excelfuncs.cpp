@@ -2,6 +2,8 @@
 // NUMGETDECIMALS.
 #include <string>
 
+#include "runtime/lib/argcheck.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/data/celladdress.h"
@@ -34,7 +36,9 @@ Value fnLetterToColumn(Frame& f) {
 
 // NUMGETDECIMALS(n) -> the decimals of n's 21-wide, 10-decimal text without trailing zeros.
 Value fnNumGetDecimals(Frame& f) {
-    std::string t = rt::runtime().call("STR", {f.arg(1), Value::integer(21), Value::integer(10)}).str();
+    std::string t = f.arg(1).isNumber()
+                        ? rt::lib::strText(f.arg(1), 21, 10)
+                        : rt::lib::raiseArgError("STR", {f.arg(1), Value::integer(21), Value::integer(10)}, 1099).str();
     const size_t dot = t.find('.');
     if (dot == std::string::npos) return Value::integer(0);
     while (t.back() == '0') t.pop_back();

@@ -11,6 +11,7 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
+#include "runtime/lib/valuetext.h"
 #include "source/base/prelude.h"
 #include "source/graphics/tbrushdata.h"
 #include "source/graphics/tfontdata.h"
@@ -608,7 +609,7 @@ Value mAddTables(Frame& f) {
         const rt::ArrayData* row = rows->items[r].deref().arr();
         for (size_t c = 0; row && c < std::min(nCols, row->size()); ++c) {
             Value cell = get(table, "Cell", {num(static_cast<int64_t>(r + 1)), num(static_cast<int64_t>(c + 1))});
-            get(get(cell, "Range"), "InsertAfter", {rt::runtime().call("CVALTOCHAR", {row->items[c].deref()})});
+            get(get(cell, "Range"), "InsertAfter", {Value::string(rt::lib::valueAsChar(row->items[c].deref()))});
         }
     }
     Value font = get(get(table, "Range"), "Font");

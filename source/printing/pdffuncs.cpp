@@ -22,6 +22,7 @@
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
 #include "source/printing/printing.h"
+#include "source/core/commondialogs.h"
 
 namespace win {
 
@@ -141,17 +142,16 @@ Value fnRestorePrinter(Frame& f) {
 // current printer, through a printer object of the layer.
 Value fnReportToPdf(Frame& f) {
     const std::string start = rt::process::executableFolder();
-    const Value chosen = rt::runtime().call("CGETDIR", {Value::string("Elija Directorio para PDF"), Value::string(start)});
-    if (chosen.str().empty()) return Value();
+    if (chooseFolder({.windowTitle = "Elija Directorio para PDF", .start = start}).empty()) return Value();
     const Value printer = f.arg(2);
-    static const rt::Selector kMeta("aMeta"), kDocument("cDocument"), kNew("New"), kStartPage("StartPage"),
+    static const rt::Selector kMeta("aMeta"), kDocument("cDocument"), kStartPage("StartPage"),
         kImport("ImportWMF"), kEndPage("EndPage"), kEnd("End");
     const Value pages = printer.deref().isObject() ? kMeta.send(printer) : f.arg(1);
     const Value document = printer.deref().isObject() ? kDocument.send(printer) : Value();
     int64_t failed = 0;
     std::string last;
     if (const rt::ArrayData* list = pages.arr(); list && !list->items.empty() && defined("TPRINTER")) {
-        const Value job = kNew(rt::runtime().call("TPRINTER"), {document, Value::logical(false), Value::logical(false)});
+        const Value job = printer::make(document.deref().isString() ? document.deref().str() : printer::kDefaultDocument, false, false);
         int64_t n = 0;
         for (const Value& page : list->items) {
             ++n;

@@ -14,8 +14,10 @@
 #include "source/base/msgbox.h"
 #include "source/printing/previewpublics.h"
 #include "source/printing/previewstate.h"
+#include "source/printing/tmultipreview.h"
 #include "source/handles.h"
 #include "source/winapi/pageplay.h"
+#include "source/printing/tmultipreview.h"
 
 namespace win {
 
@@ -78,12 +80,7 @@ Value fnSetVExt32(Frame& f) {
 // RPREVIEW(oDevice): the publics the preview reads (lParmLaser 1 unless a number; lEsFacNor,
 // lEsFacPos and lImprimio false unless defined), then a TMultiPreview made and activated.
 Value fnRPreview(Frame& f) {
-    previewpublics::declare();
-    rt::gcCollect();
-    static const rt::Selector kNew("New"), kActivate("Activate");
-    Value preview = kNew(rt::runtime().call("TMULTIPREVIEW"), {f.arg(1)});
-    kActivate(preview);
-    rt::gcCollect();
+    mpreview::openPreview(f.arg(1));
     return Value();
 }
 
@@ -102,6 +99,15 @@ Value fnGetMsgInfo(Frame&) {
 }
 
 }  // namespace
+
+void mpreview::openPreview(const Value& device) {
+    previewpublics::declare();
+    rt::gcCollect();
+    static const rt::Selector kActivate("Activate");
+    Value preview = mpreview::make({device});
+    kActivate(preview);
+    rt::gcCollect();
+}
 
 void registerPreviewFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

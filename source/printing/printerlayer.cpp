@@ -54,16 +54,13 @@ Value fnPrinterSetup(Frame& f) {
 
 // PAGESETUP(hWndOwner, nTop, nLeft, nRight, nBottom): each margin given replaces the kept one.
 Value fnPageSetup(Frame& f) {
-    pr::Margins& m = pr::margins();
-    int* kept[] = {&m.top, &m.left, &m.right, &m.bottom};
-    for (int i = 0; i < 4; ++i)
-        if (f.arg(i + 2).isNumber()) *kept[i] = static_cast<int>(f.arg(i + 2).asInt64());
-    pr::pageSetupDialog(toHwnd(f.arg(1)));
+    auto given = [&](int i) { return f.arg(i).isNumber() ? std::optional<int>(static_cast<int>(f.arg(i).asInt64())) : std::nullopt; };
+    pageSetup(toHwnd(f.arg(1)), given(2), given(3), given(4), given(5));
     return Value();
 }
 
 Value fnPageGetMargins(Frame&) {
-    const pr::Margins& m = pr::margins();
+    const pr::Margins m = keptMargins();
     return Value::array({Value::integer(m.top), Value::integer(m.left), Value::integer(m.right), Value::integer(m.bottom)});
 }
 
@@ -156,20 +153,14 @@ Value fnDraftMode(Frame& f) {
     });
 }
 
-Value fnPrnGetCopies(Frame&) {
-    pr::ModeAccess mode;
-    return Value::integer(mode ? mode->dmCopies : 0);
-}
-Value fnPrnGetCollate(Frame&) {
-    pr::ModeAccess mode;
-    return Value::logical(mode && mode->dmCollate == DMCOLLATE_TRUE);
-}
+Value fnPrnGetCopies(Frame&) { return Value::integer(lastPrintChoice().copies); }
+Value fnPrnGetCollate(Frame&) { return Value::logical(lastPrintChoice().collate); }
 Value fnPrnGetPages(Frame&) {
-    const PRINTDLGA& pd = pr::record();
-    return pair(pd.nFromPage, pd.nToPage);
+    const PrintChoice c = lastPrintChoice();
+    return pair(c.fromPage, c.toPage);
 }
-Value fnPrnGetPagNums(Frame&) { return Value::logical((pr::record().Flags & PD_PAGENUMS) != 0); }
-Value fnPrnGetSelection(Frame&) { return Value::logical((pr::record().Flags & PD_SELECTION) != 0); }
+Value fnPrnGetPagNums(Frame&) { return Value::logical(lastPrintChoice().pageNumbers); }
+Value fnPrnGetSelection(Frame&) { return Value::logical(lastPrintChoice().selection); }
 
 Value fnPrnGetName(Frame&) { return Value::string(pr::currentPrinter().device); }
 Value fnPrnGetDrive(Frame&) { return Value::string(pr::currentPrinter().driver); }
@@ -189,23 +180,46 @@ Value fnPrinterEsc(Frame& f) {
 
 // IMPORTRAWFILE(hDC, cFile): a printer that takes the pass-through and the raw escapes is told
 // to expect raw data (escape 33, value 1); the file's bytes are not sent.
-Value fnImportRawFile(Frame& f) {
-    HDC dc = args::dcArg(f, 1);
-    std::string file = rt::lib::textOr(f, 2);
-    if (file.empty() || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES || pr::isOwnContext(dc))
-        return Value::logical(false);
-    for (int escape : {kPassThrough, kRawEscape}) {
-        int query = escape;
-        if (Escape(dc, QUERYESCSUPPORT, sizeof query, reinterpret_cast<LPCSTR>(&query), nullptr) <= 0)
-            return Value::logical(false);
-    }
-    int on = 1;
-    return Value::logical(Escape(dc, kRawEscape, sizeof on, reinterpret_cast<LPCSTR>(&on), nullptr) > 0);
-}
+Value fnImportRawFile(Frame& f) { return Value::logical(importRawFile(args::dcArg(f, 1), rt::lib::textOr(f, 2))); }
 
 Value fnComDlgXErr(Frame&) { return Value::integer(pr::lastDialogError()); }
 
 }  // namespace
+
+PrintChoice lastPrintChoice() {
+    PrintChoice c;
+    {
+        pr::ModeAccess mode;
+        c.copies = mode ? mode->dmCopies : 0;
+        c.collate = mode && mode->dmCollate == DMCOLLATE_TRUE;
+    }
+    const PRINTDLGA& pd = pr::record();
+    c.fromPage = pd.nFromPage, c.toPage = pd.nToPage;
+    c.pageNumbers = (pd.Flags & PD_PAGENUMS) != 0;
+    c.selection = (pd.Flags & PD_SELECTION) != 0;
+    return c;
+}
+
+pr::Margins keptMargins() { return pr::margins(); }
+
+void pageSetup(HWND owner, std::optional<int> top, std::optional<int> left, std::optional<int> right, std::optional<int> bottom) {
+    pr::Margins& m = pr::margins();
+    if (top) m.top = *top;
+    if (left) m.left = *left;
+    if (right) m.right = *right;
+    if (bottom) m.bottom = *bottom;
+    pr::pageSetupDialog(owner);
+}
+
+bool importRawFile(HDC dc, const std::string& file) {
+    if (file.empty() || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES || pr::isOwnContext(dc)) return false;
+    for (int escape : {kPassThrough, kRawEscape}) {
+        int query = escape;
+        if (Escape(dc, QUERYESCSUPPORT, sizeof query, reinterpret_cast<LPCSTR>(&query), nullptr) <= 0) return false;
+    }
+    int on = 1;
+    return Escape(dc, kRawEscape, sizeof on, reinterpret_cast<LPCSTR>(&on), nullptr) > 0;
+}
 
 void registerPrinterLayerFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -8,6 +8,7 @@
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/core/printhooks.h"
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
@@ -131,6 +132,10 @@ Value fnPrintEnd(Frame&) {
 }  // namespace
 
 void registerPrintJobFunctions() {
+    printJobHooks() = {.begin = [](const std::string& document, bool user) { return printer::beginJob(document, user, false); },
+                       .beginPage = printer::beginJobPage,
+                       .endPage = printer::endJobPage,
+                       .end = printer::endJob};
     static constexpr rt::NamedFunction kFunctions[] = {
         {"CTMPNAME", fnCTmpName}, {"PRINTBEGIN", fnPrintBegin}, {"PAGEBEGIN", fnPageBegin},
         {"PAGEEND", fnPageEnd}, {"PRINTEND", fnPrintEnd},

@@ -1,27 +1,33 @@
-// The report builder as C++ calls it: RPTBEGIN, RPTADDCOLUMN and RPTEND as typed calls (the
-// script functions are thin adapters over them), their options by name for the application's
-// screens, and the data a screen reads or sets on the report they build.
+// A report built step by step, the typed face of RPTBEGIN, RPTADDCOLUMN and RPTEND
+// (reportfuncs.cpp), which share these bodies: beginReport pushes the report on the stack of
+// reports being built (definitions may nest), the columns go to the report on top, endReport
+// adds them (then the groups), pops the stack and answers the report. The application's screens
+// name the options instead (win::report, reportface.cpp), a thin layer over the same bodies.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "runtime/value.h"
+#include "source/base/newargs.h"
 
-namespace win::report {
+namespace win {
 
-// RPTBEGIN: a TReport made with TReport:New's arguments and pushed as the report being built.
-rt::Value begin(std::span<const rt::Value> newArgs);
-// RPTADDCOLUMN(aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow,
-// lGrid, nPen, lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel): a column kept
-// for the report being built; nil when none is.
-rt::Value addColumn(std::span<const rt::Value> args);
-// RPTEND: the columns and groups kept added to the report, which is popped and answered.
-rt::Value end();
+// A TReport made with the arguments of its New (aTitle, aHead, aFoot, aFont, ...), now the
+// report being built.
+rt::Value beginReport(NewArgs reportArgs);
+// A column of the report on top: the arguments of TRColumn's New up to lGrid and nPen
+// (aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow, lGrid,
+// nPen), then lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel. Nil when no
+// report is being built.
+rt::Value addReportColumn(NewArgs columnArgs);
+// The report on top with its columns and groups added, off the stack; nil when none.
+rt::Value endReport();
 
-// What RPTBEGIN takes, by name.
+namespace report {
+
+// What beginReport takes, by name.
 struct BeginOptions {
     std::vector<rt::Value> title = {}, header = {}, footer = {};   // a block per line
     rt::Value fonts = {};                                           // an array of TFonts, the first the body's
@@ -31,7 +37,7 @@ struct BeginOptions {
 };
 rt::Value begin(const BeginOptions& options);
 
-// What RPTADDCOLUMN takes for a column, by name.
+// What addReportColumn takes for a column, by name.
 struct ColumnOptions {
     std::vector<rt::Value> title = {};     // a block per heading line
     std::vector<rt::Value> data = {};      // a block per line of the cell
@@ -52,4 +58,5 @@ void setSeparators(const rt::Value& report, bool on);
 // bSkip: the step to the next row.
 void setSkip(const rt::Value& report, const rt::Value& block);
 
-}  // namespace win::report
+}  // namespace report
+}  // namespace win

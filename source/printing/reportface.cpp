@@ -1,5 +1,5 @@
-// The screens' face of the report builder: the named options laid out as RPTBEGIN and
-// RPTADDCOLUMN take them, the built report's data read and written through its data lists.
+// The screens' face of the report builder: the named options laid out as beginReport and
+// addReportColumn take them, the built report's data read and written through its data lists.
 #include <vector>
 
 #include "source/base/objdata.h"
@@ -21,7 +21,7 @@ Value begin(const BeginOptions& o) {
     a[9] = Value::logical(o.screen);
     a[11] = o.device;
     a[12] = Value::string(o.name);
-    return begin(std::span<const Value>(a));
+    return beginReport(a);
 }
 
 Value addColumn(const ColumnOptions& o) {
@@ -32,7 +32,7 @@ Value addColumn(const ColumnOptions& o) {
     a[4] = Value::array(o.pictures);
     if (!o.align.empty()) a[8] = Value::string(o.align);
     a[12] = Value::logical(o.memo);
-    return addColumn(std::span<const Value>(a));
+    return addReportColumn(a);
 }
 
 int64_t pageOf(const Value& report) { return getData(report, ReportData::nPage).asInt64(); }

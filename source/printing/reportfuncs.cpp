@@ -11,6 +11,7 @@
 #include "source/printing/reportbuild.h"
 #include "source/printing/reportstate.h"
 #include "source/printing/trpartsdata.h"
+#include "source/printing/treport_parts.h"
 
 namespace win {
 
@@ -19,7 +20,7 @@ using rt::Value;
 
 namespace {
 
-const rt::Selector kNew{"New"}, kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
+const rt::Selector kAddColumn{"AddColumn"}, kAddGroup{"AddGroup"};
 
 enum Part { kReport, kColumns, kGroups };
 
@@ -33,57 +34,53 @@ void collect(Part part, const Value& item) {
 }
 
 // RPTBEGIN(the 16 arguments of TReport:New) -> the report
-Value fnRptBegin(Frame& f) { return report::begin(rt::lib::allArgs(f)); }
+Value fnRptBegin(Frame& f) { return beginReport(rt::lib::allArgs(f)); }
 
 // RPTADDCOLUMN(aTitle, nCol, aData, nSize, aPicture, bFont, lTotal, bTotalExpr, cAlign, lShadow,
 //              lGrid, nPen, lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel)
-Value fnRptAddColumn(Frame& f) { return report::addColumn(rt::lib::allArgs(f)); }
+Value fnRptAddColumn(Frame& f) { return addReportColumn(rt::lib::allArgs(f)); }
 
 // RPTADDGROUP(bGroup, bHeader, bFooter, bFont, lEject)
 Value fnRptAddGroup(Frame& f) {
     const Value report = top(kReport);
     if (!report.isObject()) return Value();
-    Value group = kNew(rt::runtime().call("TRGROUP"), {f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
+    Value group = trgroup::make({f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
     collect(kGroups, group);
     return group;
 }
 
-Value fnRptEnd(Frame&) { return report::end(); }
-
-// The argument at `i` (from 0), nil past the last.
-const Value& argAt(std::span<const Value> args, size_t i) {
-    static const Value nil;
-    return i < args.size() ? args[i] : nil;
-}
+Value fnRptEnd(Frame&) { return endReport(); }
 
 }  // namespace
 
-Value report::begin(std::span<const Value> newArgs) {
-    Value report = kNew(rt::runtime().call("TREPORT"), newArgs);
+Value beginReport(NewArgs reportArgs) {
+    Value report = report::make(reportArgs);
     reportState().reportStack.push_back(Value::array({report, Value::array({}), Value::array({})}));
     return report;
 }
 
-Value report::addColumn(std::span<const Value> a) {
+Value addReportColumn(NewArgs columnArgs) {
     const Value report = top(kReport);
     if (!report.isObject()) return Value();
+    const std::span<const Value> given = columnArgs.values();
+    // The n-th argument (1-based), nil when not given.
+    auto arg = [given](size_t n) { return n <= given.size() ? given[n - 1].deref() : Value(); };
     std::vector<Value> args(13);
-    for (size_t i = 0; i < 12; ++i) args[i] = argAt(a, i);
+    for (size_t i = 0; i < 12; ++i) args[i] = arg(i + 1);
     args[12] = report;
-    Value column = kNew(rt::runtime().call("TRCOLUMN"), std::span<const Value>(args));
+    Value column = trcolumn::make(args);
     using C = RColumnData;
-    const bool image = argAt(a, 13).isLogical() && argAt(a, 13).asLogical();
-    if (argAt(a, 12).isLogical() && argAt(a, 12).asLogical()) setData(column, C::lMemo, Value::logical(true));
+    const bool image = arg(14).isLogical() && arg(14).asLogical();
+    if (arg(13).isLogical() && arg(13).asLogical()) setData(column, C::lMemo, Value::logical(true));
     if (image) setData(column, C::lImage, Value::logical(true));
-    if (!argAt(a, 14).isNil()) setData(column, C::bImage, argAt(a, 14));
-    if (argAt(a, 15).isNumber())
-        setData(column, argAt(a, 16).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(argAt(a, 15).asInt64()));
-    if (image && argAt(a, 17).isNumber()) setData(column, C::nAlphaLevel, Value::integer(argAt(a, 17).asInt64()));
+    if (!arg(15).isNil()) setData(column, C::bImage, arg(15));
+    if (arg(16).isNumber()) setData(column, arg(17).asLogical() ? C::nImgHtx : C::nImgLines, Value::integer(arg(16).asInt64()));
+    if (image && arg(18).isNumber()) setData(column, C::nAlphaLevel, Value::integer(arg(18).asInt64()));
     collect(kColumns, column);
     return column;
 }
 
-Value report::end() {
+Value endReport() {
     std::vector<Value>& stack = reportState().reportStack;
     if (stack.empty()) return Value();
     const Value entry = stack.back();

@@ -20,6 +20,8 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/pageplay.h"
 #include "source/graphics/tbrush.h"
+#include "source/printing/tmetafile.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -288,5 +290,7 @@ void registerTMetaFile() {
     b.method("SetOrg", mSetOrg).method("MouseWheel", mMouseWheel).method("SetCoors", mSetCoors);
     b.build();
 }
+
+rt::Value tmetafile::make(NewArgs newArgs) { return newObjectOf("TMetaFile", newArgs); }
 
 }  // namespace win

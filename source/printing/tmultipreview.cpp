@@ -12,6 +12,7 @@
 #include "source/base/resources.h"
 #include "source/base/basestate.h"
 #include "source/core/messagewait.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/printing/previewstate.h"
@@ -22,6 +23,16 @@
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 #include "source/graphics/tfont.h"
+#include "source/base/classmake.h"
+#include "source/core/tmdichild.h"
+#include "source/core/twindow.h"
+#include "source/controls/tscrollbar.h"
+#include "source/bars/tbar.h"
+#include "source/controls/tbtnbmp.h"
+#include "source/controls/tsay.h"
+#include "source/controls/tcombobox.h"
+#include "source/printing/tmetafile.h"
+#include "source/controls/tcursor.h"
 
 namespace win {
 
@@ -245,14 +256,14 @@ Value makeWindow(const Value& owner, const std::string& title) {
         a[0] = num(0), a[1] = num(0), a[2] = num(c.bottom - 100), a[3] = num(c.right - 10 - leftBar);
         a[4] = Value::string(title), a[7] = owner, a[9] = flag(true), a[10] = ink, a[11] = face;
         a[14] = flag(true), a[15] = flag(true);
-        return sel::New(rt::runtime().call("TMDICHILD"), std::span<const Value>(a));
+        return tmdichild::make(a);
     }
     RECT r = ownerArea(owner, false);
     std::vector<Value> a(21);
     a[0] = num(r.top), a[1] = num(r.left), a[2] = num(r.bottom - 1), a[3] = num(r.right - 1);
     a[4] = Value::string(title), a[10] = flag(true), a[11] = flag(true), a[12] = ink, a[13] = face;
     a[20] = flag(true);
-    return sel::New(rt::runtime().call("TWINDOW"), std::span<const Value>(a));
+    return window::make(a);
 }
 
 // The window's own bars, with an empty range; their moves reach VScroll and HScroll.
@@ -270,7 +281,7 @@ void makeScrollBars(const Value& s, const Value& wnd) {
             return Value();
         });
         Value args[] = {num(0), num(0), num(1), flag(vertical), wnd, follow(0), follow(0), follow(0), follow(0), pos};
-        Value bar = kWinNew(rt::runtime().call("TSCROLLBAR"), args);
+        Value bar = kWinNew(tscrollbar::bare(), args);
         setData(wnd, vertical ? WindowData::oVScroll : WindowData::oHScroll, bar);
         SetScrollRange(windowOf(wnd), vertical ? SB_VERT : SB_HORZ, 0, 0, TRUE);
     }
@@ -289,7 +300,7 @@ Value mBuildBtnBar(Frame& f) {
     ResourceSwitch res;
     const Value wnd = getData(s, D::oWnd);
     const int height = largeFonts() ? 30 : 26;
-    Value bar = sel::New(rt::runtime().call("TBAR"), {wnd, num(height), num(height), flag(false), Value::string("TOP")});
+    Value bar = tbar::make({wnd, num(height), num(height), flag(false), Value::string("TOP")});
     setData(s, D::oBar, bar);
     static const rt::Selector kEnd("End");
     const BarButton buttons[] = {{"Top2", 7, 21, &kTopPage},      {"Previous2", 8, 22, &kPrevPage},
@@ -306,7 +317,7 @@ Value mBuildBtnBar(Frame& f) {
         a[6] = flag(i == 4 || i == 6);
         a[7] = bar;
         a[10] = Value::string(withoutAmpersand(text(b.caption)));
-        made.push_back(kNewBar(rt::runtime().call("TBTNBMP"), std::span<const Value>(a)));
+        made.push_back(kNewBar(tbtnbmp::bare(), std::span<const Value>(a)));
     }
     setData(s, D::aButtons, Value::array(made));
     setData(s, D::oZoom, made[4]);
@@ -316,7 +327,7 @@ Value mBuildBtnBar(Frame& f) {
     std::vector<Value> say(21);
     say[0] = num(6), say[1] = num(left), say[2] = rt::nativeBlock([](Frame&) { return Value::string("Factor:"); });
     say[3] = bar, say[5] = font, say[9] = flag(true), say[12] = num(40), say[13] = num(16);
-    sel::New(rt::runtime().call("TSAY"), std::span<const Value>(say));
+    tsay::make(say);
     std::vector<Value> factors;
     for (int i = 1; i <= 9; ++i) factors.push_back(Value::string(std::to_string(i)));
     setData(s, D::aFactor, Value::array(factors));
@@ -333,11 +344,11 @@ Value mBuildBtnBar(Frame& f) {
         return Value();
     });
     c[12] = flag(true), c[13] = font;
-    setData(s, D::oFactor, sel::New(rt::runtime().call("TCOMBOBOX"), std::span<const Value>(c)));
+    setData(s, D::oFactor, tcombobox::make(c));
     std::vector<Value> page(21);
     page[0] = num(6), page[1] = num(left + 92), page[2] = rt::nativeBlock([s](Frame&) { return pageLabel(s); });
     page[3] = bar, page[5] = font, page[9] = flag(true), page[12] = num(160), page[13] = num(16);
-    setData(s, D::oPage, sel::New(rt::runtime().call("TSAY"), std::span<const Value>(page)));
+    setData(s, D::oPage, tsay::make(page));
     return Value();
 }
 
@@ -351,8 +362,7 @@ Value mBuildMeta(Frame& f) {
     // Each control is an instance of its own: one object sent New twice would hold only the
     // second window, and the first window's paints would begin and end on the second.
     auto pageControl = [&](const std::string& file) {
-        return sel::New(rt::runtime().call("TMETAFILE"),
-                        {num(0), num(0), num(100), num(100), Value::string(file), wnd, white, black, num(horz), num(vert)});
+        return tmetafile::make({num(0), num(0), num(100), num(100), Value::string(file), wnd, white, black, num(horz), num(vert)});
     };
     Value first = pageControl(pageFile(s, 1));
     setData(first, WindowData::oCursor, getData(s, D::oCursor));
@@ -376,7 +386,7 @@ Value mNew(Frame& f) {
     Value docValue = getData(device, PrinterData::cDocument);
     const std::string document = docValue.isString() ? docValue.str() : std::string();
     previewSettings().textFile = document;
-    Value owner = f.arg(2).isObject() ? f.arg(2) : callIfDefined("WNDMAIN", {});
+    Value owner = f.arg(2).isObject() ? f.arg(2) : mainWindowObject();
     setData(s, D::oWndMain, owner);
     std::vector<Value> files;
     for (const std::string& file : printer::pageFiles(device)) files.push_back(Value::string(file));
@@ -396,7 +406,7 @@ Value mNew(Frame& f) {
         setData(s, D::lNewFont, flag(true));
     }
     setData(s, D::oFont, font);
-    setData(s, D::oCursor, sel::New(rt::runtime().call("TCURSOR"), {Value::string("Lupa")}));
+    setData(s, D::oCursor, tcursor::make({Value::string("Lupa")}));
     Value wnd = makeWindow(owner, document);
     setData(s, D::oWnd, wnd);
     HWND h = windowOf(wnd);
@@ -518,5 +528,7 @@ void registerTMultiPreview() {
     mpreview::addPrintMethods(b);
     b.build();
 }
+
+rt::Value mpreview::make(NewArgs newArgs) { return newObjectOf("TMultiPreview", newArgs); }
 
 }  // namespace win

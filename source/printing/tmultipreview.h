@@ -22,6 +22,7 @@
 #include "runtime/classes.h"
 #include "runtime/selector.h"
 #include "runtime/value.h"
+#include "source/base/newargs.h"
 
 namespace win::mpreview {
 
@@ -75,5 +76,12 @@ void printPage(const rt::Value& s);
 // The window's menu (tmultipreview_menu.cpp), and its zoom and page pairs shown as the view stands.
 void buildMenu(const rt::Value& s);
 void showMenuStates(const rt::Value& s);
+
+// TMultiPreview as the library's C++ makes it, instead of the class function by name.
+// A new TMultiPreview object, as TMultiPreview():New(newArgs...) gives it (oDevice).
+rt::Value make(NewArgs newArgs);
+// RPREVIEW (previewfuncs.cpp): the publics the preview reads declared, then a preview made over
+// the spooling printer `device` and activated.
+void openPreview(const rt::Value& device);
 
 }  // namespace win::mpreview

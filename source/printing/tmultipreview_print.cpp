@@ -21,6 +21,7 @@
 #include "source/winapi/pageplay.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/textport.h"
+#include "source/controls/tget.h"
 
 namespace win::mpreview {
 
@@ -78,7 +79,7 @@ Value numberField(kit::Dialog& d, int id, std::shared_ptr<int64_t> value, const 
         a[18] = rt::nativeBlock([](Frame&) { return num(1); });
         a[19] = rt::nativeBlock([](Frame&) { return num(999); });
     }
-    return kReDefine(rt::runtime().call("TGET"), std::span<const Value>(a));
+    return kReDefine(tget::bare(), std::span<const Value>(a));
 }
 
 Value mPrintPage(Frame& f) {

@@ -11,7 +11,9 @@
 #include "source/printing/printerlayer.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
+#include "source/printing/tmultipreview.h"
 #include "source/winapi/printing.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -71,7 +73,7 @@ void tellNoPrinters() {
 // New(cDocument = "Lumtrax Report", lUser = .F., lMeta = .F., cModel, lPrvModal = .F.)
 Value mNew(Frame& f) {
     const Value& s = f.self();
-    std::string document = rt::lib::textOr(f, 1, "Lumtrax Report");
+    std::string document = rt::lib::textOr(f, 1, printer::kDefaultDocument);
     bool user = f.arg(2).asLogical(), meta = f.arg(3).asLogical();
     std::string model = rt::lib::textOr(f, 4);
     HDC dc = nullptr;
@@ -208,9 +210,10 @@ Value mRebuild(Frame& f) {
 Value mPreview(Frame& f) {
     const Value& s = f.self();
     if (!spooling(s)) return Value();
-    rt::Symbol* preview = rt::runtime().symbols.find("RPREVIEW");
-    if (contextOf(s) && !printer::pageFiles(s).empty() && preview && preview->defined())
-        return rt::runtime().call("RPREVIEW", {s});
+    if (contextOf(s) && !printer::pageFiles(s).empty()) {
+        mpreview::openPreview(s);
+        return Value();
+    }
     sel::End(s);
     return Value();
 }
@@ -253,7 +256,7 @@ Value modelPart(Frame& f) {
     return Value::string(Part == 2 ? model : model.substr(0, model.find(',')));
 }
 
-Value mGetCopies(Frame&) { return rt::runtime().call("PRNGETCOPIES"); }
+Value mGetCopies(Frame&) { return num(lastPrintChoice().copies); }
 
 // GetPages(@nFrom, @nTo): the last print dialog's range, also through the references.
 Value mGetPages(Frame& f) {
@@ -288,9 +291,9 @@ void registerTPrinter() {
 namespace printer {
 
 Value make(const std::string& document, bool user, bool spool, const std::string& model, bool modalPreview) {
-    return sel::New(rt::runtime().call("TPRINTER"),
-                    {Value::string(document), flag(user), flag(spool), model.empty() ? Value() : Value::string(model),
-                     flag(modalPreview)});
+    return newObjectOf("TPrinter",
+                       {Value::string(document), flag(user), flag(spool), model.empty() ? Value() : Value::string(model),
+                        flag(modalPreview)});
 }
 
 }  // namespace printer

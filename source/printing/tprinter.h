@@ -28,6 +28,8 @@ namespace win::printer {
 // spooled to metafiles (spool), a model "device,driver,port" (empty: the default printer).
 rt::Value make(const std::string& document, bool user, bool spool, const std::string& model = {},
                bool modalPreview = false);
+// The document name of a printer made without one.
+inline constexpr const char* kDefaultDocument = "Lumtrax Report";
 HDC contextOf(const rt::Value& printer);
 HDC outputOf(const rt::Value& printer);
 // The spooled page files, in page order.

@@ -17,10 +17,12 @@
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
+#include "source/printing/printerlayer.h"
 #include "source/winapi/dib.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"
 #include "source/graphics/tfont.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::printer {
 
@@ -301,9 +303,7 @@ Value mImportWMF(Frame& f) {
     HDC out = outOf(f), dc = dcOf(f);
     std::string file = textArg(f, 1);
     if (!out || !dc || file.empty() || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return Value();
-    Value meta = rt::lib::boolOr(f, 2, true) ? rt::runtime().call("GETPMETAFILE", {Value::string(file)})
-                                               : rt::runtime().call("GETMETAFILE", {Value::string(file)});
-    auto h = toHandle<HMETAFILE>(meta);
+    HMETAFILE h = rt::lib::boolOr(f, 2, true) ? readPlaceableMetafile(file) : GetMetaFileA(file.c_str());
     if (!h) return Value();
     int saved = SaveDC(out);
     int width = pr::deviceCaps(dc, PHYSICALWIDTH), height = pr::deviceCaps(dc, PHYSICALHEIGHT);
@@ -320,7 +320,7 @@ Value mImportWMF(Frame& f) {
     return Value();
 }
 
-Value mImportRAW(Frame& f) { return rt::runtime().call("IMPORTRAWFILE", {handleValue(dcOf(f)), f.arg(1)}); }
+Value mImportRAW(Frame& f) { return flag(importRawFile(dcOf(f), f.arg(1).isString() ? f.arg(1).str() : std::string())); }
 
 template <int Mode>
 Value mapMode(Frame& f) {

@@ -7,8 +7,11 @@
 #include <cmath>
 
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/valuetext.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/base/resources.h"
@@ -24,6 +27,8 @@
 #include "source/graphics/tfont.h"
 #include "source/graphics/tbrush.h"
 #include "source/core/messageloop.h"
+#include "source/base/classmake.h"
+#include "source/printing/trfile.h"
 
 namespace win::report {
 
@@ -36,14 +41,14 @@ Value evalOr(const Value& block, std::initializer_list<Value> args, bool plain) 
 std::string textOf(const Value& v) {
     if (v.isNil()) return {};
     if (v.isString()) return v.str();
-    return rt::runtime().call("CVALTOCHAR", {v}).str();
+    return rt::lib::valueAsChar(v);
 }
 
 std::string formatted(const Value& v, const Value& picture) {
     if (v.isNil()) return {};   // a cell with no value shows nothing, whatever its picture
     if (v.isString() && (!picture.isString() || picture.str().empty())) return v.str();
     if (picture.isString() && !picture.str().empty())
-        return rt::runtime().call("TRANSFORM", {v, picture}).str();
+        return rt::picture::transform(v, picture.str());
     return textOf(v);
 }
 
@@ -140,7 +145,7 @@ Value linesOr(const Value& v) {
 }
 
 Value newLine(const Value& lines, const Value& report, int pad) {
-    return kNew(rt::runtime().call("TRLINE"), {linesOr(lines), report, num(pad)});
+    return trline::make({linesOr(lines), report, num(pad)});
 }
 
 // Fonts scaled from points to the device (width by the horizontal, height by the vertical
@@ -187,7 +192,7 @@ Value mNew(Frame& f) {
         if (!screen) printer = true;
         if (printer) screen = false;
     } else {
-        device = kNew(rt::runtime().call("TRFILE"), {Value::string(file)});
+        device = trfile::make({Value::string(file)});
         if (intOf(device, RFileData::hDC) == 0) tellFileNotMade(file);
     }
     rt::writeData(s, R::oDevice, device);
@@ -433,7 +438,7 @@ void releaseObjects(const Value& s) {
 void restoreResources(const Value& s) {
     if (Value old = rt::readData(s, R::hOldRes); old.isNumber())
         if (intOf(s, R::nBusy) & (int64_t{1} << 30)) {
-            rt::runtime().call("SETRESOURCES", {old});
+            setResourceModule(toHandle<HMODULE>(old));
             setInt(s, R::nBusy, intOf(s, R::nBusy) & ~(int64_t{1} << 30));
         }
 }
@@ -463,7 +468,7 @@ void skip(const Value& s, int64_t n) {
     setInt(s, R::nCounter, intOf(s, R::nCounter) + 1);
     runGuarded(s, R::bChange, 9);
     if (rt::readData(s, R::bSkip).deref().isBlock()) evalOr(rt::readData(s, R::bSkip), {num(n)});
-    else rt::runtime().call("DBSKIP", {num(n)});
+    else rt::tables::current::skip(n);
 }
 
 Value mSkip(Frame& f) {
@@ -602,7 +607,7 @@ Value mActivate(Frame& f) {
         return Value();
     }
     rt::writeData(s, R::hOldRes, old);
-    rt::runtime().call("SETRESOURCES", {handleValue(library)});
+    setResourceModule(library);
     setInt(s, R::nBusy, intOf(s, R::nBusy) | (int64_t{1} << 30));
     static constexpr R kBlocks[] = {R::bFor, R::bWhile, R::bInit, R::bEnd, R::bStartPage, R::bEndPage, R::bStartGroup,
                                     R::bEndGroup, R::bStartLine, R::bEndLine, R::bChange, R::bPostEnd, R::bPostPage,
@@ -613,7 +618,7 @@ Value mActivate(Frame& f) {
     if (!rt::readData(s, R::bFor).deref().isBlock())
         rt::writeData(s, R::bFor, rt::nativeBlock([](Frame&) { return flag(true); }, "bFor"));
     if (!rt::readData(s, R::bWhile).deref().isBlock())
-        rt::writeData(s, R::bWhile, rt::nativeBlock([](Frame&) { return flag(!rt::runtime().call("EOF").asLogical()); }, "bWhile"));
+        rt::writeData(s, R::bWhile, rt::nativeBlock([](Frame&) { return flag(!rt::tables::current::eof()); }, "bWhile"));
     try {
         if (!itemsOf(s, R::aGroups).empty()) skipFailing(s);
         if (!isOn(s, R::lCreated)) {
@@ -671,5 +676,7 @@ void registerTReport() {
     addPageMethods(b);
     b.build();
 }
+
+rt::Value report::make(NewArgs newArgs) { return newObjectOf("TReport", newArgs); }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/lib/memolines.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
@@ -31,7 +32,7 @@ std::string repeated(const std::string& pattern, int64_t n) {
 }
 
 std::string loadString(int id) {
-    return rt::runtime().call("LOADSTRING", {handleValue(resourceModule()), num(id)}).str();
+    return win::loadString(resourceModule(), static_cast<unsigned>(id));
 }
 
 // The printable width: the device's less both margins.
@@ -55,8 +56,7 @@ int64_t lineCount(const Value& column) {
     if (isOn(column, C::lMemo) && !data.empty()) {
         const int64_t size = std::max<int64_t>(intOf(column, C::nSize), 1);
         std::string text = rt::lib::trimmed(textOf(evalOr(data.front(), {}, true)));
-        const Value lines = rt::runtime().call("MLCOUNT", {Value::string(text), num(size)});
-        return std::max<int64_t>(lines.asInt64(), 1);
+        return std::max<int64_t>(rt::lib::memoLineCount(text, size), 1);
     }
     if (isOn(column, C::lImage)) return std::max<int64_t>(intOf(column, C::nImgLines), static_cast<int64_t>(data.size()));
     return static_cast<int64_t>(data.size());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/lib/memolines.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/prelude.h"
@@ -75,7 +76,7 @@ void showPage(const Value& s) {
     if (!dialog.isObject()) return;
     HWND h = toHandle<HWND>(getData(dialog, WindowData::hWnd));
     if (!h) return;
-    const std::string label = rt::runtime().call("LOADSTRING", {handleValue(resourceModule()), num(19)}).str();
+    const std::string label = loadString(resourceModule(), 19);
     SetDlgItemTextA(h, 101, ((label.empty() ? std::string(rt::uiText<u8"Página: ">) : label) + std::to_string(intOf(s, R::nPage))).c_str());
     UpdateWindow(h);
 }
@@ -131,7 +132,7 @@ std::string dataLine(const Value& c, int64_t nLine) {
         if (data.empty()) return {};
         const std::string memo = rt::lib::trimmed(textOf(evalOr(data.front(), {}, true)));
         return rt::lib::trimmed(
-            rt::runtime().call("MEMOLINE", {Value::string(memo), num(std::max<int64_t>(intOf(c, C::nSize), 1)), num(nLine)}).str());
+            rt::lib::memoLine(memo, std::max<int64_t>(intOf(c, C::nSize), 1), nLine));
     }
     if (nLine < 1 || nLine > static_cast<int64_t>(data.size())) return {};
     const size_t i = static_cast<size_t>(nLine - 1);

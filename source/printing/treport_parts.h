@@ -23,6 +23,7 @@
 #include "runtime/value.h"
 #include "source/printing/treportdata.h"
 #include "source/printing/trpartsdata.h"
+#include "source/base/newargs.h"
 
 namespace win::report {
 
@@ -125,6 +126,28 @@ inline const rt::Selector kSay{"Say"}, kCharSay{"CharSay"}, kLine{"Line"}, kBox{
     kGetTextWidth{"GetTextWidth"}, kGetTextHeight{"GetTextHeight"}, kStartPage{"StartPage"}, kEndPage{"EndPage"},
     kEnd{"End"}, kVertRes{"nVertRes"}, kHorzRes{"nHorzRes"}, kLogPixelX{"nLogPixelX"}, kLogPixelY{"nLogPixelY"},
     kSetLandscape{"SetLandscape"}, kGetOrientation{"GetOrientation"}, kSayImage{"SayImage"}, kPreview{"Preview"},
-    kSetSize{"SetSize"}, kNew{"New"}, kHdc{"hDC"}, kCDocument{"cDocument"}, kSetHeight{"SetHeight"};
+    kSetSize{"SetSize"}, kHdc{"hDC"}, kCDocument{"cDocument"}, kSetHeight{"SetHeight"};
+
+// TReport as the library's C++ makes it, instead of the class function by name.
+// A new TReport object, as TReport():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
 
 }  // namespace win::report
+
+namespace win::trcolumn {
+// TRColumn as the library's C++ makes it, instead of the class function by name.
+// A new TRColumn object, as TRColumn():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::trcolumn
+
+namespace win::trgroup {
+// TRGroup as the library's C++ makes it, instead of the class function by name.
+// A new TRGroup object, as TRGroup():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::trgroup
+
+namespace win::trline {
+// TRLine as the library's C++ makes it, instead of the class function by name.
+// A new TRLine object, as TRLine():New(newArgs...) gives it (aLine, oReport, nPad).
+rt::Value make(NewArgs newArgs);
+}  // namespace win::trline

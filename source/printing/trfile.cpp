@@ -10,6 +10,8 @@
 #include "source/base/prelude.h"
 #include "source/handles.h"
 #include "source/printing/trfiledata.h"
+#include "source/printing/trfile.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -155,5 +157,7 @@ void registerTRFile() {
         b.method(name, nothing);
     b.build();
 }
+
+rt::Value trfile::make(NewArgs newArgs) { return newObjectOf("TRFile", newArgs); }
 
 }  // namespace win

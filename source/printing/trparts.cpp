@@ -8,6 +8,7 @@
 #include "source/base/prelude.h"
 #include "source/printing/treport_parts.h"
 #include "source/printing/trpartsdata.h"
+#include "source/base/classmake.h"
 
 namespace win::report {
 
@@ -239,5 +240,11 @@ void registerReportParts() {
         b.build();
     }
 }
+
+rt::Value trcolumn::make(NewArgs newArgs) { return newObjectOf("TRColumn", newArgs); }
+
+rt::Value trgroup::make(NewArgs newArgs) { return newObjectOf("TRGroup", newArgs); }
+
+rt::Value trline::make(NewArgs newArgs) { return newObjectOf("TRLine", newArgs); }
 
 }  // namespace win

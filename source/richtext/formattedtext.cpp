@@ -10,6 +10,7 @@
 #include "source/base/clipboard.h"
 #include "source/gtf/gtffuncs.h"
 #include "source/handles.h"
+#include "source/richtext/formattedclip.h"
 #include "source/richtext/richtext.h"
 
 namespace win {
@@ -36,30 +37,42 @@ struct OpenedClipboard {
 // GETFCLIPDATA(hWnd): the text in the first format present of GTF, RTF and plain text; ""
 // when none; nil when the clipboard cannot be opened.
 Value fnGetFClipData(Frame& f) {
-    OpenedClipboard clip(toHwnd(f.arg(1)));
-    if (!clip.ok) return Value();
-    for (UINT format : {gtfFormat(), rtfFormat()})
-        if (IsClipboardFormatAvailable(format)) return Value::string(clipboard::bytes(format));
-    return Value::string(clipboard::text());
+    const std::optional<std::string> text = formattedClipText(toHwnd(f.arg(1)));
+    return text ? Value::string(*text) : Value();
 }
 
 // SETFCLIPDATA(hWnd, cText, cGtf, cRtf): empties the clipboard and puts the plain text, then the
 // GTF and the RTF texts when given, each whole, while the previous put succeeded; true when the
 // last put succeeded.
 Value fnSetFClipData(Frame& f) {
-    OpenedClipboard clip(toHwnd(f.arg(1)));
-    if (!clip.ok) return Value::logical(false);
-    EmptyClipboard();
-    bool ok = clipboard::putText(f.arg(2).isString() ? f.arg(2).str() : std::string());
-    if (ok && f.arg(3).isString()) ok = clipboard::putBytes(gtfFormat(), f.arg(3).str());
-    if (ok && f.arg(4).isString()) ok = clipboard::putBytes(rtfFormat(), f.arg(4).str());
-    return Value::logical(ok);
+    auto optionalText = [&](int i) { return f.arg(i).isString() ? std::optional<std::string>(f.arg(i).str()) : std::nullopt; };
+    return Value::logical(putFormattedClipTexts(toHwnd(f.arg(1)), f.arg(2).isString() ? f.arg(2).str() : std::string(),
+                                                optionalText(3), optionalText(4)));
 }
 
 }  // namespace
 
+std::optional<std::string> formattedClipText(HWND owner) {
+    OpenedClipboard clip(owner);
+    if (!clip.ok) return std::nullopt;
+    for (UINT format : {gtfFormat(), rtfFormat()})
+        if (IsClipboardFormatAvailable(format)) return clipboard::bytes(format);
+    return clipboard::text();
+}
+
+bool putFormattedClipTexts(HWND owner, const std::string& plain, const std::optional<std::string>& gtf,
+                           const std::optional<std::string>& rtf) {
+    OpenedClipboard clip(owner);
+    if (!clip.ok) return false;
+    EmptyClipboard();
+    bool ok = clipboard::putText(plain);
+    if (ok && gtf) ok = clipboard::putBytes(gtfFormat(), *gtf);
+    if (ok && rtf) ok = clipboard::putBytes(rtfFormat(), *rtf);
+    return ok;
+}
+
 void registerFormattedTextFunctions() {
-    gtf::registerGtfFunctions();
+    gtf::registerGtfFunctions([] { return static_cast<int64_t>(GetSysColor(COLOR_WINDOWTEXT)); });
     static constexpr rt::NamedFunction kFunctions[] = {{"GETFCLIPDATA", fnGetFClipData}, {"SETFCLIPDATA", fnSetFClipData}};
     rt::defineLibrary(kFunctions);
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/value.h"
+
 namespace win::richedit {
 
 // Opens a clicked link; the default hands it to the shell. Tests replace it.
@@ -33,6 +35,22 @@ struct PageCalls {
     int (*endDoc)(HDC) = endDocThroughLayer;
 };
 PageCalls& pageCalls();
+
+// The typed face of the functions callable by name TRichEdit calls.
+//
+// REGETCHARFORMAT: the selection's character format as a 14-element font array (height in
+// points, weight 700 or 400, italic, underline, strike out, character set, pitch and family,
+// face name); `colour`, when given, gets its colour.
+rt::Value charFormat(HWND control, COLORREF* colour = nullptr);
+// REDLLVERSION: the minor file version of the control library, read once; -1 when unknown.
+int dllVersion();
+// RESETOLEINIT: a new OLE record (storage, callback, data object), the newest one, which the
+// next control to ask takes.
+void startOleRecord();
+// REINSERTPICTURE: a picture (a bitmap handle or a file name) inserted at the newest record's
+// control's selection, at the given size in HIMETRIC (not a number: its natural size); a given
+// bitmap is deleted here once.
+void insertPicture(const rt::Value& picture, const rt::Value& width, const rt::Value& height);
 
 // Releases the OLE record of a control's window (its objects, storage and interface).
 void releaseControl(HWND control);

@@ -18,6 +18,7 @@
 #include "source/richtext/richeditstate.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/richedit.h"
 
 namespace win::richedit {
 
@@ -134,13 +135,10 @@ Value fnReGetHighlight(Frame& f) { return num(getChar(hwndArg(f)).crBackColor); 
 
 // REGETCHARFORMAT(hWnd, @nColor): the selection's font as a 14-element font array.
 Value fnReGetCharFormat(Frame& f) {
-    CHARFORMAT2A cf = getChar(hwndArg(f));
-    std::vector<Value> a = {num(cf.yHeight / 20), num(0), num(0), num(0), num(cf.dwEffects & CFE_BOLD ? 700 : 400),
-                            Value::logical(cf.dwEffects & CFE_ITALIC), Value::logical(cf.dwEffects & CFE_UNDERLINE),
-                            Value::logical(cf.dwEffects & CFE_STRIKEOUT), num(cf.bCharSet), num(0), num(0), num(0),
-                            num(cf.bPitchAndFamily), Value::string(cf.szFaceName)};
-    if (f.count() == 2) f.setRef(2, num(cf.crTextColor));
-    return Value::array(std::move(a));
+    COLORREF colour = 0;
+    Value font = charFormat(hwndArg(f), &colour);
+    if (f.count() == 2) f.setRef(2, num(colour));
+    return font;
 }
 
 // --- paragraph formats ---
@@ -295,24 +293,30 @@ Value fnReGetNmhdrLink(Frame& f) {
 Value fnLockWindowUpdate(Frame& f) { return Value::logical(LockWindowUpdate(hwndArg(f)) != 0); }
 
 // REDLLVERSION(): the minor file version of the control library, read once; -1 when unknown.
-Value fnReDllVersion(Frame&) {
+Value fnReDllVersion(Frame&) { return num(dllVersion()); }
+
+}  // namespace
+
+int dllVersion() {
     State& s = state();
-    if (s.version != -1) return num(s.version);
+    if (s.version != -1) return s.version;
     HMODULE lib = LoadLibraryW(L"RICHED20.DLL");
-    if (!lib) return num(-1);
+    if (!lib) return -1;
     wchar_t path[MAX_PATH] = {};
     DWORD len = GetModuleFileNameW(lib, path, MAX_PATH);
     FreeLibrary(lib);
     DWORD ignored = 0, size = len ? GetFileVersionInfoSizeW(path, &ignored) : 0;
-    if (!size) return num(-1);
+    if (!size) return -1;
     std::vector<char> data(size);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT infoLen = 0;
     if (GetFileVersionInfoW(path, 0, size, data.data()) &&
         VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &infoLen) && info)
         s.version = LOWORD(info->dwFileVersionMS);
-    return num(s.version);
+    return s.version;
 }
+
+namespace {
 
 Value fnReLen(Frame& f) {
     GETTEXTLENGTHEX req{GTL_PRECISE, CP_ACP};
@@ -371,6 +375,16 @@ Value fnRePageBreak(Frame& f) {
 }
 
 }  // namespace
+
+Value charFormat(HWND control, COLORREF* colour) {
+    CHARFORMAT2A cf = getChar(control);
+    std::vector<Value> a = {num(cf.yHeight / 20), num(0), num(0), num(0), num(cf.dwEffects & CFE_BOLD ? 700 : 400),
+                            Value::logical(cf.dwEffects & CFE_ITALIC), Value::logical(cf.dwEffects & CFE_UNDERLINE),
+                            Value::logical(cf.dwEffects & CFE_STRIKEOUT), num(cf.bCharSet), num(0), num(0), num(0),
+                            num(cf.bPitchAndFamily), Value::string(cf.szFaceName)};
+    if (colour) *colour = cf.crTextColor;
+    return Value::array(std::move(a));
+}
 
 LinkOpener& linkOpener() {
     State& s = state();

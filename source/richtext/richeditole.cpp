@@ -17,6 +17,7 @@
 #include "source/handles.h"
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/richtext.h"
+#include "source/richtext/richedit.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/gdifuncs.h"
 
@@ -134,19 +135,7 @@ void dropRecord(OleRecord* r) {
 // compound file, with a new callback and data object when the file was made. A previous record
 // no control took is released.
 Value fnResetOleInit(Frame&) {
-    State& s = state();
-    if (s.oleInits == 0) OleInitialize(nullptr);
-    ++s.oleInits;
-    if (s.current && !s.current->owner) dropRecord(s.current);
-    auto r = std::make_unique<OleRecord>();
-    if (SUCCEEDED(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0,
-                                   &r->storage))) {
-        r->callback = new Callback();
-        r->callback->AddRef();   // the record's reference
-        r->data = new DataObject(r.get());
-    }
-    s.current = r.get();
-    s.records.push_back(std::move(r));
+    startOleRecord();
     return Value();
 }
 
@@ -205,36 +194,7 @@ IOleObject* makeObject(OleRecord& r, const Value& what, IOleClientSite* site, IS
 // given size in HIMETRIC (0: its natural size). A given bitmap is the caller's no longer: the
 // object keeps a copy, and the bitmap is deleted (and unregistered) here once.
 Value fnReInsertPicture(Frame& f) {
-    OleRecord* r = state().current;
-    const Value& what = f.arg(1);
-    if (r && r->reOle && r->callback && (what.isNumber() || what.isString())) {
-        IOleClientSite* site = nullptr;
-        IStorage* storage = nullptr;
-        IOleObject* object = nullptr;
-        if (SUCCEEDED(r->reOle->GetClientSite(&site)) && SUCCEEDED(r->callback->GetNewStorage(&storage)) &&
-            (object = makeObject(*r, what, site, storage)) != nullptr) {
-            OleSetContainedObject(object, TRUE);
-            REOBJECT reo{};
-            reo.cbStruct = sizeof reo;
-            reo.cp = REO_CP_SELECTION;
-            object->GetUserClassID(&reo.clsid);
-            reo.poleobj = object;
-            reo.pstg = storage;
-            reo.polesite = site;
-            reo.sizel.cx = f.arg(2).isNumber() ? static_cast<LONG>(f.arg(2).asInt64()) : 0;
-            reo.sizel.cy = f.arg(3).isNumber() ? static_cast<LONG>(f.arg(3).asInt64()) : 0;
-            reo.dvaspect = DVASPECT_CONTENT;
-            reo.dwFlags = REO_RESIZABLE | REO_BELOWBASELINE;
-            r->reOle->InsertObject(&reo);
-        }
-        if (object) object->Release();
-        if (storage) storage->Release();
-        if (site) site->Release();
-    }
-    if (what.isNumber() && what.asInt64()) {
-        if (r) r->medium = STGMEDIUM{};
-        deleteGdiObject(what);
-    }
+    insertPicture(f.arg(1), f.arg(2), f.arg(3));
     return Value();
 }
 
@@ -276,6 +236,55 @@ Value fnRePasteSpecial(Frame& f) {
 }
 
 }  // namespace
+
+void startOleRecord() {
+    State& s = state();
+    if (s.oleInits == 0) OleInitialize(nullptr);
+    ++s.oleInits;
+    if (s.current && !s.current->owner) dropRecord(s.current);
+    auto r = std::make_unique<OleRecord>();
+    if (SUCCEEDED(StgCreateDocfile(nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0,
+                                   &r->storage))) {
+        r->callback = new Callback();
+        r->callback->AddRef();   // the record's reference
+        r->data = new DataObject(r.get());
+    }
+    s.current = r.get();
+    s.records.push_back(std::move(r));
+}
+
+void insertPicture(const rt::Value& picture, const rt::Value& width, const rt::Value& height) {
+    OleRecord* r = state().current;
+    const rt::Value& what = picture.deref();
+    if (r && r->reOle && r->callback && (what.isNumber() || what.isString())) {
+        IOleClientSite* site = nullptr;
+        IStorage* storage = nullptr;
+        IOleObject* object = nullptr;
+        if (SUCCEEDED(r->reOle->GetClientSite(&site)) && SUCCEEDED(r->callback->GetNewStorage(&storage)) &&
+            (object = makeObject(*r, what, site, storage)) != nullptr) {
+            OleSetContainedObject(object, TRUE);
+            REOBJECT reo{};
+            reo.cbStruct = sizeof reo;
+            reo.cp = REO_CP_SELECTION;
+            object->GetUserClassID(&reo.clsid);
+            reo.poleobj = object;
+            reo.pstg = storage;
+            reo.polesite = site;
+            reo.sizel.cx = width.deref().isNumber() ? static_cast<LONG>(width.deref().asInt64()) : 0;
+            reo.sizel.cy = height.deref().isNumber() ? static_cast<LONG>(height.deref().asInt64()) : 0;
+            reo.dvaspect = DVASPECT_CONTENT;
+            reo.dwFlags = REO_RESIZABLE | REO_BELOWBASELINE;
+            r->reOle->InsertObject(&reo);
+        }
+        if (object) object->Release();
+        if (storage) storage->Release();
+        if (site) site->Release();
+    }
+    if (what.isNumber() && what.asInt64()) {
+        if (r) r->medium = STGMEDIUM{};
+        deleteGdiObject(what);
+    }
+}
 
 void releaseControl(HWND control) {
     while (OleRecord* r = recordOf(control)) dropRecord(r);

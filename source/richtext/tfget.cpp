@@ -22,6 +22,7 @@
 #include "source/richtext/tfgetdata.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
+#include "source/base/classmake.h"
 
 namespace win {
 
@@ -833,5 +834,7 @@ void registerTFGet() {
     addFLineMethods(line);
     line.build();
 }
+
+rt::Value tfline::make(NewArgs newArgs) { return newObjectOf("TFLine", newArgs); }
 
 }  // namespace win

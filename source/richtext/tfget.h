@@ -19,6 +19,7 @@
 #include "source/base/prelude.h"
 #include "source/gtf/fgetmodel.h"
 #include "source/winapi/gdi.h"
+#include "source/base/newargs.h"
 
 namespace win {
 
@@ -160,3 +161,9 @@ void addFGetViewMethods(rt::ClassBuilder& b);
 Value printEditor(const Value& self);
 
 }  // namespace win
+
+namespace win::tfline {
+// TFLine as the library's C++ makes it, instead of the class function by name.
+// A new TFLine object, as TFLine():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::tfline

@@ -8,11 +8,14 @@
 #include "runtime/runtime.h"
 #include "source/controls/listitems.h"
 #include "source/core/tcontroldata.h"
+#include "source/base/msgbox.h"
+#include "source/core/commondialogs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/richtext/richtext.h"
 #include "source/richtext/tfget.h"
 #include "source/richtext/tfgetdata.h"
+#include "source/richtext/formattedclip.h"
 #include "source/winapi/popupmenu.h"
 
 namespace win {
@@ -78,8 +81,7 @@ std::string currentFormatGtf(gtf::Editor& e, const std::string& text) {
 void putOnClipboard(const Value& s, const std::string& g) {
     auto doc = gtf::read(g);
     if (!doc) return;
-    rt::runtime().call("SETFCLIPDATA", {handleValue(hwnd(s)), Value::string(gtf::plainText(*doc)), Value::string(g),
-                                        Value::string(gtf::toRtf(*doc))});
+    putFormattedClipTexts(hwnd(s), gtf::plainText(*doc), g, gtf::toRtf(*doc));
 }
 
 Value mCopy(Frame& f) {
@@ -116,9 +118,9 @@ Value mPaste(Frame& f) {
         g = gtf::isGtf(t) ? t : currentFormatGtf(e, t);
         putOnClipboard(s, g);
     } else {
-        Value clip = rt::runtime().call("GETFCLIPDATA", {handleValue(hwnd(s))});
-        if (!clip.isString() || clip.str().empty()) return Value();
-        const std::string& t = clip.str();
+        const std::optional<std::string> clip = formattedClipText(hwnd(s));
+        if (!clip || clip->empty()) return Value();
+        const std::string& t = *clip;
         if (gtf::isGtf(t)) g = t;
         else if (gtf::isRtf(t)) g = gtf::fromRtf(t).value_or(std::string());
         else g = currentFormatGtf(e, t);
@@ -491,8 +493,8 @@ Value mRButtonDown(Frame& f) {
 Value mGetColor(Frame& f) {
     const Value& s = f.self();
     int64_t start = editorOf(s).state().colour + 1;
-    Value chosen = rt::runtime().call("CHOOSECOLOR", {num(start)});
-    if (chosen.isNumber() && chosen.asInt64() != start) rt::Selector("SetFormat")(s, {Value(), chosen});
+    const Value chosen = num(chooseColor(static_cast<COLORREF>(start)));
+    if (chosen.asInt64() != start) rt::Selector("SetFormat")(s, {Value(), chosen});
     SetFocus(hwnd(s));
     return Value();
 }
@@ -508,7 +510,8 @@ Value mGetFontColor(Frame& f) {
     static const rt::Selector kChoose("Choose");
     Value chosen = kChoose(font, {Value::byRef(&colour)});
     if (chosen.identical(font)) {
-        rt::runtime().call("WQOUT", {Value::array({Value::string("cancelado...")})});
+        const Value shown[] = {Value::string("cancelado...")};
+        showValues(shown);
         sel::End(font);
     } else {
         rt::Selector("SetFormat")(s, {chosen, colour.value});

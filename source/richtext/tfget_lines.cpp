@@ -241,8 +241,7 @@ Value lineObject(FGetModel& m, size_t line) {
         setData(at->second, FLineData::nHint, num(static_cast<int64_t>(line)));
         return at->second;
     }
-    static const rt::Selector kNew("New");
-    Value o = kNew(rt::runtime().call("TFLINE"));
+    Value o = tfline::make({});
     adopt(m, o, line);
     return o;
 }

@@ -14,6 +14,7 @@
 #include "source/richtext/richtext.h"
 #include "source/richtext/tfget.h"
 #include "source/richtext/tfgetdata.h"
+#include "source/controls/tscrollbar.h"
 
 namespace win {
 
@@ -36,7 +37,7 @@ Value barAction(HWND window, const char* message, std::optional<FGetData> step =
 
 Value newBar(const Value& s, bool vertical, Value up, Value down, Value pageUp, Value pageDown, Value position) {
     static const rt::Selector kWinNew("WinNew");
-    Value bar = rt::runtime().call("TSCROLLBAR");
+    Value bar = tscrollbar::bare();
     kWinNew(bar, {num(0), num(1), num(1), flag(vertical), s, up, down, pageUp, pageDown, position});
     setData(bar, ScrollBarData::bTrack, position);
     return bar;

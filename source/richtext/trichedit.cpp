@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "runtime/lib/fileio.h"
+#include "runtime/lib/files.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "source/base/msgbox.h"
 #include "source/base/winmsg.h"
 #include "source/base/windowtable.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
+#include "source/core/sysdisplay.h"
+#include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/richtext/richedit.h"
@@ -26,6 +30,7 @@
 #include "source/richtext/tricheditdata.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
+#include "source/controls/timage.h"
 
 namespace win::richeditclass {
 
@@ -62,7 +67,7 @@ void colouringDefaults(const Value& s) {
 
 // The default font: Arial, height -11 on large-font displays, else -13.
 Value defaultFont() {
-    int64_t height = rt::runtime().call("LARGEFONTS").asLogical() ? -11 : -13;
+    int64_t height = largeFonts() ? -11 : -13;
     return font::make({Value::string("Arial"), num(0), num(height)});
 }
 
@@ -99,7 +104,7 @@ void storeCommon(const Value& s, const Common& c) {
     setData(s, RichEditData::lReadOnly, flag(readOnlyFlag));
     setData(s, RichEditData::lHighlight, flag(highlight));
     colouringDefaults(s);
-    rt::runtime().call("RESETOLEINIT");
+    richedit::startOleRecord();
 }
 
 Value fontHeight(const Value& font) {
@@ -178,7 +183,7 @@ Value mDefault(Frame& f) {
     kSetOleCallback(s);
     kGetOleInterface(s);
     std::string file = getData(s, RichEditData::cFileName).str();
-    if (!file.empty()) kLoadRtf(s, {rt::runtime().call("MEMOREAD", {Value::string(file)})});
+    if (!file.empty()) kLoadRtf(s, {Value::string(rt::lib::memoRead(file))});
     else kSetText(s, {getData(s, WindowData::cCaption)});
     return Value();
 }
@@ -201,7 +206,7 @@ Value mDestroy(Frame& f) {
 }
 
 Value mDllVersion(Frame& f) {
-    setData(f.self(), RichEditData::lRE30, flag(rt::runtime().call("REDLLVERSION").asInt64() >= 30));
+    setData(f.self(), RichEditData::lRE30, flag(richedit::dllVersion() >= 30));
     return Value();
 }
 
@@ -253,7 +258,7 @@ Value mGetCol(Frame& f) {
 Value mGetPos(Frame& f) { return num(selection(f.self()).cpMin); }
 Value mGetLine(Frame& f) {
     int64_t line = f.arg(1).isNumber() ? f.arg(1).asInt64() : mGetRow(f).asInt64();
-    return rt::runtime().call("MGETLINE", {getData(f.self(), WindowData::hWnd), num(line)});
+    return Value::string(editLine(hwnd(f.self()), line));
 }
 Value mGetPosFromChar(Frame& f) {
     LRESULT p = send(f.self(), EM_POSFROMCHAR, static_cast<WPARAM>(f.arg(1).asInt64()));
@@ -267,10 +272,8 @@ Value mGetSel(Frame& f) {
     return Value::string(std::string(buf.data(), static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, static_cast<LRESULT>(buf.size()) - 1)))));
 }
 Value mGetSelection(Frame& f) {
-    Value start = byRefCell(num(0)), end = byRefCell(num(0));
-    std::vector<Value> args = {getData(f.self(), WindowData::hWnd), start, end};
-    rt::runtime().call("REGETSELECTION", args);
-    return Value::array({start.deref(), end.deref()});
+    const CHARRANGE r = selection(f.self());
+    return Value::array({num(r.cpMin), num(r.cpMax)});
 }
 Value mSetPos(Frame& f) { return re(f.self(), "RESETPOS", {f.arg(1)}); }
 Value mSetSel(Frame& f) {
@@ -387,9 +390,10 @@ Value mSetTextColor(Frame& f) { return re(f.self(), "RESETTEXTCOLOR", {num(rt::l
 Value mSetHighLight(Frame& f) { return re(f.self(), "RESETHIGHLIGHT", {f.arg(1)}); }
 Value mGetHighLight(Frame& f) { return re(f.self(), "REGETHIGHLIGHT"); }
 Value mGetCharFormat(Frame& f) {
-    std::vector<Value> args = {getData(f.self(), WindowData::hWnd)};
-    if (f.count() >= 1) args.push_back(f.slots[0]);
-    return rt::runtime().call("REGETCHARFORMAT", args);
+    COLORREF colour = 0;
+    Value font = richedit::charFormat(hwnd(f.self()), &colour);
+    if (f.count() >= 1) f.setRef(1, num(colour));
+    return font;
 }
 
 // --- paragraph format ---
@@ -444,7 +448,7 @@ Value mLoadRtf(Frame& f) {
 Value mLoadFromRtfFile(Frame& f) {
     setData(f.self(), RichEditData::cFileName, f.arg(1));
     static const rt::Selector kLoadRtf("LoadRTF");
-    return kLoadRtf(f.self(), {rt::runtime().call("MEMOREAD", {f.arg(1)})});
+    return kLoadRtf(f.self(), {Value::string(rt::lib::memoRead(f.arg(1).str()))});
 }
 Value mInsertRtf(Frame& f) {
     std::string t = f.arg(1).str();
@@ -479,7 +483,7 @@ Value mSaveToFile(Frame& f) {
         return flag(false);
     }
     if (GetFileAttributesW(wideFromAnsi(file).c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !rt::runtime().call("MSGYESNO", {Value::string(file + " already exists\r\nDo you want to overwrite it ?")}).asLogical())
+        !askYesNo(file + " already exists\r\nDo you want to overwrite it ?"))
         return flag(false);
     bool ok = writeBeside(file, windowText(hwnd(s)));
     if (!ok) failedWrite(file);
@@ -488,12 +492,15 @@ Value mSaveToFile(Frame& f) {
 
 // --- pictures and OLE ---
 
-Value mSetOleInit(Frame&) { return rt::runtime().call("RESETOLEINIT"); }
+Value mSetOleInit(Frame&) {
+    richedit::startOleRecord();
+    return Value();
+}
 Value mSetOleCallback(Frame& f) { return re(f.self(), "RESETOLECALLBACK"); }
 Value mGetOleInterface(Frame& f) { return re(f.self(), "REGETOLEINTERFACE"); }
 Value mInsertPicture(Frame& f) {
     re(f.self(), "REGETOLEINTERFACE");
-    rt::runtime().call("REINSERTPICTURE", {f.arg(1), f.arg(2), f.arg(3)});
+    richedit::insertPicture(f.arg(1), f.arg(2), f.arg(3));
     sel::Change(f.self());
     return Value();
 }
@@ -503,7 +510,7 @@ Value mInsertPictureFile(Frame& f) {
     std::string file = f.arg(1).str();
     if (file.empty() || GetFileAttributesW(wideFromAnsi(file).c_str()) == INVALID_FILE_ATTRIBUTES) return Value();
     static const rt::Selector kDefine("Define"), kHBitmap("hBitmap"), kSetHBitmap("_hBitmap"), kEnd("End");
-    Value image = sel::New(rt::runtime().call("TIMAGE"), {});
+    Value image = timage::make({});
     kDefine.sendIf(image, {Value(), Value::string(file)});
     Value bitmap = kHBitmap.sendIf(image);
     if (bitmap.asInt64()) {

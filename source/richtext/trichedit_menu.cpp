@@ -12,9 +12,11 @@
 #include "source/handles.h"
 #include "source/richtext/trichedit.h"
 #include "source/richtext/tricheditdata.h"
+#include "source/richtext/richedit.h"
 #include "source/winapi/popupmenu.h"
 #include "source/winapi/wintext.h"
 #include "source/core/messageloop.h"
+#include "source/graphics/fontdialog.h"
 
 namespace win::richeditclass {
 
@@ -93,22 +95,22 @@ Value mRButtonDown(Frame& f) {
 // SetCharFormat(): the font dialog on the selection's format; applied only when a face was chosen.
 Value mSetCharFormat(Frame& f) {
     const Value& s = f.self();
-    Value colour = byRefCell(num(0));
-    std::vector<Value> args = {getData(s, WindowData::hWnd), colour};
-    Value font = rt::runtime().call("REGETCHARFORMAT", args);
+    COLORREF colour = 0;
+    Value font = richedit::charFormat(windowOf(s), &colour);
     rt::ArrayData* a = font.arr();
     if (!a || a->size() < 14) return Value();
     int64_t points = a->items[0].asInt64();
     int64_t height = points * 4 / 3 + ((points + 1) % 3 == 0 ? 1 : 0);
     a->items[0] = num(-height);
     a->items[12] = num(255);   // marks a dialog left without a choice
-    std::vector<Value> chooseArgs = {font, colour};
-    Value chosen = rt::runtime().call("CHOOSEFONT", chooseArgs);
+    FontChoice choice{.font = font, .colour = colour};
+    const std::optional<Value> picked = chooseFont(choice);
+    const Value chosen = picked ? *picked : Value();
     const rt::ArrayData* c = chosen.arr();
     if (!c || c->size() < 14 || !c->items[13].isString() || c->items[13].str().empty() || c->items[12].asInt64() == 255)
         return Value();
     int64_t size = std::llabs(std::llround(c->items[0].asDouble() * 3 / 4));
-    re(s, "RESETCHARFORMAT", {c->items[13], num(size * 20), colour.deref(), c->items[8], c->items[12], flag(c->items[4].asInt64() == 700),
+    re(s, "RESETCHARFORMAT", {c->items[13], num(size * 20), num(*choice.colour), c->items[8], c->items[12], flag(c->items[4].asInt64() == 700),
                               c->items[5], c->items[6], c->items[7]});
     rt::Selector("Change")(s);
     return Value();
@@ -243,13 +245,13 @@ Value mHighLightLine(Frame& f) {
 Value mHighLightAllText(Frame& f) {
     const Value& s = f.self();
     static const rt::Selector kHighLightLine("HighLightLine");
-    rt::runtime().call("LOCKWINDOWUPDATE", {getData(s, WindowData::hWnd)});
+    LockWindowUpdate(windowOf(s));
     int64_t lines = send(s, EM_GETLINECOUNT);
     for (int64_t i = 1; i <= lines; ++i) {
         kHighLightLine(s, {num(i)});
         sysRefresh();
     }
-    rt::runtime().call("LOCKWINDOWUPDATE");
+    LockWindowUpdate(nullptr);
     return Value();
 }
 

@@ -8,8 +8,11 @@
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
 #include "source/printing/tprinter.h"
+#include "source/printing/printerlayer.h"
 #include "source/richtext/richeditstate.h"
 #include "source/richtext/trichedit.h"
+#include "source/graphics/cursors.h"
+#include "source/graphics/gdifuncs.h"
 
 namespace win::richeditclass {
 
@@ -21,11 +24,9 @@ constexpr const char* kDefaultDocument = "LXH RICHEDIT FILE";
 
 // The kept margins {top, left, right, bottom} in twips (x 1440 / 2540).
 Value marginsInTwips() {
-    Value kept = callIfDefined("PAGEGETMARGINS", {});
+    const printing::Margins m = keptMargins();
     std::vector<Value> out;
-    const rt::ArrayData* a = kept.arr();
-    for (size_t i = 0; i < 4; ++i)
-        out.push_back(num(a && a->size() > i ? a->items[i].asInt64() * 1440 / 2540 : 0));
+    for (int kept : {m.top, m.left, m.right, m.bottom}) out.push_back(num(int64_t{kept} * 1440 / 2540));
     return Value::array(std::move(out));
 }
 
@@ -55,11 +56,11 @@ Value mPrint(Frame& f) {
     Value margins = marginsInTwips();
     Value printer = startJob(documentName(f), true, false);
     if (printer.isNil()) return Value();
-    rt::runtime().call("CURSORWAIT");
-    re(s, "REPRINT", {documentName(f), handleValue(printerContext(printer)), callIfDefined("PRNGETPAGNUMS", {}),
-                      callIfDefined("PRNGETSELECTION", {}), callIfDefined("PRNGETCOLLATE", {}), callIfDefined("PRNGETPAGES", {}),
-                      callIfDefined("PRNGETCOPIES", {}), margins});
-    rt::runtime().call("CURSORARROW");
+    showWaitCursor();
+    const PrintChoice chosen = lastPrintChoice();
+    re(s, "REPRINT", {documentName(f), handleValue(printerContext(printer)), flag(chosen.pageNumbers), flag(chosen.selection),
+                      flag(chosen.collate), Value::array({num(chosen.fromPage), num(chosen.toPage)}), num(chosen.copies), margins});
+    cursors::showArrow();
     printer::endJob();
     return Value();
 }
@@ -73,7 +74,7 @@ Value mPreview(Frame& f) {
     Value printer = startJob(documentName(f), false, true);
     if (printer.isNil()) return Value();
     static const rt::Selector kStartPage("StartPage"), kEndPage("EndPage"), kHdcOut("hDCOut");
-    rt::runtime().call("CURSORWAIT");
+    showWaitCursor();
     int64_t length = re(s, "RELEN").asInt64(), at = 0;
     while (at < length) {
         kStartPage.sendIf(printer);
@@ -85,7 +86,7 @@ Value mPreview(Frame& f) {
         }
         at = next;
     }
-    rt::runtime().call("CURSORARROW");
+    cursors::showArrow();
     printer::endJob();
     return Value();
 }
@@ -102,15 +103,14 @@ Value mPrintBox(Frame& f) {
 
 // PageSetup(nTop, nLeft, nRight, nBottom) in mm; the kept margins fill what is missing.
 Value mPageSetup(Frame& f) {
-    Value kept = callIfDefined("PAGEGETMARGINS", {});
-    const rt::ArrayData* a = kept.arr();
-    std::vector<Value> args = {getData(f.self(), WindowData::hWnd)};
+    const printing::Margins m = keptMargins();
+    const int kept[] = {m.top, m.left, m.right, m.bottom};
+    int given[4] = {};
     for (int i = 0; i < 4; ++i) {
-        double mm = f.arg(i + 1).isNumber() ? f.arg(i + 1).asDouble()
-                                            : (a && a->size() > static_cast<size_t>(i) ? a->items[static_cast<size_t>(i)].asDouble() / 100 : 0);
-        args.push_back(num(static_cast<int64_t>(mm * 100)));
+        double mm = f.arg(i + 1).isNumber() ? f.arg(i + 1).asDouble() : kept[i] / 100.0;
+        given[i] = static_cast<int>(static_cast<int64_t>(mm * 100));
     }
-    if (rt::Symbol* sym = rt::runtime().symbols.find("PAGESETUP"); sym && sym->defined()) rt::runtime().call("PAGESETUP", args);
+    pageSetup(windowOf(f.self()), given[0], given[1], given[2], given[3]);
     return Value();
 }
 

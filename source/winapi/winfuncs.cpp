@@ -1,6 +1,7 @@
-// The program's instance, the system's error texts and window centring.
+// The program's instance, the system's error texts, window centring and the Windows version.
 #include "source/winapi/winfuncs.h"
 
+#include "runtime/lib/winversion.h"
 #include "source/winapi/wintext.h"
 
 namespace win {
@@ -36,6 +37,13 @@ void centerWindow(HWND h, HWND over) {
         y = p.y;
     }
     SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string windowsVersionText() {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (!GetVersionExA(&v)) return "";
+    return rt::windowsVersionName(v.dwPlatformId, v.dwMajorVersion, v.dwMinorVersion);
 }
 
 }  // namespace win

@@ -1,4 +1,4 @@
-// The program's instance, the system's error texts and window centring.
+// The program's instance, the system's error texts, window centring and the Windows version.
 #pragma once
 
 #include <windows.h>
@@ -12,5 +12,8 @@ HINSTANCE programInstance();
 std::string systemErrorText(DWORD code);
 // Centres the window on another window, or on the desktop when `over` is null or no window.
 void centerWindow(HWND h, HWND over);
+// The Windows version by name as CWINVERSION answers it ("98", "XP", "Vista", "7", ...; "" when
+// the system does not tell).
+std::string windowsVersionText();
 
 }  // namespace win

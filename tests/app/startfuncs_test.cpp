@@ -3,6 +3,7 @@
 
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
+#include "runtime/lib/keyboard.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -92,12 +93,12 @@ TEST_F(StartFunctionsByName, InicialSetsTheDateKeysAndHelpFile) {
     app::helpFile().file = "Otro.chm";
     call("INICIAL");
     EXPECT_EQ(app::textVar("G_FECHA").size(), 10u);
-    EXPECT_TRUE(rt::runtime().keyboard.setKeyAction(0x74).isBlock());   // F5
-    EXPECT_TRUE(rt::runtime().keyboard.setKeyAction(0x78).isBlock());   // F9
+    EXPECT_TRUE(rt::keyboard().setKeyAction(0x74).isBlock());   // F5
+    EXPECT_TRUE(rt::keyboard().setKeyAction(0x78).isBlock());   // F9
     EXPECT_EQ(app::helpFile().file, "DarOziDi.chm");
     EXPECT_EQ(app::helpFile().title, "Ayuda Kestrune");
     EXPECT_TRUE(app::var("OBTNB14").isNil());
-    rt::runtime().keyboard.clearSetKeys();
+    rt::keyboard().clearSetKeys();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/shell/publics.h"
 #include "app/shell/utilities.h"
+#include "runtime/lib/keyboard.h"
 #include "tests/app/company_fixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(Utilities, CopiesTimesAndContents) {
 }
 
 TEST_F(Utilities, KeysAndTexts) {
-    rt::Keyboard& k = rt::runtime().keyboard;
+    rt::Keyboard& k = rt::keyboard();
     k.clear();
     k.pushText("ab1");
     k.push(13);

@@ -204,7 +204,16 @@ TEST(BrowseReport, EachRowIsPrintedOnce) {
     EXPECT_EQ(printedArray({text("Uno"), text("Dos"), text("Tres")}), (std::vector<std::string>{"Uno|", "Dos|", "Tres|"}));
 }
 
-Value answerYes(rt::Frame&) { return Value::logical(true); }
+// RECDELETE with its question ("Please, confirm") answered Yes.
+bool deleteConfirmed(const Value& browse) {
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770", "Please, confirm") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770", "Please, confirm"), WM_COMMAND, IDYES, 0);
+    });
+    bool deleted = false;
+    script.run([&] { deleted = call("RECDELETE", {browse}).asLogical(); });
+    return deleted;
+}
 std::vector<std::string>& stops() {
     static std::vector<std::string> s;
     return s;
@@ -215,7 +224,7 @@ Value recordStop(rt::Frame& f) {
 }
 
 TEST_F(ColumnBrowse, DeletingOnASharedTableLocksAndNeverPacks) {
-    Replaced yesNo("MSGYESNO", answerYes), stop("MSGSTOP", recordStop);
+    Replaced stop("MSGSTOP", recordStop);
     stops().clear();
     key(browse, VK_DOWN);
     const int64_t rec = call("RECNO").asInt64();
@@ -223,7 +232,7 @@ TEST_F(ColumnBrowse, DeletingOnASharedTableLocksAndNeverPacks) {
     call("DBGOTO", {num(rec)});
     ASSERT_TRUE(call("DBRLOCK", {num(rec)}).asLogical());
     call("DBSELECTAREA", {text("WBRW")});
-    EXPECT_FALSE(call("RECDELETE", {browse}).asLogical());
+    EXPECT_FALSE(deleteConfirmed(browse));
     EXPECT_EQ(stops(), std::vector<std::string>{"DataBase non available"});
     call("DBGOTO", {num(rec)});
     EXPECT_FALSE(call("DELETED").asLogical());
@@ -231,7 +240,7 @@ TEST_F(ColumnBrowse, DeletingOnASharedTableLocksAndNeverPacks) {
     call("DBRUNLOCK");
     call("DBSELECTAREA", {text("WBRW")});
     call("DBGOTO", {num(rec)});
-    EXPECT_TRUE(call("RECDELETE", {browse}).asLogical());
+    EXPECT_TRUE(deleteConfirmed(browse));
     EXPECT_EQ(call("LASTREC").asInt64(), kStaff);   // not packed
     call("DBGOTO", {num(rec)});
     EXPECT_TRUE(call("DELETED").asLogical());

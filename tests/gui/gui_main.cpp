@@ -3,7 +3,7 @@
 
 #include "grid/gridlib.h"
 #include "runtime/runtime.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,7 +13,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/winversion.h"
 #include "source/winapi/gdi.h"
-#include "source/wincore.h"
+#include "source/win.h"
 
 namespace sysinfo_test {
 

@@ -1,6 +1,7 @@
 // Calendar functions: month bounds, names, date texts, month and year differences, Mondays,
 // month-end weeks, steps of a month or a year, and the conversion of the caller's range.
 #include "tests/payroll/payroll_fixture.h"
+#include "runtime/lib/fieldaccess.h"
 
 namespace {
 
@@ -131,13 +132,13 @@ TEST_F(PayrollTest, EmployeeFieldsDefaultToTheCurrentWorkArea) {
     app::payroll::periodSources().employee.reset();
     company("Q", "31-03-2024");
     EXPECT_EQ(callText("MESTRA"), "***");   // no work area: an empty hire date
-    rt::FieldAccess saved = rt::runtime().fieldAccess;
-    rt::FieldAccess& fields = rt::runtime().fieldAccess;
+    rt::FieldAccess saved = rt::fieldAccess();
+    rt::FieldAccess& fields = rt::fieldAccess();
     fields.position = [](int area, std::string_view name) { return area == 0 && name == "FECHA_ING" ? 3 : 0; };
     fields.get = [](int, int pos) { return pos == 3 ? paytest::day(2023, 12, 16) : rt::Value(); };
     fields.put = [](int, int, const rt::Value&) {};
     EXPECT_EQ(callText("MESTRA"), "003");
-    rt::runtime().fieldAccess = saved;
+    rt::fieldAccess() = saved;
 }
 
 }  // namespace

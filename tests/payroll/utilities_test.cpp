@@ -8,6 +8,7 @@
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/keyboard.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/memfile.h"
@@ -305,9 +306,9 @@ TEST_F(EmployeeLookups, DuplicateCodes) {
             EXPECT_EQ(port().last().message, rt::uiText<u8"Código ya existe">);
         }
     }
-    rt::runtime().keyboard.setLastKey(5);                      // left upwards: not checked
+    rt::keyboard().setLastKey(5);                      // left upwards: not checked
     EXPECT_TRUE(call("CHK_CLAVE", {text("E01         "), text(rt::uiText<u8"Código">)}).asLogical());
-    rt::runtime().keyboard.setLastKey(0);
+    rt::keyboard().setLastKey(0);
 }
 
 TEST_F(EmployeeLookups, PopoShowsAConcept) {

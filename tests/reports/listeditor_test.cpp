@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/publics.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
@@ -18,14 +20,14 @@ protected:
     void SetUp() override {
         ReportsTest::SetUp();
         rt::textScreen().clear();
-        rt::runtime().keyboard.clear();
-        rt::runtime().output.screenSink = [](std::string_view) {};
+        rt::keyboard().clear();
+        rt::consoleOutput().screenSink = [](std::string_view) {};
         app::setPublic("CONTLIN", num(8));
         app::setPublic("MARGEN", num(1));
     }
     void TearDown() override {
-        rt::runtime().keyboard.clear();
-        rt::runtime().output.screenSink = nullptr;
+        rt::keyboard().clear();
+        rt::consoleOutput().screenSink = nullptr;
         ReportsTest::TearDown();
     }
     static void table(const char* name, std::vector<std::pair<const char*, int>> fields,
@@ -57,7 +59,7 @@ TEST_F(ListEditorTest, ExternalProgramsAreDrawnAtTheirColumnsAndEditedWithTheCom
     // The command emptied is refused, then typed again; Enter on the last get ends the edit.
     enum { kEnter = 13, kCtrlY = 25, kEnd = 6 };
     app::setPublic("XCOMANDO", text(std::string(40, ' ')));
-    rt::Keyboard& keys = rt::runtime().keyboard;
+    rt::Keyboard& keys = rt::keyboard();
     for (int k : {kEnter, kEnter, kEnter}) keys.push(k);   // to the command, then refused
     keys.pushText("RUN");
     keys.push(kEnter);
@@ -141,7 +143,7 @@ TEST_F(ListEditorTest, TheTextBrowseDrawsMovesAndDeletesAfterAsking) {
 
 TEST_F(ListEditorTest, SearchesSetTheKeyOrTheConditionAndLeaveOnEscape) {
     table("EMPLEADOS", {{"CODTRA", 6}, {"APELLIDO", 20}, {"NOMBRE", 20}}, {{"E1", "Perez", "Ana"}});
-    rt::Keyboard& keys = rt::runtime().keyboard;
+    rt::Keyboard& keys = rt::keyboard();
     keys.push(13);
     keys.pushText("Gomez");
     keys.push(13);

@@ -9,6 +9,7 @@
 #include "app/reports/formatlibrary.h"
 #include "app/reports/reports.h"
 #include "app/shell/publics.h"
+#include "runtime/lib/output.h"
 #include "runtime/runtime.h"
 #include "tests/app/app_fixture.h"
 
@@ -32,7 +33,7 @@ protected:
         rt::Settings& s = rt::runtime().settings;
         s.console = true;
         s.alternate = false;
-        rt::runtime().output.alternate.close();
+        rt::consoleOutput().alternate.close();
         AppTest::TearDown();
     }
 

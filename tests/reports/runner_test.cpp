@@ -4,6 +4,7 @@
 
 #include "app/shell/errorhandler.h"
 #include "runtime/error.h"
+#include "runtime/lib/output.h"
 
 namespace reportstest {
 namespace {
@@ -58,7 +59,7 @@ protected:
             std::filesystem::remove(folder() / s.output);
             run(s.name);
             rt::runtime().settings.alternate = false;   // a script that stopped early left it on
-            rt::runtime().output.alternate.close();
+            rt::consoleOutput().alternate.close();
             out.push_back(file(s.output));
         }
         return out;

@@ -9,6 +9,7 @@
 
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 
@@ -34,10 +35,10 @@ inline std::string evalOrError(std::string_view text, Value* result = nullptr) {
 // Two work areas: 1 "EMP" (SUELDO, NOMBRE) and 2 "CON" (CODCON); area 1 is current.
 class FakeAreas {
 public:
-    FakeAreas() : saved_(runtime().fieldAccess) {
+    FakeAreas() : saved_(fieldAccess()) {
         areas_[1] = {"EMP", {{"SUELDO", Value::integer(1000)}, {"NOMBRE", Value::string("ANA")}}};
         areas_[2] = {"CON", {{"CODCON", Value::string("A01")}}};
-        FieldAccess& fa = runtime().fieldAccess;
+        FieldAccess& fa = fieldAccess();
         fa.position = [this](int area, std::string_view name) {
             auto it = areas_.find(area == 0 ? current : area);
             if (it == areas_.end()) return -1;
@@ -70,7 +71,7 @@ public:
             }
         };
     }
-    ~FakeAreas() { runtime().fieldAccess = saved_; }
+    ~FakeAreas() { fieldAccess() = saved_; }
     FakeAreas(const FakeAreas&) = delete;
     FakeAreas& operator=(const FakeAreas&) = delete;
 

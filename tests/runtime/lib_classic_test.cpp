@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/runtime/lib_text_fixture.h"
+#include "runtime/lib/output.h"
 #include "tests/runtime/runtime_state.h"
 
 using namespace rt;
@@ -13,14 +14,14 @@ namespace {
 class ClassicTest : public LibTextTest {
 protected:
     void TearDown() override {
-        runtime().output.screenSink = nullptr;
-        runtime().output.row = runtime().output.col = 0;
-        runtime().output.dispDepth = 0;
+        consoleOutput().screenSink = nullptr;
+        consoleOutput().row = consoleOutput().col = 0;
+        consoleOutput().dispDepth = 0;
         LibTextTest::TearDown();
     }
     // What the screen receives from now on.
     std::string& captureScreen() {
-        runtime().output.screenSink = [this](std::string_view s) { shown_ += s; };
+        consoleOutput().screenSink = [this](std::string_view s) { shown_ += s; };
         return shown_;
     }
 

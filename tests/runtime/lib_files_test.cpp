@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/runtime/lib_files_support.h"
+#include "runtime/lib/output.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -118,9 +119,9 @@ TEST_F(FilesTest, CopyAndTypeFileCommands) {
     }
 
     std::string shown;
-    rt::runtime().output.screenSink = [&](std::string_view t) { shown += t; };
+    rt::consoleOutput().screenSink = [&](std::string_view t) { shown += t; };
     call("__TYPEFILE", {text("source.dat")});
-    rt::runtime().output.screenSink = nullptr;
+    rt::consoleOutput().screenSink = nullptr;
     EXPECT_EQ(shown, std::string("\r\nab\0cd", 7));
     expectArgumentError({"__COPYFILE", {text("a"), num(1)}});
     expectArgumentError({"__TYPEFILE", {text("a"), num(1)}});

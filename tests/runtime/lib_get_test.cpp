@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "runtime/lib/output.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "tests/runtime/lib_io_helpers.h"
@@ -319,10 +320,10 @@ TEST_F(GetTest, GetCommandOverAMemoryVariable) {
     runtime().memvars.assign("NSALARY", num(100));
     Value valid = nativeBlock([](Frame&) { return logical(true); });
     Value when = nativeBlock([](Frame&) { return logical(false); });
-    runtime().output.row = 5;
-    runtime().output.col = 6;
+    consoleOutput().row = 5;
+    consoleOutput().col = 6;
     Value get = callFn("__GET", {Value(), text("nSalary"), text("9999"), valid, when});
-    runtime().output.row = runtime().output.col = 0;
+    consoleOutput().row = consoleOutput().col = 0;
     EXPECT_EQ(sendTo(get, "Row").asInt64(), 5);
     EXPECT_EQ(sendTo(get, "Col").asInt64(), 6);
     EXPECT_TRUE(sendTo(get, "PostBlock").identical(valid));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "tests/runtime/lib_io_helpers.h"
 
 using namespace rt;
@@ -19,10 +21,10 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override {
         reset();
-        runtime().output.screenSink = nullptr;
+        consoleOutput().screenSink = nullptr;
     }
     static void reset() {
-        Keyboard& k = runtime().keyboard;
+        Keyboard& k = keyboard();
         k.clear();
         k.clearSetKeys();
         k.setLastKey(0);
@@ -94,7 +96,7 @@ TEST_F(KeysTest, QueuedKeyWinsOverTheWait) {
 TEST_F(KeysTest, InputSourceIsAskedWithTheWait) {
     std::vector<int64_t> waits;
     std::vector<int> keys = {0, 66, 65};   // answered from the back
-    runtime().keyboard.inputSource = [&](int64_t waitMs) {
+    keyboard().inputSource = [&](int64_t waitMs) {
         waits.push_back(waitMs);
         if (keys.empty()) return 0;
         int k = keys.back();
@@ -115,7 +117,7 @@ TEST_F(KeysTest, InputSourceIsAskedWithTheWait) {
 
 TEST_F(KeysTest, InkeyZeroWaitsOnTheSourceWithoutLimit) {
     int64_t asked = 0;
-    runtime().keyboard.inputSource = [&](int64_t waitMs) {
+    keyboard().inputSource = [&](int64_t waitMs) {
         asked = waitMs;
         return 27;
     };
@@ -151,7 +153,7 @@ Value waiter(Frame& f) {
 
 TEST_F(KeysTest, SetKeyActionGetsTheWaitingProcedureAndLine) {
     std::string shown;
-    runtime().output.screenSink = [&](std::string_view s) { shown += s; };
+    consoleOutput().screenSink = [&](std::string_view s) { shown += s; };
     std::vector<Value> received;
     callFn("SETKEY", {num(28), nativeBlock([&](Frame& f) {
                           for (int i = 1; i <= f.count(); ++i) received.push_back(f.arg(i));
@@ -177,14 +179,14 @@ TEST_F(KeysTest, RunSetKeyForAWaitingRoutineLevelsUp) {
     FrameGuard outer("OUTER", {});
     outer.frame().line = 7;
     FrameGuard reader("READER", {});
-    EXPECT_TRUE(runtime().keyboard.runSetKey(-4, 1));
+    EXPECT_TRUE(keyboard().runSetKey(-4, 1));
     EXPECT_EQ(name, "OUTER/7");
-    EXPECT_FALSE(runtime().keyboard.runSetKey(-5, 1));
+    EXPECT_FALSE(keyboard().runSetKey(-5, 1));
 }
 
 TEST_F(KeysTest, WaitWithoutKeysReturnsEmpty) {
     std::string shown;
-    runtime().output.screenSink = [&](std::string_view s) { shown += s; };
+    consoleOutput().screenSink = [&](std::string_view s) { shown += s; };
     EXPECT_EQ(callFn("__WAIT").str(), "");
     EXPECT_EQ(shown, "\r\nPress any key to continue...");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/output.h"
 #include "tests/runtime/lib_io_helpers.h"
 #include "tests/runtime/runtime_state.h"
 
@@ -33,7 +34,7 @@ protected:
         out().prow = out().pcol = out().row = out().col = 0;
         for (const std::string& f : files_) std::remove(f.c_str());
     }
-    static ConsoleOutput& out() { return runtime().output; }
+    static ConsoleOutput& out() { return consoleOutput(); }
     static Settings& set() { return runtime().settings; }
     // A file name of this test, removed afterwards.
     std::string file(const std::string& name) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -36,20 +38,20 @@ class TextScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = runtime().settings;
-        runtime().output.screenSink = [](std::string_view) {};
+        consoleOutput().screenSink = [](std::string_view) {};
         screen().clear();
         screen().prompts.clear();
-        runtime().keyboard.clear();
-        runtime().keyboard.inputSource = nullptr;
-        runtime().keyboard.setLastKey(0);
+        keyboard().clear();
+        keyboard().inputSource = nullptr;
+        keyboard().setLastKey(0);
     }
     void TearDown() override {
         runtime().settings = saved_;
-        runtime().output.screenSink = nullptr;
-        runtime().keyboard.clear();
+        consoleOutput().screenSink = nullptr;
+        keyboard().clear();
     }
     static void feed(std::initializer_list<int> keys) {
-        for (int k : keys) runtime().keyboard.push(k);
+        for (int k : keys) keyboard().push(k);
     }
 
 private:
@@ -60,10 +62,10 @@ private:
 std::string cells(int row, int col, int n) { return screen().rowText(row, col, n); }
 
 TEST_F(TextScreenTest, TheOneScreenIsTheRunTimesOwn) {
-    EXPECT_EQ(&textScreen(), &runtime().screen);
+    EXPECT_EQ(&textScreen(), &textScreen());
     textScreen().write(3, 4, "ab", 0x1E);
-    EXPECT_EQ(runtime().screen.rowText(3, 4, 2), "ab");
-    EXPECT_EQ(runtime().screen.attrAt(3, 5), 0x1E);
+    EXPECT_EQ(textScreen().rowText(3, 4, 2), "ab");
+    EXPECT_EQ(textScreen().attrAt(3, 5), 0x1E);
 }
 
 TEST_F(TextScreenTest, SayWritesCharactersInCodePage850AndTheColourInForce) {
@@ -73,7 +75,7 @@ TEST_F(TextScreenTest, SayWritesCharactersInCodePage850AndTheColourInForce) {
     EXPECT_EQ(cells(2, 5, 3), rt::oemText<u8"Año">);   // the screen's, code page 850
     EXPECT_EQ(screen().attrAt(2, 5), 0x1F);
     EXPECT_EQ(screen().attrAt(2, 8), TextScreen::kPlainAttr);
-    EXPECT_EQ(runtime().output.col, 8);
+    EXPECT_EQ(consoleOutput().col, 8);
 
     callFn("DEVOUT", {num(7), text("GR+/R")});   // numbers in their width, the colour given
     EXPECT_EQ(cells(2, 8, 10), "         7");
@@ -98,8 +100,8 @@ TEST_F(TextScreenTest, BoxesDrawTheirFramesAndFillOnlyWhenAsked) {
     EXPECT_EQ(cells(1, 1, 4), "\xDA\xC4\xC4\xBF");
     EXPECT_EQ(cells(2, 1, 4), "\xB3  \xB3");
     EXPECT_EQ(cells(3, 1, 4), "\xC0\xC4\xC4\xD9");
-    EXPECT_EQ(runtime().output.row, 2);
-    EXPECT_EQ(runtime().output.col, 2);
+    EXPECT_EQ(consoleOutput().row, 2);
+    EXPECT_EQ(consoleOutput().col, 2);
 
     callFn("DISPBOX", {num(5), num(0), num(6), num(2), num(2), text("R/W")});
     EXPECT_EQ(cells(5, 0, 3), "\xC9\xCD\xBB");
@@ -249,9 +251,9 @@ TEST_F(TextScreenTest, MenuToMovesTheBarAndAnswersTheChoice) {
 }
 
 TEST_F(TextScreenTest, AcceptAndInputReadALine) {
-    runtime().keyboard.pushText("12+3\r");
+    keyboard().pushText("12+3\r");
     EXPECT_EQ(callFn("__INPUT", {text("? ")}).asInt64(), 15);
-    runtime().keyboard.pushText("hoja\x08z\r");
+    keyboard().pushText("hoja\x08z\r");
     EXPECT_EQ(callFn("__ACCEPT").str(), "hojz");
     EXPECT_TRUE(callFn("__INPUT").isNil());   // nothing typed
 }

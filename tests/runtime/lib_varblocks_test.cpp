@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "runtime/lib/fieldaccess.h"
 #include "tests/runtime/lib_io_helpers.h"
 
 using namespace rt;
@@ -19,7 +20,7 @@ protected:
     void SetUp() override { runtime().memvars.clearAll(); }
     void TearDown() override {
         runtime().memvars.clearAll();
-        runtime().fieldAccess = FieldAccess();
+        fieldAccess() = FieldAccess();
     }
     static Value eval(const Value& block, std::initializer_list<Value> args = {}) {
         return runtime().evalBlock(block, args);
@@ -34,7 +35,7 @@ struct FakeAreas {
     void install() {
         areas[1] = {{"NAME", text("ana")}};
         areas[2] = {{"NAME", text("luis")}, {"AGE", num(40)}};
-        FieldAccess& fa = runtime().fieldAccess;
+        FieldAccess& fa = fieldAccess();
         fa.position = [this](int area, std::string_view name) {
             auto it = areas.find(area == 0 ? current : area);
             if (it == areas.end()) return -1;

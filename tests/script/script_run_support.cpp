@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "runtime/error.h"
+#include "runtime/lib/output.h"
 #include "runtime/runtime.h"
 #include "script/interpreter.h"
 #include "script/pcm.h"
@@ -22,11 +23,10 @@ namespace {
 template <class Fn>
 std::string capturing(Fn run) {
     ensureRegistered();
-    rt::Runtime& rt = rt::runtime();
     script::Interpreter& in = script::interpreter();
     std::string out;
-    auto savedSink = rt.output.screenSink;
-    rt.output.screenSink = [&out](std::string_view s) {
+    auto savedSink = rt::consoleOutput().screenSink;
+    rt::consoleOutput().screenSink = [&out](std::string_view s) {
         for (char c : s)
             if (c != '\r') out += c;
     };
@@ -43,7 +43,7 @@ std::string capturing(Fn run) {
         script::releaseProcedures(in.dynamic, 0);
     }
     in.scriptErrorBlock = savedBlock;
-    rt.output.screenSink = savedSink;
+    rt::consoleOutput().screenSink = savedSink;
     return out;
 }
 

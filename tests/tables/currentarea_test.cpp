@@ -4,7 +4,10 @@
 
 #include "tests/tables/table_fixture.h"
 
+#include "runtime/expr/macro.h"
+#include "runtime/lib/trim.h"
 #include "runtime/ops.h"
+#include "runtime/tables/scope.h"
 
 using namespace tabletest;
 using rt::Value;
@@ -171,6 +174,137 @@ TEST_F(CurrentAreaTest, SelectionByAliasAndNumber) {
     EXPECT_EQ(rt::errorField(err, rt::ErrField::Operation).str(), "DBSELECTAREA");
     db::closeArea();
     EXPECT_EQ(db::alias(), "");
+}
+
+// Every visible record's NAME, trimmed, from the top.
+std::vector<std::string> visibleNames() {
+    std::vector<std::string> names;
+    for (db::goTop(); !db::eof(); db::skip()) names.push_back(rt::lib::trimmed(db::fieldGet(1).str()));
+    return names;
+}
+
+TEST_F(CurrentAreaTest, CreatesOpensAndClosesAsByName) {
+    const Value fields = Value::array({row({text("NAME"), text("C"), num(10), num(0)})});
+    EXPECT_EQ(db::create(path("made"), fields), path("made.dbf"));
+    EXPECT_FALSE(db::used());
+    EXPECT_TRUE(db::use({.path = path("made.dbf") + "  ", .alias = "MADE"}));
+    EXPECT_TRUE(db::used());
+    EXPECT_EQ(db::used(), call("USED").asLogical());
+    EXPECT_EQ(db::alias(), "MADE");
+    EXPECT_EQ(db::fieldPos("name"), 1);
+    EXPECT_EQ(db::fieldPos("NONE"), 0);
+    EXPECT_EQ(db::fieldPos("NAME"), call("FIELDPOS", {text("NAME")}).asInt64());
+    const int made = db::number();
+    EXPECT_TRUE(db::use(true, Value(), text(path("made.dbf")), text("AGAIN"), yes(), Value()).asLogical());
+    EXPECT_NE(db::number(), made);
+    EXPECT_EQ(db::alias(), "AGAIN");
+    db::closeArea();
+    db::select(num(made));
+    EXPECT_TRUE(db::create(text(path("other")), fields, Value()).asLogical());
+    db::closeArea();
+    EXPECT_FALSE(db::used());
+    EXPECT_EQ(db::fieldPos("NAME"), 0);
+}
+
+TEST_F(CurrentAreaTest, ArgumentsOfTheWrongTypeRaiseTheArgumentErrorNamingTheFunction) {
+    makeStaff({{"Eva", 41}});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"DBUSEAREA", [] { db::use(true, Value(), num(1), Value(), Value(), Value()); }},
+        {"DBCREATE", [] { db::create(num(1), Value::array({}), Value()); }},
+        {"DBCREATE", [this] { db::create(text(path("bad")), text("NAME"), Value()); }},
+        {"DBSETFILTER", [] { db::setFilter(Value(), ""); }},
+    };
+    for (const auto& [operation, act] : cases) {
+        const Value err = errorOf(act);
+        EXPECT_EQ(genCode(err), 1) << operation;
+        EXPECT_EQ(rt::errorField(err, rt::ErrField::Operation).str(), operation);
+        EXPECT_EQ(rt::errorField(err, rt::ErrField::Description).str(), "Argument error") << operation;
+    }
+    const Value err = errorOf([] { db::setFilter("AGE > 1"); });
+    EXPECT_TRUE(err.isNil());
+    db::closeArea();
+    EXPECT_EQ(genCode(errorOf([] { db::setFilter("AGE > 1"); })), 35);
+    EXPECT_EQ(genCode(errorOf([] { db::eval(Value()); })), 35);
+    EXPECT_EQ(genCode(errorOf([] { db::appendFrom("staff"); })), 35);
+}
+
+TEST_F(CurrentAreaTest, FiltersHideRowsUntilCleared) {
+    makeStaff({{"Eva", 41}, {"Ana", 30}, {"Luis", 52}});
+    const struct {
+        const char* name;
+        std::function<void()> filter;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"a text compiled", [] { db::setFilter("AGE > 35"); }, {"Eva", "Luis"}},
+        {"a block with its text", [] { db::setFilter(rt::compileBlock("AGE < 35"), "AGE < 35"); }, {"Ana"}},
+        {"cleared", [] { db::clearFilter(); }, {"Eva", "Ana", "Luis"}},
+    };
+    for (const auto& c : cases) {
+        c.filter();
+        EXPECT_EQ(visibleNames(), c.shown) << c.name;
+    }
+    db::setFilter("AGE > 35");
+    EXPECT_EQ(call("DBFILTER").str(), "AGE > 35");
+    call("DBCLEARFILTER");
+    EXPECT_EQ(visibleNames().size(), 3u);
+}
+
+TEST_F(CurrentAreaTest, EvalWalksTheScopeAndLocksAreListed) {
+    makeStaff({{"Eva", 41}, {"Ana", 30}, {"Luis", 52}});
+    int64_t sum = 0;
+    const Value addAge = rt::nativeBlock([&sum](rt::Frame&) {
+        sum += db::fieldGet(2).asInt64();
+        return Value();
+    });
+    const struct {
+        const char* name;
+        std::function<void()> walk;
+        int64_t sum;
+    } cases[] = {
+        {"every record from the top", [&] { db::goBottom(); db::eval(addAge); }, 41 + 30 + 52},
+        {"the rest from the second", [&] { db::goTo(2); db::eval(addAge, rt::tables::Scope::restOfTable()); }, 30 + 52},
+        {"the next one", [&] { db::goTo(1); db::eval(addAge, rt::tables::Scope::nextRows(1)); }, 41},
+        {"not a block", [&] { db::eval(num(1)); }, 0},
+    };
+    for (const auto& c : cases) {
+        sum = 0;
+        c.walk();
+        EXPECT_EQ(sum, c.sum) << c.name;
+    }
+    EXPECT_TRUE(db::lockRecord(3));
+    EXPECT_TRUE(db::lockRecord(1));
+    EXPECT_EQ(db::lockedRecords(), (std::vector<rt::tables::RecNo>{1, 3}));
+    EXPECT_EQ(call("DBRLOCKLIST").arr()->size(), 2u);
+    db::unlockAll();
+    EXPECT_TRUE(db::lockedRecords().empty());
+}
+
+TEST_F(CurrentAreaTest, CopiesAndAppendsRowsByFieldName) {
+    makeStaff({{"Eva", 41}, {"Ana", 30}, {"Luis", 52}});
+    db::goTo(2);
+    db::copyTo(path("tail"), {}, rt::tables::Scope::restOfTable());
+    db::copyTo(path("names"), {"staff->name"}, rt::tables::Scope{});
+    EXPECT_EQ(db::alias(), "STAFF");
+    db::appendFrom(path("tail"));
+    EXPECT_EQ(db::recCount(), 5);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"Eva", "Ana", "Luis", "Ana", "Luis"}));
+    db::appendFrom(path("names.dbf"), {"name"});
+    EXPECT_EQ(db::recCount(), 8);
+    db::goBottom();
+    EXPECT_EQ(rt::lib::trimmed(db::fieldGet(1).str()), "Luis");
+    EXPECT_EQ(db::fieldGet(2).asInt64(), 0);   // NAMES has no AGE
+}
+
+TEST_F(CurrentAreaTest, KeyCountsAsAdsKeyCount) {
+    makeStaff({{"Eva", 41}, {"Ana", 30}, {"Luis", 52}});
+    call("ORDCREATE", {text(path("staff.cdx")), text("BYAGE"), text("AGE")});
+    db::setFilter("AGE > 35");
+    using KF = db::KeyFilter;
+    for (KF which : {KF::FilterAndScopes, KF::None, KF::ScopesOnly})
+        EXPECT_EQ(db::orderKeyCount(which), call("ADSKEYCOUNT", {Value(), Value(), num(static_cast<int>(which))}).asInt64())
+            << static_cast<int>(which);
+    EXPECT_EQ(db::orderKeyCount(KF::FilterAndScopes), 2);
+    EXPECT_EQ(db::orderKeyCount(KF::ScopesOnly), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Work areas: opening, aliases, fields of every type, movement, appends, delete and recall.
 #include "tests/tables/table_fixture.h"
 
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/ops.h"
 
 using namespace tabletest;
@@ -199,7 +200,7 @@ TEST_F(AliasTest, FieldBlocksReachTheCurrentArea) {
     Value block = call("FIELDBLOCK", {text("name")});
     rt::runtime().evalBlock(block, {text("Luis")});
     EXPECT_EQ(call("FIELDGET", {num(1)}).str().substr(0, 4), "Luis");
-    auto& fa = rt::runtime().fieldAccess;
+    auto& fa = rt::fieldAccess();
     EXPECT_EQ(fa.areaOf("people"), 1);
     EXPECT_EQ(fa.position(1, "AGE"), 2);
     call("DBSELECTAREA", {num(5)});

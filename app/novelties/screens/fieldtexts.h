@@ -9,6 +9,7 @@
 #include "app/shell/calendar.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "runtime/lib/picture.h"
 #include "runtime/lib/trim.h"
 #include "source/kit/dialog.h"
 
@@ -25,7 +26,7 @@ inline double typedAmount(const win::kit::Control& c) {
 }
 
 inline std::string pictured(double v, const char* mask) {
-    return rt::lib::trimmed(rtCall("TRANSFORM", {rt::Value::number(v, 2), rt::Value::string(mask)}).str());
+    return rt::lib::trimmed(rt::picture::format(rt::Value::number(v, 2), mask));
 }
 
 }  // namespace app::novelties

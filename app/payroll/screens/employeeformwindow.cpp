@@ -27,11 +27,17 @@
 #include "source/base/objdata.h"
 #include "source/base/resources.h"
 #include "source/controls/controlfaces.h"
+#include "source/core/commondialogs.h"
 #include "source/core/controlface.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
+#include "grid/gridlib.h"
+#include "source/controls/tget.h"
+#include "source/controls/tfolder.h"
+#include "source/controls/tcombobox.h"
+#include "source/controls/tbitmap.h"
 
 namespace app::payroll {
 
@@ -379,12 +385,12 @@ private:
                                       .stretch = true});
         general.adopt(photo_);
         general.item(kPickPhoto).onAction([this] {
-            Value file = rt::runtime().call("CGETFILE", {Value::string("Fotos (*.bmp)|*.bmp"),
-                                                          Value::string("Seleccione una foto"), Value::integer(1),
-                                                          Value::string("..\\darozidi\\fotos")});
-            if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return;
-            form_.setText(kFoto, rt::lib::trimmed(file.str()));
-            win::loadBitmapFile(photo_, rt::lib::trimmed(file.str()));
+            const std::string file = rt::lib::trimmed(win::chooseFile({.filterOrName = "Fotos (*.bmp)|*.bmp",
+                                                                        .title = "Seleccione una foto", .filterIndex = 1,
+                                                                        .folder = "..\\darozidi\\fotos"}));
+            if (file.empty()) return;
+            form_.setText(kFoto, file);
+            win::loadBitmapFile(photo_, file);
             win::window::refresh(photo_);
         });
     }
@@ -429,7 +435,7 @@ private:
     void familyAct(char action) {
         int row = gridRow(family_);
         int64_t record = action == 'I' || row < 0 ? 0 : familyShown_[static_cast<size_t>(row)].record;
-        runFamilyDialog(action, record, page(kFamilyPage).object(), rt::lib::trimmed(form_.text(kCodTra)));
+        runFamilyDialog(action, record, rt::lib::trimmed(form_.text(kCodTra)));
         showFamily();
     }
 

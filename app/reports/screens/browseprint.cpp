@@ -24,6 +24,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/objdata.h"
 #include "source/browses/twbrowse.h"
 #include "source/browses/wbrowsedata.h"
@@ -31,6 +32,7 @@
 #include "source/graphics/tfont.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
+#include "source/core/windowfuncs.h"
 
 namespace app {
 
@@ -102,12 +104,12 @@ public:
     explicit BrowseKeeper(Value browse) : browse_(std::move(browse)) {
         if (isRecordBrowse(browse_)) row_ = win::wbrowse::currentRow(browse_);
         else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) row_ = browseData(browse_, win::WBrowseData::nAt);
-        else row_ = rtCall("RECNO");
+        else row_ = Value::integer(rt::tables::current::recNo());
     }
     ~BrowseKeeper() {
         if (isRecordBrowse(browse_)) win::wbrowse::backToRow(browse_, row_);
         else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) win::wbrowse::setRowNumber(browse_, row_);
-        else rtCall("DBGOTO", {row_});
+        else rt::tables::current::goTo(row_.asInt64());
         kRefresh.sendIf(browse_);
     }
 
@@ -139,7 +141,8 @@ void takeFont(Sheet& sheet, const Value& font, const Value& size) {
 std::string browseTitle(const Value& browse, const Value& given) {
     if (given.isString() && !given.str().empty()) return given.str();
     Value window = browseData(browse, win::WindowData::oWnd);
-    return window.isObject() ? trimmed(rtCall("GETWINDOWTEXT", {browseData(window, win::WindowData::hWnd)})) : std::string();
+    return window.isObject() ? rt::lib::trimmed(win::textOfWindow(win::toHwnd(browseData(window, win::WindowData::hWnd))))
+                             : std::string();
 }
 
 // The browse's columns: its column objects, else the elements of its row block.
@@ -174,7 +177,7 @@ void columnsOfBrowse(Sheet& sheet, const Value& browse) {
 
 Value fieldBlock(const std::string& name, size_t cut = 0) {
     return block([name, cut] {
-        Value v = rtCall("FIELDGET", {rtCall("FIELDPOS", {text(name)})});
+        Value v = rt::tables::current::fieldGet(rt::tables::current::fieldPos(name));
         if (cut == 0) return v;
         return text(trimmed(text(v.isString() ? v.str().substr(0, std::min(cut, v.str().size())) : std::string())));
     }, "bField");
@@ -223,11 +226,11 @@ Value fnImprBrw2(Frame& f) {
 Value fnRepMiBrw(Frame& f) {
     return printBrowse(f.arg(1), [&](Sheet& sheet) {
         sheet.title = "Fichero:   " + (f.arg(2).isString() ? f.arg(2).str() : std::string());
-        const int64_t fields = rtCall("FCOUNT").asInt64();
+        const int64_t fields = rt::tables::current::fieldCount();
         for (int64_t i = 1; i <= fields; ++i) {
-            const std::string name = rtCall("FIELDNAME", {Value::integer(i)}).str();
-            const bool number = rtCall("FIELDGET", {Value::integer(i)}).isNumber();
-            const int64_t len = rtCall("FIELDLEN", {Value::integer(i)}).asInt64();
+            const std::string name = rt::tables::current::fieldName(i);
+            const bool number = rt::tables::current::fieldGet(i).isNumber();
+            const int64_t len = rt::tables::current::fieldLen(i);
             sheet.columns.push_back(column(name, std::max<int64_t>(number ? 15 : std::min<int64_t>(len, 40), 1),
                                            fieldBlock(name), number, false, number ? text("@ 999,999,999.99") : Value()));
         }
@@ -273,11 +276,14 @@ bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>
         sheet.columns.push_back(column(c.title, std::max<int64_t>(c.width * 5 / unit, 1),
                                        block([expression] { return rt::evalText(expression); }, "bData")));
     }
-    rtCall("DBGOTOP");
-    sheet.bWhile = block([] { return Value::logical(!rtCall("EOF").asLogical()); }, "bWhile");
-    sheet.bSkip = block([] { return rtCall("DBSKIP"); }, "bSkip");
+    rt::tables::current::goTop();
+    sheet.bWhile = block([] { return Value::logical(!rt::tables::current::eof()); }, "bWhile");
+    sheet.bSkip = block([] {
+        rt::tables::current::skip();
+        return Value();
+    }, "bSkip");
     const bool printed = printSheet(sheet);
-    rtCall("DBGOTOP");
+    rt::tables::current::goTop();
     return printed;
 }
 

@@ -10,11 +10,14 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
+#include "runtime/lib/dates.h"
 #include "runtime/runtime.h"
 #include "source/base/resources.h"
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
+#include "source/controls/tcalendar.h"
 
 namespace app::reports {
 
@@ -37,7 +40,7 @@ Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
     ShowWindow(frame, SW_HIDE);
     return win::makeCalendar({.row = static_cast<int>(r.top), .col = static_cast<int>(r.left),
                               .width = static_cast<int>(r.right - r.left), .height = static_cast<int>(r.bottom - r.top),
-                              .window = d.object(), .date = rtCall("DATE"), .textColour = 0, .paneColour = kWhite,
+                              .window = d.object(), .date = Value::date(rt::lib::today()), .textColour = 0, .paneColour = kWhite,
                               .selectedText = kWhite, .selectedPane = kGreenMark, .action = action, .border = true,
                               .header = true, .headerPane = kBlueTitle, .headerText = kWhite});
 }
@@ -62,7 +65,7 @@ public:
             Value action = rt::nativeBlock([&form](rt::Frame& f) -> Value {
                 if (!f.arg(1).isDate()) return Value();
                 form.chosen = f.arg(1).julian();
-                msgInfo("Fecha seleccionada:\r\n" + rtCall("DTOC", {f.arg(1)}).str(), "");
+                msgInfo("Fecha seleccionada:\r\n" + rt::dateText(f.arg(1).julian()), "");
                 return Value();
             });
             for (int m = 0; m < 12; ++m) calendars.arr()->items.push_back(monthCalendar(d, kFirstMonth + m, action));

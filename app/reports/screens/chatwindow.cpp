@@ -23,6 +23,13 @@
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
+#include "grid/gridlib.h"
+#include "source/controls/ticon.h"
+#include "source/core/tmdichild.h"
+#include "source/bars/tmsgbar.h"
+#include "source/chat/tchatter.h"
+#include "source/core/commondialogs.h"
+#include "source/controls/msgget.h"
 
 namespace app::reports {
 
@@ -56,12 +63,13 @@ void toggle(const Shared& w) {
 // A new value for one of the control's texts, asked with MSGGET; the channel is joined again.
 void askText(const Shared& w, const char* title, const char* prompt, const rt::Selector& get, const rt::Selector& set) {
     Value value = get(w->chatter);
-    Value ref = Value::string(value.isString() ? value.str() : std::string());
-    std::vector<Value> args = {text(title), text(prompt), ref};
-    if (!rtCall("MSGGET", {args[0], args[1], args[2]}).asLogical()) return;
+    const Value shown = Value::string(value.isString() ? value.str() : std::string());
+    // The dialog edits a copy: the channel is joined again with the text it had.
+    Value edited = shown;
+    if (!win::msgGet(title, prompt, edited)) return;
     const bool active = kLActive(w->chatter).asLogical();
     if (active) win::deactivateChatter(w->chatter);
-    set(w->chatter, {args[2]});
+    set(w->chatter, {shown});
     if (active) win::activateChatter(w->chatter);
 }
 
@@ -76,8 +84,9 @@ Value makeMenu(const Shared& w) {
     item("&Host", [weak] {
         auto s = weak.lock();
         if (!s) return;
-        Value folder = rtCall("CGETDIR", {text("Host")});
-        if (!folder.isString() || folder.str().empty()) return;
+        const std::string host = win::chooseFolder({.windowTitle = "Host"});
+        if (host.empty()) return;
+        const Value folder = Value::string(host);
         const bool active = kLActive(s->chatter).asLogical();
         if (active) win::deactivateChatter(s->chatter);
         kSetHost(s->chatter, {folder});

@@ -22,11 +22,15 @@
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "runtime/tables/workarea.h"
 #include "source/base/objdata.h"
 #include "source/browses/cbrowseface.h"
 #include "source/controls/controlfaces.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
+#include "source/controls/tget.h"
+#include "source/browses/tcbrowse.h"
+#include "source/browses/tccolumn.h"
 
 namespace app::reports {
 
@@ -184,7 +188,7 @@ private:
                                               .font = var("OFONTLBX"),
                                               .textColour = 0,
                                               .paneColour = kBrowsePane,
-                                              .alias = rtCall("ALIAS")});
+                                              .alias = Value::string(rt::tables::current::alias())});
         win::setColumnBrowseLooks(browse, {.focusText = kPickFocusFore,
                                            .focusPane = kPickFocusBack,
                                            .headText = kPickHeadFore,

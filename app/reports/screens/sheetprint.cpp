@@ -9,9 +9,11 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/uiport.h"
+#include "runtime/lib/dates.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
+#include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "source/graphics/tfont.h"
 #include "source/printing/reportbuild.h"
@@ -41,7 +43,7 @@ Value newFont(const std::string& face, int64_t points, bool bold) {
 // The house header: the date and time, then the company.
 std::vector<std::function<std::string()>> houseHeader() {
     return {
-        [] { return "Fecha: " + rtCall("DTOC", {rtCall("DATE")}).str() + ", Hora: " + rtCall("TIME").str(); },
+        [] { return "Fecha: " + rt::dateText(rt::lib::today()) + ", Hora: " + rt::lib::timeNow(); },
         [] {
             const Value company = rt::runtime().memvars.get("G_EMPRESA");
             return rt::lib::trimmed(company.isString() ? company.str() : std::string());
@@ -66,7 +68,6 @@ std::vector<Value> lineBlocks(const std::vector<std::function<std::string()>>& l
 
 bool printSheet(const Sheet& sheet) {
     using namespace sheetprint_local;
-    if (!isDefined("RPTBEGIN")) return false;
     struct Working {
         Working() { ui::port().waitOpen("Procesando Informe......"); }
         ~Working() { ui::port().waitClose(); }
@@ -91,7 +92,7 @@ bool printSheet(const Sheet& sheet) {
                                 .pictures = {c.picture.isNil() ? text("") : c.picture},
                                 .align = c.right ? "RIGHT" : "LEFT",
                                 .memo = c.memo});
-    *report = win::report::end();
+    *report = win::endReport();
     if (sheet.boldTitle) win::report::setTitleFonts(*report, {block([] { return Value::integer(2); }, "bFont")});
     win::report::setSeparators(*report, sheet.separators);
     win::report::setSkip(*report, sheet.bSkip);

@@ -10,6 +10,8 @@
 
 #include "app/shell/screens.h"
 #include "runtime/lib/codepage.h"
+#include "runtime/lib/keyboard.h"
+#include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
 #include "runtime/runtime.h"
 #include "source/core/messageloop.h"
@@ -225,7 +227,7 @@ private:
 
     void drawCursor(HDC dc) {
         if (rt::runtime().settings.cursor == 0) return;
-        const rt::ConsoleOutput& out = rt::runtime().output;
+        const rt::ConsoleOutput& out = rt::consoleOutput();
         if (out.row >= rt::TextScreen::kRows || out.col >= rt::TextScreen::kCols) return;
         RECT bar{out.col * cellW_, (out.row + 1) * cellH_ - 2, (out.col + 1) * cellW_, (out.row + 1) * cellH_};
         InvertRect(dc, &bar);
@@ -239,7 +241,7 @@ private:
 
 const ui::ScreenMaker kTextScreenWindow([] {
     rt::textScreen().onChange = [] { TextScreenWindow::instance().changed(); };
-    rt::runtime().keyboard.inputSource = [](int64_t waitMs) { return TextScreenWindow::instance().nextKey(waitMs); };
+    rt::keyboard().inputSource = [](int64_t waitMs) { return TextScreenWindow::instance().nextKey(waitMs); };
 });
 
 }  // namespace textscreenwindow_local

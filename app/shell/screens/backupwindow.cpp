@@ -16,6 +16,7 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
+#include "source/core/commondialogs.h"
 
 namespace app::backupwindows {
 
@@ -200,9 +201,8 @@ public:
             d.add("STATIC", "Destino:", SS_LEFT, {12, y + 3, 70, 18}, 0);
             Control edit = d.add("EDIT", f.destination, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {85, y, 240, 22}, kEdit);
             d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange).onAction([&] {
-                if (!isDefined("CGETDIR")) return;
-                rt::Value dir = rtCall("CGETDIR", {rt::Value::string("Cambiar carpeta"), rt::Value::string(d.control(kEdit).text())});
-                if (dir.isString() && !dir.str().empty()) d.control(kEdit).setText(dir.str());
+                const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = d.control(kEdit).text()});
+                if (!dir.empty()) d.control(kEdit).setText(dir);
             });
             y = addLines(d, {{kText3, f.copyName}}, 12, y + 32, 430);
             addMeter(d, kFileMeter, {12, y + 4, 430, 16});
@@ -256,9 +256,7 @@ public:
     }
 
     std::string pickArchive(const std::string& title) override {
-        if (!isDefined("CGETFILE")) return std::string();
-        rt::Value file = rtCall("CGETFILE", {rt::Value::string("Copias de seguridad (*.pk1)|*.pk1"), rt::Value::string(title)});
-        return file.isString() ? file.str() : std::string();
+        return win::chooseFile({.filterOrName = "Copias de seguridad (*.pk1)|*.pk1", .title = title});
     }
 };
 

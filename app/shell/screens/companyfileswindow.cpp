@@ -15,6 +15,8 @@
 #include "source/base/objdata.h"
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
+#include "source/controls/tsay.h"
+#include "source/controls/tmeter.h"
 
 namespace app {
 

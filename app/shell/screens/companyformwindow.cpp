@@ -10,6 +10,7 @@
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "source/controls/tfolder.h"
 
 namespace app {
 
@@ -49,7 +50,7 @@ const std::vector<ComboField>& combos() {
 }
 
 std::string shown(const Value& v) {
-    if (v.isDate()) return rtCall("DTOC", {v}).str();
+    if (v.isDate()) return rt::dateText(v.julian());
     return v.isString() ? rt::lib::rightTrimmed(v.str()) : std::string();
 }
 
@@ -91,7 +92,7 @@ public:
         auto read = [&] {
             for (size_t i = 0; i < std::size(kEdits); ++i) {
                 const std::string typed = edits[i].text();
-                form.rec[kEdits[i].slot] = kEdits[i].slot == kFechaIni ? rtCall("CTOD", {Value::string(typed)}) : Value::string(typed);
+                form.rec[kEdits[i].slot] = kEdits[i].slot == kFechaIni ? Value::date(rt::lib::dateFromText(typed)) : Value::string(typed);
             }
             for (size_t i = 0; i < combos().size(); ++i) {
                 wchar_t buf[64] = {};

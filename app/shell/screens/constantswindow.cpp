@@ -8,6 +8,8 @@
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -28,8 +30,8 @@ void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d
 
 // The value typed, read for the type chosen.
 Value valueOf(const std::string& letter, const std::string& typed) {
-    if (letter == "N") return Value::number(rtCall("VAL", {Value::string(rt::lib::trimmed(typed))}).asDouble(), 6);
-    if (letter == "D") return rtCall("CTOD", {Value::string(rt::lib::trimmed(typed))});
+    if (letter == "N") return Value::number(rt::lib::numberFromText(rt::lib::trimmed(typed)).asDouble(), 6);
+    if (letter == "D") return Value::date(rt::lib::dateFromText(rt::lib::trimmed(typed)));
     return Value::string(typed);
 }
 

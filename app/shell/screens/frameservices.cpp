@@ -10,6 +10,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "source/controls/activex.h"
 #include "runtime/runtime.h"
 #include "source/controls/controlfaces.h"
 #include "source/core/tmdichild.h"
@@ -70,7 +71,7 @@ Value fnCargaSoporte(rt::Frame&) {
         Value control = win::makeActiveX(child, "Shell.Explorer");
         // Made only when the control itself was: a host without one answers no dispatch.
         const Value host = control.isObject() ? win::activeXHost(control) : Value();
-        if (rt::runtime().call("ACTXPDISP", {host}).asHandle() != 0) {
+        if (win::actx::dispatchOf(win::actx::hostIn(host))) {
             win::setClientControl(child, control);
             win::activeXDo(control, "Navigate", {Value::string(kSupportPage)});
             made = true;

@@ -21,6 +21,7 @@
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/lib/process.h"
 #include "runtime/runtime.h"
 #include "grid/sbarface.h"
 #include "source/bars/msgbarface.h"
@@ -34,6 +35,10 @@
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
+#include "source/winapi/shell.h"
+#include "source/graphics/bitmaps.h"
+#include "source/graphics/gdifuncs.h"
+#include "source/menus/menus.h"
 
 namespace app {
 
@@ -174,7 +179,7 @@ void MainFrameWindow::makeToolbar(const Value& frame) {
     win::window::onRightClick(bar, win::kit::voidBlock([] {}));
     setPublic("OBARWIN", bar);
     const std::vector<BarButton> buttons{
-        {"OBTNB10", "CALCUL", "Calculadora", false, [] { call("WINEXEC", {text("Calc.exe"), num(9)}); }},
+        {"OBTNB10", "CALCUL", "Calculadora", false, [] { rt::process::startCommand("Calc.exe", SW_RESTORE); }},
         {"OBTNB11", "CALENDAR", "Calendario", false, [] { runEntry("MICALENDAR"); }},
         {"OBTNB1", "CambFec", "Cambio de Fecha", true, [] { runEntry("MOD0601"); }},
         {"OBTNB2", "Ficha1", "Fichas de Trabajadores", false, [] { runEntry("DATOSEMPL"); }},
@@ -235,7 +240,7 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
          [] {
              Value online = call("ESTAMOSCONECTADOSAINTERNET");
              if (online.isLogical() && online.asLogical()) {
-                 call("SHELLEXECUTE", {Value(), text("open"), text(kWebAddress), text(""), text(""), num(1)});
+                 win::shell::execute(nullptr, "open", kWebAddress, "", "", SW_SHOWNORMAL);
              } else {
                  msgInfo(rt::uiText<u8"No está conectado a Internet.\r\n\r\nPor favor conéctese y vuelva a intentarlo.">,
                          kAttention);
@@ -281,15 +286,15 @@ void paintLogo(const Value& window, const Value& dc) {
     RECT r{};
     GetClientRect(win::windowOf(window), &r);
     int row = r.bottom / 2 - bm.bmHeight / 2 - 60, col = r.right / 2 - bm.bmWidth / 2 + 13;
-    call("ABPAINT", {dc, num(col), num(row), logo});
+    win::paintAlphaBitmap(win::toHandle<HDC>(dc), col, row, h);
 }
 
 void MainFrameWindow::run(const std::string& title) {
     Value frame = makeFrame(title);
     makeToolbar(frame);
     makeMessageBar(frame);
-    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? call("READBITMAP", {num(0), text("Kestrune.bmp")})
-                          : hasBitmapResource("Kestrune") ? call("LOADBITMAP", {win::handleValue(win::resourceModule()), text("Kestrune")})
+    setPublic("OLOGOKSR", fileExists("Kestrune.bmp")        ? win::handleValue(win::readBitmapFile(nullptr, "Kestrune.bmp"))
+                          : hasBitmapResource("Kestrune") ? win::loadBitmap(win::resourceModule(), text("Kestrune"))
                                                           : Value());
     // 7.
     win::window::center(frame);
@@ -307,7 +312,7 @@ void MainFrameWindow::run(const std::string& title) {
     // Activate takes no initialisation block from its arguments: it is set on the frame.
     Value init = win::kit::voidBlock([] {
         Value w = var("OWIN");
-        call("_COLORMENU", {win::window::handleOf(w), num(kWhite)});
+        win::colourMenu(win::toHwnd(win::window::handleOf(w)), static_cast<COLORREF>(kWhite));
         readWorkingWeek();
         runEntry("SELEEMPR");
     });
@@ -315,7 +320,7 @@ void MainFrameWindow::run(const std::string& title) {
     activation.valid = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
     win::window::activate(frame, activation);
     Value logo = var("OLOGOKSR");
-    if (win::toHandle<HBITMAP>(logo)) call("DELETEOBJECT", {logo});
+    if (win::toHandle<HBITMAP>(logo)) win::deleteGdiObject(logo);
 }
 
 const ui::ScreenMaker kMainFrame([] {

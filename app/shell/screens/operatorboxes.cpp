@@ -10,6 +10,7 @@
 #include "source/core/windowface.h"
 #include "source/graphics/brushes.h"
 #include "source/kit/dialog.h"
+#include "source/graphics/tbrush.h"
 
 namespace {
 namespace operatorboxes_local {
@@ -27,7 +28,7 @@ constexpr const char* kWebAddress = "http://www.kestrune.com";
 
 // An image of the resource library, shared (the system keeps it: nothing to free).
 HANDLE libraryImage(const char* name, UINT type) {
-    HINSTANCE library = reinterpret_cast<HINSTANCE>(rt::runtime().call("GETRESOURCES").asHandle());
+    HINSTANCE library = win::resourceModule();
     return LoadImageA(library, name, type, 0, 0, LR_SHARED | (type == IMAGE_ICON ? LR_DEFAULTSIZE : 0));
 }
 

@@ -12,10 +12,12 @@
 #include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
+#include "runtime/tables/workarea.h"
 #include "runtime/runtime.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
+#include "grid/gridlib.h"
 
 namespace app {
 
@@ -116,7 +118,7 @@ private:
                                        .height = py(118) + form.extraHeight / 2,
                                        .window = d.object(),
                                        .font = var("OFONTLBX"),
-                                       .alias = rt::runtime().call("ALIAS").str()});
+                                       .alias = rt::tables::current::alias()});
         // The colours first: each column takes the grid's when it is made.
         win::sbrowse::setColours(grid, kGridText, kGridPane);
         rt::runtime().call("PICTLISTB", {grid});
@@ -129,7 +131,7 @@ private:
         for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
         // The length is the order's key count whatever filter the area has.
         win::sbrowse::onLogicLength(grid, rt::nativeBlock([](rt::Frame&) {
-            return rt::runtime().call("ADSKEYCOUNT", {Value(), Value(), Value::integer(3)});
+            return Value::integer(rt::tables::current::orderKeyCount(rt::tables::current::KeyFilter::ScopesOnly));
         }));
         win::sbrowse::resetBar(grid);
         win::sbrowse::refresh(grid);

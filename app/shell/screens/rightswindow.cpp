@@ -17,6 +17,8 @@
 #include "source/controls/controlfaces.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
+#include "grid/gridlib.h"
+#include "source/controls/tcombobox.h"
 
 namespace {
 namespace rightswindow_local {
@@ -154,7 +156,7 @@ public:
         d.onInit([&] {
             for (int id = kFirstRadio; id <= kLastRadio; ++id) SetDlgItemTextA(d.handle(), id, kRadioTexts[id - kFirstRadio]);
             CheckRadioButton(d.handle(), kFirstRadio, kLastRadio, kLastRadio);
-            HINSTANCE library = reinterpret_cast<HINSTANCE>(rt::runtime().call("GETRESOURCES").asHandle());
+            HINSTANCE library = win::resourceModule();
             if (HANDLE icon = LoadImageA(library, "LLAVES", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED))
                 SendMessageW(d.handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
             return true;

@@ -1,6 +1,6 @@
 // Registers the window library's classes and functions, module by module, in the order
-// source/wincore.h lists them.
-#include "source/wincore.h"
+// source/win.h lists them.
+#include "source/win.h"
 
 namespace win {
 

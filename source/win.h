@@ -1,6 +1,6 @@
 // The window-class library's entry: registers its classes and functions callable by name.
 // Each subsystem folder lists its own modules in its header (source/<folder>/<folder>.h);
-// registerWindowLibrary (wincore.cpp) runs them in the order source/README.md gives.
+// registerWindowLibrary (win.cpp) runs them in the order source/README.md gives.
 #pragma once
 
 #include "source/base/base.h"

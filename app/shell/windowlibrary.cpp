@@ -1,0 +1,9 @@
+#include "app/shell/windowlibrary.h"
+
+#include "app/shell/screens.h"
+
+namespace app::ui {
+
+WindowLibrary* windowLibrary() { return screen<WindowLibrary>(); }
+
+}  // namespace app::ui

@@ -1,0 +1,13 @@
+// TSay as the library's C++ makes it: the typed maker its C++ callers use instead of the class
+// function by name.
+#pragma once
+
+#include "runtime/value.h"
+#include "source/base/newargs.h"
+
+namespace win::tsay {
+
+// A new TSay object, as TSay():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+
+}  // namespace win::tsay

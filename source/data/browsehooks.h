@@ -1,0 +1,32 @@
+// What the window-free browse and the table object ask of the window library above them: a
+// leaf includes no layer, so the library lends these when it registers. Where the data layer
+// runs alone (its portable tests) they stay null and the calls answer nil, as when the library's
+// functions were not there.
+#pragma once
+
+#include "runtime/value.h"
+
+namespace data {
+
+struct BrowseHooks {
+    // The one-call browser over a table object (XBROWSE): a modal dialog; answers the browse.
+    // Lent by browses/.
+    rt::Value (*browseTable)(const rt::Value& table, const rt::Value& title, bool sortable) = nullptr;
+    // An array of values as a save string (ASAVE) and back (AREAD). Lent by core/.
+    rt::Value (*saveArray)(const rt::Value& values) = nullptr;
+    rt::Value (*readArray)(const rt::Value& saved) = nullptr;
+    // A tree of the rows' keys, one level per key block (SUMMARYDATAASTREE). Lent by controls/.
+    rt::Value (*summaryTree)(const rt::Value& skip, const rt::Value& stop, const rt::Value& keyBlocks,
+                             const rt::Value& cargo) = nullptr;
+};
+
+// The hooks lent so far; the library sets its fields when it registers.
+BrowseHooks& browseHooks();
+
+// A hook's answer, nil when it was not lent.
+template <class Hook, class... Args>
+rt::Value askLibrary(Hook hook, const Args&... args) {
+    return hook ? hook(args...) : rt::Value();
+}
+
+}  // namespace data

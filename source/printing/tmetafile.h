@@ -1,0 +1,13 @@
+// TMetaFile as the library's C++ makes it: the typed maker its C++ callers use instead of the class
+// function by name.
+#pragma once
+
+#include "runtime/value.h"
+#include "source/base/newargs.h"
+
+namespace win::tmetafile {
+
+// A new TMetaFile object, as TMetaFile():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+
+}  // namespace win::tmetafile
