@@ -2,27 +2,17 @@
 // the looks written through the browses' data lists.
 #include "source/browses/cbrowseface.h"
 
-#include <span>
 #include <vector>
 
-#include "runtime/classes.h"
-#include "runtime/runtime.h"
-#include "runtime/selector.h"
 #include "source/base/objdata.h"
 #include "source/browses/browses.h"
+#include "source/browses/tcbrowse.h"
+#include "source/browses/tccolumn.h"
 #include "source/browses/wbrowsedata.h"
 
 namespace win {
 
 using rt::Value;
-
-namespace {
-namespace cbrowseface_local {
-
-const rt::Selector kNew("New");
-
-}  // namespace cbrowseface_local
-}  // namespace
 
 // New(nRow, nCol, nWidth, nHeight, bLine, aHeaders, aColSizes, oWnd, cField, uVal1, uVal2, bChange,
 //     bLDblClick, bRClick, oFont, oCursor, nClrFore, nClrBack, cMsg, lUpdate, cAlias, lPixel, ...)
@@ -36,7 +26,7 @@ Value makeColumnBrowse(const ColumnBrowseOptions& o) {
     a[16] = Value::integer(o.textColour), a[17] = Value::integer(o.paneColour);
     a[20] = o.alias;
     a[21] = Value::logical(true);   // pixels
-    return cbrowseface_local::kNew(rt::newObject(rt::runtime().classes.find("TCBrowse")), std::span<const Value>(a));
+    return cbrowse::make(a);
 }
 
 void setColumnBrowseLooks(const Value& browse, const ColumnBrowseLooks& looks) {
@@ -52,7 +42,7 @@ Value makeBrowseColumn(const std::string& heading, const Value& data) {
     std::vector<Value> a(7);
     a[0] = Value::string(heading);
     a[1] = data;
-    return cbrowseface_local::kNew(newTCColumn(), std::span<const Value>(a));
+    return tccolumn::make(a);
 }
 
 void setBrowseColumnWidth(const Value& column, int64_t width) { setData(column, CColumnData::nWidth, Value::integer(width)); }

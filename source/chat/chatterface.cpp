@@ -1,12 +1,10 @@
 // The screens' face of TChatter: the named options laid out as its New takes them.
 #include "source/chat/chatterface.h"
 
-#include <span>
 #include <vector>
 
-#include "runtime/classes.h"
-#include "runtime/runtime.h"
 #include "runtime/selector.h"
+#include "source/chat/tchatter.h"
 
 namespace win {
 
@@ -15,7 +13,7 @@ using rt::Value;
 namespace {
 namespace chatterface_local {
 
-const rt::Selector kNew("New"), kActivate("Activate"), kDeActivate("DeActivate");
+const rt::Selector kActivate("Activate"), kDeActivate("DeActivate");
 
 }  // namespace chatterface_local
 }  // namespace
@@ -33,7 +31,7 @@ Value makeChatter(const ChatterOptions& o) {
     a[14] = Value::logical(true);   // pixels
     a[16] = Value::integer(o.inputText), a[17] = Value::integer(o.inputPane);
     a[18] = Value::integer(o.talkText), a[19] = Value::integer(o.talkPane);
-    return chatterface_local::kNew(rt::newObject(rt::runtime().classes.find("TChatter")), std::span<const Value>(a));
+    return tchatter::make(a);
 }
 
 void activateChatter(const Value& chatter) { chatterface_local::kActivate(chatter); }
