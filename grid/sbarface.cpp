@@ -35,6 +35,7 @@ Value addBarButton(const BarButtonOptions& o) {
         a[3] = Value::array(std::move(names));
     }
     a[5] = o.action;
+    if (o.message) a[8] = Value::string(*o.message);
     a[9] = Value::string(o.toolTip);
     a[18] = o.brush;
     a[20] = Value::logical(o.groupStart);

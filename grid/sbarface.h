@@ -27,6 +27,7 @@ struct BarButtonOptions {
     std::string toolTip = {};
     rt::Value brush = {};                           // the TBrush behind it
     bool groupStart = false;                   // a gap before it
+    std::optional<std::string> message = {};       // the message bar's text while the mouse is over it
 };
 // A button added to the bar, after those before it.
 rt::Value addBarButton(const BarButtonOptions& options);

@@ -9,6 +9,7 @@
 
 #include "grid/gridbase.h"
 #include "grid/gridlib.h"
+#include "runtime/classes.h"
 #include "source/browses/browsebuild.h"
 #include "source/base/windowtable.h"
 #include "source/controls/tbitmapdata.h"

@@ -10,6 +10,7 @@
 #include "grid/gridbase.h"
 #include "grid/griddata.h"
 #include "grid/gridlib.h"
+#include "runtime/classes.h"
 #include "runtime/lib/picture.h"
 #include "runtime/lib/uitext.h"
 #include "source/base/objsave.h"

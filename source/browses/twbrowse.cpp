@@ -185,6 +185,8 @@ void backToRow(const Value& s, const Value& row) {
     }
 }
 
+void setRowNumber(const Value& browse, const Value& row) { setData(browse, rt::nameOf(WBrowseData::nAt), row); }
+
 namespace {
 namespace twbrowse_local {
 

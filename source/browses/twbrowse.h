@@ -55,6 +55,9 @@ Value rowCells(const Value& s);
 // tree item) and the way back to it.
 Value currentRow(const Value& s);
 void backToRow(const Value& s, const Value& row);
+// nAt of a browse of any kind (the column and grid browses name it alike) put back: no write
+// when the browse has none.
+void setRowNumber(const Value& browse, const Value& row);
 
 // Geometry: the row height (font height + 1), the whole rows under the header, the window's
 // width and the width cells may use, the column sizes (aColSizes or its block's result).

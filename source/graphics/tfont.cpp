@@ -302,6 +302,13 @@ Value mSaveToText(Frame& f) { return Value::string(objectToText(f.self(), "oFont
 
 rt::Value font::make(NewArgs newArgs) { return newObjectOf("TFont", newArgs); }
 
+HFONT font::handleOf(const rt::Value& font) { return toHandle<HFONT>(getData(font, FontData::hFont)); }
+std::string font::faceName(const rt::Value& font) {
+    Value face = getData(font, FontData::cFaceName);
+    return face.isString() ? face.str() : std::string();
+}
+int64_t font::inputHeight(const rt::Value& font) { return getData(font, FontData::nInpHeight).asInt64(); }
+
 void registerTFont() {
     using namespace tfont_local;
     rt::ClassBuilder b("TFont");

@@ -2,6 +2,11 @@
 // class function by name.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
 #include "runtime/value.h"
 #include "source/base/newargs.h"
 
@@ -11,5 +16,11 @@ namespace win::font {
 // lFromUser, lBold, nEscapement, nOrientation, nWeight, lItalic, lUnderline, lStrikeOut,
 // nCharSet, nOutPrecision, nClipPrecision, nQuality, oDevice, nPitchFamily.
 rt::Value make(NewArgs newArgs);
+
+// What a font object holds: its handle (null when none), its face and the height it was asked
+// for (nInpHeight, negative: the character's height).
+HFONT handleOf(const rt::Value& font);
+std::string faceName(const rt::Value& font);
+int64_t inputHeight(const rt::Value& font);
 
 }  // namespace win::font

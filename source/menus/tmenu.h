@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "runtime/value.h"
 #include "source/base/newargs.h"
@@ -54,6 +55,15 @@ rt::Value addMenuSeparator();
 void disableMenuItem(const rt::Value& item);
 // The item's Cargo, a value the program keeps with it.
 void setMenuItemCargo(const rt::Value& item, const rt::Value& cargo);
+// A menu's items (aItems), none when it is no menu; and what a screen reads of an item: a
+// separator, its prompt ("" when it has none), Cargo, whether it is active (lActive) and its
+// submenu (the TMenu its action is; nil when the action is no menu).
+std::vector<rt::Value> menuItems(const rt::Value& menu);
+bool isMenuSeparator(const rt::Value& item);
+std::string menuItemPrompt(const rt::Value& item);
+rt::Value menuItemCargo(const rt::Value& item);
+bool isMenuItemActive(const rt::Value& item);
+rt::Value submenuOf(const rt::Value& item);
 // A pop-up menu shown at row, col (pixels of the window's client area) and tracked until closed.
 void popUpMenu(const rt::Value& menu, int row, int col, const rt::Value& window);
 

@@ -16,14 +16,13 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
-#include "app/shell/selectors.h"
 #include "app/shell/table.h"
-#include "grid/griddata.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/base/objdata.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -101,8 +100,8 @@ bool runEntry(kit::Dialog& d, Form& f, const std::function<void(Form&)>& read, i
 void paintRows(const Value& grid, size_t columns, std::function<COLORREF()> back) {
     Value block = rt::nativeBlock([back](rt::Frame&) { return Value::integer(back()); }, "nClrBack");
     for (size_t i = 1; i <= columns; ++i) {
-        Value col = app::sel::GetColumn(grid, {Value::integer(static_cast<int64_t>(i))});
-        if (col.isObject()) win::setData(col, win::SColumnData::nClrBack, block);
+        Value col = win::sbrowse::column(grid, static_cast<int64_t>(i));
+        if (col.isObject()) win::sbrowse::setColumnBackground(col, block);
     }
 }
 
@@ -114,7 +113,7 @@ public:
         : d_(d), grid_(screens::redefineGrid(d, kList, alias, columns)), browse_(d.adopt(grid_)) {}
     ~ListGrid() {
         screens::releaseGridHooks(grid_);
-        app::sel::assign_bLDblClick(grid_, {Value()});
+        win::window::onDoubleClick(grid_, Value());
     }
     ListGrid(const ListGrid&) = delete;
     ListGrid& operator=(const ListGrid&) = delete;
@@ -126,10 +125,10 @@ public:
         browse_.focus();
     }
     void onChange(std::function<void()> change) {
-        app::sel::assign_bLDblClick(grid_, {rt::nativeBlock([this, change](rt::Frame&) {
-                     act(change);
-                     return Value();
-                 })});
+        win::window::onDoubleClick(grid_, rt::nativeBlock([this, change](rt::Frame&) {
+                                       act(change);
+                                       return Value();
+                                   }));
         d_.item(kEnter).onAction([this, change] {
             if (GetFocus() == browse_.handle()) act(change);
             else SendMessage(d_.handle(), WM_NEXTDLGCTL, 0, FALSE);

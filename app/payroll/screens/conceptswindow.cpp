@@ -9,8 +9,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/base/objdata.h"
-#include "source/base/twindowdata.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -81,7 +80,7 @@ public:
             act('M');
             return false;
         });
-        win::setData(grid, win::WindowData::bRClicked, win::kit::voidBlock([&] { l.show(); }));
+        win::window::onRightClick(grid, win::kit::voidBlock([&] { l.show(); }));
         d.onInit([&] {
             setWindowText(d.handle(), kConceptsTitle);
             return true;
@@ -96,7 +95,7 @@ public:
         d.item(kExit).cancel().onAction([&] { d.end(2); });
         d.runModal();
         screens::releaseGridHooks(grid);
-        win::setData(grid, win::WindowData::bRClicked, Value());
+        win::window::onRightClick(grid, Value());
     }
 
     bool edit(ConceptForm& f) override {
@@ -109,14 +108,14 @@ public:
         };
         // F6 from any field: the concept tried with the texts being edited.
         for (const kit::Control& field : {code, title, condition, formula, account, description})
-            win::setData(field.object(), win::WindowData::bKeyDown, rt::nativeBlock([&](rt::Frame& fr) {
-                             if (fr.arg(1).asInt64() == VK_F6) f.tryOut(typed());
-                             return Value();
-                         }));
+            win::window::onKeyDown(field.object(), rt::nativeBlock([&](rt::Frame& fr) {
+                                       if (fr.arg(1).asInt64() == VK_F6) f.tryOut(typed());
+                                       return Value();
+                                   }));
         for (const PickerButton& p : kPickers) {
             kit::Control target = p.field == kCondition ? condition : formula;
             kit::Control button = d.item(p.id);
-            win::setData(button.object(), win::WindowData::cToolTip, Value::string(tipOf(p.which)));
+            win::window::setToolTip(button.object(), tipOf(p.which));
             button.cancel().onAction([&f, target, which = p.which] {
                 std::string now = f.pick(which, target.text());
                 target.setText(rt::lib::rightTrimmed(now));
@@ -155,7 +154,7 @@ public:
         d.runModal();
         // The key blocks hold this call's locals.
         for (const kit::Control& field : {code, title, condition, formula, account, description})
-            win::setData(field.object(), win::WindowData::bKeyDown, Value());
+            win::window::onKeyDown(field.object(), Value());
         return stored;
     }
 };

@@ -10,10 +10,9 @@
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
-#include "source/base/selectors.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 
 namespace app::payroll {
@@ -100,23 +99,23 @@ public:
         // The fields are redefined once, above; a second redefinition of an id is an error.
         kit::Control salary = d.control(kSalaryText);
         d.onInit([&] {
-            win::sel::SetColor(d.object(), {Value::integer(0), Value::integer(kContractPane)});
+            win::window::setColors(d.object(), 0, kContractPane);
             for (const kit::Control& c : fields) c.colors(0, kWhite);
-            app::sel::assign_bGotFocus(salary.object(), {rt::nativeBlock([salary](rt::Frame&) {
-                         salary.colors(0, kSalaryFocused);
-                         return Value();
-                     })});
-            app::sel::assign_bLostFocus(salary.object(), {rt::nativeBlock([salary](rt::Frame&) {
-                         salary.colors(0, kWhite);
-                         return Value();
-                     })});
+            win::window::onGotFocus(salary.object(), rt::nativeBlock([salary](rt::Frame&) {
+                                        salary.colors(0, kSalaryFocused);
+                                        return Value();
+                                    }));
+            win::window::onLostFocus(salary.object(), rt::nativeBlock([salary](rt::Frame&) {
+                                         salary.colors(0, kWhite);
+                                         return Value();
+                                     }));
             show(contractFormOf(bag));
             d.control(kContractDate).focus();
             return false;
         });
         d.runModal();
-        app::sel::assign_bGotFocus(salary.object(), {Value()});
-        app::sel::assign_bLostFocus(salary.object(), {Value()});
+        win::window::onGotFocus(salary.object(), Value());
+        win::window::onLostFocus(salary.object(), Value());
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "app/payroll/employeefiles.h"
@@ -16,12 +15,17 @@
 #include "runtime/lib/values.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
+#include "grid/sbarface.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
 #include "source/base/dispatch.h"
 #include "source/base/objdata.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/controlface.h"
+#include "source/core/tmdichild.h"
+#include "source/core/windowface.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
 #include "grid/gridlib.h"
@@ -37,15 +41,11 @@ namespace employeefileswindow_local {
 
 using rt::Value;
 
-const rt::Selector kNew("New"), kSetColor("SetColor"), kAddColumn("AddColumn"), kDelColumn("DelColumn"),
-    kColCount("nColCount"), kSetFocus("SetFocus"), kRefresh("Refresh"), kReset("Reset"), kGoTop("GoTop"),
-    kUpStable("UpStable"), kSetBrush("SetBrush"), kEnd("End"), kSetControl("SetControl"), kActivate("Activate");
+const rt::Selector kSetFocus("SetFocus"), kRefresh("Refresh"), kReset("Reset"), kGoTop("GoTop"), kUpStable("UpStable"), kEnd("End"), kSetControl("SetControl");
 
 constexpr int kChildWidth = 1010, kChildHeight = 520;
 constexpr int kComboWidth = 110, kComboHeight = 120;
 
-using rt::lib::call;
-using rt::lib::text;
 using rt::lib::num;
 
 // The open window's objects, shared by its blocks.
@@ -80,11 +80,15 @@ struct EmployeeWindow {
         closed = true;
         files->close();
         // The blocks hold this state: taken back so nothing runs on a closed window.
-        if (child.isObject())
-            for (const char* b : {"_bPostEnd", "_bPainted"}) rt::send(child, b, {Value()});
-        if (grid.isObject())
-            for (const char* b : {"_bKeyDown", "_bLDblClick"}) rt::send(grid, b, {Value()});
-        for (Value& c : combos) app::sel::assign_bChange(c, {Value()});
+        if (child.isObject()) {
+            win::onPostEnd(child, Value());
+            win::window::onPainted(child, Value());
+        }
+        if (grid.isObject()) {
+            win::window::onKeyDown(grid, Value());
+            win::window::onDoubleClick(grid, Value());
+        }
+        for (const Value& c : combos) win::control::onChange(c, Value());
     }
 };
 
@@ -158,46 +162,45 @@ public:
         w->grid = makeGrid(w);
         kSetControl(w->child, {w->grid});
         std::weak_ptr<EmployeeWindow> weak = w;
-        app::sel::assign_bPostEnd(w->child, {win::kit::voidBlock([weak] {
-                     if (auto s = weak.lock()) s->close();
-                 })});
-        app::sel::assign_bPainted(w->child, {win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); })});
+        win::onPostEnd(w->child, win::kit::voidBlock([weak] {
+            if (auto s = weak.lock()) s->close();
+        }));
+        win::window::onPainted(w->child, win::kit::voidBlock([] { lockToolbarForEmployeeFiles(); }));
         SetWindowSubclass(win::windowOf(w->child), childProc, 1, reinterpret_cast<DWORD_PTR>(new Shared(w)));
-        kActivate(w->child);
-        kSetFocus(w->grid);
+        win::window::activate(w->child);
+        win::window::focus(w->grid);
     }
 
 private:
     static Value makeChild() {
-        std::vector<Value> a(23);
-        a[0] = num(0), a[1] = num(0), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
-        a[4] = text(kEmployeeFilesTitle);
-        a[7] = pub::OWIN.get();
-        a[8] = win::ticon::make({Value(), Value(), text("z_gente")});
-        a[14] = Value::logical(true);
-        return win::tmdichild::make(a);
+        return win::makeMdiChild({.top = 0,
+                                  .left = 0,
+                                  .bottom = kChildHeight,
+                                  .right = kChildWidth,
+                                  .pixels = true,
+                                  .title = kEmployeeFilesTitle,
+                                  .frame = pub::OWIN.get(),
+                                  .icon = win::iconFromResource("z_gente")});
     }
 
     static void makeBar(const Shared& w) {
-        std::vector<Value> barArgs(12);
-        barArgs[0] = w->child, barArgs[1] = num(kEmployeeBarButton), barArgs[2] = num(kEmployeeBarButton);
-        barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
-        w->bar = kNew(win::newTSBar(), std::span<const Value>(barArgs));
+        w->bar = win::makeButtonBar({.window = w->child,
+                                     .buttonWidth = kEmployeeBarButton,
+                                     .buttonHeight = kEmployeeBarButton,
+                                     .threeD = true,
+                                     .side = "TOP"});
         Value brush = pub::OBRUSHBAR.get();
-        if (brush.isObject()) kSetBrush(w->bar, {brush});
+        if (brush.isObject()) win::window::setBrush(w->bar, brush);
         std::weak_ptr<EmployeeWindow> weak = w;
-        for (const BarButton& b : barButtons()) {
-            std::vector<Value> a(25);
-            a[0] = w->bar;
-            a[3] = Value::array({text(b.bitmap)});   // the resource library's
-            a[5] = win::kit::voidBlock([weak, action = b.action] {
-                if (auto s = weak.lock(); s && !s->closed) action(*s);
-            });
-            a[8] = text(b.message);
-            a[9] = text(b.tip);
-            if (brush.isObject()) a[18] = brush;
-            app::sel::NewBar(win::newTSButton(), std::span<const Value>(a));
-        }
+        for (const BarButton& b : barButtons())
+            win::addBarButton({.bar = w->bar,
+                               .bitmaps = {b.bitmap},   // the resource library's
+                               .action = win::kit::voidBlock([weak, action = b.action] {
+                                   if (auto s = weak.lock(); s && !s->closed) action(*s);
+                               }),
+                               .toolTip = b.tip,
+                               .brush = brush.isObject() ? brush : Value(),
+                               .message = b.message});
         const int left = 9 + 6 * (kEmployeeBarButton + 2) + 30;
         addChoice(w, "Ordenado por: ", left, 100, employeeOrderChoices(),
                   [](EmployeeWindow& s, int n) { s.files->chooseOrder(n); });
@@ -208,51 +211,43 @@ private:
     // shows the list from its first row.
     static void addChoice(const Shared& w, const char* label, int left, int labelWidth, const std::vector<std::string>& choices,
                           std::function<void(EmployeeWindow&, int)> chosen) {
-        std::vector<Value> say(21);
-        say[0] = num(10), say[1] = num(left);
-        say[2] = rt::nativeBlock([text = std::string(label)](rt::Frame&) { return Value::string(text); });
-        say[3] = w->bar;
-        say[9] = Value::logical(true);
-        say[12] = num(labelWidth), say[13] = num(16);
-        say[20] = Value::logical(true);
-        win::tsay::make(say);
+        win::makeSay({.row = 10,
+                      .col = static_cast<double>(left),
+                      .text = rt::nativeBlock([text = std::string(label)](rt::Frame&) { return Value::string(text); }),
+                      .window = w->bar,
+                      .width = labelWidth,
+                      .height = 16,
+                      .transparent = true});
         auto current = std::make_shared<std::string>(choices.front());
-        std::vector<Value> items;
-        for (const std::string& c : choices) items.push_back(text(c));
-        std::vector<Value> a(23);
-        a[0] = num(7), a[1] = num(left + labelWidth + 2);
-        a[2] = rt::nativeBlock([current](rt::Frame& f) {
-            if (f.count() > 0 && f.arg(1).isString()) *current = f.arg(1).str();
-            return Value::string(*current);
-        });
-        a[3] = Value::array(std::move(items));
-        a[4] = num(kComboWidth), a[5] = num(kComboHeight);
-        a[6] = w->bar;
         std::weak_ptr<EmployeeWindow> weak = w;
-        a[8] = win::kit::voidBlock([weak, current, choices, chosen = std::move(chosen)] {
-            auto s = weak.lock();
-            if (!s || s->closed) return;
-            int n = 0;
-            for (size_t i = 0; i < choices.size(); ++i)
-                if (choices[i] == *current) n = static_cast<int>(i);
-            chosen(*s, n);
-            s->toTop();
-        });
-        a[12] = Value::logical(true);
-        w->combos.push_back(win::tcombobox::make(a));
+        w->combos.push_back(win::makeComboBox({.row = 7,
+                                               .col = left + labelWidth + 2,
+                                               .width = kComboWidth,
+                                               .height = kComboHeight,
+                                               .value = rt::nativeBlock([current](rt::Frame& f) {
+                                                   if (f.count() > 0 && f.arg(1).isString()) *current = f.arg(1).str();
+                                                   return Value::string(*current);
+                                               }),
+                                               .items = choices,
+                                               .window = w->bar,
+                                               .change = win::kit::voidBlock([weak, current, choices, chosen = std::move(chosen)] {
+                                                   auto s = weak.lock();
+                                                   if (!s || s->closed) return;
+                                                   int n = 0;
+                                                   for (size_t i = 0; i < choices.size(); ++i)
+                                                       if (choices[i] == *current) n = static_cast<int>(i);
+                                                   chosen(*s, n);
+                                                   s->toTop();
+                                               })}));
     }
 
     static Value makeGrid(const Shared& w) {
-        std::vector<Value> a(29);
-        a[0] = num(0), a[1] = num(0), a[2] = num(kChildWidth - 10), a[3] = num(kChildHeight - 80);
-        a[7] = w->child;
-        a[19] = text("NMCTATRA");
-        a[20] = Value::logical(true);
-        Value grid = kNew(win::newTSBrowse(), std::span<const Value>(a));
-        kSetColor(grid, {num(0), num(kEmployeeRowColour)});
+        Value grid = win::makeSBrowse(
+            {.top = 0, .left = 0, .width = kChildWidth - 10, .height = kChildHeight - 80, .window = w->child, .alias = "NMCTATRA"});
+        win::sbrowse::setColours(grid, 0, kEmployeeRowColour);
         // The grid made its own columns of the fields: the list's replace them.
-        const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
-        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {num(1)});
+        const int64_t own = win::sbrowse::columnCount(grid);
+        for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
         const int area = Table::byAlias("NMCTATRA").area();
         const int condition = Table(area).fieldIndex("COND_EMP");
         Value colour = rt::nativeBlock([area, condition](rt::Frame&) {
@@ -261,26 +256,26 @@ private:
         });
         const auto& columns = employeeColumns();
         for (size_t i = 0; i < columns.size(); ++i) {
-            std::vector<Value> c(19);
-            c[0] = text(columns[i].heading);
-            c[1] = rt::nativeBlock([area, i](rt::Frame&) {
-                Table t(area);
-                return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());
-            });
-            c[3] = Value::array({num(0), colour});
-            c[5] = num(columns[i].width);
-            c[18] = grid;
-            kAddColumn(grid, {kNew(win::newTSColumn(), std::span<const Value>(c))});
+            Value column = win::makeSColumn({.heading = columns[i].heading,
+                                             .data = rt::nativeBlock([area, i](rt::Frame&) {
+                                                 Table t(area);
+                                                 return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());
+                                             }),
+                                             .text = num(0),
+                                             .background = colour,
+                                             .width = columns[i].width,
+                                             .grid = grid});
+            win::sbrowse::addColumn(grid, column);
         }
         std::weak_ptr<EmployeeWindow> weak = w;
-        app::sel::assign_bKeyDown(grid, {rt::nativeBlock([weak](rt::Frame& f) -> Value {
-                     auto s = weak.lock();
-                     if (s && !s->closed && f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) s->edit();
-                     return Value();
-                 })});
-        app::sel::assign_bLDblClick(grid, {win::kit::voidBlock([weak] {
-                     if (auto s = weak.lock(); s && !s->closed) s->edit();
-                 })});
+        win::window::onKeyDown(grid, rt::nativeBlock([weak](rt::Frame& f) -> Value {
+            auto s = weak.lock();
+            if (s && !s->closed && f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) s->edit();
+            return Value();
+        }));
+        win::window::onDoubleClick(grid, win::kit::voidBlock([weak] {
+            if (auto s = weak.lock(); s && !s->closed) s->edit();
+        }));
         return grid;
     }
 };

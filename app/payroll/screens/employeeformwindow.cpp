@@ -10,14 +10,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/payroll/employeeform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
-#include "app/shell/selectors.h"
-#include "grid/griddata.h"
+#include "grid/sbrowseface.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -25,10 +26,10 @@
 #include "runtime/selector.h"
 #include "source/base/objdata.h"
 #include "source/base/resources.h"
-#include "source/base/selectors.h"
-#include "source/controls/tfolderdata.h"
-#include "source/core/tcontroldata.h"
+#include "source/controls/controlfaces.h"
 #include "source/core/commondialogs.h"
+#include "source/core/controlface.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -46,8 +47,7 @@ namespace employeeformwindow_local {
 namespace kit = win::kit;
 using rt::Value;
 
-const rt::Selector kReDefine{"ReDefine"}, kSetArray{"SetArray"}, kSetPrompts{"SetPrompts"}, kSetOption{"SetOption"},
-    kAddColumn{"AddColumn"}, kSetFocus{"SetFocus"};
+const rt::Selector kSetPrompts{"SetPrompts"}, kSetOption{"SetOption"};
 
 enum Page { kGeneral, kLabour, kFamilyPage, kExtraPage };
 enum Id {
@@ -119,22 +119,20 @@ void setLabel(HWND dialog, int id, const std::string& text) {
 
 // A field's background, repainted at once.
 void paint(const kit::Control& field, COLORREF pane) {
-    win::sel::SetColor(field.object(), {Value::integer(0), Value::integer(pane)});
+    win::window::setColors(field.object(), 0, pane);
     if (field.handle()) InvalidateRect(field.handle(), nullptr, TRUE);
 }
 
 // A TGet over `value` (the form's own slot) on a page, with its picture.
 Value redefineGet(kit::Dialog& page, int id, Value* value, const char* picture, bool readOnly = false) {
-    std::vector<Value> args(24);
-    args[0] = Value::integer(id);
-    args[1] = rt::nativeBlock([value](rt::Frame& f) {
-        if (f.count() >= 1) *value = f.arg(1);
-        return *value;
-    });
-    args[2] = page.object();
-    if (picture) args[4] = Value::string(picture);
-    args[14] = Value::logical(readOnly);
-    return kReDefine(win::tget::bare(), args);
+    return win::redefineGet({.id = id,
+                             .value = rt::nativeBlock([value](rt::Frame& f) {
+                                 if (f.count() >= 1) *value = f.arg(1);
+                                 return *value;
+                             }),
+                             .dialog = page.object(),
+                             .picture = picture ? std::optional<std::string>(picture) : std::nullopt,
+                             .readOnly = readOnly});
 }
 
 // The tabs' pictures: the resource library's bitmaps, each without the colour of its top-left
@@ -172,66 +170,58 @@ struct ArrayColumn {
 // blocks read it there rather than hold it.
 void arrayGrid(Value& grid, kit::Dialog& page, const std::vector<ArrayColumn>& columns,
                std::function<int64_t(int64_t row)> back) {
-    std::vector<Value> args(23);
-    args[0] = Value::integer(kGrid);
-    args[2] = page.object();
-    args[22] = Value::integer(3);
-    grid = kReDefine(win::newTSBrowse(), args);
-    kSetArray(grid, {Value::array()});
+    grid = win::redefineSBrowse({.id = kGrid, .dialog = page.object(), .lineStyle = 3});
+    win::sbrowse::setRows(grid, Value::array());
     const Value* self = &grid;
     for (size_t c = 0; c < columns.size(); ++c) {
         Value data = rt::nativeBlock(
             [self, c](rt::Frame&) {
-                const rt::ArrayData* rows = win::getData(*self, win::SBrowseData::aArray).arr();
-                int64_t at = win::getData(*self, win::SBrowseData::nAt).asInt64();
+                const rt::ArrayData* rows = win::sbrowse::rows(*self);
+                int64_t at = win::sbrowse::at(*self);
                 if (!rows || at < 1 || static_cast<size_t>(at) > rows->size()) return Value::string("");
                 const rt::ArrayData* row = rows->items[static_cast<size_t>(at - 1)].arr();
                 return row && c < row->size() ? row->items[c] : Value::string("");
             },
             "bData");
-        std::vector<Value> colArgs(8);
-        colArgs[0] = Value::string(columns[c].heading);
-        colArgs[1] = data;
-        Value column = win::sel::New(win::newTSColumn(), std::span<const Value>(colArgs));
-        win::setData(column, win::SColumnData::nWidth, Value::integer(columns[c].width));
+        Value column = win::makeSColumn({.heading = columns[c].heading, .data = data});
+        win::sbrowse::setColumnWidth(column, columns[c].width);
         if (back)
-            win::setData(column, win::SColumnData::nClrBack,
-                         rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
-        kAddColumn(grid, {column});
+            win::sbrowse::setColumnBackground(column, rt::nativeBlock([back](rt::Frame& f) { return Value::integer(back(f.arg(1).asInt64())); }));
+        win::sbrowse::addColumn(grid, column);
     }
 }
 
 void fillGrid(const Value& grid, std::vector<Value> rows) {
-    kSetArray(grid, {Value::array(std::move(rows))});
+    win::sbrowse::setRows(grid, Value::array(std::move(rows)));
     screens::refreshGrid(grid);
 }
 
 // One row of the grid's array replaced, the grid staying where it is.
 void updateGridRow(const Value& grid, int row, Value values) {
-    rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
+    rt::ArrayData* rows = win::sbrowse::rows(grid);
     if (!rows || row < 0 || static_cast<size_t>(row) >= rows->size()) return;
     rows->items[static_cast<size_t>(row)] = std::move(values);
-    win::sel::Refresh(grid);
+    win::sbrowse::refresh(grid);
 }
 
 // The grid's current row, 0-based; -1 when it has none.
 int gridRow(const Value& grid) {
-    const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
-    int64_t at = win::getData(grid, win::SBrowseData::nAt).asInt64();
+    const rt::ArrayData* rows = win::sbrowse::rows(grid);
+    int64_t at = win::sbrowse::at(grid);
     return rows && at >= 1 && static_cast<size_t>(at) <= rows->size() ? static_cast<int>(at - 1) : -1;
 }
 
 // The words a combo offers: its own, and a stored word it does not offer (a weekly employee's
 // "Semanal") so that the word is shown and written back unless changed.
-Value comboItems(const ComboAt& c, const std::string& current) {
-    std::vector<Value> items;
+std::vector<std::string> comboItems(const ComboAt& c, const std::string& current) {
+    std::vector<std::string> items;
     bool present = false;
     for (const char* w : c.words) {
-        items.push_back(Value::string(w));
+        items.push_back(w);
         present = present || current == w;
     }
-    if (!present && !current.empty()) items.push_back(Value::string(current));
-    return Value::array(std::move(items));
+    if (!present && !current.empty()) items.push_back(current);
+    return items;
 }
 
 // One run of "FOLDEMPL": the folder, its four pages and the blocks they are given, each page
@@ -267,23 +257,24 @@ private:
     // ---- the folder and its fields ----
 
     bool makeFolder() {
-        for (const char* p : {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"})
-            prompts_.push_back(Value::string(p));
-        std::vector<Value> names;
-        for (const char* n : {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"}) names.push_back(Value::string(n));
-        folder_ = kReDefine(win::tfolder::bare(),
-                            {Value::integer(kFolder), Value::array(prompts_), Value::array(names), d_.object(),
-                             Value::integer(1), Value(), Value(), rt::nativeBlock([this](rt::Frame& f) {
-                                 if (pagesMade_) pageChanged(static_cast<int>(f.arg(1).asInt64()));
-                                 return Value();
-                             })});
-        const rt::ArrayData* pageObjects = win::getData(folder_, win::FolderData::aDialogs).arr();
+        const std::vector<std::string> prompts = {"Datos &Generales", "Datos &Laborales", "Datos &Familiares", "Datos A&dicionales"};
+        for (const std::string& p : prompts) prompts_.push_back(Value::string(p));
+        folder_ = win::redefineFolder({.id = kFolder,
+                                       .prompts = prompts,
+                                       .pages = {"StickEmpl1", "StickEmpl2", "StickEmpl3", "StickEmpl4"},
+                                       .dialog = d_.object(),
+                                       .option = 1,
+                                       .change = rt::nativeBlock([this](rt::Frame& f) {
+                                           if (pagesMade_) pageChanged(static_cast<int>(f.arg(1).asInt64()));
+                                           return Value();
+                                       })});
+        const rt::ArrayData* pageObjects = win::folderPages(folder_);
         if (!pageObjects || pageObjects->size() < 4) return false;
         for (size_t i = 0; i < 4; ++i) pages_.push_back(kit::Dialog::over(pageObjects->items[i]));
         return true;
     }
 
-    int currentPage() const { return static_cast<int>(win::getData(folder_, win::FolderData::nOption).asInt64()); }
+    int currentPage() const { return win::folderOption(folder_); }
     kit::Dialog& page(Page p) { return pages_[static_cast<size_t>(p)]; }
 
     // The fields: each a TGet over its slot of the buffer, which it writes as it is left; the
@@ -296,19 +287,19 @@ private:
         }
         fieldList_ = Value::array(fieldObjects);
         for (const ComboAt& c : combos()) {
-            std::vector<Value> args(7);
-            args[0] = Value::integer(c.id);
             const int slot = c.slot;
-            args[1] = rt::nativeBlock([this, slot](rt::Frame& f) {
-                if (f.count() >= 1 && f.arg(1).isString()) form_.values[static_cast<size_t>(slot)] = f.arg(1);
-                return Value::string(form_.text(slot));
-            });
-            args[2] = comboItems(c, form_.text(c.slot));
-            args[3] = page(c.page).object();
-            boxes_.push_back(page(c.page).adopt(kReDefine(win::tcombobox::bare(), args)));
+            Value box = win::redefineComboBox({.id = c.id,
+                                               .value = rt::nativeBlock([this, slot](rt::Frame& f) {
+                                                   if (f.count() >= 1 && f.arg(1).isString())
+                                                       form_.values[static_cast<size_t>(slot)] = f.arg(1);
+                                                   return Value::string(form_.text(slot));
+                                               }),
+                                               .items = comboItems(c, form_.text(c.slot)),
+                                               .dialog = page(c.page).object()});
+            boxes_.push_back(page(c.page).adopt(box));
             if (c.slot == kFormaPag) payment_ = boxes_.back();
         }
-        win::setData(payment_.object(), win::ControlData::bChange, win::kit::voidBlock([this] { applyPayment(); }));
+        win::control::onChange(payment_.object(), win::kit::voidBlock([this] { applyPayment(); }));
     }
 
     kit::Control& editOf(int slot) {
@@ -316,10 +307,10 @@ private:
         while (kEdits[i].slot != slot) ++i;
         return edits_[i];
     }
-    void show(int slot) { win::sel::Refresh(editOf(slot).object()); }
+    void show(int slot) { win::window::refresh(editOf(slot).object()); }
     // The field being typed in gives its buffer to the form (a field left has already).
     void readAll() {
-        for (const kit::Control& e : edits_) win::sel::Assign(e.object());
+        for (const kit::Control& e : edits_) win::assignGet(e.object());
     }
     void pick(int slot, const std::function<std::string(const std::string&)>& picker) {
         readAll();
@@ -387,13 +378,11 @@ private:
 
     // The photo: a picture control (TBitmap) over the template's frame, stretched to it.
     void makePhoto(kit::Dialog& general) {
-        std::vector<Value> photoArgs(8);
-        photoArgs[0] = Value::integer(kPhoto);
         const std::string photoFile = rt::lib::trimmed(form_.text(kFoto));
-        if (!photoFile.empty() && fileExists(photoFile)) photoArgs[2] = Value::string(photoFile);
-        photoArgs[3] = general.object();
-        photoArgs[7] = Value::logical(true);
-        photo_ = kReDefine(win::tbitmap::bare(), photoArgs);
+        photo_ = win::redefineBitmap({.id = kPhoto,
+                                      .file = !photoFile.empty() && fileExists(photoFile) ? std::optional(photoFile) : std::nullopt,
+                                      .dialog = general.object(),
+                                      .stretch = true});
         general.adopt(photo_);
         general.item(kPickPhoto).onAction([this] {
             const std::string file = rt::lib::trimmed(win::chooseFile({.filterOrName = "Fotos (*.bmp)|*.bmp",
@@ -401,8 +390,8 @@ private:
                                                                         .folder = "..\\darozidi\\fotos"}));
             if (file.empty()) return;
             form_.setText(kFoto, file);
-            app::sel::LoadBMP(photo_, {Value::string(file)});
-            win::sel::Refresh(photo_);
+            win::loadBitmapFile(photo_, file);
+            win::window::refresh(photo_);
         });
     }
 
@@ -486,7 +475,7 @@ private:
     void extraPage() {
         arrayGrid(extras_, page(kExtraPage), {{"Campo", 78}, {"Detalle", 260}, {"Contenido", 400}},
                   [](int64_t row) { return row <= kFixedExtraFields ? kFixedRows : kOtherRows; });
-        win::setData(extras_, win::SBrowseData::nFreeze, Value::integer(1));
+        win::sbrowse::freeze(extras_, 1);
         kit::Control extraList = page(kExtraPage).adopt(extras_);
         extraList.onDoubleClick([this] { editExtraRow(); });
         screens::onGridKeys(extras_, [this](int64_t key) {
@@ -566,8 +555,7 @@ private:
         showAge();
         showSeniority();
         if (form_.action == 'I') {
-            std::vector<Value>& enabled = win::getData(folder_, win::FolderData::aEnable).arr()->items;
-            for (size_t i = 1; i < enabled.size(); ++i) enabled[i] = Value::logical(false);
+            for (int p = 2; p <= win::folderPageCount(folder_); ++p) win::enableFolderPage(folder_, p, false);
             kSetPrompts(folder_, {Value::array(prompts_)});
             for (kit::Control& e : edits_) paint(e, kGrey);
             applyPayment();
@@ -585,10 +573,10 @@ private:
     void releaseBlocks() {
         screens::releaseGridHooks(family_);
         screens::releaseGridHooks(extras_);
-        win::setData(payment_.object(), win::ControlData::bChange, Value());
-        win::setData(folder_, win::ControlData::bChange, Value());
-        for (const kit::Control& c : boxes_) win::setData(c.object(), win::ControlData::bSetGet, Value());
-        for (const kit::Control& e : edits_) win::setData(e.object(), win::ControlData::bSetGet, Value());
+        win::control::onChange(payment_.object(), Value());
+        win::control::onChange(folder_, Value());
+        for (const kit::Control& c : boxes_) win::control::setSetGet(c.object(), Value());
+        for (const kit::Control& e : edits_) win::control::setSetGet(e.object(), Value());
     }
 
     EmployeeForm& form_;
@@ -650,13 +638,13 @@ public:
                 LRESULT at = choice.send(CB_GETCURSEL);
                 if (at >= 0 && static_cast<size_t>(at) < e.choices.size()) taken = Value::string(e.choices[static_cast<size_t>(at)]);
             } else {
-                win::sel::Assign(field.object());
+                win::assignGet(field.object());
             }
             d.end(1);
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
         const int ended = d.runModal();
-        win::setData(field.object(), win::ControlData::bSetGet, Value());
+        win::control::setSetGet(field.object(), Value());
         if (ended != 1) return false;
         e.value = taken;
         return true;

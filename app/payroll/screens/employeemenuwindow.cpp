@@ -10,12 +10,11 @@
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/menus/tmenudata.h"
-#include "source/menus/tmenuitemdata.h"
+#include "source/core/windowface.h"
+#include "source/menus/tmenu.h"
 
 namespace app::payroll {
 
@@ -23,26 +22,18 @@ namespace {
 namespace employeemenuwindow_local {
 
 using rt::Value;
-using D = win::MenuItemData;
-
-std::vector<Value> itemsOf(const Value& menu) {
-    if (!menu.isObject()) return {};
-    Value items = win::getData(menu, win::MenuData::aItems).deref();
-    return items.isArray() ? items.arr()->items : std::vector<Value>();
-}
 
 std::vector<MenuNode> readNodes(const Value& menu) {
     std::vector<MenuNode> nodes;
-    for (const Value& item : itemsOf(menu)) {
-        if (!item.isObject() || win::getData(item, D::lSeparator).asLogical()) continue;
+    for (const Value& item : win::menuItems(menu)) {
+        if (!item.isObject() || win::isMenuSeparator(item)) continue;
         MenuNode n;
-        Value prompt = win::getData(item, D::cPrompt);
-        n.prompt = prompt.isString() ? prompt.str() : std::string();
-        Value right = win::getData(item, D::Cargo);
+        n.prompt = win::menuItemPrompt(item);
+        Value right = win::menuItemCargo(item);
         n.right = right.isNumber() ? static_cast<int>(right.asInt64()) : 1;
-        n.enabled = win::getData(item, D::lActive).asLogical();
+        n.enabled = win::isMenuItemActive(item);
         n.object = item;
-        Value sub = win::getData(item, D::bAction);
+        Value sub = win::submenuOf(item);
         if (sub.isObject()) n.items = readNodes(sub);
         nodes.push_back(std::move(n));
     }
@@ -59,7 +50,7 @@ void applyNodes(const std::vector<MenuNode>& nodes) {
 
 Value frameMenu() {
     Value frame = pub::OWIN.get();
-    Value menu = frame.isObject() ? app::sel::oMenu(frame) : Value();
+    Value menu = frame.isObject() ? win::window::menuOf(frame) : Value();
     return menu.isObject() ? menu : pub::OMENUWIN.get();
 }
 

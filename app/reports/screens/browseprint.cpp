@@ -29,7 +29,7 @@
 #include "source/browses/twbrowse.h"
 #include "source/browses/wbrowsedata.h"
 #include "source/base/twindowdata.h"
-#include "source/graphics/tfontdata.h"
+#include "source/graphics/tfont.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/core/windowfuncs.h"
@@ -108,7 +108,7 @@ public:
     }
     ~BrowseKeeper() {
         if (isRecordBrowse(browse_)) win::wbrowse::backToRow(browse_, row_);
-        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) win::setData(browse_, rt::nameOf(win::WBrowseData::nAt), row_);
+        else if (browseData(browse_, win::WBrowseData::nAt).isNumber()) win::wbrowse::setRowNumber(browse_, row_);
         else rt::tables::current::goTo(row_.asInt64());
         kRefresh.sendIf(browse_);
     }
@@ -120,7 +120,7 @@ private:
 int64_t widthOfD(const Value& browse) {
     win::gdi::WindowContext dc(nullptr);
     Value font = browseData(browse, win::WindowData::oFont);
-    HFONT h = font.isObject() ? win::toHandle<HFONT>(win::getData(font, win::FontData::hFont)) : nullptr;
+    HFONT h = font.isObject() ? win::font::handleOf(font) : nullptr;
     win::gdi::Selection keep(dc, h);
     SIZE size{};
     GetTextExtentPoint32A(dc, "D", 1, &size);
@@ -130,8 +130,8 @@ int64_t widthOfD(const Value& browse) {
 // The font arguments: a font object gives its face and size, a face may come with its size.
 void takeFont(Sheet& sheet, const Value& font, const Value& size) {
     if (font.isObject()) {
-        sheet.face = trimmed(win::getData(font, win::FontData::cFaceName));
-        sheet.points = std::max<int64_t>(std::abs(win::getData(font, win::FontData::nInpHeight).asInt64()), 6);
+        sheet.face = rt::lib::trimmed(win::font::faceName(font));
+        sheet.points = std::max<int64_t>(std::abs(win::font::inputHeight(font)), 6);
     } else if (font.isString() && !trimmed(font).empty()) {
         sheet.face = trimmed(font);
         if (size.isNumber() && size.asInt64() > 0) sheet.points = size.asInt64();

@@ -9,12 +9,12 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
-#include "runtime/lib/dates.h"
 #include "runtime/library.h"
 #include "runtime/ops.h"
+#include "runtime/lib/dates.h"
 #include "runtime/runtime.h"
 #include "source/base/resources.h"
+#include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/controls/tcalendar.h"
@@ -30,20 +30,19 @@ namespace kit = win::kit;
 enum Id { kGreyFrame = 701, kWhiteFrame = 702, kToday = 110, kBack = 113, kForward = 114, kCaption = 105, kYear = 106, kFirstMonth = 120, kLeave = 200 };
 constexpr int64_t kWhite = 0xFFFFFF, kBlueTitle = 8388608, kGreenMark = 32768;
 
-// A month calendar where the template keeps its frame: TCalendar():New(row, col, width, height,
-// owner, date, font, text, pane, grid, selected text, selected pane, action, border, bold,
-// Monday first, grid lines, alignment, header, names, header pane, header text).
+// A month calendar where the template keeps its frame: black on white, the chosen day white on
+// green, with a border and the month's header white on blue.
 Value monthCalendar(const kit::Dialog& d, int id, const Value& action) {
     HWND frame = d.itemHandle(id);
     RECT r{};
     GetWindowRect(frame, &r);
     MapWindowPoints(nullptr, d.handle(), reinterpret_cast<POINT*>(&r), 2);
     ShowWindow(frame, SW_HIDE);
-    return win::calendar::make({Value::integer(r.top), Value::integer(r.left), Value::integer(r.right - r.left),
-                               Value::integer(r.bottom - r.top), d.object(), Value::date(rt::lib::today()), Value(), Value::integer(0),
-                               Value::integer(kWhite), Value(), Value::integer(kWhite), Value::integer(kGreenMark), action,
-                               Value::logical(true), Value::logical(false), Value::logical(false), Value::logical(false),
-                               Value(), Value::logical(true), Value(), Value::integer(kBlueTitle), Value::integer(kWhite)});
+    return win::makeCalendar({.row = static_cast<int>(r.top), .col = static_cast<int>(r.left),
+                              .width = static_cast<int>(r.right - r.left), .height = static_cast<int>(r.bottom - r.top),
+                              .window = d.object(), .date = Value::date(rt::lib::today()), .textColour = 0, .paneColour = kWhite,
+                              .selectedText = kWhite, .selectedPane = kGreenMark, .action = action, .border = true,
+                              .header = true, .headerPane = kBlueTitle, .headerText = kWhite});
 }
 
 class CalendarWindow : public CalendarScreen {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "app/reports/chatwindow.h"
@@ -12,13 +11,17 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
+#include "grid/sbarface.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/selector.h"
-#include "source/base/selectors.h"
+#include "source/bars/msgbarface.h"
 #include "source/base/msgbox.h"
+#include "source/chat/chatterface.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/tmdichild.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
 #include "grid/gridlib.h"
@@ -41,10 +44,9 @@ constexpr int64_t kChildBack = 12632256, kInputPane = 16777215, kTalkPane = 1481
 constexpr const char* kTitle = "Chateando con Kestrune Ostrivan";
 
 using rt::lib::text;
-using rt::lib::num;
 
 const rt::Selector kSetCheck("SetCheck"), kLActive("lActive"), kCHost("cHost"), kCNick("cNick"), kCChannel("cChannel"),
-    kSetHost("_cHost"), kSetNick("_cNick"), kSetChannel("_cChannel"), kWaiting("Waiting"), kPostEnd("_bPostEnd");
+    kSetHost("_cHost"), kSetNick("_cNick"), kSetChannel("_cChannel"), kWaiting("Waiting");
 
 // What the window's actions share; kept alive by the blocks that use it.
 struct ChatWindowState {
@@ -54,8 +56,8 @@ using Shared = std::shared_ptr<ChatWindowState>;
 
 void toggle(const Shared& w) {
     const bool active = kLActive(w->chatter).asLogical();
-    if (active) win::sel::DeActivate(w->chatter);
-    else win::sel::Activate(w->chatter);
+    if (active) win::deactivateChatter(w->chatter);
+    else win::activateChatter(w->chatter);
     kSetCheck.sendIf(w->activeItem, {Value::logical(kLActive(w->chatter).asLogical())});
 }
 
@@ -67,9 +69,9 @@ void askText(const Shared& w, const char* title, const char* prompt, const rt::S
     Value edited = shown;
     if (!win::msgGet(title, prompt, edited)) return;
     const bool active = kLActive(w->chatter).asLogical();
-    if (active) win::sel::DeActivate(w->chatter);
+    if (active) win::deactivateChatter(w->chatter);
     set(w->chatter, {shown});
-    if (active) win::sel::Activate(w->chatter);
+    if (active) win::activateChatter(w->chatter);
 }
 
 Value makeMenu(const Shared& w) {
@@ -87,9 +89,9 @@ Value makeMenu(const Shared& w) {
         if (host.empty()) return;
         const Value folder = Value::string(host);
         const bool active = kLActive(s->chatter).asLogical();
-        if (active) win::sel::DeActivate(s->chatter);
+        if (active) win::deactivateChatter(s->chatter);
         kSetHost(s->chatter, {folder});
-        if (active) win::sel::Activate(s->chatter);
+        if (active) win::activateChatter(s->chatter);
     });
     item("&Nombre", [weak] {
         if (auto s = weak.lock()) askText(s, "Introducir", "Nombre:", kCNick, kSetNick);
@@ -104,7 +106,7 @@ Value makeMenu(const Shared& w) {
         if (auto s = weak.lock()) toggle(s);
     });
     item("&Terminar", [weak] {
-        if (auto s = weak.lock()) win::sel::End(s->child);
+        if (auto s = weak.lock()) win::window::end(s->child);
     });
     win::menuEnd();
     win::menuEnd();
@@ -115,34 +117,34 @@ class ChatWindow : public ChatScreen {
 public:
     void open(const ChatForm& form) override {
         auto w = std::make_shared<ChatWindowState>();
-        std::vector<Value> a(23);
-        a[0] = num(1), a[1] = num(1), a[2] = num(kChildHeight), a[3] = num(kChildWidth);
-        a[4] = text(std::string(kTitle) + " - Desde: " + form.nick);
-        a[6] = makeMenu(w);
-        a[7] = pub::OWIN.get();
-        if (isDefined("TICON")) a[8] = win::ticon::make({Value(), Value(), text("kestrnsf")});
-        a[11] = num(kChildBack);
-        a[14] = Value::logical(true);
-        w->child = win::tmdichild::make(a);
+        Value menu = makeMenu(w);
+        w->child = win::makeMdiChild({.top = 1,
+                                      .left = 1,
+                                      .bottom = kChildHeight,
+                                      .right = kChildWidth,
+                                      .pixels = true,
+                                      .title = std::string(kTitle) + " - Desde: " + form.nick,
+                                      .menu = menu,
+                                      .frame = pub::OWIN.get(),
+                                      .icon = isDefined("TICON") ? win::iconFromResource("kestrnsf") : Value(),
+                                      .backColour = kChildBack});
         makeBar(w);
         makeMessageBar(w, form);
         makeChatter(w, form);
         // The window's end leaves the channel and lets go of the objects, so that the block the
         // window keeps no longer holds the window.
-        kPostEnd(w->child, {win::kit::voidBlock([w] {
-            win::sel::DeActivate(w->chatter);
+        win::onPostEnd(w->child, win::kit::voidBlock([w] {
+            win::deactivateChatter(w->chatter);
             *w = ChatWindowState{};
-        })});
-        win::sel::Activate(w->child);
-        win::sel::Activate(w->chatter);
+        }));
+        win::window::activate(w->child);
+        win::activateChatter(w->chatter);
         kSetCheck.sendIf(w->activeItem, {Value::logical(kLActive(w->chatter).asLogical())});
     }
 
 private:
     static void makeBar(const Shared& w) {
-        std::vector<Value> barArgs(12);
-        barArgs[0] = w->child, barArgs[1] = num(45), barArgs[2] = num(kButton), barArgs[3] = Value::logical(true), barArgs[4] = text("TOP");
-        Value bar = win::sel::New(win::newTSBar(), std::span<const Value>(barArgs));
+        Value bar = win::makeButtonBar({.window = w->child, .buttonWidth = 45, .buttonHeight = kButton, .threeD = true, .side = "TOP"});
         std::weak_ptr<ChatWindowState> weak = w;
         struct Button {
             const char* bitmap;
@@ -150,39 +152,40 @@ private:
             std::function<void()> action;
         } buttons[] = {
             {"xRun", "Activar/Desactivar Chat", [weak] { if (auto s = weak.lock()) toggle(s); }},
-            {"Salir2", "Terminar Chat", [weak] { if (auto s = weak.lock()) win::sel::End(s->child); }},
+            {"Salir2", "Terminar Chat", [weak] { if (auto s = weak.lock()) win::window::end(s->child); }},
         };
-        for (const Button& b : buttons) {
-            std::vector<Value> a(25);
-            a[0] = bar;
-            a[3] = Value::array({text(b.bitmap)});
-            a[5] = win::kit::voidBlock(b.action);
-            a[9] = text(b.tip);
-            app::sel::NewBar(win::newTSButton(), std::span<const Value>(a));
-        }
+        for (const Button& b : buttons)
+            win::addBarButton({.bar = bar, .bitmaps = {b.bitmap}, .action = win::kit::voidBlock(b.action), .toolTip = b.tip});
     }
 
     static void makeMessageBar(const Shared& w, const ChatForm& form) {
-        std::vector<Value> a(11);
-        a[0] = w->child, a[1] = text(std::string(kTitle) + " - Desde: " + form.nick);
-        a[2] = Value::logical(false), a[3] = Value::logical(true), a[4] = Value::logical(true), a[5] = Value::logical(true);
-        win::tmsgbar::make(a);
+        win::makeMessageBar({.window = w->child,
+                             .message = std::string(kTitle) + " - Desde: " + form.nick,
+                             .centred = false,
+                             .clock = true,
+                             .date = true,
+                             .keyboard = true});
     }
 
     static void makeChatter(const Shared& w, const ChatForm& form) {
-        std::vector<Value> a(24);
-        a[0] = num(kButton + 30), a[1] = num(20);
-        a[2] = text(form.host), a[3] = text(form.channel), a[4] = text(form.nick);
-        a[6] = w->child;
-        a[9] = rt::nativeBlock([](rt::Frame& f) {   // somebody calls: told, and taken
-            win::messageBox("Llama " + (f.arg(1).isString() ? f.arg(1).str() : std::string()), "Chat", MB_ICONINFORMATION | MB_OK);
-            return Value::logical(true);
-        });
-        a[10] = Value::logical(true);
-        a[12] = num(kChildWidth - 60), a[13] = num(kChildHeight - kButton - 110);
-        a[14] = Value::logical(true);
-        a[16] = num(0), a[17] = num(kInputPane), a[18] = num(0), a[19] = num(kTalkPane);
-        w->chatter = win::tchatter::make(a);
+        w->chatter = win::makeChatter({.row = kButton + 30,
+                                       .col = 20,
+                                       .width = kChildWidth - 60,
+                                       .height = kChildHeight - kButton - 110,
+                                       .host = form.host,
+                                       .channel = form.channel,
+                                       .nick = form.nick,
+                                       .window = w->child,
+                                       .call = rt::nativeBlock([](rt::Frame& f) {   // somebody calls: told, and taken
+                                           win::messageBox("Llama " + (f.arg(1).isString() ? f.arg(1).str() : std::string()),
+                                                           "Chat", MB_ICONINFORMATION | MB_OK);
+                                           return Value::logical(true);
+                                       }),
+                                       .answer = true,
+                                       .inputText = 0,
+                                       .inputPane = kInputPane,
+                                       .talkText = 0,
+                                       .talkPane = kTalkPane});
     }
 };
 

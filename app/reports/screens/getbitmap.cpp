@@ -3,18 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <span>
-#include <vector>
 
 #include "app/reports/screens/getbitmap.h"
 #include "app/shell/screens.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/base/twindowdata.h"
-#include "source/controls/tcursor.h"
-#include "source/controls/tbitmap.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/windowface.h"
 
 namespace app::reports {
 
@@ -44,21 +40,18 @@ rt::Value fieldPicture(const rt::Value& field, const std::string& picture, const
     if (!edit) return Value();
     RECT r{};
     GetClientRect(edit, &r);
-    std::vector<Value> a(19);
-    a[0] = Value::integer(std::max<LONG>((r.bottom - kSide) / 2, 0));
-    a[1] = Value::integer(std::max<LONG>(r.right - kFromRight, 0));
-    a[2] = Value::integer(kSide);
-    a[3] = Value::integer(std::min<LONG>(kSide, r.bottom));
-    a[4] = Value::string(picture);
-    a[5] = file;
-    a[6] = Value::logical(true);   // no border
-    a[7] = field;
-    a[8] = action;
-    a[9] = rightAction;
-    a[12] = win::tcursor::make({Value::string("HAND")});
-    a[16] = Value::logical(true);   // pixels
-    Value bitmap = win::tbitmap::make(a);
-    win::setData(bitmap, win::WindowData::cToolTip, Value::string(toolTip));
+    Value bitmap = win::makeBitmap({.row = static_cast<int>(std::max<LONG>((r.bottom - kSide) / 2, 0)),
+                                    .col = static_cast<int>(std::max<LONG>(r.right - kFromRight, 0)),
+                                    .width = kSide,
+                                    .height = static_cast<int>(std::min<LONG>(kSide, r.bottom)),
+                                    .resource = picture,
+                                    .file = file,
+                                    .border = false,
+                                    .window = field,
+                                    .action = action,
+                                    .rightAction = rightAction,
+                                    .cursor = win::cursorFromResource("HAND")});
+    win::window::setToolTip(bitmap, toolTip);
     return bitmap;
 }
 

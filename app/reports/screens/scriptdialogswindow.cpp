@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,6 @@
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/trim.h"
@@ -26,9 +25,9 @@
 #include "runtime/selector.h"
 #include "runtime/tables/workarea.h"
 #include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/browses/wbrowsedata.h"
-#include "source/base/twindowdata.h"
+#include "source/browses/cbrowseface.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/controls/tget.h"
 #include "source/browses/tcbrowse.h"
@@ -66,23 +65,20 @@ bool conditionHolds(const std::string& condition) {
 // condition as validation, in the dialog's font; the fields take the ids 101, 102, ...
 Value field(kit::Dialog& d, const EntryField& fl, int id) {
     const std::string name = fl.variable, condition = fl.condition;
-    std::vector<Value> a(33);
-    a[0] = Value::integer(fl.y);
-    a[1] = Value::integer(fl.x);
-    a[2] = rt::nativeBlock([name](rt::Frame& f) {
-        if (f.count() > 0) rt::runtime().memvars.assign(name, f.arg(1));
-        return var(name);
-    });
-    a[3] = d.object();
-    a[4] = Value::integer(std::max(fl.width, 24));
-    a[5] = Value::integer(kFieldHeight);
-    if (!fl.picture.empty()) a[6] = Value::string(fl.picture);
-    a[7] = rt::nativeBlock([condition](rt::Frame&) { return Value::logical(conditionHolds(condition)); });
-    a[10] = win::getData(d.object(), win::WindowData::oFont);
-    a[13] = Value::logical(true);
-    a[18] = Value::logical(var(name).isNumber());
-    Value get = win::tget::make(a);
-    win::setData(get, win::WindowData::nId, Value::integer(id));
+    Value get = win::makeGet({.row = fl.y,
+                              .col = fl.x,
+                              .width = std::max(fl.width, 24),
+                              .height = kFieldHeight,
+                              .value = rt::nativeBlock([name](rt::Frame& f) {
+                                  if (f.count() > 0) rt::runtime().memvars.assign(name, f.arg(1));
+                                  return var(name);
+                              }),
+                              .window = d.object(),
+                              .picture = fl.picture.empty() ? std::nullopt : std::optional(fl.picture),
+                              .valid = rt::nativeBlock([condition](rt::Frame&) { return Value::logical(conditionHolds(condition)); }),
+                              .font = win::window::fontOf(d.object()),
+                              .right = var(name).isNumber()});
+    win::window::setId(get, id);
     if (HWND h = win::windowOf(get)) SetWindowLongPtrW(h, GWLP_ID, id);
     return get;
 }
@@ -110,7 +106,7 @@ public:
                         // The field in hand written; the first field whose condition fails keeps the form.
                         for (const Value& g : gets)
                             if (!kLValid(g).asLogical()) {
-                                win::sel::SetFocus(g);
+                                win::window::focus(g);
                                 return;
                             }
                         closing = accepted = true;
@@ -123,12 +119,12 @@ public:
                         d.end(2);
                     });
             }
-            if (!gets.empty()) win::sel::SetFocus(gets.front());
+            if (!gets.empty()) win::window::focus(gets.front());
             return false;
         });
         d.valid([&] { return closing; });
         d.runModal();
-        if (!form.buttons) accepted = app::sel::nLastKey(d.object()).asInt64() != kEscape;
+        if (!form.buttons) accepted = win::window::lastKey(d.object()) != kEscape;
         if (!form.dialogVariable.empty()) m.release(form.dialogVariable);
         return accepted;
     }
@@ -175,7 +171,7 @@ public:
             d.add("BUTTON", "&Salir", WS_TABSTOP | BS_PUSHBUTTON, {w - kButtonWidth - 8, h - 30, kButtonWidth, kButtonHeight}, kLeaveId)
                 .cancel()
                 .onAction([&] { d.end(2); });
-            win::sel::SetFocus(browse);
+            win::window::focus(browse);
             return false;
         });
         d.runModal();
@@ -187,27 +183,21 @@ private:
     // per description (its expression evaluated on each row, its width in pixels as given).
     static Value columnBrowse(kit::Dialog& d, const BrowseForm& form, int width, int height) {
         if (!pub::OFONTLBX.get().isObject()) rtCall("PICTLISTB");
-        std::vector<Value> args(27);
-        args[2] = Value::integer(width);
-        args[3] = Value::integer(height);
-        args[7] = d.object();
-        args[14] = pub::OFONTLBX.get();
-        args[16] = Value::integer(0);
-        args[17] = Value::integer(kBrowsePane);
-        args[20] = Value::string(rt::tables::current::alias());
-        args[21] = Value::logical(true);
-        Value browse = win::cbrowse::make(args);
-        const std::pair<win::WBrowseData, int64_t> looks[] = {
-            {win::WBrowseData::nClrForeFocus, kPickFocusFore}, {win::WBrowseData::nClrBackFocus, kPickFocusBack},
-            {win::WBrowseData::nClrForeHead, kPickHeadFore},   {win::WBrowseData::nClrBackHead, kPickHeadBack},
-            {win::WBrowseData::nLineStyle, kPickLineStyle}};
-        for (const auto& [data, value] : looks) win::setData(browse, data, Value::integer(value));
+        Value browse = win::makeColumnBrowse({.width = width,
+                                              .height = height,
+                                              .window = d.object(),
+                                              .font = pub::OFONTLBX.get(),
+                                              .textColour = 0,
+                                              .paneColour = kBrowsePane,
+                                              .alias = Value::string(rt::tables::current::alias())});
+        win::setColumnBrowseLooks(browse, {.focusText = kPickFocusFore,
+                                           .focusPane = kPickFocusBack,
+                                           .headText = kPickHeadFore,
+                                           .headPane = kPickHeadBack,
+                                           .lineStyle = kPickLineStyle});
         for (const BrowseColumn& c : form.columns) {
-            std::vector<Value> col(7);
-            col[0] = Value::string(c.title);
-            col[1] = rt::compileBlock(c.expression);
-            Value column = win::tccolumn::make(col);
-            win::setData(column, win::CColumnData::nWidth, Value::integer(c.width));  // pixels, as the form gives them
+            Value column = win::makeBrowseColumn(c.title, rt::compileBlock(c.expression));
+            win::setBrowseColumnWidth(column, c.width);   // pixels, as the form gives them
             kAddColumn(browse, {column});
         }
         kDefault(browse);

@@ -15,12 +15,9 @@
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
-#include "source/base/objdata.h"
-#include "source/printing/tprinter.h"
-#include "source/printing/treportdata.h"
-#include "source/printing/trpartsdata.h"
 #include "source/graphics/tfont.h"
 #include "source/printing/reportbuild.h"
+#include "source/printing/tprinter.h"
 
 namespace app::reports {
 
@@ -38,14 +35,9 @@ Value block(std::function<Value()> fn, const char* name) {
     return rt::nativeBlock([fn = std::move(fn)](Frame&) { return fn(); }, name);
 }
 
+// New(cFaceName, nWidth, nHeight, lFromUser, lBold)
 Value newFont(const std::string& face, int64_t points, bool bold) {
-    std::vector<Value> a(5);
-    a[0] = text(face);
-    a[1] = Value::integer(0);
-    a[2] = Value::integer(-points);
-    a[3] = Value::logical(false);
-    a[4] = Value::logical(bold);
-    return win::font::make(a);
+    return win::font::make({text(face), Value::integer(0), Value::integer(-points), Value::logical(false), Value::logical(bold)});
 }
 
 // The house header: the date and time, then the company.
@@ -65,9 +57,9 @@ std::string houseFooter(int64_t page) {
     return rt::uiText<u8"Página: "> + number;
 }
 
-Value lineBlocks(const std::vector<std::function<std::string()>>& lines) {
-    Value blocks = Value::array();
-    for (const auto& line : lines) blocks.arr()->items.push_back(block([line] { return text(line()); }, "bLine"));
+std::vector<Value> lineBlocks(const std::vector<std::function<std::string()>>& lines) {
+    std::vector<Value> blocks;
+    for (const auto& line : lines) blocks.push_back(block([line] { return text(line()); }, "bLine"));
     return blocks;
 }
 
@@ -85,35 +77,25 @@ bool printSheet(const Sheet& sheet) {
     auto report = std::make_shared<Value>();
     const Value fonts = Value::array({newFont(sheet.face, sheet.points, false), newFont(sheet.face, sheet.points, true)});
     const std::function<std::string(int64_t)> footer = sheet.footer ? sheet.footer : houseFooter;
-    std::vector<Value> begin(13);
-    begin[0] = Value::array({block([title = sheet.title] { return text(title); }, "bTitle")});
-    begin[1] = lineBlocks(sheet.header.empty() ? houseHeader() : sheet.header);
-    begin[2] = Value::array({block([report, footer] {
-        return text(footer(win::getData(*report, win::ReportData::nPage).asInt64()));
-    }, "bPage")});
-    begin[3] = fonts;
-    begin[8] = Value::logical(!sheet.preview);
-    begin[9] = Value::logical(sheet.preview);
-    begin[11] = printer;
-    begin[12] = text(sheet.document);
-    *report = win::beginReport(begin);
-    for (const SheetColumn& c : sheet.columns) {
-        std::vector<Value> col(13);
-        col[0] = Value::array({block([heading = c.heading] { return text(heading); }, "bText")});
-        col[2] = Value::array({c.data});
-        col[3] = Value::integer(std::max<int64_t>(c.size, 1));
-        col[4] = Value::array({c.picture.isNil() ? text("") : c.picture});
-        col[8] = text(c.right ? "RIGHT" : "LEFT");
-        col[12] = Value::logical(c.memo);
-        win::addReportColumn(col);
-    }
+    *report = win::report::begin({.title = {block([title = sheet.title] { return text(title); }, "bTitle")},
+                                  .header = lineBlocks(sheet.header.empty() ? houseHeader() : sheet.header),
+                                  .footer = {block([report, footer] { return text(footer(win::report::pageOf(*report))); }, "bPage")},
+                                  .fonts = fonts,
+                                  .printer = !sheet.preview,
+                                  .screen = sheet.preview,
+                                  .device = printer,
+                                  .name = sheet.document});
+    for (const SheetColumn& c : sheet.columns)
+        win::report::addColumn({.title = {block([heading = c.heading] { return text(heading); }, "bText")},
+                                .data = {c.data},
+                                .size = std::max<int64_t>(c.size, 1),
+                                .pictures = {c.picture.isNil() ? text("") : c.picture},
+                                .align = c.right ? "RIGHT" : "LEFT",
+                                .memo = c.memo});
     *report = win::endReport();
-    using R = win::ReportData;
-    if (sheet.boldTitle)
-        win::setData(win::getData(*report, R::oTitle), win::RLineData::aFont,
-                     Value::array({block([] { return Value::integer(2); }, "bFont")}));
-    win::setData(*report, R::lSeparator, Value::logical(sheet.separators));
-    win::setData(*report, R::bSkip, sheet.bSkip);
+    if (sheet.boldTitle) win::report::setTitleFonts(*report, {block([] { return Value::integer(2); }, "bFont")});
+    win::report::setSeparators(*report, sheet.separators);
+    win::report::setSkip(*report, sheet.bSkip);
     kActivate(*report, {Value(), sheet.bWhile});
     for (const Value& f : fonts.arr()->items) kEnd(f);
     return true;

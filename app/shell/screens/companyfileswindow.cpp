@@ -7,15 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "app/shell/companyfilesform.h"
 #include "app/shell/screens.h"
 #include "app/winport/progresswindow.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/selectors.h"
+#include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/controls/tsay.h"
 #include "source/controls/tmeter.h"
@@ -34,32 +32,28 @@ constexpr COLORREF kMeterBar = RGB(64, 64, 64), kMeterPane = RGB(255, 255, 0);
 
 // A label of the pair at `top` (pixels), its text set by the step.
 Value makeLabel(const Value& dialog, int top) {
-    std::vector<Value> a(21);
-    a[0] = Value::integer(top), a[1] = Value::integer(kMargin);
-    a[2] = rt::nativeBlock([](rt::Frame&) { return Value::string(""); });
-    a[3] = dialog;
-    a[9] = Value::logical(true);   // pixels
-    a[12] = Value::integer(kWidth - 2 * kMargin), a[13] = Value::integer(16);
-    return win::tsay::make(a);
+    return win::makeSay({.row = static_cast<double>(top),
+                         .col = kMargin,
+                         .text = rt::nativeBlock([](rt::Frame&) { return Value::string(""); }),
+                         .window = dialog,
+                         .width = kWidth - 2 * kMargin,
+                         .height = 16});
 }
 
-// A meter holding its own value (the steps set it through Set).
+// A meter holding its own value (the steps set it through Set), of total 10 until the step
+// sets its own.
 Value makeMeter(const Value& dialog, int top) {
-    std::vector<Value> a(17);
-    a[0] = Value::integer(top), a[1] = Value::integer(kMargin);
-    auto value = std::make_shared<Value>(Value::integer(0));
-    a[2] = rt::nativeBlock([value](rt::Frame& f) {
-        if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
-        return *value;
-    });
-    a[3] = Value::integer(10);   // total, until the step sets its own
-    a[4] = dialog;
-    a[5] = Value::integer(kWidth - 2 * kMargin), a[6] = Value::integer(16);
-    a[7] = Value::logical(true);   // updated at once
-    a[8] = Value::logical(true);   // pixels
-    a[11] = Value::logical(true);  // no percentage
-    a[12] = Value::integer(kMeterPane), a[14] = Value::integer(kMeterBar);
-    return win::tmeter::make(a);
+    return win::makeMeter({.row = static_cast<double>(top),
+                           .col = kMargin,
+                           .total = 10,
+                           .window = dialog,
+                           .width = kWidth - 2 * kMargin,
+                           .height = 16,
+                           .updated = true,
+                           .pixels = true,
+                           .noPercentage = true,
+                           .paneColour = kMeterPane,
+                           .barColour = kMeterBar});
 }
 
 void show(const MeterPair& p, bool shown) {

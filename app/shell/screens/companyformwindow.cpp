@@ -4,12 +4,10 @@
 #include "app/shell/companyform.h"
 #include "app/shell/screens.h"
 #include "app/shell/scopedtable.h"
-#include "app/shell/selectors.h"
-#include "runtime/lib/dates.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/classes.h"
-#include "runtime/ops.h"
+#include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 #include "source/controls/tfolder.h"
@@ -65,12 +63,11 @@ public:
     bool edit(CompanyForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("FOLDINIEMPR");
         // The folder and its one page, whose items are redefined before the page is made.
-        Value folder = app::sel::ReDefine(win::tfolder::bare(),
-                                {Value::integer(kFolder), Value::array({Value::string("Datos Generales")}),
-                                 Value::array({Value::string("StickIniEmp")}), d.object()});
-        Value pages = app::sel::aDialogs(folder);
-        if (!pages.isArray() || pages.arr()->items.empty()) return false;
-        kit::Dialog page = kit::Dialog::over(pages.arr()->items[0]);
+        Value folder =
+            win::redefineFolder({.id = kFolder, .prompts = {"Datos Generales"}, .pages = {"StickIniEmp"}, .dialog = d.object()});
+        const rt::ArrayData* pages = win::folderPages(folder);
+        if (!pages || pages->items.empty()) return false;
+        kit::Dialog page = kit::Dialog::over(pages->items[0]);
         std::vector<kit::Control> edits, boxes;
         for (const EditField& e : kEdits) edits.push_back(page.item(e.id));
         for (const ComboField& c : combos()) boxes.push_back(page.item(c.id));

@@ -10,12 +10,12 @@
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "runtime/lib/paths.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
 #include "runtime/classes.h"
 #include "source/base/objdata.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -77,11 +77,10 @@ public:
             MoveWindow(items.handle(), 0, 0, std::max(w, 10), std::max(h - 40, 10), TRUE);
             MoveWindow(close.handle(), std::max(w - 84, 0), std::max(h - 34, 0), 76, 26, TRUE);
         };
-        app::sel::assign_bResized(d.object(), {rt::nativeBlock([&](rt::Frame& f) -> Value {
-                     if (items.handle() && close.handle())
-                         layout(static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()));
-                     return Value();
-                 })});
+        win::window::onResized(d.object(), rt::nativeBlock([&](rt::Frame& f) -> Value {
+            if (items.handle() && close.handle()) layout(static_cast<int>(f.arg(2).asInt64()), static_cast<int>(f.arg(3).asInt64()));
+            return Value();
+        }));
         d.onInit([&] {
             items = d.add("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                           {0, 0, width, height - 40}, kItems);

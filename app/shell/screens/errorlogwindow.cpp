@@ -8,11 +8,12 @@
 #include "app/shell/errorlog.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
 #include "runtime/runtime.h"
-#include "runtime/selector.h"
-#include "source/base/selectors.h"
+#include "source/core/controlface.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "grid/gridlib.h"
 
@@ -26,10 +27,6 @@ using rt::Value;
 
 enum Id { kText = 102, kPrint = 201, kExit };
 constexpr int kNarrowScreen = 800;
-constexpr int64_t kCentred = 2;
-
-const rt::Selector kAddColumn("AddColumn"), kDelColumn("DelColumn"), kColCount("nColCount"), kSetFocus("SetFocus"),
-    kSetChange("_bChange");
 
 // The two layouts: a screen narrower than 800 pixels gets the small one.
 struct Layout {
@@ -56,10 +53,7 @@ std::string paneText(const std::string& text) {
 }
 
 Value column(const char* heading, const char* expression, bool centred) {
-    Value c = win::sel::New(win::newTSColumn(),
-                       {Value::string(heading), rt::compileBlock(expression), Value(),
-                        Value(), centred ? Value::array({Value::integer(kCentred), Value::integer(kCentred)}) : Value()});
-    return c;
+    return win::makeSColumn({.heading = heading, .data = rt::compileBlock(expression), .centred = centred});
 }
 
 class ErrorLogWindow : public ErrorLogScreen {
@@ -72,35 +66,28 @@ public:
         Value grid;
         kit::Control pane;
         d.onInit([&] {
-            std::vector<Value> args(29);
-            args[0] = Value::integer(6);
-            args[1] = Value::integer(6);
-            args[2] = Value::integer(w - 12);
-            args[3] = Value::integer(gridHeight);
-            args[7] = d.object();
-            args[19] = Value::string("Error");
-            args[20] = Value::logical(true);
-            grid = win::sel::New(win::newTSBrowse(), std::span<const Value>(args));
+            grid = win::makeSBrowse(
+                {.top = 6, .left = 6, .width = w - 12, .height = gridHeight, .window = d.object(), .alias = "Error"});
             // The grid made its own columns of the fields: the log's three replace them.
-            const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
-            kAddColumn(grid, {column("Fecha", "Fecha", true)});
-            kAddColumn(grid, {column("Hora", "Hora", true)});
-            kAddColumn(grid, {column(L.nameColumn, "Error", false)});
-            for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
+            const int64_t own = win::sbrowse::columnCount(grid);
+            win::sbrowse::addColumn(grid, column("Fecha", "Fecha", true));
+            win::sbrowse::addColumn(grid, column("Hora", "Hora", true));
+            win::sbrowse::addColumn(grid, column(L.nameColumn, "Error", false));
+            for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
             pane = d.add("EDIT", paneText(entryText()), WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                          {6, gridHeight + 12, w - 12, h - gridHeight - 56}, kText);
             pane.colors(RGB(0, 0, 0), RGB(255, 255, 255));
-            kSetChange(grid, {rt::nativeBlock([&](rt::Frame&) {
-                           if (pane.handle()) pane.setText(paneText(entryText()));
-                           return Value();
-                       })});
+            win::control::onChange(grid, rt::nativeBlock([&](rt::Frame&) {
+                if (pane.handle()) pane.setText(paneText(entryText()));
+                return Value();
+            }));
             d.add("BUTTON", L.printButton, BS_PUSHBUTTON | WS_TABSTOP, {w / 2 - 130, h - 36, 110, 28}, kPrint).onAction([&] {
                 rt::runtime().call("IMPERROR", {grid, Value::string(storedText())});   // IMPERROR converts it
             });
             d.add("BUTTON", "&Salir", BS_PUSHBUTTON | WS_TABSTOP, {w / 2 + 20, h - 36, 110, 28}, kExit)
                 .cancel()
                 .onAction([&] { d.end(2); });
-            kSetFocus(grid);
+            win::window::focus(grid);
             return false;
         });
         d.runModal();

@@ -3,25 +3,20 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include <span>
-#include <vector>
-
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
 #include "app/shell/startfuncs.h"
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
-#include "runtime/runtime.h"
-#include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/controls/tactivexdata.h"
-#include "source/core/tmdichild.h"
-#include "source/controls/tactivex.h"
 #include "source/controls/activex.h"
+#include "runtime/runtime.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/tmdichild.h"
+#include "source/core/windowface.h"
+#include "source/core/windowmakers.h"
 
 namespace app {
 
@@ -69,21 +64,17 @@ Value fnOleUninitialize(rt::Frame&) {
 // CARGASOPORTE(): an MDI child with the maker's support page in a web-browser control; while
 // the program has no host for such controls the child says so.
 Value fnCargaSoporte(rt::Frame&) {
-    std::vector<Value> a(23);
-    a[0] = Value::integer(0), a[1] = Value::integer(0), a[2] = Value::integer(515), a[3] = Value::integer(785);
-    a[4] = Value::string(rt::uiText<u8"Kestrune - Soporte En Línea">);
-    a[7] = pub::OWIN.get();
-    a[14] = Value::logical(true);
-    Value child = win::tmdichild::make(a);
-    win::sel::Activate(child);
+    Value child = win::makeMdiChild(
+        {.bottom = 515, .right = 785, .pixels = true, .title = rt::uiText<u8"Kestrune - Soporte En Línea">, .frame = pub::OWIN.get()});
+    win::window::activate(child, {});
     bool made = false;
     if (isDefined("TACTIVEX")) {
-        Value control = win::tactivex::make({child, Value::string("Shell.Explorer")});
+        Value control = win::makeActiveX(child, "Shell.Explorer");
         // Made only when the control itself was: a host without one answers no dispatch.
-        const Value host = control.isObject() ? win::getData(control, win::ActiveXData::hActiveX) : Value();
+        const Value host = control.isObject() ? win::activeXHost(control) : Value();
         if (win::actx::dispatchOf(win::actx::hostIn(host))) {
-            app::sel::SetControl(child, {control});
-            app::sel::Do(control, {Value::string("Navigate"), Value::string(kSupportPage)});
+            win::setClientControl(child, control);
+            win::activeXDo(control, "Navigate", {Value::string(kSupportPage)});
             made = true;
         }
     }

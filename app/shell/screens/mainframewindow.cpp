@@ -26,6 +26,7 @@
 #include "runtime/runtime.h"
 #include "grid/sbarface.h"
 #include "source/bars/msgbarface.h"
+#include "source/base/objdata.h"
 #include "source/base/resources.h"
 #include "source/controls/controlfaces.h"
 #include "source/core/mdi.h"

@@ -6,9 +6,7 @@
 #include <windows.h>
 
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "app/shell/meterform.h"
 #include "app/shell/globals.h"
@@ -16,9 +14,9 @@
 #include "app/shell/screens.h"
 #include "app/winport/progresswindow.h"
 #include "runtime/runtime.h"
-#include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/base/twindowdata.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/windowface.h"
+#include "source/core/windowmakers.h"
 #include "source/kit/dialog.h"
 #include "source/core/tdialog.h"
 #include "source/controls/tsay.h"
@@ -38,66 +36,45 @@ constexpr int kLabelWidth = 130, kLabelHeight = 10, kMeterWidth = 149, kMeterHei
 constexpr int kFontHeight = 8, kBottomMargin = 40;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 
-Value call(const char* name, std::span<const Value> args = {}) { return rt::runtime().call(name, args); }
-Value coord(double n) { return Value::number(n, 1); }
-
-Value makeDialog(const std::string& title) {
-    std::vector<Value> a(20);
-    a[0] = coord(kTop), a[1] = coord(kLeft), a[2] = coord(kBottom), a[3] = coord(kRight);
-    a[4] = Value::string(title);
-    a[8] = Value::integer(kStyle);
-    a[12] = pub::OWIN.get();
-    return win::dialog::make(a);
-}
-
 Value makeLabel(const Value& dialog, const std::string& text) {
-    std::vector<Value> a(21);
-    a[0] = coord(kLabelRow), a[1] = coord(kLabelColumn);
-    a[2] = rt::nativeBlock([text](rt::Frame&) { return Value::string(text); });
-    a[3] = dialog;
-    a[12] = Value::integer(kLabelWidth), a[13] = Value::integer(kLabelHeight);
-    return win::tsay::make(a);
-}
-
-// A meter holding its own value, which the action's Set calls move.
-Value makeMeter(const Value& dialog) {
-    std::vector<Value> a(17);
-    a[0] = coord(kMeterRow), a[1] = coord(kMeterColumn);
-    auto value = std::make_shared<Value>(Value::integer(0));
-    a[2] = rt::nativeBlock([value](rt::Frame& f) {
-        if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
-        return *value;
-    });
-    a[3] = Value::integer(kMeterTotal);
-    a[4] = dialog;
-    a[5] = Value::integer(kMeterWidth), a[6] = Value::integer(kMeterHeight);
-    a[7] = Value::logical(true);   // updated at once
-    return win::tmeter::make(a);
+    return win::makeSay({.row = kLabelRow,
+                         .col = kLabelColumn,
+                         .text = rt::nativeBlock([text](rt::Frame&) { return Value::string(text); }),
+                         .window = dialog,
+                         .width = kLabelWidth,
+                         .height = kLabelHeight,
+                         .pixels = false});
 }
 
 // The application's system font (GETSYSFONT), else the library's dialog face.
 std::string systemFont() {
-    Value face = isDefined("GETSYSFONT") ? call("GETSYSFONT") : Value();
+    Value face = isDefined("GETSYSFONT") ? rt::runtime().call("GETSYSFONT") : Value();
     return face.isString() && !face.str().empty() ? face.str() : std::string("MS Sans Serif");
 }
-
-int64_t dataOf(const Value& dialog, win::WindowData which) { return win::getData(dialog, which).asInt64(); }
 
 class TextUnitMeterWindow : public TextUnitMeterScreen {
 public:
     void run(const std::string& title, const std::string& text,
              const std::function<void(const MeterObjects&)>& work) override {
-        kit::Dialog d = kit::Dialog::over(makeDialog(title));
+        kit::Dialog d = kit::Dialog::over(win::makeTextUnitDialog(
+            {.top = kTop, .left = kLeft, .bottom = kBottom, .right = kRight, .title = title, .style = kStyle, .owner = pub::OWIN.get()}));
         d.font(systemFont(), kFontHeight);
         MeterObjects objects{Value(), Value(), d.object()};
         d.onInit([&] {
             const Value& dlg = d.object();
-            const int w = static_cast<int>(dataOf(dlg, win::WindowData::nRight) - dataOf(dlg, win::WindowData::nLeft));
-            const int h = static_cast<int>(dataOf(dlg, win::WindowData::nBottom) - dataOf(dlg, win::WindowData::nTop));
+            const win::window::Bounds at = win::window::boundsOf(dlg);
+            const int w = static_cast<int>(at.right - at.left), h = static_cast<int>(at.bottom - at.top);
             d.placeClient(0, 0, w, h);
             callIfDefined("PONEELDLGABAJO", {dlg, Value::integer(kBottomMargin)});
             objects.label = makeLabel(dlg, text);
-            objects.meter = makeMeter(dlg);
+            // A meter holding its own value, which the action's Set calls move.
+            objects.meter = win::makeMeter({.row = kMeterRow,
+                                            .col = kMeterColumn,
+                                            .total = kMeterTotal,
+                                            .window = dlg,
+                                            .width = kMeterWidth,
+                                            .height = kMeterHeight,
+                                            .updated = true});
             return false;
         });
         winport::showWhileWorking(d, [&] { work(objects); });

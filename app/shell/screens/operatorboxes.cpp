@@ -7,10 +7,8 @@
 #include "app/shell/loginform.h"
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
-#include "runtime/selector.h"
-#include "source/base/objdata.h"
-#include "source/base/resources.h"
-#include "source/base/twindowdata.h"
+#include "source/core/windowface.h"
+#include "source/graphics/brushes.h"
 #include "source/kit/dialog.h"
 #include "source/graphics/tbrush.h"
 
@@ -28,8 +26,6 @@ constexpr COLORREF kAboutBack = RGB(255, 255, 225);
 constexpr const char* kMaker = "Kestrune Sistemas de Personal";
 constexpr const char* kWebAddress = "http://www.kestrune.com";
 
-const rt::Selector kEnd("End");
-
 // An image of the resource library, shared (the system keeps it: nothing to free).
 HANDLE libraryImage(const char* name, UINT type) {
     HINSTANCE library = win::resourceModule();
@@ -40,10 +36,10 @@ HANDLE libraryImage(const char* name, UINT type) {
 class Background {
 public:
     Background(kit::Dialog& d, COLORREF colour)
-        : brush_(win::brush::make({Value(), Value::integer(colour)})) {
-        win::setData(d.object(), win::WindowData::oBrush, brush_);
+        : brush_(win::solidBrush(colour)) {
+        win::window::useBrush(d.object(), brush_);
     }
-    ~Background() { kEnd(brush_); }
+    ~Background() { win::release(brush_); }
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
 

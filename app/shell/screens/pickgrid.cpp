@@ -5,17 +5,15 @@
 
 #include <algorithm>
 
-#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "grid/gridbase.h"
-#include "grid/griddata.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/core/tcontroldata.h"
-#include "source/base/twindowdata.h"
-#include "source/graphics/tfont.h"
+#include "source/core/controlface.h"
+#include "source/core/windowface.h"
+#include "source/graphics/brushes.h"
 
 namespace app::screens {
 
@@ -49,8 +47,8 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), 
             setup.columns[i].value = [weak, i] {
                 auto r = weak.lock();
                 if (!r || !r->grid.isObject()) return rt::Value::string("");
-                const rt::ArrayData* all = win::getData(r->grid, win::SBrowseData::aArray).arr();
-                int64_t at = win::getData(r->grid, win::SBrowseData::nAt).asInt64();
+                const rt::ArrayData* all = win::sbrowse::rows(r->grid);
+                int64_t at = win::sbrowse::at(r->grid);
                 if (!all || at < 1 || at > static_cast<int64_t>(all->size())) return rt::Value::string("");
                 const rt::ArrayData* row = all->items[static_cast<size_t>(at - 1)].arr();
                 return row && i < row->size() ? row->items[i] : rt::Value::string("");
@@ -72,28 +70,25 @@ PickGrid::PickGrid(win::kit::Dialog& d, PickSetup setup) : alias_(setup.alias), 
             take();
             return false;
         });
-        win::setData(grid_, win::WindowData::bLDblClick, block(take, "bLDblClick"));
+        win::window::onDoubleClick(grid_, block(take, "bLDblClick"));
     }
-    if (setup.moved) win::setData(grid_, win::ControlData::bChange, block(setup.moved, "bChange"));
+    if (setup.moved) win::control::onChange(grid_, block(setup.moved, "bChange"));
 }
 
 PickGrid::~PickGrid() {
     releaseGridHooks(grid_);
-    win::setData(grid_, win::WindowData::bLDblClick, rt::Value());
+    win::window::onDoubleClick(grid_, rt::Value());
     rows_->grid = rt::Value();
-    if (headerFont_.isObject()) win::sel::End(headerFont_);
+    if (headerFont_.isObject()) win::release(headerFont_);
 }
 
 // Every heading in a bold font of that height; the heading row grows to its characters + 1.
 void PickGrid::useHeaderFont(int height) {
-    headerFont_ = win::font::make({rt::Value::string("MS Sans Serif"), rt::Value::integer(0), rt::Value::integer(-height),
-                                   rt::Value::logical(false), rt::Value::logical(true)});
-    const rt::ArrayData* columns = win::getData(grid_, win::SBrowseData::aColumns).arr();
-    for (size_t i = 0; columns && i < columns->size(); ++i)
-        win::setData(columns->items[i], win::SColumnData::oFontHead, headerFont_);
+    headerFont_ = win::makeFont({.face = "MS Sans Serif", .height = -height, .bold = true});
+    const rt::ArrayData* columns = win::sbrowse::columns(grid_);
+    for (size_t i = 0; columns && i < columns->size(); ++i) win::sbrowse::setHeaderFont(columns->items[i], headerFont_);
     const int64_t needed = win::grid::fontMetrics(headerFont_).height + 1;
-    if (win::getData(grid_, win::SBrowseData::nHeightHead).asInt64() < needed)
-        win::setData(grid_, win::SBrowseData::nHeightHead, rt::Value::integer(needed));
+    if (win::sbrowse::headerHeight(grid_) < needed) win::sbrowse::setHeaderHeight(grid_, needed);
 }
 
 void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int current) {
@@ -103,16 +98,16 @@ void PickGrid::setRows(const std::vector<std::vector<std::string>>& rows, int cu
         for (const std::string& c : row) cells.push_back(rt::Value::string(c));
         all.push_back(rt::Value::array(std::move(cells)));
     }
-    app::sel::SetArray(grid_, {rt::Value::array(std::move(all))});
+    win::sbrowse::setRows(grid_, rt::Value::array(std::move(all)));
     if (!win::windowOf(grid_)) return;
-    win::sel::Reset(grid_);
-    for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) win::sel::GoDown(grid_);
-    win::sel::Refresh(grid_);
+    win::sbrowse::reset(grid_);
+    for (int i = 0; i < current && i + 1 < static_cast<int>(rows.size()); ++i) win::sbrowse::goDown(grid_);
+    win::sbrowse::refresh(grid_);
 }
 
 int PickGrid::row() const {
-    const rt::ArrayData* all = win::getData(grid_, win::SBrowseData::aArray).arr();
-    int64_t at = win::getData(grid_, win::SBrowseData::nAt).asInt64();
+    const rt::ArrayData* all = win::sbrowse::rows(grid_);
+    int64_t at = win::sbrowse::at(grid_);
     return all && at >= 1 && at <= static_cast<int64_t>(all->size()) ? static_cast<int>(at - 1) : -1;
 }
 
@@ -127,21 +122,21 @@ void PickGrid::goRecordRow(const std::vector<int64_t>& records, int row) const {
     Table t = Table::byAlias(alias_);
     if (!t.isOpen() || row < 0 || row >= static_cast<int>(records.size())) return;
     t.goTo(records[static_cast<size_t>(row)]);
-    if (win::windowOf(grid_)) app::sel::UpStable(grid_);
+    if (win::windowOf(grid_)) win::sbrowse::upStable(grid_);
 }
 
 void PickGrid::refresh() const {
     // The count again, the cursor kept on its row: the area's record, or the array's row.
     if (!alias_.empty()) {
-        win::sel::Reset(grid_);
-        if (win::windowOf(grid_)) app::sel::UpStable(grid_);
+        win::sbrowse::reset(grid_);
+        if (win::windowOf(grid_)) win::sbrowse::upStable(grid_);
         return;
     }
     const int at = row();
-    win::sel::Reset(grid_);
-    app::sel::GoTop(grid_);
-    for (int i = 0; i < at; ++i) win::sel::GoDown(grid_);
-    win::sel::Refresh(grid_);
+    win::sbrowse::reset(grid_);
+    win::sbrowse::goTop(grid_);
+    for (int i = 0; i < at; ++i) win::sbrowse::goDown(grid_);
+    win::sbrowse::refresh(grid_);
 }
 
 void PickGrid::focus() const {

@@ -10,13 +10,12 @@
 #include "app/shell/globals.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
-#include "app/shell/selectors.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
-#include "runtime/runtime.h"
-#include "runtime/selector.h"
 #include "runtime/tables/workarea.h"
-#include "source/base/selectors.h"
+#include "runtime/runtime.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 #include "grid/gridlib.h"
@@ -34,10 +33,6 @@ enum SearchId { kByLabel = 101, kBy, kDataLabel, kData, kFind = 201 };
 
 constexpr int64_t kGridText = 0, kGridPane = 15790320;
 constexpr int kSearchLength = 20;
-
-const rt::Selector kAddColumn("AddColumn"), kSetColor("SetColor"), kSetFocus("SetFocus"), kRefresh("Refresh"),
-    kGoTop("GoTop"), kResetBarPos("ResetBarPos"), kSetBlockLogicLen("_bLogicLen"), kSetKeyDown("_bKeyDown"),
-    kVScroll("oVScroll"), kSetPos("SetPos"), kUpStable("UpStable"), kColCount("nColCount"), kDelColumn("DelColumn");
 
 // The dialog's measures: the template's units as this dialog's pixels.
 int px(int units) { return units * 2; }
@@ -86,28 +81,28 @@ public:
         };
         d.onInit([&] {
             grid = makeGrid(d, form);
-            kSetKeyDown(grid, {rt::nativeBlock([take](rt::Frame& f) -> Value {
+            win::window::onKeyDown(grid, rt::nativeBlock([take](rt::Frame& f) -> Value {
                 if (f.arg(1).isNumber() && f.arg(1).asInt64() == VK_RETURN) take();
                 return Value();
-            })});
-            app::sel::assign_bLDblClick(grid, {rt::nativeBlock([take](rt::Frame&) -> Value {
+            }));
+            win::window::onDoubleClick(grid, rt::nativeBlock([take](rt::Frame&) -> Value {
                 take();
                 return Value();
-            })});
+            }));
             const int column = px(205) + form.extraWidth / 2, row = form.extraHeight / 3;
             d.add("BUTTON", "&Seleccionar", BS_PUSHBUTTON | WS_TABSTOP, {column - px(3), py(38) + row, px(42), py(13)}, kSelect)
                 .onAction(take);
             d.add("BUTTON", "&Buscar", BS_PUSHBUTTON | WS_TABSTOP, {column, py(63) + row, px(37), py(13)}, kSearch)
                 .onAction([&] {
                     runSearch(form);
-                    kUpStable.sendIf(grid);
-                    kRefresh.sendIf(grid, {Value::logical(false)});
-                    kSetFocus.sendIf(grid);
+                    win::sbrowse::upStable(grid);
+                    win::sbrowse::refresh(grid);
+                    win::window::focus(grid);
                 });
             d.add("BUTTON", "&Cancelar", BS_PUSHBUTTON | WS_TABSTOP, {column, py(88) + row, px(37), py(13)}, kCancel)
                 .cancel()
                 .onAction([&] { d.end(2); });
-            kSetFocus(grid);
+            win::window::focus(grid);
             return false;
         });
         d.runModal();
@@ -118,37 +113,29 @@ private:
     // The grid over the area at 3,3, one column per expression, in the pick-lists' style.
     static Value makeGrid(kit::Dialog& d, const RecordPickForm& form) {
         if (!pub::OFONTLBX.get().isObject()) rt::runtime().call("PICTLISTB");
-        std::vector<Value> args(29);
-        args[0] = Value::integer(py(3));
-        args[1] = Value::integer(px(3));
-        args[2] = Value::integer(px(195) + form.extraWidth / 2);
-        args[3] = Value::integer(py(118) + form.extraHeight / 2);
-        args[7] = d.object();
-        args[14] = pub::OFONTLBX.get();
-        args[19] = Value::string(rt::tables::current::alias());
-        args[20] = Value::logical(true);
-        Value grid = win::sel::New(win::newTSBrowse(), std::span<const Value>(args));
+        Value grid = win::makeSBrowse({.top = py(3),
+                                       .left = px(3),
+                                       .width = px(195) + form.extraWidth / 2,
+                                       .height = py(118) + form.extraHeight / 2,
+                                       .window = d.object(),
+                                       .font = pub::OFONTLBX.get(),
+                                       .alias = rt::tables::current::alias()});
         // The colours first: each column takes the grid's when it is made.
-        kSetColor.sendIf(grid, {Value::integer(kGridText), Value::integer(kGridPane)});
+        win::sbrowse::setColours(grid, kGridText, kGridPane);
         rt::runtime().call("PICTLISTB", {grid});
         // The grid made its own columns of the fields: the pick's replace them.
-        const int64_t own = kColCount.sendIf(grid).isNumber() ? kColCount(grid).asInt64() : 0;
-        for (size_t i = 0; i < form.expressions.size(); ++i) {
-            std::vector<Value> columnArgs(19);
-            columnArgs[0] = Value::string(form.titles[i]);
-            columnArgs[1] = rt::compileBlock(form.expressions[i]);
-            columnArgs[18] = grid;   // the column takes the grid's colours
-            kAddColumn(grid, {win::sel::New(win::newTSColumn(), std::span<const Value>(columnArgs))});
-        }
-        for (int64_t i = 0; i < own; ++i) kDelColumn(grid, {Value::integer(1)});
+        const int64_t own = win::sbrowse::columnCount(grid);
+        for (size_t i = 0; i < form.expressions.size(); ++i)
+            win::sbrowse::addColumn(grid, win::makeSColumn({.heading = form.titles[i],
+                                                            .data = rt::compileBlock(form.expressions[i]),
+                                                            .grid = grid}));   // the column takes the grid's colours
+        for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
         // The length is the order's key count whatever filter the area has.
-        kSetBlockLogicLen(grid, {rt::nativeBlock([](rt::Frame&) {
+        win::sbrowse::onLogicLength(grid, rt::nativeBlock([](rt::Frame&) {
             return Value::integer(rt::tables::current::orderKeyCount(rt::tables::current::KeyFilter::ScopesOnly));
-        })});
-        kResetBarPos.sendIf(grid);
-        Value bar = kVScroll.sendIf(grid);
-        if (bar.isObject()) kSetPos.sendIf(bar, {Value::integer(1)});
-        kRefresh.sendIf(grid, {Value::logical(false)});
+        }));
+        win::sbrowse::resetBar(grid);
+        win::sbrowse::refresh(grid);
         return grid;
     }
 };

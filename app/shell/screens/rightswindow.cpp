@@ -3,20 +3,19 @@
 // operator's form "Datos del Usuario".
 #include <windows.h>
 
+#include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "app/shell/rights.h"
 #include "app/shell/screens.h"
-#include "grid/griddata.h"
+#include "grid/sbrowseface.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "runtime/selector.h"
 #include "source/base/objdata.h"
-#include "source/base/resources.h"
-#include "source/base/twindowdata.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "grid/gridlib.h"
 #include "source/controls/tcombobox.h"
@@ -34,38 +33,27 @@ constexpr const char* kRadioTexts[] = {rt::uiText<u8"Menú &1">, rt::uiText<u8"M
                                        rt::uiText<u8"Menú &5">, rt::uiText<u8"Menú &2, área:">};
 constexpr const char* kAreas[] = {"Trabajadores", "Movimientos", "Definiciones"};
 
-const rt::Selector kNew_("New"), kReDefine("ReDefine"), kSetArray("SetArray"), kAddColumn("AddColumn"),
-    kRefresh("Refresh"), kGoTop("GoTop");
-
-Value send(const Value& o, const rt::Selector& sel, const std::vector<Value>& args) {
-    return sel.send(o, std::span<const Value>(args));
-}
-
-int64_t at(const Value& grid) { return win::getData(grid, win::SBrowseData::nAt).asInt64(); }
+int64_t at(const Value& grid) { return win::sbrowse::at(grid); }
 
 // A read-only column over element i of the grid's current array row; `back` colours its cells.
 Value column(const Value& grid, const char* heading, size_t i, int width, Value back = Value()) {
     Value data = rt::nativeBlock([grid, i](rt::Frame&) {
-        const rt::ArrayData* rows = win::getData(grid, win::SBrowseData::aArray).arr();
+        const rt::ArrayData* rows = win::sbrowse::rows(grid);
         int64_t n = at(grid);
         if (!rows || n < 1 || n > static_cast<int64_t>(rows->size())) return Value::string("");
         return rows->items[static_cast<size_t>(n - 1)].arr()->items[i];
     });
-    std::vector<Value> args(19);
-    args[0] = Value::string(heading), args[1] = data, args[5] = Value::integer(width), args[18] = grid;
-    if (!back.isNil()) args[3] = Value::array({Value(), back});
-    return send(win::newTSColumn(), kNew_, args);
+    return win::makeSColumn({.heading = heading, .data = data, .background = back, .width = width, .grid = grid});
 }
 
 // An array grid on template item `id`: double click and Enter run `pick`, a row change `moved`.
 Value arrayGrid(kit::Dialog& d, int id, std::function<void()> pick, std::function<void()> moved = {}) {
-    std::vector<Value> args(23);
-    args[0] = Value::integer(id);
-    args[2] = d.object();
-    args[9] = rt::nativeBlock([pick](rt::Frame&) { pick(); return Value(); });
-    if (moved) args[8] = rt::nativeBlock([moved](rt::Frame&) { moved(); return Value(); });
-    Value grid = send(win::newTSBrowse(), kReDefine, args);
-    win::setData(grid, win::WindowData::bKeyDown, rt::nativeBlock([pick](rt::Frame& f) {
+    Value grid = win::redefineSBrowse(
+        {.id = id,
+         .dialog = d.object(),
+         .change = moved ? rt::nativeBlock([moved](rt::Frame&) { moved(); return Value(); }) : Value(),
+         .doubleClick = rt::nativeBlock([pick](rt::Frame&) { pick(); return Value(); })});
+    win::window::onKeyDown(grid, rt::nativeBlock([pick](rt::Frame& f) {
         if (f.arg(1).asInt64() == VK_RETURN) pick();
         return Value();
     }));
@@ -74,8 +62,8 @@ Value arrayGrid(kit::Dialog& d, int id, std::function<void()> pick, std::functio
 }
 
 void fill(const Value& grid, std::vector<Value> rows) {
-    send(grid, kSetArray, {Value::array(std::move(rows))});
-    if (win::windowOf(grid)) send(grid, kRefresh, {});
+    win::sbrowse::setRows(grid, Value::array(std::move(rows)));
+    if (win::windowOf(grid)) win::sbrowse::refresh(grid);
 }
 
 class RightsWindow : public app::RightsScreen {
@@ -125,21 +113,21 @@ public:
             int64_t n = at(items);
             if (n >= 1 && s.toggle(static_cast<size_t>(n - 1))) showItems();
         });
-        send(operators, kAddColumn, {column(operators, "Usuario", 0, 190)});
-        send(operators, kAddColumn, {column(operators, "Path", 1, 70)});
+        win::sbrowse::addColumn(operators, column(operators, "Usuario", 0, 190));
+        win::sbrowse::addColumn(operators, column(operators, "Path", 1, 70));
         // A row is drawn on the colour of its right; a row without one on the grid's own.
         Value rowBack = rt::nativeBlock([&](rt::Frame&) {
-            const rt::ArrayData* rows = win::getData(items, win::SBrowseData::aArray).arr();
+            const rt::ArrayData* rows = win::sbrowse::rows(items);
             int64_t n = at(items);
             const std::string right = rows && n >= 1 && n <= static_cast<int64_t>(rows->size())
                                           ? rows->items[static_cast<size_t>(n - 1)].arr()->items[1].str()
                                           : std::string();
             if (right == "Si") return Value::integer(kAllowedBack);
             if (right == "No") return Value::integer(kDeniedBack);
-            return win::getData(items, win::WindowData::nClrPane);
+            return win::window::paneColour(items);
         });
-        send(items, kAddColumn, {column(items, "Actividad", 0, 216, rowBack)});
-        send(items, kAddColumn, {column(items, "Perm", 1, 40, rowBack)});
+        win::sbrowse::addColumn(items, column(items, "Actividad", 0, 216, rowBack));
+        win::sbrowse::addColumn(items, column(items, "Perm", 1, 40, rowBack));
         showOperators();
         followOperator();
         for (int id = kFirstRadio; id <= kLastRadio; ++id)
@@ -147,18 +135,14 @@ public:
                 option = id - kFirstRadio + 1;
                 view();
             });
-        std::vector<Value> areas;
-        for (const char* a : kAreas) areas.push_back(Value::string(a));
-        std::vector<Value> comboArgs(7);
-        comboArgs[0] = Value::integer(kCombo);
-        comboArgs[1] = rt::nativeBlock([&](rt::Frame& f) {
-            if (f.count() >= 1 && !f.arg(1).isNil()) chosenArea = f.arg(1);
-            return chosenArea;
-        });
-        comboArgs[2] = Value::array(std::move(areas));
-        comboArgs[3] = d.object();
-        comboArgs[6] = rt::nativeBlock([&](rt::Frame&) { view(); return Value(); });
-        combo = send(win::tcombobox::bare(), kReDefine, comboArgs);
+        combo = win::redefineComboBox({.id = kCombo,
+                                       .value = rt::nativeBlock([&](rt::Frame& f) {
+                                           if (f.count() >= 1 && !f.arg(1).isNil()) chosenArea = f.arg(1);
+                                           return chosenArea;
+                                       }),
+                                       .items = {std::begin(kAreas), std::end(kAreas)},
+                                       .dialog = d.object(),
+                                       .change = rt::nativeBlock([&](rt::Frame&) { view(); return Value(); })});
         d.adopt(combo);
         d.item(kNew).onAction([&] { editOperator(true); });
         d.item(kModify).onAction([&] { editOperator(false); });

@@ -3,17 +3,13 @@
 
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
-#include "app/shell/selectors.h"
 #include "app/shell/table.h"
-#include "grid/griddata.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/runtime.h"
-#include "runtime/selector.h"
-#include "source/base/objdata.h"
-#include "source/base/selectors.h"
-#include "source/core/tcontroldata.h"
-#include "grid/gridlib.h"
+#include "source/core/controlface.h"
+#include "source/core/windowface.h"
 
 namespace app::screens {
 
@@ -24,20 +20,16 @@ using rt::Value;
 
 constexpr int kLineStyle = 3;
 
-const rt::Selector kFocusText("_nClrFocuFore"), kFocusBack("_nClrFocuBack"), kSelectedText("_nClrSeleFore"),
-    kSelectedBack("_nClrSeleBack"), kHeaderText("_nClrHeadFore"), kHeaderBack("_nClrHeadBack");
-
 // The screen's looks over the house style, before the columns take the grid's colours.
 void applyLooks(const Value& grid, const GridLooks& looks) {
-    auto both = [&](const std::optional<ColourPair>& p, const rt::Selector& text, const rt::Selector& back) {
-        if (!p) return;
-        text(grid, {Value::integer(p->text)});
-        back(grid, {Value::integer(p->back)});
+    using Setter = void (*)(const Value&, int64_t, int64_t);
+    auto both = [&](const std::optional<ColourPair>& p, Setter set) {
+        if (p) set(grid, p->text, p->back);
     };
-    if (looks.rows) win::sel::SetColor(grid, {Value::integer(looks.rows->text), Value::integer(looks.rows->back)});
-    both(looks.focused, kFocusText, kFocusBack);
-    both(looks.selected, kSelectedText, kSelectedBack);
-    both(looks.header, kHeaderText, kHeaderBack);
+    both(looks.rows, win::sbrowse::setColours);
+    both(looks.focused, win::sbrowse::setFocusedColours);
+    both(looks.selected, win::sbrowse::setSelectedColours);
+    both(looks.header, win::sbrowse::setHeaderColours);
 }
 
 }  // namespace screengrid_local
@@ -59,13 +51,7 @@ std::function<rt::Value()> trimmedFieldOf(const std::string& alias, const std::s
 rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, const std::vector<GridColumn>& columns,
                        bool cells, const GridLooks& looks) {
     using namespace screengrid_local;
-    std::vector<Value> args(23);
-    args[0] = Value::integer(id);
-    args[2] = d.object();
-    args[16] = Value::string(alias);
-    args[19] = Value::logical(cells);
-    args[22] = Value::integer(kLineStyle);
-    Value grid = app::sel::ReDefine(win::newTSBrowse(), std::span<const Value>(args));
+    Value grid = win::redefineSBrowse({.id = id, .dialog = d.object(), .alias = alias, .cells = cells, .lineStyle = kLineStyle});
     // The house style first: each column takes the grid's colours when it is made.
     callIfDefined("PICTLISTB", {grid});
     applyLooks(grid, looks);
@@ -78,28 +64,25 @@ rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, co
                 return value();
             },
             "bData");
-        std::vector<Value> colArgs(19);
-        colArgs[0] = Value::string(c.heading);
-        colArgs[1] = block;
-        colArgs[7] = Value::logical(static_cast<bool>(write));
-        colArgs[18] = grid;
-        Value column = win::sel::New(win::newTSColumn(), std::span<const Value>(colArgs));
-        if (c.width > 0) win::setData(column, win::SColumnData::nWidth, Value::integer(c.width));
-        app::sel::AddColumn(grid, {column});
+        win::sbrowse::addColumn(grid, win::makeSColumn({.heading = c.heading,
+                                                        .data = block,
+                                                        .width = c.width,
+                                                        .editable = static_cast<bool>(write),
+                                                        .grid = grid}));
     }
     return grid;
 }
 
 void onGridKeys(const rt::Value& grid, std::function<bool(int64_t key)> keys) {
     using namespace screengrid_local;
-    win::setData(grid, win::SBrowseData::bUserKeys, rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
-                                                    "bUserKeys"));
+    win::sbrowse::onUserKeys(grid, rt::nativeBlock([keys](rt::Frame& f) { return Value::logical(keys(f.arg(1).asInt64())); },
+                                                   "bUserKeys"));
 }
 
 void releaseGridHooks(const rt::Value& grid) {
     using namespace screengrid_local;
-    win::setData(grid, win::SBrowseData::bUserKeys, Value());
-    win::setData(grid, win::ControlData::bChange, Value());
+    win::sbrowse::onUserKeys(grid, Value());
+    win::control::onChange(grid, Value());
 }
 
 void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act) {
@@ -110,8 +93,8 @@ void listButtons(win::kit::Dialog& d, const std::function<void(char mode)>& act)
 }
 
 void refreshGrid(const rt::Value& grid) {
-    win::sel::Reset(grid);
-    win::sel::Refresh(grid);
+    win::sbrowse::reset(grid);
+    win::sbrowse::refresh(grid);
 }
 
 }  // namespace app::screens

@@ -7,16 +7,16 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
-#include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "app/shell/usertables.h"
+#include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
-#include "source/base/objdata.h"
-#include "source/core/tcontroldata.h"
+#include "source/core/controlface.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -65,10 +65,10 @@ public:
             setText(d, 302, t.isOpen() && !t.eof() ? t.text("DESCRIP") : std::string());
             std::string key = code;
             key.resize(5, ' ');
-            app::sel::SetFilter(fields, {Value::string("CODTABLA"), Value::string(key), Value::string(key)});
+            win::sbrowse::setFilter(fields, "CODTABLA", Value::string(key), Value::string(key));
             refreshGrid(fields);
         };
-        win::setData(codes, win::ControlData::bChange, rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
+        win::control::onChange(codes, rt::nativeBlock([&](rt::Frame&) { show(); return Value(); }, "bChange"));
         auto act = [&](char mode) {
             l.act(mode);
             refreshGrid(codes);
@@ -167,7 +167,7 @@ public:
         };
         auto append = [&] {
             r.append();
-            app::sel::GoBottom(grid);
+            win::sbrowse::goBottom(grid);
             refresh();
         };
         auto remove = [&] {

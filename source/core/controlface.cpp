@@ -1,0 +1,12 @@
+// The screens' face of TControl's blocks: each a write of the control's data.
+#include "source/core/controlface.h"
+
+#include "source/base/objdata.h"
+#include "source/core/tcontroldata.h"
+
+namespace win::control {
+
+void onChange(const rt::Value& control, const rt::Value& block) { setData(control, ControlData::bChange, block); }
+void setSetGet(const rt::Value& control, const rt::Value& block) { setData(control, ControlData::bSetGet, block); }
+
+}  // namespace win::control

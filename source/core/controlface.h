@@ -1,0 +1,16 @@
+// TControl's blocks as the application's screens give them: typed calls instead of writing
+// the control's data by hand.
+#pragma once
+
+#include "runtime/value.h"
+
+namespace win::control {
+
+// bChange: run when the control's value changes (a combo box's choice, a folder's page); nil
+// takes it back.
+void onChange(const rt::Value& control, const rt::Value& block);
+// bSetGet: the block the control reads and writes its value through; nil takes it back (a
+// block that holds the screen's locals, once the dialog is over).
+void setSetGet(const rt::Value& control, const rt::Value& block);
+
+}  // namespace win::control
