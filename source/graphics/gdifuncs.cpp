@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "source/base/gdiargs.h"
 #include "source/base/restrack.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/printing.h"

@@ -8,6 +8,7 @@
 #include "runtime/lib/colorcode.h"
 #include "runtime/lib/logfile.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/base/restrack.h"
@@ -251,5 +252,15 @@ rt::Value brush::make(NewArgs newArgs) { return newObjectOf("TBrush", newArgs); 
 rt::Value pen::make(NewArgs newArgs) { return newObjectOf("TPen", newArgs); }
 
 rt::Value trect::make(NewArgs newArgs) { return newObjectOf("TRect", newArgs); }
+
+// New(cStyle, nRGBColor, cBmpFile, cBmpRes, hBitmap)
+Value brushFromResource(const std::string& name) { return brush::make({Value(), Value(), Value(), Value::string(name)}); }
+Value brushFromFile(const std::string& path) { return brush::make({Value(), Value(), Value::string(path)}); }
+Value solidBrush(int64_t colour) { return brush::make({Value(), Value::integer(colour)}); }
+
+void release(const Value& object) {
+    static const rt::Selector kEnd("End");
+    kEnd(object);
+}
 
 }  // namespace win

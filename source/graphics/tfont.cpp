@@ -309,6 +309,15 @@ std::string font::faceName(const rt::Value& font) {
 }
 int64_t font::inputHeight(const rt::Value& font) { return getData(font, FontData::nInpHeight).asInt64(); }
 
+// New(cFaceName, nWidth, nHeight, lFromUser, lBold, nEscapement, nOrientation, nWeight, lItalic,
+// lUnderline): a flag left out when off, as a call that does not give it.
+Value makeFont(const FontOptions& o) {
+    auto flagOrNil = [](bool on) { return on ? Value::logical(true) : Value(); };
+    if (!o.underline && !o.bold) return font::make({Value::string(o.face), Value::integer(0), Value::integer(o.height)});
+    return font::make({Value::string(o.face), Value::integer(0), Value::integer(o.height), Value(), flagOrNil(o.bold), Value(),
+                       Value(), Value(), Value(), flagOrNil(o.underline)});
+}
+
 void registerTFont() {
     using namespace tfont_local;
     rt::ClassBuilder b("TFont");

@@ -24,3 +24,17 @@ std::string faceName(const rt::Value& font);
 int64_t inputHeight(const rt::Value& font);
 
 }  // namespace win::font
+
+namespace win {
+
+// What TFont's New takes, by name, as the screens ask for a font: the face, the height in
+// logical units (negative: the character's height), bold and underlined.
+struct FontOptions {
+    std::string face = {};
+    int height = 0;
+    bool bold = false;
+    bool underline = false;
+};
+rt::Value makeFont(const FontOptions& options);
+
+}  // namespace win

@@ -10,7 +10,7 @@
 #include "runtime/lib/uitext.h"
 #include "source/base/msgbox.h"
 #include "source/core/windowface.h"
-#include "source/graphics/brushes.h"
+#include "source/graphics/tbrush.h"
 #include "source/kit/dialog.h"
 
 namespace app::payroll {

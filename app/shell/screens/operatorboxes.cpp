@@ -8,7 +8,7 @@
 #include "app/shell/screens.h"
 #include "runtime/runtime.h"
 #include "source/core/windowface.h"
-#include "source/graphics/brushes.h"
+
 #include "source/kit/dialog.h"
 #include "source/graphics/tbrush.h"
 

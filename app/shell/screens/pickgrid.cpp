@@ -13,7 +13,8 @@
 #include "source/base/objdata.h"
 #include "source/core/controlface.h"
 #include "source/core/windowface.h"
-#include "source/graphics/brushes.h"
+#include "source/graphics/tbrush.h"
+#include "source/graphics/tfont.h"
 
 namespace app::screens {
 
