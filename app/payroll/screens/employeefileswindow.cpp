@@ -28,11 +28,7 @@
 #include "source/core/windowface.h"
 #include "source/handles.h"
 #include "source/kit/dialog.h"
-#include "grid/gridlib.h"
-#include "source/controls/ticon.h"
 #include "source/core/tmdichild.h"
-#include "source/controls/tsay.h"
-#include "source/controls/tcombobox.h"
 
 namespace app::payroll {
 

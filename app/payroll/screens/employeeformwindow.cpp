@@ -33,11 +33,6 @@
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
-#include "grid/gridlib.h"
-#include "source/controls/tget.h"
-#include "source/controls/tfolder.h"
-#include "source/controls/tcombobox.h"
-#include "source/controls/tbitmap.h"
 
 namespace app::payroll {
 

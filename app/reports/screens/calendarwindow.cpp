@@ -17,7 +17,6 @@
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/gdi.h"
-#include "source/controls/tcalendar.h"
 
 namespace app::reports {
 

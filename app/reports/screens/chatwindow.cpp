@@ -24,8 +24,6 @@
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/menus/tmenu.h"
-#include "grid/gridlib.h"
-#include "source/controls/ticon.h"
 #include "source/core/tmdichild.h"
 #include "source/bars/tmsgbar.h"
 #include "source/chat/tchatter.h"

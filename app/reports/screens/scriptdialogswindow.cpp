@@ -29,9 +29,6 @@
 #include "source/controls/controlfaces.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
-#include "source/controls/tget.h"
-#include "source/browses/tcbrowse.h"
-#include "source/browses/tccolumn.h"
 
 namespace app::reports {
 

@@ -15,8 +15,6 @@
 #include "source/base/objdata.h"
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
-#include "source/controls/tsay.h"
-#include "source/controls/tmeter.h"
 
 namespace app {
 

@@ -10,7 +10,6 @@
 #include "source/controls/controlfaces.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
-#include "source/controls/tfolder.h"
 
 namespace app {
 

@@ -15,7 +15,6 @@
 #include "source/core/controlface.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
-#include "grid/gridlib.h"
 
 namespace app {
 

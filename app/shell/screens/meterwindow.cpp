@@ -18,9 +18,6 @@
 #include "source/core/windowface.h"
 #include "source/core/windowmakers.h"
 #include "source/kit/dialog.h"
-#include "source/core/tdialog.h"
-#include "source/controls/tsay.h"
-#include "source/controls/tmeter.h"
 
 namespace app {
 

@@ -10,7 +10,6 @@
 #include "source/core/windowface.h"
 
 #include "source/kit/dialog.h"
-#include "source/graphics/tbrush.h"
 
 namespace {
 namespace operatorboxes_local {

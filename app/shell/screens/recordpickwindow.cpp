@@ -18,7 +18,6 @@
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
-#include "grid/gridlib.h"
 
 namespace app {
 

@@ -17,8 +17,6 @@
 #include "source/controls/controlfaces.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
-#include "grid/gridlib.h"
-#include "source/controls/tcombobox.h"
 
 namespace {
 namespace rightswindow_local {
