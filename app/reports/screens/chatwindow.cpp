@@ -62,13 +62,11 @@ void toggle(const Shared& w) {
 // A new value for one of the control's texts, asked with MSGGET; the channel is joined again.
 void askText(const Shared& w, const char* title, const char* prompt, const rt::Selector& get, const rt::Selector& set) {
     Value value = get(w->chatter);
-    const Value shown = Value::string(value.isString() ? value.str() : std::string());
-    // The dialog edits a copy: the channel is joined again with the text it had.
-    Value edited = shown;
+    Value edited = Value::string(value.isString() ? value.str() : std::string());
     if (!win::msgGet(title, prompt, edited)) return;
     const bool active = kLActive(w->chatter).asLogical();
     if (active) win::deactivateChatter(w->chatter);
-    set(w->chatter, {shown});
+    set(w->chatter, {edited});
     if (active) win::activateChatter(w->chatter);
 }
 
