@@ -12,9 +12,6 @@ struct BrowseHooks {
     // The one-call browser over a table object (XBROWSE): a modal dialog; answers the browse.
     // Lent by browses/.
     rt::Value (*browseTable)(const rt::Value& table, const rt::Value& title, bool sortable) = nullptr;
-    // An array of values as a save string (ASAVE) and back (AREAD). Lent by core/.
-    rt::Value (*saveArray)(const rt::Value& values) = nullptr;
-    rt::Value (*readArray)(const rt::Value& saved) = nullptr;
     // A tree of the rows' keys, one level per key block (SUMMARYDATAASTREE). Lent by controls/.
     rt::Value (*summaryTree)(const rt::Value& skip, const rt::Value& stop, const rt::Value& keyBlocks,
                              const rt::Value& cargo) = nullptr;

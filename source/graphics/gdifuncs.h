@@ -78,7 +78,7 @@ struct FontSpec {
 // The font list of CREATEFONT {height, width, ..., face name} (missing items 0, false, "").
 FontSpec fontSpecOf(const rt::Value& list);
 // CREATEFONT's work: a new font, registered with the resource tracker.
-HFONT newFont(const FontSpec& spec);
+HFONT newFont(const FontSpec& font);
 // What GETFONTINFO tells of a font, measured on the active window.
 struct FontInfo {
     int height = 0, averageWidth = 0;
