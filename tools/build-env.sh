@@ -52,6 +52,9 @@ APT_OPTIONAL+=(unrtf)
 APT_OPTIONAL+=(python3-openpyxl python3-pil gnumeric)
 # The type library compiler of the test ActiveX control (tools/activexcontrol).
 APT_REQUIRED+=(mingw-w64-tools)
+# The help file is compiled with chmcmd and read back with extract_chmLib; the pictures are made
+# from the Tango icon set; the formula bench runs Lua beside our own.
+APT_REQUIRED+=(fp-utils libchm-bin tango-icon-theme lua5.4)
 
 log() { printf '== %s\n' "$*" >&2; }
 
