@@ -67,11 +67,12 @@ const std::vector<DemoConcept>& demoConcepts() {
         {"A27", "Bono de cumplimiento trimestral", "", "ACUMULAE('A01', DFECINIPER-90, DFECINIPER-1)*0.01"},
         {"A28", "Auxilio de conectividad", "SITVIVE=='S' .AND. SUELDO<=2*S_MINIMO", "SUB_TRANS/30*CON_P01"},
 
-        {"D01", "Aporte salud empleado", "", "CON_P04*APTREPS/100"},
-        {"D02", "Aporte pension empleado", "PENSFDO<>'S'", "CON_P04*APTRPNS/100"},
-        {"D03", "Fondo de solidaridad pensional", "SUELDO>=4*S_MINIMO", "CON_P04*APTRFDO/100"},
+        {"D01", "Aporte salud empleado", "", "CON_P04*APTREPS"},
+        {"D02", "Aporte pension empleado", "PENSFDO<>'S'", "CON_P04*APTRPNS"},
+        {"D03", "Fondo de solidaridad pensional", "SUELDO>=4*S_MINIMO", "CON_P04*APTRFDO"},
         {"D04", "Retencion en la fuente", "CON_P06>95",
-         "(CON_P06-95)*TABLA('RETFT', CON_P06, 'PORC')/100*VALOR_UVT/2"},
+         "((CON_P06-TABLA('RETFT', CON_P06, 'BASICO'))*TABLA('RETFT', CON_P06, 'PORCENTAJE')+"
+         "TABLA('RETFT', CON_P06, 'VALOR'))*VALOR_UVT/2"},
         {"D05", "Abono a anticipo de la empresa", "PRESTAMO>0", "ACTUAL('ROUND(SUELDO*0.05,0)', 'PRESTAMO')"},
         {"D06", "Cuota de prestamos", "", "ACTUALPRM()"},
         {"D07", "Aporte voluntario a pension", "APORTVOL>0", "APORTVOL/2"},
@@ -88,15 +89,15 @@ const std::vector<DemoConcept>& demoConcepts() {
 
         {"H01", "Neto a pagar", "", "TOTAL(DFECINIPER, DFECFINPER)"},
         {"H02", "Total devengado", "", "CON_P05+CON_A02+CON_A28"},
-        {"H03", "Aporte salud empleador", "SUELDO>=10*S_MINIMO", "CON_P04*APPAEPS/100"},
-        {"H04", "Aporte pension empleador", "PENSFDO<>'S'", "CON_P04*APPAPNS/100"},
-        {"H05", "Riesgos profesionales", "", "CON_P04*APPAARP/100"},
-        {"H06", "Caja de compensacion", "", "CON_P04*APPACJAC/100"},
-        {"H07", "Aporte ICBF", "SUELDO>=10*S_MINIMO", "CON_P04*APPAICBF/100"},
-        {"H08", "Aporte SENA", "SUELDO>=10*S_MINIMO", "CON_P04*APPASEN/100"},
+        {"H03", "Aporte salud empleador", "SUELDO>=10*S_MINIMO", "CON_P04*APPAEPS"},
+        {"H04", "Aporte pension empleador", "PENSFDO<>'S'", "CON_P04*APPAPNS"},
+        {"H05", "Riesgos profesionales", "", "CON_P04*APPAARP"},
+        {"H06", "Caja de compensacion", "", "CON_P04*APPACJAC"},
+        {"H07", "Aporte ICBF", "SUELDO>=10*S_MINIMO", "CON_P04*APPAICBF"},
+        {"H08", "Aporte SENA", "SUELDO>=10*S_MINIMO", "CON_P04*APPASEN"},
         {"H09", "Provision de cesantias", "", "(CON_P04+CON_A02)*8.33/100"},
         {"H10", "Dias trabajados", "", "CON_P01-VAR1", {"Dias no trabajados"}},
-        {"H11", "Provision intereses de cesantias", "", "CON_H09*INT_CESANT/100"},
+        {"H11", "Provision intereses de cesantias", "", "CON_H09*INT_CESANT*12"},
         {"H12", "Provision de prima", "", "(CON_P04+CON_A02)*8.33/100"},
         {"H13", "Provision de vacaciones", "", "CON_P04*4.17/100"},
         {"H14", "Devengado en la quincena anterior", "", "SUMPREVPER('A01+A02+A10+A11')"},
@@ -115,29 +116,32 @@ struct Constant {
     const char* value;
 };
 
-// The constants the formulas and the settlements read (amounts of a recent year).
+// The constants the formulas and the settlements read (amounts of a recent year); rates as
+// fractions, the severance interest as its monthly rate.
 const std::vector<Constant>& demoConstants() {
     static const std::vector<Constant> c{
         {"S_MINIMO", "SALARIO MINIMO MENSUAL", "N", "1423500"},
         {"SUB_TRANS", "AUXILIO DE TRANSPORTE MENSUAL", "N", "200000"},
         {"VALOR_UVT", "VALOR DE LA UNIDAD DE VALOR TRIBUTARIO", "N", "49799"},
-        {"INT_CESANT", "TASA DE INTERESES DE CESANTIAS", "N", "12"},
-        {"APPAARP", "RIESGOS PROFESIONALES EMPLEADOR %", "N", "0.522"},
-        {"APPACJAC", "CAJA DE COMPENSACION EMPLEADOR %", "N", "4"},
-        {"APPAEPS", "SALUD EMPLEADOR %", "N", "8.5"},
-        {"APPAICBF", "ICBF EMPLEADOR %", "N", "3"},
-        {"APPAPNS", "PENSION EMPLEADOR %", "N", "12"},
-        {"APPASEN", "SENA EMPLEADOR %", "N", "2"},
-        {"APTREPS", "SALUD EMPLEADO %", "N", "4"},
-        {"APTRFDO", "FONDO DE SOLIDARIDAD EMPLEADO %", "N", "1"},
-        {"APTRPNS", "PENSION EMPLEADO %", "N", "4"},
+        {"INT_CESANT", "TASA MENSUAL DE INTERESES DE CESANTIAS", "N", "0.01"},
+        {"APPAARP", "RIESGOS PROFESIONALES EMPLEADOR (FRACCION)", "N", "0.00522"},
+        {"APPACJAC", "CAJA DE COMPENSACION EMPLEADOR (FRACCION)", "N", "0.04"},
+        {"APPAEPS", "SALUD EMPLEADOR (FRACCION)", "N", "0.085"},
+        {"APPAICBF", "ICBF EMPLEADOR (FRACCION)", "N", "0.03"},
+        {"APPAPNS", "PENSION EMPLEADOR (FRACCION)", "N", "0.12"},
+        {"APPASEN", "SENA EMPLEADOR (FRACCION)", "N", "0.02"},
+        {"APTREPS", "SALUD EMPLEADO (FRACCION)", "N", "0.04"},
+        {"APTRFDO", "FONDO DE SOLIDARIDAD EMPLEADO (FRACCION)", "N", "0.01"},
+        {"APTRPNS", "PENSION EMPLEADO (FRACCION)", "N", "0.04"},
         {"HORAS_MES", "HORAS LABORALES DEL MES", "N", "240"},
         {"CIUDAD_NOM", "CIUDAD DE PAGO", "C", "BOGOTA"}};
     return c;
 }
 
-// Withholding brackets in tax units: from, percentage.
-constexpr double kBrackets[][2] = {{0, 0}, {95, 19}, {150, 28}, {360, 33}, {640, 35}, {945, 37}, {2300, 39}};
+// Withholding brackets in tax units: from, rate (a fraction of the units above it), units due
+// below it; the columns BASICO, PORCENTAJE and VALOR the settlement's withholding reads.
+constexpr double kBrackets[][3] = {{0, 0, 0},        {95, 0.19, 0},     {150, 0.28, 10},  {360, 0.33, 69},
+                                   {640, 0.35, 162}, {945, 0.37, 268}, {2300, 0.39, 770}};
 
 bool fail(std::string& error, const std::string& what) {
     error = "no se pudo " + what;
@@ -339,7 +343,7 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
         }))
         return false;
     if (!fillTable(folder, "NMRTABLA.DBF", error, [] {
-            for (const char* field : {"DESDE", "PORC"}) {
+            for (const char* field : {"BASICO", "PORCENTAJE", "VALOR"}) {
                 Table::current().appendAlone();
                 putField("CODTABLA", text("RETFT"));
                 putField("CAMPO", text(field));
@@ -349,14 +353,16 @@ bool writeWithholdingTable(const std::string& folder, std::string& error) {
         }))
         return false;
     std::string file = folder + "NMVRETFT.TBL";
-    Table::create(file, Value::array({Value::array({text("DESDE"), text("N"), Value::integer(10), Value::integer(2)}),
-                                      Value::array({text("PORC"), text("N"), Value::integer(10), Value::integer(2)})}));
+    Table::create(file, Value::array({Value::array({text("BASICO"), text("N"), Value::integer(10), Value::integer(2)}),
+                                      Value::array({text("PORCENTAJE"), text("N"), Value::integer(10), Value::integer(2)}),
+                                      Value::array({text("VALOR"), text("N"), Value::integer(10), Value::integer(2)})}));
     ScopedTable t(file, "DEMOTBL", false);
     if (!t.open()) return fail(error, "crear " + file);
     for (const auto& b : kBrackets) {
         Table::current().appendAlone();
-        putField("DESDE", money(b[0]));
-        putField("PORC", money(b[1]));
+        putField("BASICO", money(b[0]));
+        putField("PORCENTAJE", money(b[1]));
+        putField("VALOR", money(b[2]));
     }
     return true;
 }

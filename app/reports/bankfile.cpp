@@ -123,6 +123,18 @@ bool openTables(BankRun& run) {
 
 void declare(const char* name, Value v) { rt::runtime().memvars.declarePrivate(name, std::move(v)); }
 
+// The privates one generation declares, released when it ends: a second "&Generar" in the same
+// dialog declares them afresh instead of finding the first run's closed file and its flags.
+class GenerationPrivates {
+public:
+    GenerationPrivates() : mark_(rt::runtime().memvars.privateMark()) {}
+    ~GenerationPrivates() { rt::runtime().memvars.popTo(mark_); }
+    GenerationPrivates(const GenerationPrivates&) = delete;
+    GenerationPrivates& operator=(const GenerationPrivates&) = delete;
+private:
+    size_t mark_;
+};
+
 }  // namespace
 
 std::string bankFileFolder(const std::string& drive) {
@@ -134,6 +146,7 @@ std::string bankFileFolder(const std::string& drive) {
 }
 
 bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
+    GenerationPrivates privates;
     BankRun run;
     if (!openTables(run)) {
         alert(rt::uiText<u8"No se pudieron abrir las tablas de la empresa.">, {kAccept}, kAttention);

@@ -11,6 +11,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "runtime/error.h"
+#include "runtime/library.h"
 #include "runtime/lib/uitext.h"
 #include "tests/app/demo_fixture.h"
 
@@ -92,6 +93,23 @@ TEST_F(BankFileTest, AnOnlyWorkerSeesTheLastWorkerFlagOnItsOnlyCall) {
     worker("A1", "PEREZ", "20200101", "A", "D", "BANCO DEMO", "111");
     ASSERT_TRUE(generate(rt::uiText<u8"Código">).asLogical());
     EXPECT_EQ(readFile(written()), "HBANCO DEMO|900123|N\r\nDA1|111\r\nT");
+}
+
+// "&Generar" pressed twice in one dialog: both generations run in the dialog's frame.
+Value generateTwiceInOneFrame(rt::Frame&) {
+    app::reports::BankFileRequest request;
+    request.fileName = kBankFile;
+    bool first = app::reports::writeBankFile(request, nullptr);
+    bool second = app::reports::writeBankFile(request, nullptr);
+    return Value::logical(first && second);
+}
+
+TEST_F(BankFileTest, ASecondGenerationInTheSameDialogWritesTheWholeFileAgain) {
+    static constexpr rt::NamedFunction kTwice[] = {{"BANKFILE_TEST_TWICE", generateTwiceInOneFrame}};
+    rt::defineApplication(kTwice);
+    for (int i = 0; i < 2; ++i) port().answer(1);   // "Proceso finalizado con éxito", each time
+    ASSERT_TRUE(call("BANKFILE_TEST_TWICE").asLogical());
+    EXPECT_EQ(readFile(written()), "HBANCO DEMO|900123|N\r\nDA1|111\r\nDB2|222\r\nT");
 }
 
 TEST_F(BankFileTest, NothingToWriteIsToldAndNoFileIsMade) {
