@@ -2,13 +2,34 @@
 // answering through command().
 #include "app/winport/popupdialog.h"
 
+#include <algorithm>
+
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace app::winport {
 
+namespace {
+
+// The client width the caption needs to show `title` whole: its text in the caption font, the
+// close button, a small icon's place and a margin.
+int widthForTitle(const std::string& title) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+    win::gdi::Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    win::gdi::WindowContext dc(nullptr);
+    win::gdi::Selection selected(dc, font.get());
+    std::wstring wide = win::wideFromAnsi(title);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx + GetSystemMetrics(SM_CXSIZE) + GetSystemMetrics(SM_CXSMICON) + 16;
+}
+
+}  // namespace
+
 PopupDialog::PopupDialog(std::string title, int clientWidth, int clientHeight)
-    : title_(std::move(title)), width_(clientWidth), height_(clientHeight) {}
+    : title_(std::move(title)), width_(std::max(clientWidth, widthForTitle(title_))), height_(clientHeight) {}
 
 int PopupDialog::run(int closed) {
     win::kit::Dialog d = win::kit::Dialog::inMemory(title_, width_, height_);
@@ -40,7 +61,8 @@ void PopupDialog::finish(int result) {
 }
 
 void PopupDialog::setClientSize(int w, int h) {
-    width_ = w;
+    width_ = std::max(w, widthForTitle(title_));
+    w = width_;
     height_ = h;
     dialog_->setClientSize(w, h);
 }

@@ -147,7 +147,7 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     EXPECT_EQ(frame, (std::vector<COLORREF>{light, light, shadow, shadow}));
     EXPECT_EQ(place.left, 230);
     EXPECT_EQ(place.top, 367);
-    EXPECT_EQ(place.right - place.left, 327);
+    EXPECT_EQ(place.right - place.left, 352);   // the whole title shows
     EXPECT_GT(colours, 3);
 }
 

@@ -21,8 +21,8 @@ constexpr int kPasswordLength = 10;
 // "&Ingresar": yellow (57825) on brick red (4605650), the caption white under the mouse.
 const kit::ButtonLook kEnterLook{
     .normal = "", .pressed = "", .text = 57825, .textOver = RGB(255, 255, 255), .face = 4605650};
-// Where the dialog stands and its size, in screen pixels.
-constexpr RECT kPlace{230, 367, 557, 470};
+// Where the dialog stands and its size, in screen pixels: wide enough for the whole title.
+constexpr RECT kPlace{230, 367, 582, 470};
 
 // The raised double frame round the dialog's face.
 void paintDoubleFrame(HDC dc, HWND dialog) {
