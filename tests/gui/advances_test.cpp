@@ -66,13 +66,17 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
             clickButton(GetDlgItem(form, 415));
         })
         .waitUntil([&] { return !IsWindow(form) && !shownRows(GetDlgItem(list, 110)).empty(); })
+        // The header's colour as the display shows it, sampled until it does.
+        .waitUntil([&] {
+            RECT r{};
+            GetWindowRect(GetDlgItem(list, 110), &r);
+            navy = win::captureScreen(r).countOf(kHeaderNavy);
+            return navy > 0;
+        })
         .then([&] {
             rows = shownRows(GetDlgItem(list, 110));
             fs::create_directories("screenshots");
             colours = saveScreenshot(list, "screenshots/advances.bmp");
-            RECT r{};
-            GetWindowRect(GetDlgItem(list, 110), &r);
-            navy = win::captureScreen(r).countOf(kHeaderNavy);
             clickButton(GetDlgItem(list, 402));
         });
     script.run([&] { screen->run(entry); });

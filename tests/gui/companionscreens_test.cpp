@@ -174,7 +174,8 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
             rt::send(grid, "GoBottom");
             SetFocus(GetDlgItem(list, 101));
         })
-        .then([&] {
+        // Taken again until both kinds of rows show (the display may lag the paint).
+        .waitUntil([&] {
             fs::create_directories("screenshots");
             const std::string shot = "screenshots/companions_extrafields.bmp";
             saveScreenshot(list, shot);
@@ -184,6 +185,7 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
             OffsetRect(&grid, -w.left, -w.top);
             fixedPixels = pixelsOf(shot, grid, RGB(255, 235, 215));
             ownPixels = pixelsOf(shot, grid, RGB(245, 245, 245));
+            return fixedPixels > 0 && ownPixels > 0;
         })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
         .waitUntil([&] {

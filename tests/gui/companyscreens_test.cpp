@@ -180,10 +180,14 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
     HWND dlg = nullptr;
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione una empresa")) != nullptr; })
-        .then([&] {
-            company = paintedBy(GetDlgItem(dlg, 101));
+        // Sampled until the display shows them (the harness bounds the wait).
+        .waitUntil([&] {
             paleGrey = guitest::pixelsOnScreen(GetDlgItem(dlg, 101), 14145495);
             bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A));
+            return paleGrey > 50 && bricks > 20;
+        })
+        .then([&] {
+            company = paintedBy(GetDlgItem(dlg, 101));
             guitest::saveScreenshot(dlg, "selecempr.bmp");
             guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
         })
@@ -232,8 +236,8 @@ TEST_F(CompanyScreens, TheFolderPickerLiesOnBricks) {
     HWND dlg = nullptr;
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione Empresa")) != nullptr; })
+        .waitUntil([&] { return (bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A))) > 20; })
         .then([&] {
-            bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A));
             guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
         });
     std::string chosen;

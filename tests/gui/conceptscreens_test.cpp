@@ -234,12 +234,16 @@ TEST_F(ConceptScreens, TheListShowsThePickListColours) {
             return win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(list, 101)))}),
                                 win::SBrowseData::nRowPos).asInt64() > 0;
         })
-        .then([&] {
-            std::filesystem::create_directories("shots");
-            saveScreenshot(list, "shots/conceptlist.bmp");
+        .waitUntil([&] {
             RECT r{};
             GetWindowRect(GetDlgItem(list, 101), &r);
             shot = win::captureScreen(r);
+            return shot.countOf(static_cast<COLORREF>(app::kPickHeadBack)) > 200 &&
+                   shot.countOf(static_cast<COLORREF>(app::kPickFocusBack)) > 200 && shot.countOf(RGB(255, 255, 255)) > 50;
+        })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(list, "shots/conceptlist.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     script.run([] { app::payroll::conceptsScreen(); }, 30000);
@@ -259,24 +263,30 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
     win::ScreenImage shot, cancelShot;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
-        .then([&] {
-            std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener-open.bmp");
+        .waitUntil([&] {
             RECT r{};
             GetWindowRect(GetDlgItem(dlg, 201), &r);
             cancelShot = win::captureScreen(r);
+            return cancelShot.countOf(GetSysColor(COLOR_BTNFACE)) > static_cast<int>(cancelShot.pixels.size()) / 2;
+        })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener-open.bmp");
             roundedChecked = IsDlgButtonChecked(dlg, 110) == BST_CHECKED;
             monthlyChecked = IsDlgButtonChecked(dlg, 112) == BST_CHECKED;
             clickButton(GetDlgItem(dlg, 111));
             clickButton(GetDlgItem(dlg, 113));
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 113) == BST_CHECKED; })
-        .then([&] {
-            std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener.bmp");
+        .waitUntil([&] {
             RECT r{};
             GetWindowRect(dlg, &r);
             shot = win::captureScreen(r);
+            return shot.countOf(RGB(0xD8, 0xE4, 0xF0)) + shot.countOf(RGB(0xC8, 0xD8, 0xEC)) > 100;
+        })
+        .then([&] {
+            std::filesystem::create_directories("shots");
+            saveScreenshot(dlg, "shots/paramgener.bmp");
             clickButton(GetDlgItem(dlg, 200));
         });
     script.run([] { call("NOM0606"); }, 30000);

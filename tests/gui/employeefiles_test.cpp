@@ -264,14 +264,20 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
          return win::captureScreen(r).countOf(RGB(250, 185, 185)) > 200;
      })
         .then([&] {
-         // The screenshot of the whole list: the settled rows Z1 and Z2 sort last by code.
-         HWND g = win::windowOf(grid());
          RedrawWindow(child(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+     })
+        // The screenshot of the whole list once the redraw shows on the screen (the display may
+        // show it some ticks later): the settled rows Z1 and Z2 sort last by code.
+        .waitUntil([&] {
+         HWND g = win::windowOf(grid());
          RECT r{};
          GetWindowRect(g, &r);
          win::ScreenImage shot = win::captureScreen(r);
          settledPixels = shot.countOf(RGB(250, 185, 185));
          rowPixels = shot.countOf(RGB(240, 240, 240));
+         return settledPixels > 200 && rowPixels > 200;
+     })
+        .then([&] {
          std::filesystem::create_directories("screenshots");
          colours = saveScreenshot(GetDesktopWindow(), "screenshots/employeefiles.bmp");
          // "Ver: " "Liquidados".

@@ -177,6 +177,15 @@ win::ScreenImage capture(HWND form, const std::string& name, RECT& rect) {
     return shot;
 }
 
+// The form's page as the display shows it, once it shows more than three colours (the display
+// may lag the paint): its count kept in `colours`.
+bool pageShows(HWND form, const std::string& name, RECT& rect, std::vector<int>& colours) {
+    int n = capture(form, name, rect).distinctColours();
+    if (n <= 3) return false;
+    colours.push_back(n);
+    return true;
+}
+
 class EmployeeFormScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -271,8 +280,8 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
         });
     typeKeys(script, form, "N01");
     script
+        .waitUntil([&] { return pageShows(form, "page1", rect, colours); })
         .then([&] {
-            colours.push_back(capture(form, "page1", rect).distinctColours());
             clickTab(tab, 1);
         })
         .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
@@ -287,23 +296,29 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
             postKey(GetDlgItem(p, 2122), VK_TAB);
         })
         .waitUntil([&] { return !textOf(GetDlgItem(page2(form), 2123)).empty(); })
+        .then([&] { shiftLabel = textOf(GetDlgItem(page2(form), 2123)); })
+        .waitUntil([&] { return pageShows(form, "page2", rect, colours); })
         .then([&] {
-            shiftLabel = textOf(GetDlgItem(page2(form), 2123));
-            colours.push_back(capture(form, "page2", rect).distinctColours());
             clickTab(tab, 2);
         })
         .waitUntil([&] { return page3(form) && IsWindowVisible(page3(form)); })
+        .waitUntil([&] { return pageShows(form, "page3", rect, colours); })
         .then([&] {
-            colours.push_back(capture(form, "page3", rect).distinctColours());
             clickTab(tab, 3);
         })
         .waitUntil([&] { return page4(form) && IsWindowVisible(page4(form)); })
-        .then([&] {
+        // The page as the display shows it, taken again until its rows show.
+        .waitUntil([&] {
             HWND grid = GetDlgItem(page4(form), 101);
             win::ScreenImage shot = capture(form, "page4", rect);
-            colours.push_back(shot.distinctColours());
             fixedTop = pixelsOf(shot, rect, grid, 400, kFixedRow);
             otherTop = pixelsOf(shot, rect, grid, 400, kOtherRow);
+            if (shot.distinctColours() <= 3 || fixedTop <= 100 || otherTop <= 5) return false;
+            colours.push_back(shot.distinctColours());
+            return true;
+        })
+        .then([&] {
+            HWND grid = GetDlgItem(page4(form), 101);
             SetFocus(grid);
             for (int i = 0; i < 20; ++i) postKey(grid, VK_DOWN);
         })

@@ -3,6 +3,8 @@
 // the toolbar labels after the company is chosen, the closing question, and its colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <filesystem>
@@ -230,11 +232,16 @@ TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
     chooseCompany(s);
     s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
         RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
+    // The bar as the display shows it, taken again until every picture shows (the display may
+    // lag the paint; the harness bounds the wait).
+    s.waitUntil([&] {
         RECT bar{};
         GetWindowRect(win::windowOf(app::var("OBARWIN")), &bar);
         win::ScreenImage shot = win::captureScreen(bar);
         std::filesystem::create_directories("screenshots");
         win::saveBmp(shot, "screenshots/mainframe_toolbar.bmp");
+        framePixels.clear();
         for (const auto& [holder, colour] : pictures) {
             RECT r{};
             GetWindowRect(button(holder), &r);
@@ -243,8 +250,8 @@ TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
                 for (int x = r.left; x < r.right; ++x) n += shot.colourAt(x - bar.left, y - bar.top) == colour;
             framePixels.push_back(n);
         }
-        press("OBTNB13");
-    });
+        return std::all_of(framePixels.begin(), framePixels.end(), [](int n) { return n > 40; });
+    }).then([&] { press("OBTNB13"); });
     answerClose(s, 101);
     s.run([] { rt::runtime().call("INICIAL"); }, 40000);
     EXPECT_FALSE(s.timedOut());
