@@ -403,6 +403,67 @@ TEST_F(Preview, OneTooManyIsRefusedAndItsPagesAndContextAreGone) {
     EXPECT_EQ(getData(p, win::PrinterData::hDC).asInt64(), 0);
 }
 
+// The rows below the page, down its middle column, that show the shadow's colour: the shadow
+// is one band of 5 rows right under the page, drawn once however the page was laid out.
+std::vector<int> shadowRowsBelow(HWND page) {
+    RECT r{};
+    GetWindowRect(page, &r);
+    const int x = (r.left + r.right) / 2;
+    RECT strip{x, r.bottom, x + 1, r.bottom + 160};
+    win::ScreenImage shot = win::captureScreen(strip);
+    std::vector<int> rows;
+    for (int y = 0; y < shot.height; ++y)
+        if (shot.colourAt(0, y) == RGB(64, 64, 64)) rows.push_back(y);
+    return rows;
+}
+
+// The page zoomed and back: laid out twice at other places, it casts one shadow, right below
+// its bottom; the shadows of its other places are gone.
+TEST_F(Preview, ThePageCastsOneShadowBelowItAfterZoomingInAndOut) {
+    Value p = spooledJob("Una sombra", 1);
+    HWND wnd = nullptr, page = nullptr;
+    RECT first{}, zoomed{}, back{};
+    std::vector<int> rows;
+    int ticks = 0;
+    guitest::GuiScript script;
+    auto pageOf = [&] {
+        std::vector<HWND> pages = shownInOrder(wnd, L"TMETAFILE");
+        return pages.empty() ? nullptr : pages[0];
+    };
+    auto zoomButton = [&] { return shownInOrder(wnd, L"TBTNBMP")[4]; };
+    script.waitUntil([&] { return (wnd = previewWindow("Una sombra")) != nullptr && !pageLabel(wnd).empty(); })
+        .waitUntil([&] { return (page = pageOf()) != nullptr && shadowRowsBelow(page).size() >= 5; })
+        .then([&] {
+            GetWindowRect(page, &first);
+            clickAt(zoomButton());
+        })
+        .waitUntil([&] {
+            GetWindowRect(page, &zoomed);
+            return !EqualRect(&zoomed, &first);
+        })
+        .then([&] { clickAt(zoomButton()); })
+        .waitUntil([&] {
+            GetWindowRect(page, &back);
+            return EqualRect(&back, &first) && shadowRowsBelow(page).size() >= 5;
+        })
+        // Every paint the moves asked for is on the screen: the rows below the page are those
+        // the display keeps once it stops changing.
+        .waitUntil([&] {
+            std::vector<int> now = shadowRowsBelow(page);
+            ticks = now == rows ? ticks + 1 : 0;
+            rows = now;
+            return ticks >= 10;
+        })
+        .then([&] {
+            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_shadow.bmp").string());
+            PostMessageW(wnd, WM_CLOSE, 0, 0);
+        });
+    script.run([&] { call("RPREVIEW", {p}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_FALSE(EqualRect(&zoomed, &first));
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 // A page file that vanished is told once, however often the page repaints; the page is empty.
 TEST(PageControl, AVanishedPageIsToldOnceAndDrawnEmpty) {
     win::previewSettings().tell = recordTold;
