@@ -6,6 +6,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/maintenance.h"
+#include "app/shell/maintenanceform.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -15,6 +16,7 @@
 #include "app/shell/terminals.h"
 #include "app/shell/uiport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/console.h"
 #include "runtime/lib/files.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
@@ -98,6 +100,18 @@ Value fnIndexaHis(rt::Frame& f) {
 }
 
 Value fnSoloIndex(rt::Frame&) { return Value::logical(reindexJob()); }
+
+// HACEEXTERN(cScript, cTitle, cText): the library script run while a small dialog shows the text.
+Value fnHaceExtern(rt::Frame& f) {
+    const Value script = f.arg(1);
+    if (!script.isString() || !isDefined("EJECUTAR")) return Value();
+    auto run = [&] { rtCall("EJECUTAR", {script}); };
+    if (MaintenanceScreen* screen = ui::screen<MaintenanceScreen>())
+        screen->runShowing(f.arg(2).isString() ? f.arg(2).str() : std::string(), f.arg(3).isString() ? f.arg(3).str() : std::string(),
+                           run);
+    else run();
+    return Value();
+}
 Value fnNom0505(rt::Frame&) { return Value::logical(generalMaintenance()); }
 Value fnNom0503(rt::Frame&) { return Value::logical(clearMonthlyVariations()); }
 
@@ -194,31 +208,55 @@ std::string optionalBagsScript() {
     return script;
 }
 
-bool buildOptionalBags(std::string& failed) {
+bool buildOptionalBags(std::string& failed, const MeterPair& shown) {
     if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
+        // The script reports on the dialog's last pair, as OTEXTEXT and OMETEREXT.
+        const Value label = pub::OTEXTEXT.get(), meter = pub::OMETEREXT.get();
+        if (shown.label.isObject()) pub::OTEXTEXT.set(shown.label);
+        if (shown.meter.isObject()) pub::OMETEREXT.set(shown.meter);
         rtCall("EJECUTAR", {text(kOptionalBagsScript)});
+        pub::OTEXTEXT.set(label);
+        pub::OMETEREXT.set(meter);
         return true;
     }
-    return reindexOptionalTables(failed);
+    MeterProgress p{shown.meter, shown.label, "Reindexando "};
+    p.start(static_cast<int>(std::size(kOptionalTables)));
+    return reindexOptionalTables(failed, [&](const std::string& bag) { p.next(rt::tables::fileName(bag)); });
 }
 
+PlacedRect centredAboveBottom(const PlacedRect& dialog, const PlacedRect& frame, int margin) {
+    const int width = dialog.right - dialog.left, height = dialog.bottom - dialog.top;
+    const int left = frame.left + (frame.right - frame.left - width) / 2, top = frame.bottom - margin - height;
+    return {top, left, top + height, left + width};
+}
+
+MaintenanceDialog generalMaintenanceDialog() {
+    return {"Procesando Automantenimiento. Por favor espere.....", 158, 4};
+}
+MaintenanceDialog reindexDialog() { return {"Reindexando archivos. Por favor espere.....", 106, 2}; }
+
 bool reindexJob() {
-    int64_t handle = takeCompany();
-    if (handle < 0) return false;
+    // Asked first; neither the other terminals nor the semaphore are checked.
+    if (alert("Seguro desea reindexar ?", {kYes, kNo}, "Proceso de reindexado") != 1) return false;
+    Table::closeAll();
     bool ok = false;
-    if (alert("Seguro desea reindexar ?", {kYes, kNo}, "Proceso de reindexado") == 1) {
-        Table::closeAll();
-        std::string failed;
-        {
-            StageMeter meter("Reindexando archivos. Por favor espere.....", 2);
-            meter.stage("Reindexando archivos del sistema");
-            ok = reindexCompany(failed);
-            meter.stage("Reindexando archivos complementarios");
-            ok = ok && buildOptionalBags(failed);
-        }
-        reportIndex(ok, failed);
+    std::string failed;
+    if (MaintenanceScreen* screen = ui::screen<MaintenanceScreen>()) {
+        screen->run(reindexDialog(), [&](const std::vector<MeterPair>& pairs) {
+            ok = reindexCompanyFiles(pairs[0].meter, pairs[0].label);
+            if (ok) ok = buildOptionalBags(failed, pairs[1]);
+        });
+        if (!failed.empty()) reportIndex(false, failed);
+        return ok;
     }
-    semUnlock(handle);
+    {
+        StageMeter meter(reindexDialog().title, 2);
+        meter.stage("Reindexando archivos del sistema");
+        ok = reindexCompany(failed);
+        meter.stage("Reindexando archivos complementarios");
+        ok = ok && buildOptionalBags(failed);
+    }
+    reportIndex(ok, failed);
     return ok;
 }
 
@@ -232,9 +270,17 @@ bool generalMaintenance() {
         return false;
     }
     Table::closeAll();
-    bool ok;
-    {
-        StageMeter meter("Procesando Automantenimiento. Por favor espere.....", 4);
+    bool ok = true;
+    std::string failed;
+    if (MaintenanceScreen* screen = ui::screen<MaintenanceScreen>()) {
+        screen->run(generalMaintenanceDialog(), [&](const std::vector<MeterPair>& pairs) {
+            ok = packCompanyFiles(pairs[0].meter, pairs[0].label);
+            ok = rebuildCompanyFiles(pairs[1].meter, pairs[1].label) && ok;
+            ok = reindexCompanyFiles(pairs[2].meter, pairs[2].label) && ok;
+            if (!buildOptionalBags(failed, pairs[3])) ok = false;
+        });
+    } else {
+        StageMeter meter(generalMaintenanceDialog().title, 4);
         meter.stage("Compactando");
         ok = packCompanyFiles();
         meter.stage("Reconstruyendo");
@@ -242,13 +288,11 @@ bool generalMaintenance() {
         meter.stage("Reindexando");
         ok = reindexCompanyFiles() && ok;
         meter.stage("Reindexando archivos complementarios");
-        std::string failed;
-        if (!buildOptionalBags(failed)) {
-            reportIndex(false, failed);
-            ok = false;
-        }
+        if (!buildOptionalBags(failed)) ok = false;
     }
+    if (!failed.empty()) reportIndex(false, failed);
     semUnlock(handle);
+    rt::lib::tone(900, 1);
     alert("Por favor seleccione una empresa para continuar.", {kAccept}, kAttention);
     selectCompany();
     return ok;
@@ -283,7 +327,7 @@ bool clearMonthlyVariations() {
 void registerReindexFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"INDEXA", fnIndexa}, {"INDEXNOM", fnIndexNom}, {"INDEXA_HIS", fnIndexaHis}, {"SOLOINDEX", fnSoloIndex},
-        {"NOM0505", fnNom0505}, {"NOM0503", fnNom0503},
+        {"NOM0505", fnNom0505}, {"NOM0503", fnNom0503}, {"HACEEXTERN", fnHaceExtern},
     };
     rt::defineApplication(kFunctions);
 }

@@ -1,8 +1,8 @@
 // Rebuilding a company's index bags, and the maintenance jobs built on it: the reindex, the
 // general maintenance and the deletion of the period's monthly variations.
 //
-// Every job that needs the company's tables alone first checks that no other terminal works
-// in the company and takes the company's semaphore, and releases it at the end.
+// General maintenance first checks that no other terminal works in the company and takes the
+// company's semaphore, and releases it at the end; the reindex asks first and checks neither.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "runtime/value.h"
 
+#include "app/shell/companyfilesform.h"
 #include "app/shell/tabledefs.h"
 
 namespace app {
@@ -35,8 +36,9 @@ bool reindexOptionalTables(std::string& failed, const std::function<void(const s
 std::string optionalBagsScript();
 inline constexpr const char* kOptionalBagsScript = "CreaFic.rpu";
 // The optional tables' bags through the script when the script runner and the script are
-// there, else natively; false when the native build failed.
-bool buildOptionalBags(std::string& failed);
+// there, else natively; false when the native build failed. The script reports on `shown` (as
+// OTEXTEXT and OMETEREXT), the native build on its meter and label, when they are objects.
+bool buildOptionalBags(std::string& failed, const MeterPair& shown = {});
 
 // SOLOINDEX, NOM0505 and NOM0503 as the menu runs them; true when the job ran to its end.
 bool reindexJob();

@@ -81,6 +81,27 @@ Value makeMeter(const MeterOptions& o) {
     return tmeter::make(a);
 }
 
+// TVMeter New(nRow, nCol, bSetGet, nTotal, oWnd, nWidth, nHeight, lUpdate, lPixel, oFont, cText,
+// lNoPercentage, nClrPane, nClrText, aClrBar, lDesign, nTipo, lVertical)
+Value makeGradientMeter(const GradientMeterOptions& o) {
+    std::vector<Value> a(18);
+    a[0] = Value::integer(o.row), a[1] = Value::integer(o.col);
+    auto value = std::make_shared<Value>(Value::integer(0));
+    a[2] = rt::nativeBlock([value](rt::Frame& f) {
+        if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
+        return *value;
+    });
+    a[3] = Value::integer(o.total);
+    a[4] = o.window;
+    a[5] = Value::integer(o.width), a[6] = Value::integer(o.height);
+    a[7] = Value::logical(true);
+    a[8] = Value::logical(true);
+    a[11] = Value::logical(o.noPercentage);
+    a[14] = Value::array({Value::integer(o.barColour1), Value::integer(o.barColour2)});
+    a[16] = Value::integer(2);
+    return tvmeter::make(a);
+}
+
 // New(oWnd, cProgID, nRow, nCol, nWidth, nHeight)
 Value makeActiveX(const Value& window, const std::string& progId) {
     using namespace controlfaces_local;

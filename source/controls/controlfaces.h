@@ -41,6 +41,17 @@ struct MeterOptions {
 };
 rt::Value makeMeter(const MeterOptions& options);
 
+// The application's thin gradient meter (TVMeter) at row, col in pixels with that size: its
+// gradient from `barColour1` to `barColour2` (mirrored), no percentage unless asked.
+struct GradientMeterOptions {
+    int row = 0, col = 0, width = 0, height = 0;
+    int64_t total = 10;
+    rt::Value window = {};
+    bool noPercentage = true;
+    int64_t barColour1 = 0x800000, barColour2 = 0xFFFF00;   // BGR
+};
+rt::Value makeGradientMeter(const GradientMeterOptions& options);
+
 // An ActiveX control of `progId` in `window`, 200 x 200 at its corner (setClientControl,
 // core/windowmakers.h, makes it fill the window).
 rt::Value makeActiveX(const rt::Value& window, const std::string& progId);

@@ -53,3 +53,8 @@ namespace win::tmeter {
 // A new TMeter object, as TMeter():New(newArgs...) gives it.
 rt::Value make(NewArgs newArgs);
 }  // namespace win::tmeter
+
+namespace win::tvmeter {
+// A new TVMeter object, as TVMeter():New(newArgs...) gives it.
+rt::Value make(NewArgs newArgs);
+}  // namespace win::tvmeter

@@ -11,6 +11,7 @@
 #include "source/controls/controls.h"
 #include "source/controls/stdcontrol.h"
 #include "source/controls/tmeter.h"
+#include "source/base/classmake.h"
 #include "source/controls/tvmeterdata.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -249,5 +250,7 @@ void registerTVMeter() {
     static constexpr rt::NamedFunction kFunctions[] = {{"PINTA", fnPinta}};
     rt::defineLibrary(kFunctions);
 }
+
+rt::Value tvmeter::make(NewArgs newArgs) { return newObjectOf("TVMeter", newArgs); }
 
 }  // namespace win

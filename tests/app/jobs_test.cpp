@@ -50,15 +50,30 @@ protected:
     }
 };
 
-TEST_F(JobsTest, ReindexIsRefusedWhileAnotherTerminalWorks) {
+// The reindex asks first and checks neither the other terminals nor the semaphore: with
+// another terminal working and the semaphore held it still asks, and runs on "Si".
+TEST_F(JobsTest, ReindexAsksFirstAndChecksNeitherTerminalsNorTheSemaphore) {
     anotherTerminalWorks();
+    const int64_t held = app::semLock();
+    ASSERT_GE(held, 0);
+    port().answer(2);   // "No"
+    const size_t before = port().shown().size();
     EXPECT_FALSE(call("SOLOINDEX").asLogical());
-    EXPECT_TRUE(shownMessage(kBusy));
-    EXPECT_FALSE(asked("Seguro desea reindexar ?"));
-    EXPECT_TRUE(app::semStatus());
+    ASSERT_EQ(port().shown().size(), before + 1);   // the question alone
+    EXPECT_EQ(port().shown()[before].message, "Seguro desea reindexar ?");
+    EXPECT_EQ(port().shown()[before].title, "Proceso de reindexado");
+    EXPECT_FALSE(shownMessage(kBusy));
+    fs::remove(folder() / "DEMO1" / "NMCTTRX1.CDX");
+    fs::remove(folder() / "PRUEBA" / "CreaFic.rpu");
+    port().answer(1).answer(1);
+    EXPECT_TRUE(call("SOLOINDEX").asLogical());
+    EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMCTTRX1.CDX"));
+    EXPECT_FALSE(shownMessage(kBusy));
+    EXPECT_FALSE(app::semStatus());   // still held by its owner
+    app::semUnlock(held);
 }
 
-TEST_F(JobsTest, ReindexRebuildsEveryBagUnderTheSemaphore) {
+TEST_F(JobsTest, ReindexRebuildsEveryBag) {
     fs::remove(folder() / "DEMO1" / "NMCTTRX1.CDX");
     fs::remove(folder() / "DEMO1" / "NMPRESTX.CDX");
     // Without the program folder's script the optional bags are built here, not by a runner.
@@ -67,7 +82,6 @@ TEST_F(JobsTest, ReindexRebuildsEveryBagUnderTheSemaphore) {
     EXPECT_TRUE(call("SOLOINDEX").asLogical());
     EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMCTTRX1.CDX"));
     EXPECT_TRUE(fs::exists(folder() / "DEMO1" / "NMPRESTX.CDX"));
-    EXPECT_TRUE(app::semStatus());   // released
     // The employees' order works.
     call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCTATRA.DBF"), text("T"), Value::logical(true)});
     call("ORDLISTADD", {text("DEMO1\\NMCTTRX1.CDX")});

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "app/reports/scriptdialogs.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "script/interpreter.h"
+#include "script/pcm.h"
 #include "tests/reports/reports_fixture.h"
 
 namespace reportstest {
@@ -144,6 +147,34 @@ TEST_F(ScriptDialogsTest, TheSourceRunnerPassesExactlyTheArgumentsGiven) {
     writeFile(folder() / "cuenta.prg", "FUNCTION Main(a, b, c)\r\nRETURN PCOUNT()\r\n");
     EXPECT_EQ(call("XQVPCMPPRUN", {text((folder() / "cuenta.prg").string()), num(1), text("dos")}).asInt64(), 2);
     EXPECT_EQ(app::var("XRESP").asInt64(), 2);
+}
+
+// HACEEXTERN runs the library script it names (here without a window: the script alone).
+TEST_F(ScriptDialogsTest, HaceExternRunsTheScriptItNames) {
+    script("Marca.rpu", "MEMOWRIT(\"marca.txt\", \"hecho\")\r\n");
+    std::filesystem::remove(folder() / "marca.txt");
+    call("HACEEXTERN", {text("Marca.rpu"), text("Creando archivos"), text("Por favor espere")});
+    EXPECT_EQ(readFile(folder() / "marca.txt").substr(0, 5), "hecho");
+}
+
+// The compiled module gets arguments 2 to 9 of XQVPCMDO, a nil, then arguments 10 and 11.
+TEST_F(ScriptDialogsTest, TheModuleRunnerPassesItsArgumentsInTheirOrderWithANilBeforeTheLastTwo) {
+    script::registerScriptFunctions();
+    writeFile(folder() / "ECO.PRG",
+              "FUNCTION Eco(a, b, c, d, e, f, g, h, i, j, k)\r\nRETURN {PCOUNT(), a, b, c, d, e, f, g, h, i, j, k}\r\n");
+    std::string module, error;
+    ASSERT_TRUE(script::compileModuleFile((folder() / "ECO.PRG").string(), module, error)) << error;
+    std::vector<Value> args{text(module)};
+    for (int n = 2; n <= 11; ++n) args.push_back(num(n));
+    Value got = rt::runtime().call("XQVPCMDO", std::span<const Value>(args));
+    ASSERT_TRUE(got.isArray());
+    const std::vector<Value>& items = got.arr()->items;
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(items[0].asInt64(), 11);
+    for (int n = 2; n <= 9; ++n) EXPECT_EQ(items[static_cast<size_t>(n - 1)].asInt64(), n) << n;
+    EXPECT_TRUE(items[9].isNil());
+    EXPECT_EQ(items[10].asInt64(), 10);
+    EXPECT_EQ(items[11].asInt64(), 11);
 }
 
 }  // namespace
