@@ -65,19 +65,24 @@ public:
 
     bool askReport(AttendanceReportForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("SeleCntrHrs");
+        // Each template item is taken once: a second redefinition of an id is refused.
+        kit::Control from = d.item(kFrom), to = d.item(kTo), fromTime = d.item(kFromTime), toTime = d.item(kToTime),
+                     fromCode = d.item(kFromCode), toCode = d.item(kToCode), fromEvent = d.item(kFromEvent),
+                     toEvent = d.item(kToEvent);
+        kit::RadioGroup order(d, kByDate, kByCode), output(d, kPrinter, kFile);
         bool accepted = false;
         d.item(kOk).onAction([&] {
             AttendanceReportForm typed = form;
-            typed.fromDate = typedDate(d.item(kFrom));
-            typed.toDate = typedDate(d.item(kTo));
-            typed.fromTime = rt::lib::trimmed(d.item(kFromTime).text());
-            typed.toTime = rt::lib::trimmed(d.item(kToTime).text());
-            typed.fromCode = rt::lib::trimmed(d.item(kFromCode).text());
-            typed.toCode = rt::lib::trimmed(d.item(kToCode).text());
-            typed.fromEvent = rt::lib::trimmed(d.item(kFromEvent).text());
-            typed.toEvent = rt::lib::trimmed(d.item(kToEvent).text());
-            typed.order = d.isChecked(kByCode) ? 2 : 1;
-            typed.output = std::max(kit::RadioGroup(d, kPrinter, kFile).checked(), 1);
+            typed.fromDate = typedDate(from);
+            typed.toDate = typedDate(to);
+            typed.fromTime = rt::lib::trimmed(fromTime.text());
+            typed.toTime = rt::lib::trimmed(toTime.text());
+            typed.fromCode = rt::lib::trimmed(fromCode.text());
+            typed.toCode = rt::lib::trimmed(toCode.text());
+            typed.fromEvent = rt::lib::trimmed(fromEvent.text());
+            typed.toEvent = rt::lib::trimmed(toEvent.text());
+            typed.order = order.checked() == 2 ? 2 : 1;
+            typed.output = std::max(output.checked(), 1);
             if (std::string problem = reportRangeProblem(typed); !problem.empty()) return msgStop(problem, kAttention);
             form = typed;
             accepted = true;
@@ -85,16 +90,16 @@ public:
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
         d.onInit([&] {
-            d.item(kFrom).setText(dateText(form.fromDate));
-            d.item(kTo).setText(dateText(form.toDate));
-            d.item(kFromTime).setText(form.fromTime);
-            d.item(kToTime).setText(form.toTime);
-            d.item(kFromCode).setText(form.fromCode);
-            d.item(kToCode).setText(form.toCode);
-            d.item(kFromEvent).setText(form.fromEvent);
-            d.item(kToEvent).setText(form.toEvent);
-            kit::RadioGroup(d, kByDate, kByCode).check(form.order == 2 ? 2 : 1);
-            kit::RadioGroup(d, kPrinter, kFile).check(form.output);
+            from.setText(dateText(form.fromDate));
+            to.setText(dateText(form.toDate));
+            fromTime.setText(form.fromTime);
+            toTime.setText(form.toTime);
+            fromCode.setText(form.fromCode);
+            toCode.setText(form.toCode);
+            fromEvent.setText(form.fromEvent);
+            toEvent.setText(form.toEvent);
+            order.check(form.order == 2 ? 2 : 1);
+            output.check(form.output);
             return true;
         });
         d.runModal();
