@@ -71,6 +71,50 @@ TEST(ScriptDialogsWindow, AFieldTypedAndAcceptedWritesItsVariable) {
     app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
 }
 
+// NMDIALGET as a script calls it: both fields typed into, then "&Cancelar": each variable has
+// its value from before and the script is told to stop.
+TEST(ScriptDialogsWindow, NmDialGetCancelledAfterTypingPutsBothVariablesBack) {
+    ASSERT_NE(dialogs(), nullptr);
+    rep::registerScriptDialogFunctions();
+    app::setPublic("_EXIT", Value::logical(false));
+    app::setPublic("CCIUDAD", Value::string("BOGOTA    "));
+    app::setPublic("NDIAS", Value::integer(15));
+    auto row = [](std::initializer_list<Value> items) { return Value::array(std::vector<Value>(items)); };
+    Value prompts = row({row({Value::string("Ciudad"), Value::integer(1), Value::integer(1)}),
+                         row({Value::string("Dias"), Value::integer(3), Value::integer(1)})});
+    Value fields = row({row({Value::string("CCIUDAD"), Value::integer(1), Value::integer(12)}),
+                        row({Value::string("NDIAS"), Value::integer(3), Value::integer(12)})});
+    HWND dlg = nullptr;
+    std::string typedCity, typedDays;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Parametros")) != nullptr; })
+        .then([&] {
+            for (wchar_t c : std::wstring(L"CALI")) postKey(GetDlgItem(dlg, 101), 0, c);
+            postKey(GetDlgItem(dlg, 101), VK_TAB);
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
+        .then([&] {
+            for (wchar_t c : std::wstring(L"30")) postKey(GetDlgItem(dlg, 102), 0, c);
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 102)).find("30") != std::string::npos; })
+        .then([&] {
+            typedCity = textOf(GetDlgItem(dlg, 101));
+            typedDays = textOf(GetDlgItem(dlg, 102));
+            clickButton(GetDlgItem(dlg, 401));
+        })
+        .waitUntil([] { return findWindow(L"#32770", "Parametros") == nullptr; });
+    script.run([&] {
+        rt::runtime().call("NMDIALGET", {Value::integer(8), Value::integer(40), prompts, fields, Value::string("Parametros")});
+    });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_NE(typedCity.find("CALI"), std::string::npos) << typedCity;
+    EXPECT_NE(typedDays.find("30"), std::string::npos) << typedDays;
+    EXPECT_EQ(app::textVar("CCIUDAD"), "BOGOTA    ");
+    EXPECT_EQ(app::numberVar("NDIAS"), 15);
+    EXPECT_TRUE(app::logicalVar("_EXIT"));
+    app::ui::installScreen<rep::ScriptDialogsScreen>(nullptr);
+}
+
 TEST(ScriptDialogsWindow, TheMenuAnswersTheItemChosenByKeys) {
     auto* screen = dialogs();
     ASSERT_NE(screen, nullptr);

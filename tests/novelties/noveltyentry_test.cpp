@@ -286,6 +286,25 @@ TEST_F(NoveltyEntryTest, TheScreenRunsOverItsTablesAndClosesThem) {
     EXPECT_EQ(call("SELECT", {text("NOVEDAD")}).asInt64(), 0);
 }
 
+// A sick leave entered through the screen reaches the posting: concepts that read its days
+// (CALCULADIASINCAPAC) post them for its employee only.
+TEST_F(NoveltyEntryTest, ASickLeaveEnteredOnTheScreenIsPostedIntoTheHistory) {
+    addConcepts({{"A16", "CALCULADIASINCAPAC('11B')>0", "CALCULADIASINCAPAC('11B')*10"},
+                 {"A17", "", "CALCULADIASINCAPAC('11A')"}});
+    fake_->screen.then([&](nov::NoveltyEntryForm& f) {
+        f.entry->typeEmployee("E01");
+        enters("1", "11", sickLeave(jd(2024, 1, 10), 5));
+        return f.entry->add(*fake_);
+    });
+    call("MOV_NOVED");
+    ASSERT_EQ(rows("NMVNOVED.TBL", {"CODTRA", "NOV_CLA", "DIAS_ACU", "DIAS_PAT"}), (std::vector<std::string>{"E01|11|5|3"}));
+    call("NOM0501");
+    EXPECT_EQ(amount("E01", "A16"), 20);   // the two days past the employer's three, at 10
+    EXPECT_EQ(amount("E01", "A17"), 3);
+    EXPECT_FALSE(amount("E02", "A16"));
+    EXPECT_FALSE(amount("E02", "A17"));     // no sick leave: nothing posted
+}
+
 // The three writes a termination needs, each refused in turn by another terminal's lock.
 TEST_F(NoveltyEntryTest, ABusySettlementHistoryRefusesTheTerminationAndWritesNothing) {
     settledIn2023("E01");
