@@ -297,7 +297,7 @@ TEST_F(XBrowseModel, AStateThatDoesNotFitChangesNothing) {
     };
     for (Value pairs : {Value::array({row({text("End"), num(1)})}), Value::array({row({text("_Cargo"), brw})}),
                         Value::array({row({text("_nWidths"), row({num(1), num(2), num(3)})}), row({text("_NOSUCH"), num(1)})})}) {
-        const std::string saved = rt::runtime().call("ASAVE", {pairs}).str();
+        const std::string saved = data::browseHooks().saveArray(pairs).str();
         EXPECT_FALSE(tell(brw, "RestoreState", {text("XSS:" + hex(saved))}).asLogical());
     }
     EXPECT_EQ(tell(brw, "nWidths").arr()->items[0].asInt64(), 40);
