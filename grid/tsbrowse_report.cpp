@@ -1,5 +1,5 @@
-// The grid's Report: its rows printed through the report engine reached by name (RPTBEGIN,
-// RPTADDCOLUMN, RPTEND and the report's Activate), under a title, a line with the date and the
+// The grid's Report: its rows printed through the report engine (win::reportEngine(): the steps
+// of RPTBEGIN, RPTADDCOLUMN and RPTEND, then the report's Activate), under a title, a line with the date and the
 // time and a numbered footer from the grid's message table; the grid's place is kept.
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "runtime/ops.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/reportbuild.h"
 #include "source/winapi/wintext.h"
 #include "runtime/tables/workarea.h"
 
@@ -105,16 +106,13 @@ void addColumns(const Value& s) {
         column[4] = Value::array({picture.isString() ? picture : Value::string("")});
         column[6] = flag(!shownText(getData(c, C::cFooting)).empty() && sample.isNumber());
         column[8] = Value::string(sample.isNumber() || sample.isDate() ? "RIGHT" : "LEFT");
-        call("RPTADDCOLUMN", {column[0], column[1], column[2], column[3], column[4], column[5], column[6], column[7],
-                              column[8]});
+        win::reportEngine().addColumn(column);
     }
 }
 
 // Report(cTitle, lPreview = true, oFont, , cDocName, lModal)
 Value mReport(Frame& f) {
     const Value& s = f.self();
-    rt::Symbol* begin = rt::runtime().symbols.find("RPTBEGIN");
-    if (!begin || !begin->defined()) return Value();
     const std::string parentText = windowText(windowOf(getData(s, WindowData::oWnd)));
     const std::string title = f.arg(1).isString() ? f.arg(1).str() : parentText;
     const std::string document = f.arg(5).isString() ? f.arg(5).str() : parentText;
@@ -140,10 +138,9 @@ Value mReport(Frame& f) {
     args[9] = flag(preview);
     args[12] = Value::string(preview ? document + " " + message(s, 23) : document);
     args[13] = Value::string("CENTER");
-    *report = call("RPTBEGIN", {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9],
-                                args[10], args[11], args[12], args[13]});
+    *report = win::reportEngine().begin(args);
     addColumns(s);
-    *report = call("RPTEND");
+    *report = win::reportEngine().end();
     if (report->isObject()) {
         // The report's skip is the grid's; it runs while a skip moves one row (an array grid
         // prints each of its rows, counted).

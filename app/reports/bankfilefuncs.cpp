@@ -12,6 +12,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
+#include "app/shell/windowlibrary.h"
 #include "runtime/frame.h"
 #include "runtime/lib/console.h"
 #include "runtime/lib/uitext.h"
@@ -57,7 +58,9 @@ public:
         if (f_.isRef(3)) f_.setRef(3, Value::integer(done));
         app::sel::Set.sendIf(f_.arg(2), {Value::integer(done)});
     }
-    void refresh() override { rtCall("SYSREFRESH"); }
+    void refresh() override {
+        if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->refresh();
+    }
 
 private:
     rt::Frame& f_;
@@ -90,10 +93,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     form.request.periodEnd = last->end;
     form.request.fileName = fileName;
     pub::ARESP.setInCaller(answerArray(form.request));
-    Value drives = isDefined("GETLOCALDRIVES") ? rtCall("GETLOCALDRIVES") : Value();
-    if (drives.isArray())
-        for (const Value& d : drives.arr()->items)
-            if (d.deref().isString()) form.drives.push_back(d.deref().str());
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) form.drives = windows->localDrives();
     if (form.drives.empty()) form.drives.push_back("C:\\");
     form.pickPeriod = [](BankDiskForm& fm) {
         Value picked = rtCall("ABREFECNOM", {Value::date(fm.request.periodStart), Value::date(fm.request.periodEnd)});

@@ -84,12 +84,12 @@ Value fnActivaPen(rt::Frame& f) {
 
 // EDITRPO(): a report script of PRUEBA picked and opened in the text editor.
 Value fnEditRpo(rt::Frame&) {
-    if (!isDefined("CGETFILE")) return Value();
-    Value file = rtCall("CGETFILE", {Value::string("Informes (*.rpo)|*.rpo"), Value::string("Seleccione un Informe"),
-                                   Value::integer(1), Value::string(".\\PRUEBA")});
-    if (!file.isString() || rt::lib::trimmed(file.str()).empty()) return Value();
-    rt::process::startCommand("NotePad " + rt::lib::trimmed(file.str()));
-    return file;
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return Value();
+    const std::string file = windows->chooseFile("Informes (*.rpo)|*.rpo", "Seleccione un Informe", 1, ".\\PRUEBA");
+    if (rt::lib::trimmed(file).empty()) return Value();
+    rt::process::startCommand("NotePad " + rt::lib::trimmed(file));
+    return Value::string(file);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/windowlibrary.h"
 #include "runtime/frame.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/setfuncs.h"
@@ -28,6 +29,7 @@ using rt::Value;
 
 // Text cells of the older screens in pixels of the dialogs' font ("MS Sans Serif" 8).
 constexpr double kCellWidth = 6.0, kCellHeight = 13.0;
+constexpr int kEnterKey = 13;   // VK_RETURN
 // LEER_DATOS's and MENUTO2's grid units to dialog units.
 constexpr double kRowFactor = 1.58, kColumnFactor = 1.26, kMenuColumnFactor = 1.25;
 // NMDIALOG's and NMDIALGET's text units to pixels.
@@ -157,8 +159,8 @@ Value fnMenuTo2(rt::Frame& f) {
     if (f.arg(1).deref().isArray())
         for (const Value& v : f.arg(1).deref().arr()->items) form.items.push_back(textOf(v));
     const std::string variable = rt::lib::trimmed(textOf(f.arg(5)));
-    if (!variable.empty() && isDefined("GETKEYSTATE") && rtCall("GETKEYSTATE", {Value::integer(13)}).asInt64() < 0)
-        return Value::logical(true);
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!variable.empty() && windows && windows->keyDown(kEnterKey)) return Value::logical(true);
     form.chosen = intOf(f.arg(8), 1);
     if (!variable.empty()) {
         const std::string current = rt::lib::trimmed(textOf(var(variable)));
@@ -169,8 +171,7 @@ Value fnMenuTo2(rt::Frame& f) {
     std::string widest;
     for (const std::string& item : form.items)
         if (item.size() > longest) longest = item.size(), widest = item;
-    double pixels = isDefined("GETTEXTWIDTH") ? rtCall("GETTEXTWIDTH", {Value::integer(0), Value::string(widest)}).asDouble()
-                                              : static_cast<double>(longest) * kCellWidth;
+    double pixels = windows ? static_cast<double>(windows->textWidth(widest)) : static_cast<double>(longest) * kCellWidth;
     double widthUnits = pixels * 0.1157894 * std::pow(0.9987, static_cast<double>(longest)) + 4;
     const size_t n = form.items.size();
     double heightFactor = n <= 1 ? 2.1 : n == 2 ? 1.6 : 1.35;

@@ -12,6 +12,7 @@
 #include "app/shell/historybackup.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/windowlibrary.h"
 #include "runtime/lib/console.h"
 #include "runtime/lib/fileio.h"
 #include "runtime/lib/paths.h"
@@ -154,7 +155,8 @@ bool saveToFolder(const std::string& archive, const std::string& destination, co
         msgStop(problem + rt::uiText<u8"\nLa copia no se ha guardado.">, "Error");
         return false;
     }
-    bool played = isDefined("SNDPLAYSOUND") && rtCall("SNDPLAYSOUND", {Value::string("LASER.WAV"), Value::integer(1)}).asLogical();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    const bool played = windows && windows->playSound("LASER.WAV");
     if (!played) rt::lib::tone(900, 1);
     msgInfo("Copia terminada. Ficheros respaldados en " + target, "Copia terminada");
     return true;

@@ -80,7 +80,7 @@ Value fnRestauraClrSay(Frame& f) {
     kHide.sendIf(say);
     kShow.sendIf(say);
     kCargo.sendIf(say, {Value::logical(false)});
-    callIfDefined("RELEASECAPTURE");
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->releaseCapture();
     kRefresh.sendIf(say);
     return Value();
 }

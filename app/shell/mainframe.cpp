@@ -49,7 +49,6 @@ Value fnInicial(rt::Frame&) {
     // 1. The settings once more, today's date, the keys and the help file.
     applyStartSettings();
     pub::G_FECHA.set(Value::string(rt::dateText(rt::lib::localNow().julian)));
-    callIfDefined("SETHANDLECOUNT", {Value::integer(99)});
     setKey(kKeyF5, "CHECKMIMEMORIA()");
     setKey(kKeyF9, "SETKEYPRUEBAS()");
     helpFile() = HelpFile{};

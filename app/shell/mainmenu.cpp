@@ -12,6 +12,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
+#include "app/shell/windowlibrary.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/fileio.h"
@@ -153,9 +154,8 @@ Value buildMainMenu(MenuMaker& maker) {
     // 1-2.
     MenuDescription menu = readMenuTable();
     MenuColours colours;
-    colours.stripStart = isDefined("LIGHTCOLOR")
-                             ? rtCall("LIGHTCOLOR", {Value::integer(230), Value::integer(colours.stripEnd)}).asInt64()
-                             : colours.stripEnd;
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    colours.stripStart = windows ? windows->lighterColour(230, colours.stripEnd) : colours.stripEnd;
     pub::CCLRDEGRFIN.set(Value::integer(colours.stripEnd));
     pub::CCLRDEGRINI.set(Value::integer(colours.stripStart));
     pub::CCLRMENU.set(Value::integer(colours.menu));

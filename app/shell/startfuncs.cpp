@@ -138,34 +138,24 @@ Value fnHelpIndex(rt::Frame& f) {
     std::string title = f.arg(2).isString() ? f.arg(2).str() : h.title;
     ui::WindowLibrary* windows = ui::windowLibrary();
     if (!windows) return Value();
-    Value open = rtCall("FINDWINDOW", {Value(), Value::string(title)});
-    if (open.asInt64() != 0) {
-        rtCall("SENDMESSAGE", {open, Value::integer(0x0112), Value::integer(0xF060)});   // WM_SYSCOMMAND SC_CLOSE
-        rtCall("SENDMESSAGE", {open, Value::integer(0x0010)});                            // WM_CLOSE
-    }
-    windows->shellExecute(rtCall("GETACTIVEWINDOW"), "open", "HH.EXE", "ms-its:" + file, "", 1);
+    windows->closeTopWindow(title);
+    windows->shellExecute(windows->activeWindow(), "open", "HH.EXE", "ms-its:" + file, "", 1);
     return Value();
 }
 
 // FINDWND(text): the first top-level window whose title holds the text, whatever the case.
 Value fnFindWnd(rt::Frame& f) {
-    if (!isDefined("GETDESKTOPWINDOW")) return Value();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return Value();
     const std::string wanted = asciiUpper(textOf(f.arg(1)));
-    constexpr int kChild = 5, kNext = 2;   // GW_CHILD, GW_HWNDNEXT
-    Value h = rtCall("GETWINDOW", {rtCall("GETDESKTOPWINDOW"), Value::integer(kChild)});
-    for (int guard = 0; h.asInt64() != 0 && guard < 100000; ++guard) {
-        if (asciiUpper(textOf(rtCall("GETWINDOWTEXT", {h}))).find(wanted) != std::string::npos) return h;
-        h = rtCall("GETWINDOW", {h, Value::integer(kNext)});
-    }
-    return Value();
+    return windows->firstTopWindow([&](const std::string& title) { return asciiUpper(title).find(wanted) != std::string::npos; });
 }
 
 // SHOWAPPLICATION(): the running instance's main window restored and brought forward.
 Value fnShowApplication(rt::Frame&) {
     Value h = rt::runtime().call("FINDWND", {Value::string(kMainFrameTitle)});
     if (h.isNil() || h.asInt64() == 0) return Value();
-    if (rtCall("ISICONIC", {h}).asLogical()) rtCall("SHOWWINDOW", {h, Value::integer(9)});
-    rtCall("SETFOREGROUNDWINDOW", {h});
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->bringForward(h);
     return Value();
 }
 
@@ -173,7 +163,8 @@ Value fnShowApplication(rt::Frame&) {
 // free memory is given back.
 Value fnCheckMiMemoria(rt::Frame&) {
     constexpr int kControl = 0x11;   // VK_CONTROL
-    bool control = isDefined("GETKEYSTATE") && rtCall("GETKEYSTATE", {Value::integer(kControl)}).asLogical();
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    const bool control = windows && windows->keyDown(kControl);
     if (control) {
         std::string alias = rt::tables::current::alias();
         msgInfo("Alias actual:  " + alias, "Alias");

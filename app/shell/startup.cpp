@@ -432,9 +432,10 @@ bool claimSingleInstance() {
 }
 
 void loadResourceLibrary(const std::string& name) {
-    if (!isDefined("SETRESOURCES")) return;   // no window library: no screens to take resources from
-    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->freeResources();
-    if (rt::runtime().call("SETRESOURCES", {Value::string(name)}).asInt64() != 0) return;
+    ui::WindowLibrary* windows = ui::windowLibrary();
+    if (!windows) return;   // no window library: no screens to take resources from
+    windows->freeResources();
+    if (windows->setResources(name)) return;
     alert("No se pudo cargar la biblioteca de recursos " + name +
               rt::uiText<u8".;Compruebe que está en la carpeta del programa. El programa terminará.">,
           {kAccept}, kAttention);

@@ -1,12 +1,14 @@
-// TCBrowse's painting (headers, rows and the selection through TCDRAWCELL, called by name)
+// TCBrowse's painting (headers, rows and the selection cell by cell through drawColumnCell)
 // and its mouse: header borders resize a column, a header drag exchanges two columns, a
 // header double click orders by the column, a double click on an editable cell edits it.
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "source/browses/tcbrowse.h"
 #include "source/controls/picturecontrol.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -29,7 +31,20 @@ const rt::Selector kDrawHeaders("DrawHeaders"), kDrawLine("DrawLine"), kDrawSele
 
 constexpr int64_t kGrey = 8421504;
 
-Value fontHandle(const Value& s) { return handleValue(wbrowse::fontOf(s)); }
+// A colour given as a number; none (the cell's default) for anything else.
+std::optional<COLORREF> colourIf(const Value& v) {
+    return v.deref().isNumber() ? std::optional<COLORREF>(static_cast<COLORREF>(v.asInt64())) : std::nullopt;
+}
+
+// One cell at the placed column's left and width, in the browse's font.
+ColumnCell cellAt(const Value& s, const Value& dc, int64_t row, const Placed& p) {
+    return ColumnCell{.window = toHwnd(getData(s, WindowData::hWnd)),
+                      .dc = toHandle<HDC>(dc),
+                      .row = static_cast<int>(row),
+                      .left = static_cast<int>(p.left),
+                      .width = static_cast<int>(p.width),
+                      .font = wbrowse::fontOf(s)};
+}
 
 Value colourOf(const Value& v, int64_t row, int64_t col) {
     return v.deref().isBlock() ? evalBlock(v, {num(row), num(col)}) : v;
@@ -37,8 +52,14 @@ Value colourOf(const Value& v, int64_t row, int64_t col) {
 
 void drawCell(const Value& s, const Value& dc, int64_t row, const Placed& p, const Value& value, int64_t align,
               const Value& fore, const Value& back, bool bitmap) {
-    call("TCDRAWCELL", {getData(s, WindowData::hWnd), dc, num(row), num(p.left), num(p.width), value, num(align), fore, back,
-                        fontHandle(s), flag(bitmap), Value(), wbrowse::get(s, W::nLineStyle)});
+    ColumnCell cell = cellAt(s, dc, row, p);
+    cell.value = value.deref();
+    cell.align = static_cast<UINT>(align);
+    cell.ink = colourIf(fore);
+    cell.pane = colourIf(back);
+    cell.bitmap = bitmap;
+    cell.lineStyle = static_cast<int>(wbrowse::get(s, W::nLineStyle).asInt64());
+    drawColumnCell(cell);
 }
 
 Value mDrawHeaders(Frame& f) {
@@ -51,8 +72,13 @@ Value mDrawHeaders(Frame& f) {
         const bool tagged = tag.isString() && !tag.str().empty();
         const Value fore = tagged ? get(s, B::nOClrForeHead) : wbrowse::get(s, W::nClrForeHead);
         const Value back = p.col == ordered ? get(s, B::nOClrBackHead) : wbrowse::get(s, W::nClrBackHead);
-        call("TCDRAWCELL", {getData(s, WindowData::hWnd), dc, num(0), num(p.left), num(p.width), getData(col, C::cHeading),
-                            num(getData(col, C::nAlign).asInt64()), fore, back, fontHandle(s), flag(false), Value(), num(3)});
+        ColumnCell cell = cellAt(s, dc, 0, p);
+        cell.value = getData(col, C::cHeading).deref();
+        cell.align = static_cast<UINT>(getData(col, C::nAlign).asInt64());
+        cell.ink = colourIf(fore);
+        cell.pane = colourIf(back);
+        cell.lineStyle = 3;
+        drawColumnCell(cell);
     }
     return Value();
 }

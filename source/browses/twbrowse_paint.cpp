@@ -1,11 +1,12 @@
 // TWBrowse's painting: the paint pass (header, rows from the blocks, the selection), one row,
-// the selection alone, and the icon view. Rows are drawn by WBRWLINE, called by name.
+// the selection alone, and the icon view. Rows are drawn by drawBrowseRow (WBRWLINE's work).
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "source/browses/twbrowse.h"
+#include "source/browses/wbrwline.h"
 #include "source/data/browserules.h"
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
@@ -27,15 +28,27 @@ const rt::Selector kGetRange("GetRange"), kSetRange("SetRange"), kDrawIcons("Dra
 constexpr int64_t kGrey = 8421504;
 constexpr int kIconCell = 50, kIconMargin = 9;
 
-Value fontHandle(const Value& s) { return handleValue(fontOf(s)); }
-
-// WBRWLINE for screen row `row` with `cells`; `active` (cell style) and the cell colours.
+// Screen row `row` with `cells`; `active` (cell style, a number) and the cell colours.
 void drawRow(const Value& s, const Value& dc, int64_t row, const Value& cells, const Value& fore, const Value& back,
              const Value& active = Value(), const Value& cellFore = Value(), const Value& cellBack = Value()) {
-    call("WBRWLINE", {getData(s, WindowData::hWnd), dc, num(row), cells, columnSizes(s), get(s, W::nColPos), fore, back,
-                      fontHandle(s), flag(!isAliasBrowse(s) && !isArrayBrowse(s) && getData(s, WindowData::Cargo).isObject()),
-                      get(s, W::aJustify), Value(), get(s, W::nLineStyle), active, flag(hasFocus(s)),
-                      getData(s, WindowData::oVScroll), get(s, W::bLogicLen), cellFore, cellBack});
+    BrowseRow r{.window = toHwnd(getData(s, WindowData::hWnd)),
+                .dc = toHandle<HDC>(dc),
+                .row = static_cast<int>(row),
+                .cells = cells.deref(),
+                .sizes = columnSizes(s).deref(),
+                .firstColumn = static_cast<int>(get(s, W::nColPos).asInt64()),
+                .fore = fore.deref(),
+                .back = back.deref(),
+                .font = fontOf(s),
+                .tree = !isAliasBrowse(s) && !isArrayBrowse(s) && getData(s, WindowData::Cargo).isObject(),
+                .justify = get(s, W::aJustify).deref(),
+                .logicLen = get(s, W::bLogicLen).deref(),
+                .cellFore = cellFore.deref(),
+                .cellBack = cellBack.deref()};
+    const Value lineStyle = get(s, W::nLineStyle).deref();
+    if (lineStyle.isNumber()) r.lineStyle = static_cast<int>(lineStyle.asInt64());
+    if (active.deref().isNumber()) r.activeCell = static_cast<int>(active.asInt64());
+    drawBrowseRow(r);
 }
 
 void plainRow(const Value& s, const Value& dc, int64_t row) {

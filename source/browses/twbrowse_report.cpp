@@ -1,6 +1,6 @@
-// Printing a browse's rows through the report engine, reached by name (RPTBEGIN,
-// RPTADDCOLUMN, RPTEND and the report's Activate): every row is printed once, an empty browse
-// prints none, and the selection's row is current again afterwards.
+// Printing a browse's rows through the report engine (reportEngine(): the steps of RPTBEGIN,
+// RPTADDCOLUMN and RPTEND, then the report's Activate): every row is printed once, an empty
+// browse prints none, and the selection's row is current again afterwards.
 #include <windows.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "source/browses/twbrowse.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/printing/reportbuild.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
@@ -70,9 +71,8 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     begin[2] = Value::array({footer});
     begin[8] = flag(!preview);
     begin[9] = flag(preview);
-    rt::Symbol* start = rt::runtime().symbols.find("RPTBEGIN");
-    if (!start || !start->defined()) return false;
-    *report = rt::runtime().call("RPTBEGIN", std::span<const Value>(begin));
+    const ReportEngine& engine = reportEngine();
+    *report = engine.begin(begin);
     for (const ReportColumn& c : columns) {
         std::vector<Value> column(9);
         column[0] = Value::array({textBlockOf(c.title)});
@@ -80,9 +80,9 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
         column[3] = num(c.size);
         column[4] = Value::array({Value::string("")});
         column[8] = Value::string(c.right ? "RIGHT" : "LEFT");
-        rt::runtime().call("RPTADDCOLUMN", std::span<const Value>(column));
+        engine.addColumn(column);
     }
-    *report = rt::runtime().call("RPTEND");
+    *report = engine.end();
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
     const Value mark = rows.mark();

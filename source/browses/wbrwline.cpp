@@ -7,6 +7,7 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/base/drawwatch.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
@@ -100,6 +101,7 @@ Value fnWBrwLine(Frame& f) {
 }  // namespace
 
 void drawBrowseRow(const BrowseRow& r) {
+    DrawWatch<BrowseRow>::seen(r);
     HWND w = r.window;
     if (!w) return;
     gdi::DeviceContext dc = contextFor(w, r.dc);

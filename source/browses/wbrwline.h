@@ -27,6 +27,7 @@ struct BrowseRow {
     rt::Value cellFore = {}, cellBack = {};    // colours or blocks given the column
 };
 
+// WBRWLINE's work. DrawWatch<BrowseRow> (base/drawwatch.h) sees every row asked for.
 void drawBrowseRow(const BrowseRow& row);
 
 }  // namespace win

@@ -13,6 +13,7 @@
 #include "source/base/windowtable.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tbitmapdata.h"
+#include "source/core/commondialogs.h"
 #include "source/core/tcontroldata.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
@@ -300,8 +301,8 @@ Value mInspect(Frame& f) {
     Value self = f.self();
     return rt::nativeBlock(
         [self](Frame&) {
-            Value file = rt::runtime().call("CGETFILE", {Value::string("*.bmp|*.bmp"), Value::string("Select a BMP file")});
-            if (file.isString() && !file.str().empty()) kLoadBmp(self, {file});
+            const std::string file = chooseFile({.filterOrName = "*.bmp|*.bmp", .title = "Select a BMP file"});
+            if (!file.empty()) kLoadBmp(self, {Value::string(file)});
             return Value();
         },
         "bInspect");

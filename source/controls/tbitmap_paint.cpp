@@ -84,8 +84,7 @@ void paintBackground(HDC dc, const Value& s, const RECT& client) {
     const bool brushPicture = ownBrush.isObject() && getData(ownBrush, BrushData::hBitmap).asInt64();
     const bool themedBehind = getData(s, ControlData::lTransparent).asLogical() && !brushPicture && programThemed();
     if (themedBehind && parent.isObject() && rt::isKindOf(parent, "TDIALOG")) {
-        // By name: the picture tests watch this call through the name table.
-        rt::runtime().call("DRAWPBACK", {getData(s, WindowData::hWnd), handleValue(dc)});
+        drawParentBack(toHwnd(getData(s, WindowData::hWnd)), dc);
         return;
     }
     Value brush = sendIf(getData(parent, WindowData::oBrush), sel::hBrush);

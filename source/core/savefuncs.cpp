@@ -2,6 +2,7 @@
 #include "source/base/objsave.h"
 #include "source/base/prelude.h"
 #include "source/core/core.h"
+#include "source/data/browsehooks.h"
 
 namespace win {
 
@@ -28,6 +29,8 @@ Value fnAToText(Frame& f) {
 }  // namespace
 
 void registerSaveFunctions() {
+    data::browseHooks().saveArray = savedArray;
+    data::browseHooks().readArray = readSavedArray;
     static constexpr rt::NamedFunction kFunctions[] = {
         {"ASAVE", fnASave}, {"AREAD", fnARead}, {"OREAD", fnORead}, {"ATOTEXT", fnAToText}};
     rt::defineLibrary(kFunctions);

@@ -265,10 +265,10 @@ Value mSaveToBmp(Frame& f) {
         gdi::Selection into(memory, image);
         BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     }
-    Value dib = handleValue(dibFromBitmap(image.get(), nullptr));
-    if (!dib.asInt64()) return flag(false);
-    bool written = rt::runtime().call("DIBWRITE", {f.arg(1), dib}).asLogical();
-    GlobalFree(toHandle<HGLOBAL>(dib));
+    HGLOBAL dib = dibFromBitmap(image.get(), nullptr);
+    if (!dib) return flag(false);
+    const bool written = writeDibFile(f.arg(1).str(), dib);
+    GlobalFree(dib);
     return flag(written);
 }
 

@@ -12,6 +12,14 @@ struct BrowseHooks {
     // The one-call browser over a table object (XBROWSE): a modal dialog; answers the browse.
     // Lent by browses/.
     rt::Value (*browseTable)(const rt::Value& table, const rt::Value& title, bool sortable) = nullptr;
+    // An array of values as a save string (ASAVE) and back (AREAD): the extended browse's saved
+    // layout. Lent by core/.
+    rt::Value (*saveArray)(const rt::Value& values) = nullptr;
+    rt::Value (*readArray)(const rt::Value& saved) = nullptr;
+    // A bitmap scaled to width x height (RESIZEBMP, a new handle, 0 when it failed) and a bitmap
+    // deleted (DELETEOBJECT): the extended browse's pictures pasted into a sheet. Lent by graphics/.
+    rt::Value (*resizeBitmap)(const rt::Value& bitmap, int64_t width, int64_t height) = nullptr;
+    rt::Value (*deleteBitmap)(const rt::Value& bitmap) = nullptr;
     // A tree of the rows' keys, one level per key block (SUMMARYDATAASTREE). Lent by controls/.
     rt::Value (*summaryTree)(const rt::Value& skip, const rt::Value& stop, const rt::Value& keyBlocks,
                              const rt::Value& cargo) = nullptr;

@@ -3,9 +3,11 @@
 // image block's file name or the value, through FILOADIMG), scaled down to the column's width
 // and the browse's row height keeping its proportions (RESIZEBMP), put on the clipboard as a
 // bitmap (TClipBoard) and pasted at the cell (the cell selected, the sheet's Paste). The
-// image functions are called by name: where the program has none, the cell stays empty.
+// image functions are the window library's (called by name, or lent as browse hooks): where
+// the program has none, the cell stays empty.
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
+#include "source/data/browsehooks.h"
 #include "source/data/guarded.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_export.h"
@@ -22,8 +24,7 @@ class MadeBitmap {
 public:
     explicit MadeBitmap(Value handle) : handle_(std::move(handle)) {}
     ~MadeBitmap() {
-        // Absent: GDI is the window library's; absent where the data layer runs alone.
-        if (*this) callIfDefined("DELETEOBJECT", {handle_});
+        if (*this) askLibrary(browseHooks().deleteBitmap, handle_);
     }
     MadeBitmap(const MadeBitmap&) = delete;
     MadeBitmap& operator=(const MadeBitmap&) = delete;
@@ -62,9 +63,7 @@ void pasteCellPicture(const Value& sheet, const Value& brw, const Value& col, in
     const int64_t width = sizeOf("NBMPWIDTH", image.get()), height = sizeOf("NBMPHEIGHT", image.get());
     const PictureSize fit = fitPicture(width, height, nget(col, xsel::nWidth), nget(brw, xsel::nRowHeight));
     const bool smaller = fit.width != width || fit.height != height;
-    // Absent: GDI is the window library's; absent where the data layer runs alone.
-    const MadeBitmap scaled(smaller ? callIfDefined("RESIZEBMP", {image.get(), num(fit.width), num(fit.height), Value::logical(true)})
-                                    : Value());
+    const MadeBitmap scaled(smaller ? askLibrary(browseHooks().resizeBitmap, image.get(), fit.width, fit.height) : Value());
     if (!putOnClipboard(scaled ? scaled.get() : image.get())) return;
     ole(ole(sheet, "Cells", {num(row), num(column)}), "Select");
     ole(sheet, "Paste");

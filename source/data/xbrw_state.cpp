@@ -9,6 +9,7 @@
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
+#include "source/data/browsehooks.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
@@ -129,8 +130,7 @@ Value brwSaveState(Frame& f) {
     if (f.arg(1).isArray())
         for (const Value& name : f.arg(1).arr()->items)
             if (name.isString()) items.push_back(pair("_" + name.str(), dget(brw, name.str())));
-    // Absent: save strings are the window library's; absent where the data layer runs alone.
-    const Value saved = callIfDefined("ASAVE", {pairs});
+    const Value saved = askLibrary(browseHooks().saveArray, pairs);
     return text(std::string(kPrefix) + toHex(saved.str()));
 }
 
@@ -179,8 +179,7 @@ Value decodedPairs(const Value& brw, const std::string& state) {
     if (state.rfind(kPrefix, 0) != 0) return Value();
     auto bytes = fromHex(std::string_view(state).substr(kPrefix.size()));
     if (!bytes) return Value();
-    // Absent: save strings are the window library's; absent where the data layer runs alone.
-    Value pairs = callIfDefined("AREAD", {text(*bytes)});
+    Value pairs = askLibrary(browseHooks().readArray, text(*bytes));
     return acceptable(brw, pairs) ? pairs : Value();
 }
 

@@ -14,6 +14,7 @@
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/palettelist.h"
 #include "source/base/restrack.h"
+#include "source/data/browsehooks.h"
 #include "source/winapi/bitmapdraw.h"
 #include "source/graphics/graphics.h"
 
@@ -310,6 +311,11 @@ void paintBitmapButton(HWND w, HDC given, const BitmapButtonLook& look) {
 }
 
 void registerBitmapDrawFunctions() {
+    // The extended browse's pictures pasted into a sheet: scaled with halftone, then deleted.
+    data::browseHooks().resizeBitmap = [](const Value& bitmap, int64_t width, int64_t height) {
+        return handleValue(bitmaps::stretched(toHandle<HBITMAP>(bitmap), static_cast<int>(width), static_cast<int>(height), true));
+    };
+    data::browseHooks().deleteBitmap = [](const Value& bitmap) { return Value::logical(deleteGdiObject(bitmap)); };
     static constexpr rt::NamedFunction kFunctions[] = {
         {"DRAWBITMAP", fnDrawBitmap}, {"DRAWMASKED", fnDrawMasked}, {"DRAWGRAY", fnDrawGray}, {"TRANSBMP", fnTransBmp},
         {"PALBMPDRAW", fnPalBmpDraw}, {"ABPAINT", fnABPaint}, {"DRAWALPHA", fnDrawAlpha}, {"RESIZEBMP", fnResizeBmp},

@@ -8,6 +8,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/base/drawwatch.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/winapi/bitmapdraw.h"
@@ -97,39 +98,19 @@ COLORREF firstPen(int style) {
 // TCDRAWCELL(hWnd, hDC, nRow, nLeft, nWidth, cText | hBitmap, nAlign, nClrText, nClrPane, hFont,
 // lBitmap, , nLineStyle): one cell of the column browse; row 0 is the header.
 Value fnTcDrawCell(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    gdi::DeviceContext dc = contextFor(w, dcArg(f, 2));
-    gdi::Selection font(dc, toHandle<HFONT>(f.arg(10)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    const int rowHeight = tm.tmHeight + 1, row = intArg(f, 3), left = intArg(f, 4), width = intArg(f, 5);
-    RECT c{};
-    GetClientRect(w, &c);
-    RECT cell{left, row * rowHeight, 0, row * rowHeight + rowHeight};
-    if (cell.top < c.top || cell.bottom > c.bottom || left < c.left || left >= c.right) return Value();
-    cell.right = (width != -1 && left + width <= c.right ? left + width : c.right) + 2;
-    const COLORREF ink = colourOr(f, 8, RGB(0, 0, 0)), pane = colourOr(f, 9, RGB(255, 255, 255));
-    COLORREF oldInk = SetTextColor(dc, ink), oldPane = SetBkColor(dc, pane);
-    ExtTextOutW(dc, cell.left, cell.top + 1, ETO_OPAQUE, &cell, L"", 0, nullptr);
-    RECT inner{cell.left + 2, cell.top, cell.right - 4, cell.bottom};
-    if (rt::lib::boolOr(f, 11, false)) {
-        paint::fill(dc, inner, pane);
-        bitmaps::drawMasked(dc, toHandle<HBITMAP>(f.arg(6)), inner.left, inner.top);
-    } else {
-        if (row > 0) OffsetRect(&inner, 0, 1);
-        std::wstring s = wideFromAnsi(rt::lib::textOr(f, 6));
-        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &inner,
-                  static_cast<UINT>(intArg(f, 7)) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    const int style = intArg(f, 13);
-    cellLines(dc, cell, style, cell.left == c.left);
-    if (row == 0) {
-        paint::frameLines(dc, cell.left, cell.top, cell.right - 1, cell.bottom - 1, firstPen(style), RGB(0, 0, 0));
-        paint::line(dc, cell.left + 1, cell.bottom - 2, cell.right - 1, cell.bottom - 2, GetSysColor(COLOR_BTNSHADOW));
-        paint::line(dc, cell.right - 2, cell.top + 1, cell.right - 2, cell.bottom - 1, GetSysColor(COLOR_BTNSHADOW));
-    }
-    SetBkColor(dc, oldPane);
-    SetTextColor(dc, oldInk);
+    ColumnCell cell{.window = toHwnd(f.arg(1)),
+                    .dc = dcArg(f, 2),
+                    .row = intArg(f, 3),
+                    .left = intArg(f, 4),
+                    .width = intArg(f, 5),
+                    .value = f.arg(6),
+                    .align = static_cast<UINT>(intArg(f, 7)),
+                    .font = toHandle<HFONT>(f.arg(10)),
+                    .bitmap = rt::lib::boolOr(f, 11, false),
+                    .lineStyle = intArg(f, 13)};
+    if (f.arg(8).isNumber()) cell.ink = colourArg(f, 8);
+    if (f.arg(9).isNumber()) cell.pane = colourArg(f, 9);
+    drawColumnCell(cell);
     return Value();
 }
 
@@ -171,6 +152,42 @@ Value fnBrwPosRect(Frame& f) {
 }
 
 }  // namespace
+
+void drawColumnCell(const ColumnCell& given) {
+    DrawWatch<ColumnCell>::seen(given);
+    HWND w = given.window;
+    gdi::DeviceContext dc = contextFor(w, given.dc);
+    gdi::Selection font(dc, given.font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int rowHeight = tm.tmHeight + 1, row = given.row, left = given.left, width = given.width;
+    RECT c{};
+    GetClientRect(w, &c);
+    RECT cell{left, row * rowHeight, 0, row * rowHeight + rowHeight};
+    if (cell.top < c.top || cell.bottom > c.bottom || left < c.left || left >= c.right) return;
+    cell.right = (width != -1 && left + width <= c.right ? left + width : c.right) + 2;
+    const COLORREF ink = given.ink.value_or(RGB(0, 0, 0)), pane = given.pane.value_or(RGB(255, 255, 255));
+    COLORREF oldInk = SetTextColor(dc, ink), oldPane = SetBkColor(dc, pane);
+    ExtTextOutW(dc, cell.left, cell.top + 1, ETO_OPAQUE, &cell, L"", 0, nullptr);
+    RECT inner{cell.left + 2, cell.top, cell.right - 4, cell.bottom};
+    if (given.bitmap) {
+        paint::fill(dc, inner, pane);
+        bitmaps::drawMasked(dc, toHandle<HBITMAP>(given.value), inner.left, inner.top);
+    } else {
+        if (row > 0) OffsetRect(&inner, 0, 1);
+        std::wstring s = wideFromAnsi(given.value.isString() ? given.value.str() : std::string());
+        DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &inner, given.align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    const int style = given.lineStyle;
+    cellLines(dc, cell, style, cell.left == c.left);
+    if (row == 0) {
+        paint::frameLines(dc, cell.left, cell.top, cell.right - 1, cell.bottom - 1, firstPen(style), RGB(0, 0, 0));
+        paint::line(dc, cell.left + 1, cell.bottom - 2, cell.right - 1, cell.bottom - 2, GetSysColor(COLOR_BTNSHADOW));
+        paint::line(dc, cell.right - 2, cell.top + 1, cell.right - 2, cell.bottom - 1, GetSysColor(COLOR_BTNSHADOW));
+    }
+    SetBkColor(dc, oldPane);
+    SetTextColor(dc, oldInk);
+}
 
 void measureListItem(MEASUREITEMSTRUCT* mis, int height) {
     if (mis) mis->itemHeight = static_cast<UINT>(height);

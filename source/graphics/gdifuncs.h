@@ -118,7 +118,11 @@ bool deleteGdiObject(const rt::Value& handle);
 // True when the program runs with visual styles (decided once, then cached).
 bool programThemed();
 // DRAWPBACK's work: with visual styles, the parent's background under the whole client area of
-// `w` on `dc`; nothing without them.
+// `w` on `dc`; nothing without them. DrawWatch<ParentBack> (base/drawwatch.h) sees every call.
+struct ParentBack {
+    HWND window;
+    HDC dc;
+};
 void drawParentBack(HWND w, HDC dc);
 
 // ATREEBMPS's work: the tree's seven connector pictures as device bitmaps for `dc` (the
@@ -141,6 +145,23 @@ struct ListItemLook {
 bool drawListItem(const DRAWITEMSTRUCT* dis, const ListItemLook& look);
 // LBXMEASURE's work: the item `height` pixels high.
 void measureListItem(MEASUREITEMSTRUCT* mis, int height);
+
+// One cell of the column browse (TCDRAWCELL): rows are the font's height + 1 apart, row 0 the
+// header (framed as a button); a cell outside the client area is not drawn.
+struct ColumnCell {
+    HWND window = nullptr;
+    HDC dc = nullptr;                          // null: the window's own context
+    int row = 0;
+    int left = 0, width = -1;                  // -1 or past the client area: to its right edge
+    rt::Value value = {};                      // the text; with `bitmap`, a bitmap drawn masked
+    UINT align = DT_LEFT;                      // DT_LEFT, DT_CENTER or DT_RIGHT
+    std::optional<COLORREF> ink = {}, pane = {};   // none: black on white
+    HFONT font = nullptr;
+    bool bitmap = false;
+    int lineStyle = 0;                         // 0 none, 1 black, 2 button shadow, 3 raised, 4 dotted
+};
+// TCDRAWCELL's work. DrawWatch<ColumnCell> (base/drawwatch.h) sees every cell asked for.
+void drawColumnCell(const ColumnCell& cell);
 
 // DRAWTHEMED's work, for WM_CTLCOLOR... of a themed dialog: a static control's text drawn
 // transparent, a check box or radio given what lies behind it; the brush to answer (white for

@@ -8,6 +8,7 @@
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/process.h"
 #include "runtime/library.h"
+#include "source/base/drawwatch.h"
 #include "source/base/gdiargs.h"
 #include "source/graphics/gdifuncs.h"
 #include "source/base/resources.h"
@@ -43,6 +44,7 @@ bool programThemed() {
 }
 
 void drawParentBack(HWND w, HDC dc) {
+    DrawWatch<ParentBack>::seen({w, dc});
     if (!programThemed()) return;
     RECT c{};
     GetClientRect(w, &c);

@@ -25,6 +25,15 @@ rt::Value addReportColumn(NewArgs columnArgs);
 // The report on top with its columns and groups added, off the stack; nil when none.
 rt::Value endReport();
 
+// The steps the browses' Report methods build a report with: the three above, unless a test
+// stands a report engine of its own in for the while (and puts these back).
+struct ReportEngine {
+    rt::Value (*begin)(NewArgs reportArgs) = beginReport;
+    rt::Value (*addColumn)(NewArgs columnArgs) = addReportColumn;
+    rt::Value (*end)() = endReport;
+};
+ReportEngine& reportEngine();
+
 namespace report {
 
 // What beginReport takes, by name.

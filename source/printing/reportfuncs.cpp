@@ -80,6 +80,11 @@ Value addReportColumn(NewArgs columnArgs) {
     return column;
 }
 
+ReportEngine& reportEngine() {
+    static ReportEngine engine;
+    return engine;
+}
+
 Value endReport() {
     std::vector<Value>& stack = reportState().reportStack;
     if (stack.empty()) return Value();

@@ -3,8 +3,10 @@
 
 #include "app/shell/mainframe.h"
 #include "app/shell/publics.h"
+#include "app/shell/screens.h"
 #include "runtime/lib/keyboard.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/fake_window_library.h"
 
 namespace apptest {
 namespace {
@@ -86,6 +88,23 @@ TEST_F(StartFunctionsByName, ClosingQuestionLetsOnlyTheFirstButtonClose) {
     EXPECT_FALSE(app::confirmClose());
     EXPECT_EQ(port().last().buttons, (std::vector<std::string>{"   &Si   ", "   &No   "}));
     EXPECT_EQ(port().last().message, app::kCloseQuestion);
+}
+
+// With a window side: the help closes a window of its title before opening, and F5 with Ctrl
+// held tells the current alias instead of the memory figures.
+TEST_F(StartFunctionsByName, TheHelpAndTheMemoryKeyAskTheWindowSide) {
+    auto side = std::make_unique<FakeWindowLibrary>();
+    FakeWindowLibrary& windows = *side;
+    app::ui::installScreen<app::ui::WindowLibrary>(std::move(side));
+    call("HELPINDEX", {text("Ayuda.chm"), text("Ayuda Kestrune")});
+    EXPECT_EQ(windows.asked, (std::vector<std::string>{"closeTopWindow Ayuda Kestrune", "shellExecute open HH.EXE"}));
+    windows.keysHeld.insert(0x11);   // VK_CONTROL
+    call("CHECKMIMEMORIA");
+    EXPECT_EQ(port().last().title, "Alias");
+    windows.keysHeld.clear();
+    call("CHECKMIMEMORIA");
+    EXPECT_EQ(port().last().title, "Memoria");
+    app::ui::installScreen<app::ui::WindowLibrary>(nullptr);
 }
 
 // INICIAL without a window side: today's date, F5 and F9 bound, the help file of the start.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "runtime/library.h"
+#include "source/data/browsehooks.h"
 #include "source/data/xbrw.h"
 #include "tests/data/data_fixture.h"
 
@@ -10,26 +11,24 @@ using namespace datatest;
 
 namespace {
 
-// A browse class with the browse's data and methods and no window below it; ASAVE and AREAD
-// stand-ins that keep the saved arrays by a key (the real ones belong to the window library).
+// The saved arrays by a key: stand-ins for the array save and read the window library lends.
+std::map<std::string, Value>& savedArrays() {
+    static std::map<std::string, Value> saved;
+    return saved;
+}
+
+// A browse class with the browse's data and methods and no window below it, and the save
+// stand-ins lent as the browse hooks.
 Value newBrowse() {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        static std::map<std::string, Value> saved;
-        static constexpr rt::NamedFunction kSaveStandIns[] = {
-            {"ASAVE", [](rt::Frame& f) {
-                 const std::string key = "#" + std::to_string(saved.size());
-                 saved[key] = rt::runtime().call("ACLONE", {f.arg(1)});
-                 return Value::string(key);
-             }},
-            {"AREAD", [](rt::Frame& f) {
-                 auto it = saved.find(f.arg(1).str());
-                 return it == saved.end() ? Value() : rt::runtime().call("ACLONE", {it->second});
-             }},
-        };
-        rt::defineLibrary(kSaveStandIns);
-    }
+    data::browseHooks().saveArray = [](const Value& values) {
+        const std::string key = "#" + std::to_string(savedArrays().size());
+        savedArrays()[key] = rt::runtime().call("ACLONE", {values});
+        return Value::string(key);
+    };
+    data::browseHooks().readArray = [](const Value& saved) {
+        auto it = savedArrays().find(saved.str());
+        return it == savedArrays().end() ? Value() : rt::runtime().call("ACLONE", {it->second});
+    };
     return windowlessBrowse("MODELXBROWSE");
 }
 
@@ -298,7 +297,7 @@ TEST_F(XBrowseModel, AStateThatDoesNotFitChangesNothing) {
     };
     for (Value pairs : {Value::array({row({text("End"), num(1)})}), Value::array({row({text("_Cargo"), brw})}),
                         Value::array({row({text("_nWidths"), row({num(1), num(2), num(3)})}), row({text("_NOSUCH"), num(1)})})}) {
-        const std::string saved = rt::runtime().call("ASAVE", {pairs}).str();
+        const std::string saved = data::browseHooks().saveArray(pairs).str();
         EXPECT_FALSE(tell(brw, "RestoreState", {text("XSS:" + hex(saved))}).asLogical());
     }
     EXPECT_EQ(tell(brw, "nWidths").arr()->items[0].asInt64(), 40);

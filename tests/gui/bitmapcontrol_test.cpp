@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,7 +19,9 @@
 #include "source/base/objdata.h"
 #include "source/graphics/palettelist.h"
 #include "source/handles.h"
-#include "tests/gui/callrecorder.h"
+#include "source/winapi/wintext.h"
+#include "source/base/drawwatch.h"
+#include "source/graphics/gdifuncs.h"
 #include "tests/gui/controltests.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/picturetests.h"
@@ -158,7 +163,7 @@ TEST(BitmapControl, ATransparentPictureOnADialogTakesItsThemedBackground) {
     } cases[] = {{true, true, themed}, {true, false, false}, {false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.onDialog ? "dialog" : "window") + (c.transparent ? ", transparent" : ""));
-        guitest::CallRecorder behind("DRAWPBACK");
+        win::DrawWatch<win::ParentBack> behind;
         Value parent = c.onDialog ? controltest::newDialog(200, 150) : newWindow();
         Value b = newBitmap("TBITMAP", parent, 20, 20, file, false);
         win::setData(b, "lTransparent", Value::logical(c.transparent));
@@ -167,7 +172,7 @@ TEST(BitmapControl, ATransparentPictureOnADialogTakesItsThemedBackground) {
             InvalidateRect(h, nullptr, TRUE);
             UpdateWindow(h);
             bool drawn = false;
-            for (const auto& call : behind.calls()) drawn = drawn || call.arg(1).asInt64() == win::getData(b, "hWnd").asInt64();
+            for (const win::ParentBack& back : behind.drawn()) drawn = drawn || back.window == win::windowOf(b);
             EXPECT_EQ(drawn, c.drawsBehind);
         };
         if (!c.onDialog) {
@@ -182,25 +187,32 @@ TEST(BitmapControl, ATransparentPictureOnADialogTakesItsThemedBackground) {
     }
 }
 
-// Inspect("cBmpFile") answers a block that asks for a .bmp and loads it.
+// Inspect("cBmpFile") answers a block that asks for a .bmp in the open dialog and loads it.
 TEST(BitmapControl, InspectingTheFileAsksForABitmapAndLoadsIt) {
-    static std::string chosen;
-    chosen = writeFile("inspected.bmp", bmp(12, 10, [](int, int) { return RGB(200, 0, 0); }));
-    static std::vector<std::string> asked;
-    asked.clear();
-    rt::Binding previous = rt::runtime().symbols.bindNative("CGETFILE", [](rt::Frame& f) {
-        asked.push_back(f.arg(1).str() + "|" + f.arg(2).str());
-        return Value::string(chosen);
-    });
+    const std::string chosen = std::filesystem::absolute(
+        writeFile("inspected.bmp", bmp(12, 10, [](int, int) { return RGB(200, 0, 0); }))).string();
     Value w = newWindow();
     Value b = newBitmap("TBITMAP", w, 40, 40, "", false);
     EXPECT_TRUE(rt::send(b, "Inspect", {text("nZoom")}).isNil());
     Value block = rt::send(b, "Inspect", {text("cBmpFile")});
     ASSERT_TRUE(block.deref().isBlock());
-    rt::runtime().evalBlock(block, {});
-    rt::runtime().symbols.restore("CGETFILE", previous);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "*.bmp|*.bmp|Select a BMP file");
+    int filters = -1;
+    std::string firstFilter;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770", "Select a BMP file") != nullptr; }).then([&] {
+        HWND dlg = guitest::findWindow(L"#32770", "Select a BMP file");
+        HWND types = GetDlgItem(dlg, cmb1);
+        filters = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
+        wchar_t first[64] = {};
+        SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+        firstFilter = win::ansiFromWide(first);
+        SetWindowTextW(GetDlgItem(dlg, cmb13), win::wideFromAnsi(chosen).c_str());
+        guitest::clickButton(GetDlgItem(dlg, IDOK));
+    });
+    script.run([&] { rt::runtime().evalBlock(block, {}); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(filters, 1);
+    EXPECT_EQ(firstFilter, "*.bmp");
     EXPECT_EQ(win::getData(b, "cBmpFile").str(), chosen);
     EXPECT_EQ(call("NBMPWIDTH", {win::getData(b, "hBitmap")}).asInt64(), 12);
     DestroyWindow(win::windowOf(w));

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "source/base/drawwatch.h"
+#include "source/graphics/gdifuncs.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/reportstandin.h"
 #include "tests/gui/wbrowsetests.h"
@@ -23,16 +25,16 @@ std::string heading(const Value& browse, int n) {
     return win::getData(send(browse, "aColumns").arr()->items[static_cast<size_t>(n - 1)], "cHeading").str();
 }
 
-// The headers TCDRAWCELL drew, left to right: "x:heading".
+// The headers drawn, left to right: "x:heading".
 std::vector<std::string> paintedHeaders(const Value& browse) {
-    guitest::CallRecorder painted("TCDRAWCELL");
-    for (int i = 0; i < 2 && painted.calls().empty(); ++i) {   // the first paint message may be let go
+    win::DrawWatch<win::ColumnCell> painted;
+    for (int i = 0; i < 2 && painted.drawn().empty(); ++i) {   // the first paint message may be let go
         InvalidateRect(hwnd(browse), nullptr, TRUE);
         UpdateWindow(hwnd(browse));
     }
     std::vector<std::string> out;
-    for (const auto& c : painted.calls())
-        if (c.arg(3).asInt64() == 0) out.push_back(std::to_string(c.arg(4).asInt64()) + ":" + c.arg(6).str());
+    for (const win::ColumnCell& c : painted.drawn())
+        if (c.row == 0) out.push_back(std::to_string(c.left) + ":" + c.value.str());
     return out;
 }
 

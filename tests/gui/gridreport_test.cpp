@@ -1,4 +1,4 @@
-// The grid's report through the report engine reached by name (a recorder stands in for it):
+// The grid's report through the library's report steps (a recorder stands in for them):
 // its heading lines, footer and columns, every row printed once, the grid's place kept; and
 // the header and raised-text setters.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/handles.h"
+#include "source/printing/reportbuild.h"
 
 namespace gridreport_test {
 
@@ -36,7 +37,7 @@ Seen& seen() {
     return s;
 }
 
-Value recordBegin(rt::Frame& f) {
+Value recordBegin(win::NewArgs reportArgs) {
     static bool made = false;
     if (!made) {
         made = true;
@@ -58,19 +59,30 @@ Value recordBegin(rt::Frame& f) {
         b.build();
     }
     seen() = Seen{};
-    for (int i = 1; i <= f.count(); ++i) seen().begin.push_back(f.arg(i));
+    for (const Value& v : reportArgs.values()) seen().begin.push_back(v);
     seen().report = rt::newObject(rt::runtime().classes.find("TGRIDREPORTRECORDER"));
     win::setData(seen().report, "nPage", num(7));
     return seen().report;
 }
-Value recordColumn(rt::Frame& f) {
-    std::vector<Value> c;
-    for (int i = 1; i <= f.count(); ++i) c.push_back(f.arg(i));
+Value recordColumn(win::NewArgs columnArgs) {
+    std::vector<Value> c(columnArgs.values().begin(), columnArgs.values().end());
     c.resize(9);
     seen().columns.push_back(c);
     return Value();
 }
-Value recordEnd(rt::Frame&) { return seen().report; }
+Value recordEnd() { return seen().report; }
+
+// The recorder standing in for the library's report steps while it lives.
+class RecordedReport {
+public:
+    RecordedReport() : library_(win::reportEngine()) { win::reportEngine() = {recordBegin, recordColumn, recordEnd}; }
+    ~RecordedReport() { win::reportEngine() = library_; }
+    RecordedReport(const RecordedReport&) = delete;
+    RecordedReport& operator=(const RecordedReport&) = delete;
+
+private:
+    win::ReportEngine library_;
+};
 
 // A column over element i of the grid's current array row.
 Value arrayColumn(const Value& grid, const char* heading, int i) {
@@ -128,9 +140,7 @@ TEST(GridSetters, HeadersAndRaisedTextsReachTheColumnsNamed) {
 }
 
 TEST(GridReport, PrintsEveryRowUnderItsHeadingsAndKeepsTheGridsPlace) {
-    static constexpr rt::NamedFunction kRecorder[] = {
-        {"RPTBEGIN", recordBegin}, {"RPTADDCOLUMN", recordColumn}, {"RPTEND", recordEnd}};
-    rt::defineApplication(kRecorder);
+    RecordedReport recorder;
     ArrayGrid g;
     const Value& grid = g.grid;
     rt::send(grid, "GoDown");

@@ -1,6 +1,6 @@
-// A stand-in report engine for the browses' report tests: RPTBEGIN, RPTADDCOLUMN and RPTEND
-// replaced while a StandInReport lives; its report prints each row as its columns' data joined
-// by "|" into PrintedLines::lines().
+// A stand-in report engine for the browses' report tests: the library's report steps
+// (win::reportEngine()) replaced while a StandInReport lives; its report prints each row as its
+// columns' data joined by "|" into PrintedLines::lines().
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/printing/reportbuild.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace wbrowsetest {
@@ -28,7 +29,7 @@ struct PrintedLines {
     }
 };
 
-inline Value fakeBegin(rt::Frame&) {
+inline Value fakeBegin(win::NewArgs) {
     PrintedLines::columns().clear();
     static bool made = false;
     if (!made) {
@@ -50,19 +51,25 @@ inline Value fakeBegin(rt::Frame&) {
     PrintedLines::report() = rt::newObject(rt::runtime().classes.find("TFAKEREPORT"));
     return PrintedLines::report();
 }
-inline Value fakeAddColumn(rt::Frame& f) {
-    PrintedLines::columns().push_back(f.arg(3).arr()->items[0]);
+inline Value fakeAddColumn(win::NewArgs columnArgs) {
+    PrintedLines::columns().push_back(columnArgs.values()[2].arr()->items[0]);
     return Value();
 }
-inline Value fakeEnd(rt::Frame&) { return PrintedLines::report(); }
+inline Value fakeEnd() { return PrintedLines::report(); }
 
-// The three functions replaced, and the lines cleared, for the object's life.
+// The three steps replaced, and the lines cleared, for the object's life.
 class StandInReport {
 public:
-    StandInReport() { PrintedLines::lines().clear(); }
+    StandInReport() : library_(win::reportEngine()) {
+        PrintedLines::lines().clear();
+        win::reportEngine() = win::ReportEngine{fakeBegin, fakeAddColumn, fakeEnd};
+    }
+    ~StandInReport() { win::reportEngine() = library_; }
+    StandInReport(const StandInReport&) = delete;
+    StandInReport& operator=(const StandInReport&) = delete;
 
 private:
-    Replaced begin_{"RPTBEGIN", fakeBegin}, add_{"RPTADDCOLUMN", fakeAddColumn}, end_{"RPTEND", fakeEnd};
+    win::ReportEngine library_;
 };
 
 }  // namespace wbrowsetest

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/shell/screens.h"
 #include "app/shell/startup.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
@@ -18,7 +19,10 @@ using namespace guitest;
 
 class StartResources : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = app::ui::installPort(app::winport::makeWindowPort()); }
+    void SetUp() override {
+        previous_ = app::ui::installPort(app::winport::makeWindowPort());
+        app::ui::installScreens();   // the window side loads the library
+    }
     void TearDown() override {
         app::ui::installPort(std::move(previous_));
         rt::runtime().exitCode = 0;

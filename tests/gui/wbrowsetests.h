@@ -1,7 +1,7 @@
 // What the record and column browse tests share: a staff table of 2,000 rows (names with
 // "Ñ", accents and "O'BRIEN"; tags CODE, NAME and HIRED) made in the test folder, opened shared twice
 // (WBRW for the browse, OTRO as another terminal), a window holding a browse, and the rows the
-// browse paints read back from its WBRWLINE calls.
+// browse paints read back as it draws them (DrawWatch over its rows).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
-#include "tests/gui/callrecorder.h"
+#include "source/base/drawwatch.h"
+#include "source/browses/wbrwline.h"
 #include "tests/gui/gridtests.h"
 
 namespace wbrowsetest {
@@ -121,13 +122,13 @@ private:
 // The data rows the browse paints, each row's first `columns` cells trimmed and joined by a
 // tab, by screen row (1 = first under the header).
 inline std::map<int, std::string> paintedRows(const Value& browse, int columns = 2) {
-    guitest::CallRecorder painted("WBRWLINE");
+    win::DrawWatch<win::BrowseRow> painted;
     InvalidateRect(hwnd(browse), nullptr, TRUE);
     UpdateWindow(hwnd(browse));
     std::map<int, std::string> rows;
-    for (const auto& c : painted.calls()) {
-        const int row = static_cast<int>(c.arg(3).asInt64());
-        const rt::ArrayData* cells = c.arg(4).arr();
+    for (const win::BrowseRow& c : painted.drawn()) {
+        const int row = c.row;
+        const rt::ArrayData* cells = c.cells.deref().arr();
         if (row < 1 || !cells) continue;
         std::string line;
         for (int i = 0; i < columns && i < static_cast<int>(cells->size()); ++i)

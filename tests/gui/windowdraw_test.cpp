@@ -88,28 +88,33 @@ TEST(WindowDraw, SayAndBoxOnTheScreen) {
     EXPECT_EQ(win::getData(w, "nPaintCount").asInt64(), 0);   // every context given back
 }
 
-// A packed DIB stand-in: any movable block (the writer below only answers).
-Value standInDib(rt::Frame&) { return win::handleValue(GlobalAlloc(GMEM_MOVEABLE, 64)); }
+// The first bytes of a file ("" when it cannot be read).
+std::string headOf(const char* file, size_t n) {
+    std::string head(n, '\0');
+    std::FILE* in = std::fopen(file, "rb");
+    if (!in) return "";
+    head.resize(std::fread(head.data(), 1, n, in));
+    std::fclose(in);
+    return head;
+}
 
 TEST(WindowDraw, SaveToBmpAnswersTheWriteNotAnOldFile) {
-    defineIfMissing("DIBFROMBITMAP", standInDib);
-    static bool writeWorks = true;
-    static std::string written;
-    rt::Binding saved = rt::runtime().symbols.bindNative("DIBWRITE", [](rt::Frame& f) {
-        written = f.arg(1).str();
-        return Value::logical(writeWorks);
-    });
     std::FILE* old = std::fopen("old_window.bmp", "wb");
     ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
     std::fclose(old);
     Value w = newWindow("Imagen");
     ShowWindow(win::windowOf(w), SW_SHOW);
-    writeWorks = false;
-    EXPECT_FALSE(rt::send(w, "SaveToBmp", {text("old_window.bmp")}).asLogical());
-    EXPECT_EQ(written, "old_window.bmp");
-    writeWorks = true;
+    {
+        // Held open with no sharing: the old file stays and cannot be written over.
+        HANDLE held = CreateFileW(L"old_window.bmp", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(rt::send(w, "SaveToBmp", {text("old_window.bmp")}).asLogical());
+        CloseHandle(held);
+    }
+    EXPECT_EQ(headOf("old_window.bmp", 3), "old");
     EXPECT_TRUE(rt::send(w, "SaveToBmp", {text("old_window.bmp")}).asLogical());
-    rt::runtime().symbols.restore("DIBWRITE", saved);
+    EXPECT_EQ(headOf("old_window.bmp", 2), "BM");
     std::remove("old_window.bmp");
     DestroyWindow(win::windowOf(w));
 }
@@ -127,18 +132,34 @@ TEST(WindowDraw, GetDCIsTakenOnceAndGivenBackAtTheLastRelease) {
     DestroyWindow(win::windowOf(w));
 }
 
+// DBUFFEREND(hDC, aDisp): hDC takes the memory context's place in aDisp, and the end of the
+// buffering copies it onto the paint's context, which it answers.
 TEST(WindowCore, DBufferEndHandsTheContextToTheEndOfBuffering) {
-    static Value ended;
-    rt::Binding saved = rt::runtime().symbols.bindNative("LXDISPEND", [](rt::Frame& f) {
-        ended = f.arg(1);
-        return num(77);
-    });
-    Value disp = Value::array({num(1), num(2), num(3), num(4), num(5)});
-    EXPECT_EQ(rt::runtime().call("DBUFFEREND", {num(99), disp}).asInt64(), 77);
-    rt::runtime().symbols.restore("LXDISPEND", saved);
-    ASSERT_TRUE(ended.isArray());
-    EXPECT_TRUE(ended.identical(disp));
-    EXPECT_EQ(disp.arr()->items[2].asInt64(), 99);
+    Value w = newWindow("Doble");
+    HWND h = win::windowOf(w);
+    RECT client{};
+    GetClientRect(h, &client);
+    win::gdi::WindowContext screen(nullptr);
+    win::gdi::DeviceContext target = win::gdi::DeviceContext::compatibleWith(screen);
+    win::gdi::Bitmap targetImage(CreateCompatibleBitmap(screen, client.right, client.bottom));
+    win::gdi::Selection intoTarget(target, targetImage);
+    PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
+    Value disp = rt::runtime().call("LXDISPBEGIN", {win::handleValue(h), win::handleValue(target.get())});
+    ASSERT_TRUE(disp.isArray());
+    // The context handed in: white, given away (the end of the buffering deletes it).
+    HDC drawn = CreateCompatibleDC(screen);
+    win::gdi::Bitmap drawnImage(CreateCompatibleBitmap(screen, client.right, client.bottom));
+    SelectObject(drawn, drawnImage.get());
+    PatBlt(drawn, 0, 0, client.right, client.bottom, WHITENESS);
+    HDC bufferMemory = win::toHandle<HDC>(disp.arr()->items[2]);
+    EXPECT_EQ(rt::runtime().call("DBUFFEREND", {win::handleValue(drawn), disp}).asInt64(),
+              win::handleValue(target.get()).asInt64());
+    EXPECT_EQ(disp.arr()->items[2].asInt64(), win::handleValue(drawn).asInt64());
+    EXPECT_EQ(GetPixel(target, client.right / 2, client.bottom / 2), RGB(255, 255, 255));
+    // The buffer's own context is left to its owner, with the bitmap it held.
+    DeleteDC(bufferMemory);
+    DeleteObject(win::toHandle<HGDIOBJ>(disp.arr()->items[3]));
+    DestroyWindow(h);
 }
 
 TEST(WindowCore, GetCpuReadsTheProcessorNameWithoutItsZeros) {

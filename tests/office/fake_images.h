@@ -1,7 +1,7 @@
-// The image functions the browse's export calls by name, for the native tests where the
-// program's own (FreeImage, GDI) are missing: bitmaps are pixels kept by handle, read from the
-// tests' BMP bytes or files, resized by nearest pixel, deleted by DELETEOBJECT; every handle
-// made and not deleted stays counted.
+// The image functions the browse's export calls by name or through the browse hooks, for the
+// native tests where the program's own (FreeImage, GDI) are missing: bitmaps are pixels kept by
+// handle, read from the tests' BMP bytes or files, resized by nearest pixel, deleted by the
+// hook; every handle made and not deleted stays counted.
 #pragma once
 
 #include <fstream>
@@ -11,6 +11,7 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/data/browsehooks.h"
 #include "source/data/workbook.h"
 #include "tests/support/bmp_bytes.h"
 
@@ -38,8 +39,28 @@ inline const office::Pixels* fakeBitmap(const rt::Value& h) {
     return it == fakeBitmaps().end() ? nullptr : &it->second;
 }
 
-// FILOADFROMMEMORY, FILOADIMG, NBMPWIDTH, NBMPHEIGHT, RESIZEBMP, DELETEOBJECT.
+// A bitmap resized by nearest pixel: a new handle, 0 when there is none to resize.
+inline rt::Value resizedBitmap(const rt::Value& bitmap, int64_t width, int64_t height) {
+    const office::Pixels* from = fakeBitmap(bitmap);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (!from || w <= 0 || h <= 0) return rt::Value::integer(0);
+    office::Pixels to{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = (static_cast<size_t>(y * from->height / h) * static_cast<size_t>(from->width) +
+                               static_cast<size_t>(x * from->width / w)) * 4;
+            to.rgba.insert(to.rgba.end(), from->rgba.begin() + static_cast<long>(at), from->rgba.begin() + static_cast<long>(at) + 4);
+        }
+    return keepBitmap(std::move(to));
+}
+
+// FILOADFROMMEMORY, FILOADIMG, NBMPWIDTH, NBMPHEIGHT by name; the resize and the delete as the
+// browse hooks.
 inline void registerFakeImages() {
+    data::browseHooks().resizeBitmap = resizedBitmap;
+    data::browseHooks().deleteBitmap = [](const rt::Value& bitmap) {
+        return rt::Value::logical(fakeBitmaps().erase(bitmap.asInt64()) == 1);
+    };
     using rt::Frame;
     using rt::Value;
     static constexpr rt::NamedFunction kImages[] = {
@@ -51,21 +72,6 @@ inline void registerFakeImages() {
          }},
         {"NBMPWIDTH", [](Frame& f) { return Value::integer(fakeBitmap(f.arg(1)) ? fakeBitmap(f.arg(1))->width : 0); }},
         {"NBMPHEIGHT", [](Frame& f) { return Value::integer(fakeBitmap(f.arg(1)) ? fakeBitmap(f.arg(1))->height : 0); }},
-        {"RESIZEBMP",
-         [](Frame& f) {
-             const office::Pixels* from = fakeBitmap(f.arg(1));
-             const int w = static_cast<int>(f.arg(2).asInt64()), h = static_cast<int>(f.arg(3).asInt64());
-             if (!from || w <= 0 || h <= 0) return Value::integer(0);
-             office::Pixels to{w, h, {}};
-             for (int y = 0; y < h; ++y)
-                 for (int x = 0; x < w; ++x) {
-                     const size_t at = (static_cast<size_t>(y * from->height / h) * static_cast<size_t>(from->width) +
-                                        static_cast<size_t>(x * from->width / w)) * 4;
-                     to.rgba.insert(to.rgba.end(), from->rgba.begin() + static_cast<long>(at), from->rgba.begin() + static_cast<long>(at) + 4);
-                 }
-             return keepBitmap(std::move(to));
-         }},
-        {"DELETEOBJECT", [](Frame& f) { return Value::logical(fakeBitmaps().erase(f.arg(1).asInt64()) == 1); }},
     };
     rt::defineLibrary(kImages);
 }

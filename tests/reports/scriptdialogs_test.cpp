@@ -13,6 +13,7 @@
 #include "runtime/lib/uitext.h"
 #include "script/interpreter.h"
 #include "script/pcm.h"
+#include "tests/app/fake_window_library.h"
 #include "tests/reports/reports_fixture.h"
 
 namespace reportstest {
@@ -140,6 +141,22 @@ TEST_F(ScriptDialogsTest, MenuTo2AnswersTheNumberOrStoresTheItem) {
     EXPECT_EQ(app::textVar("COPCION"), "Ter");
     dialogs_->menuAnswer = 2;
     EXPECT_EQ(call("MENUTO2", {items, text("Menu")}).asInt64(), 2);
+}
+
+// With a variable named and Enter held down as it is called, MENUTO2 answers .T. at once.
+TEST_F(ScriptDialogsTest, MenuTo2WithEnterHeldAnswersAtOnce) {
+    auto windows = std::make_unique<apptest::FakeWindowLibrary>();
+    windows->keysHeld.insert(13);   // VK_RETURN
+    app::ui::installScreen<app::ui::WindowLibrary>(std::move(windows));
+    Value items = Value::array({text("Primera"), text("Segunda")});
+    app::setPublic("COPCION", text("Segunda"));
+    dialogs_->menuAnswer = 1;
+    EXPECT_TRUE(call("MENUTO2", {items, text("Menu"), Value(), Value(), text("COPCION")}).asLogical());
+    EXPECT_TRUE(dialogs_->lastMenu.items.empty());   // no menu shown
+    EXPECT_EQ(app::textVar("COPCION"), "Segunda");
+    EXPECT_EQ(call("MENUTO2", {items, text("Menu")}).asInt64(), 1);   // without a variable it asks
+    EXPECT_EQ(dialogs_->lastMenu.items.size(), 2u);
+    app::ui::installScreen<app::ui::WindowLibrary>(nullptr);
 }
 
 TEST_F(ScriptDialogsTest, TheSourceRunnerPassesExactlyTheArgumentsGiven) {
