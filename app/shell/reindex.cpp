@@ -8,6 +8,7 @@
 #include "app/shell/maintenance.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
@@ -195,8 +196,8 @@ std::string optionalBagsScript() {
 }
 
 bool buildOptionalBags(std::string& failed) {
-    if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
-        rtCall("EJECUTAR", {text(kOptionalBagsScript)});
+    if (reportHooks().runScript && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
+        runScript(kOptionalBagsScript);
         return true;
     }
     return reindexOptionalTables(failed);
