@@ -2,8 +2,11 @@
 // vacations, settlements, loans and attendance.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "app/payroll/scriptcompile.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/value.h"
 
@@ -13,7 +16,9 @@ void registerSickLeaveFunctions();       // sickleave.cpp: CALCULADIASINCAPAC, V
 void registerSickLeaveBaseFunctions();   // sickleavebase.cpp: PUTIBC4INCAPAC
 // PUTIBC4INCAPAC: the contribution base the installation's script INCAPAC01.PRG proposes for a
 // sick leave of `employee` (a text); 0 when it does not compile, load or run to a number.
-rt::Value proposedSickLeaveBase(const rt::Value& employee);
+// `compile` makes the script's module (COMPILA; tests stand in for it) and tells whether it did.
+using ScriptCompile = std::function<bool(const std::string& file)>;
+rt::Value proposedSickLeaveBase(const rt::Value& employee, const ScriptCompile& compile = payroll::compiles);
 // The novelty screen and its functions: noveltycodes.cpp (CODTIP2TXT, ...), vacationdays.cpp
 // (CALCUVACAC, CALCFULLPERINVAC), noveltyentry.cpp (MOV_NOVED, ACC_NOVED, ...), historyquery.cpp
 // (NOM0306).

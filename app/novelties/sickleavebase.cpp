@@ -31,14 +31,6 @@ using rt::Value;
 constexpr const char* kScript = "INCAPAC01.PRG";
 constexpr const char* kModule = ".\\SCRIPTS\\INCAPAC01.PCM";
 
-// COMPILA, bound by the concept store; false when it is not bound or did not compile.
-bool compileScript() {
-    rt::Symbol* s = rt::runtime().symbols.find("COMPILA");
-    if (!s || !s->defined()) return false;
-    Value ok = rt::runtime().call("COMPILA", {Value::string(kScript)});
-    return ok.isLogical() && ok.asLogical();
-}
-
 void moduleRefused(const std::string& why) {
     msgStop(rt::uiText<u8"No se puede cargar el módulo "> + std::string(kModule) + ":\n" + why +
                 "\nLa base propuesta para la incapacidad es 0.",
@@ -102,9 +94,9 @@ Value fnProposedBase(rt::Frame& f) {
 
 }  // namespace
 
-rt::Value proposedSickLeaveBase(const rt::Value& employee) {
+rt::Value proposedSickLeaveBase(const rt::Value& employee, const ScriptCompile& compile) {
     AreaKeeper keepArea;
-    if (!compileScript()) return Value::integer(0);
+    if (!compile(kScript)) return Value::integer(0);
     std::string native = rt::paths::resolve(kModule);
     if (!moduleLoads(native)) return Value::integer(0);
     ScriptTables tables;

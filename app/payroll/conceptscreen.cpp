@@ -8,6 +8,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -185,7 +186,7 @@ void showConcepts() {
                           [](const Value& grid) {
                               // The script prints the grid it finds under this name.
                               setPublic(kPrintedList, grid);
-                              callIfDefined("EJECUTAR", {Value::string(kPrintScript)});
+                              runScript(kPrintScript);
                               setPublic(kPrintedList, Value());
                           }};
         screen->list(list);

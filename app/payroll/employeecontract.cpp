@@ -9,6 +9,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -116,7 +117,7 @@ bool contractComplete(const ContractForm& form) {
 
 void printContract(const Value& bag) {
     pub::ODATCONTR.set(bag);
-    if (!callIfDefined("EJECUTAR", {Value::string(kContractScript)}))
+    if (!runScript(kContractScript))
         alert(rt::uiText<u8"El ejecutor de guiones (EJECUTAR) no está disponible en esta versión.">, {kAccept}, kAttention);
 }
 

@@ -13,6 +13,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
@@ -339,11 +340,13 @@ void EmployeeFiles::runForm(const char* action) const {
 void EmployeeFiles::print(const Value& grid) const {
     AreaKeeper keep;
     employees().select();
-    // IMPRBRW(browse, title, preview, font): the list's font is Arial 9.
+    // IMPRBRW through the browse printer the reports attach: the list's font is Arial 9.
     const Value fontArgs[] = {Value::string("Arial"), Value::integer(0), Value::integer(-9)};
     ui::WindowLibrary* windows = ui::windowLibrary();
     Value font = windows ? windows->makeFont(fontArgs) : Value();
-    if (!callIfDefined("IMPRBRW", {grid, Value::string("LISTADO RESUMIDO DE TRABAJADORES"), Value(), font}))
+    if (const auto print = reportHooks().printBrowse)
+        print(grid, browsePrintTitled("LISTADO RESUMIDO DE TRABAJADORES", font));
+    else
         alert(rt::uiText<u8"La impresión de listas (IMPRBRW) no está disponible en esta versión.">, {kAccept}, kAttention);
     if (font.isObject()) app::sel::End(font);
 }

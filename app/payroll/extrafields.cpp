@@ -88,7 +88,7 @@ bool nameAccepted(const std::string& typed) {
         return false;
     }
     pub::XCAMPO.set(Value::string(name));
-    return !isDefined("VALCAMPO") || rtCall("VALCAMPO", {Value::string(name)}).asLogical();
+    return extraFieldNameUsable(name);
 }
 
 // After a deletion the table is packed when this terminal can have it alone; while another

@@ -104,6 +104,8 @@ std::optional<std::string> compileScript(const std::string& file, const std::str
     return module.string();
 }
 
+bool compiles(const std::string& file) { return compileScript(file).has_value(); }
+
 Value runCompiledScript(const std::string& file, const std::vector<Value>& args) {
     std::optional<std::string> module = compileScript(file);
     if (!module) return Value();
@@ -118,7 +120,7 @@ Value fnCompila(rt::Frame& f) {
         compileFailed();
         return Value::logical(false);
     }
-    return Value::logical(compileScript(f.arg(1).str()).has_value());
+    return Value::logical(compiles(f.arg(1).str()));
 }
 
 // GENERAASTOCONTABLE(): the accounting entry script, its result kept in NIBC4INCAPAC.

@@ -30,6 +30,9 @@ std::string scriptCompiler();
 std::optional<std::string> compileScript(const std::string& file, const std::string& compiler = scriptCompiler(),
                                          std::chrono::milliseconds limit = kCompileLimit);
 
+// COMPILA(file): compileScript with the program's compiler; whether the module was made.
+bool compiles(const std::string& file);
+
 // Compiles `file` and runs the module's entry with `args` (then unloads it); nil when it did
 // not compile.
 rt::Value runCompiledScript(const std::string& file, const std::vector<rt::Value>& args);

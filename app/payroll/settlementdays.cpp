@@ -18,6 +18,7 @@
 #include "app/payroll/periods.h"
 #include "app/payroll/sources.h"
 #include "app/shell/globals.h"
+#include "app/shell/reporthooks.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -162,7 +163,7 @@ Value fnTotDias4Prima(Frame&) {
     int64_t companyStart = dateVar(pub::G_FECHA_INI.name());
     double days;
     if (companyStart > 0 && t.hire > 0 && t.hire < companyStart) {
-        days = callIfDefined("EJECUTAR", {Value::string("Inf023z2.rpo")}) ? pub::NDIASPRIMA.number() : 0;
+        days = runScript("Inf023z2.rpo") ? pub::NDIASPRIMA.number() : 0;
     } else if (t.hiredWithin()) {
         days = t.daysFromHire();
     } else {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/payroll/lastperiod.h"
+#include "app/reports/scriptrunner.h"
 #include "app/shell/appstate.h"
 #include "app/shell/backupfiles.h"
 #include "app/shell/backupmedia.h"
@@ -208,7 +209,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
     }
     declare("OTEXTFILE", run.textFile_);
     declare("LFIRSTLINE", Value::logical(true));
-    rtCall("EJECUTAR", {Value::string(kBankScript)});
+    executeScript(kBankScript);
     rt::runtime().memvars.assign("LFIRSTLINE", Value::logical(false));
     int done = 0;
     for (employees.goTop(); !employees.eof(); employees.skip()) {
@@ -217,7 +218,7 @@ bool writeBankFile(const BankFileRequest& request, BankFileMeter* meter) {
         if (done == total) declare("LHACEFILE", Value::logical(true));
         AreaKeeper keep;
         employees.select();
-        rtCall("EJECUTAR", {Value::string(kBankScript)});
+        executeScript(kBankScript);
         if (meter) {
             meter->step(done);
             if (done % kRefreshEvery == 0) meter->refresh();

@@ -73,6 +73,14 @@ void askForReport() {
     if (answer != 1) rt::runtime().memvars.assign("_EXIT", Value::logical(true));
 }
 
+// ABREFECNOM(dFrom, dTo) -> {dFrom, dTo}: a period end picked from NMFECNOM; the start
+// follows the period picked unless the end stays the same.
+Value pickedRange(const Value& from, const Value& to) {
+    std::optional<PickedPeriod> picked = pickPayrollPeriod(to);
+    if (!picked || (to.isDate() && picked->end == to.julian())) return Value::array({from, to});
+    return Value::array({Value::date(picked->start), Value::date(picked->end)});
+}
+
 // DLGMEDIOFN(cTitle, cFile) -> ARESP.
 Value fnDlgMedioFn(rt::Frame& f) {
     const std::string title = f.arg(1).isString() ? f.arg(1).str() : std::string();
@@ -96,7 +104,7 @@ Value fnDlgMedioFn(rt::Frame& f) {
     if (ui::WindowLibrary* windows = ui::windowLibrary()) form.drives = windows->localDrives();
     if (form.drives.empty()) form.drives.push_back("C:\\");
     form.pickPeriod = [](BankDiskForm& fm) {
-        Value picked = rtCall("ABREFECNOM", {Value::date(fm.request.periodStart), Value::date(fm.request.periodEnd)});
+        Value picked = pickedRange(Value::date(fm.request.periodStart), Value::date(fm.request.periodEnd));
         if (!picked.isArray() || picked.arr()->items.size() < 2) return;
         fm.request.periodStart = picked.arr()->items[0].deref().julian();
         fm.request.periodEnd = picked.arr()->items[1].deref().julian();
@@ -134,14 +142,7 @@ Value fnHaceTxtFil(rt::Frame& f) {
     return file;
 }
 
-// ABREFECNOM(dFrom, dTo) -> {dFrom, dTo}: a period end picked from NMFECNOM; the start
-// follows the period picked unless the end stays the same.
-Value fnAbreFecNom(rt::Frame& f) {
-    Value from = f.arg(1), to = f.arg(2);
-    std::optional<PickedPeriod> picked = pickPayrollPeriod(to);
-    if (!picked || (to.isDate() && picked->end == to.julian())) return Value::array({from, to});
-    return Value::array({Value::date(picked->start), Value::date(picked->end)});
-}
+Value fnAbreFecNom(rt::Frame& f) { return pickedRange(f.arg(1), f.arg(2)); }
 
 }  // namespace
 

@@ -20,6 +20,8 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
+#include "app/shell/tableaccess.h"
+#include "app/shell/utilities.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/codepage.h"
@@ -163,8 +165,7 @@ Value fnEscobaPar(rt::Frame&) {
 
 // REPNAME's file of a report with another extension, if it exists.
 std::string reportFile(const Value& report, const char* extension) {
-    Value name = rtCall("REPNAME", {report, text(extension)});
-    return name.isString() ? rt::lib::trimmed(name.str()) : std::string();
+    return rt::lib::trimmed(reportFileName(textOf(report), extension));
 }
 
 // CARGA_VAR(report): the report's parameters from its "VAR" table: RC_VAR the names, TITVAR
@@ -263,12 +264,11 @@ Value fnAbreView(rt::Frame& f) {
         if (e.empty()) continue;
         const size_t comma = e.find(',');
         const std::string table = rt::lib::trimmed(e.substr(0, comma));
-        const bool opened = rtCall("ABRIR", {text(table), text(table)}).asLogical();
-        if (!opened) {
+        if (!openTable(table, table, "", {})) {
             rt::lib::setTextSetting(rt::setnum::Default, oldDefault);
             return Value::logical(false);
         }
-        if (comma != std::string::npos) rtCall("SET_INDEX", {text(rt::lib::trimmed(e.substr(comma + 1)))});
+        if (comma != std::string::npos) setIndex({rt::lib::trimmed(e.substr(comma + 1))});
     }
     return Value::logical(true);
 }

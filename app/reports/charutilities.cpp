@@ -228,15 +228,16 @@ Value fnDispFile(rt::Frame& f) {
 // --- company form ---
 
 // VAL_CAMI(folder): no blank, no leading digit, "+", "*" or "-", no "\\", no final "\".
-Value fnValCami(rt::Frame& f) {
-    const std::string folder = rt::lib::rightTrimmed(textOf(f.arg(1)));
+bool folderIsValid(const Value& given) {
+    const std::string folder = rt::lib::rightTrimmed(textOf(given));
     const bool bad = folder.empty() || folder.find(' ') != std::string::npos ||
                      std::string("0123456789+*-").find(folder[0]) != std::string::npos ||
                      folder.find("\\\\") != std::string::npos || folder.back() == '\\';
-    if (!bad) return Value::logical(true);
+    if (!bad) return true;
     alert(rt::uiText<u8"Subdirectorio inválido">);
-    return Value::logical(false);
+    return false;
 }
+Value fnValCami(rt::Frame& f) { return Value::logical(folderIsValid(f.arg(1))); }
 
 Value fnValIni(rt::Frame& f) {
     const Value d = f.arg(1).deref();
@@ -350,14 +351,15 @@ constexpr const char* kOptionArrays[] = {"OPC1", "OPC2", "OPC6", "OPC7"};
 
 // STR_USER(): the rights of the option arrays as a text, "1" for a marked option, "0" else,
 // into USTR_MAP.
-Value fnStrUser(rt::Frame&) {
+std::string publishUserMap() {
     std::string map;
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
             for (const Value& o : a->items) map += textOf(o).rfind(std::string(1, kMark), 0) == 0 ? '1' : '0';
     pub::USTR_MAP.set(text(map));
-    return text(map);
+    return map;
 }
+Value fnStrUser(rt::Frame&) { return text(publishUserMap()); }
 
 void markOption(Value& item, bool on) {
     std::string t = textOf(item);
@@ -382,7 +384,7 @@ Value fnAccMax(rt::Frame&) {
     for (const char* name : kOptionArrays)
         if (rt::ArrayData* a = var(name).arr())
             for (Value& o : a->items) markOption(o, true);
-    return rtCall("STR_USER");
+    return text(publishUserMap());
 }
 
 // MARCA_OPC(array, n): option n marked or unmarked; MARCA_ARR(array, lOn): every option.
@@ -493,7 +495,7 @@ Value fnInitVer(rt::Frame&) {
     return Value();
 }
 // VMODEMP(): the company form's modification check: the folder's rule.
-Value fnVModEmp(rt::Frame&) { return rtCall("VAL_CAMI", {pub::XCAMINO.get()}); }
+Value fnVModEmp(rt::Frame&) { return Value::logical(folderIsValid(pub::XCAMINO.get())); }
 // TRAECALC(): the formula of the current conceptCode as it was typed (NMDESCRI's CALC).
 Value fnTraeCalc(rt::Frame&) {
     Table texts = Table::byAlias("NMDESCRI");

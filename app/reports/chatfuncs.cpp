@@ -5,6 +5,7 @@
 
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/trim.h"
 #include "runtime/library.h"
@@ -14,15 +15,19 @@ namespace app::reports {
 namespace {
 
 rt::Value fnInicChat(rt::Frame&) {
+    openChat();
+    return rt::Value();
+}
+
+}  // namespace
+
+void openChat() {
     ChatForm form;
     std::error_code ec;
     form.host = std::filesystem::current_path(ec).string();
     form.nick = nickOfTerminal(pub::USER.text());
     if (ChatScreen* screen = ui::screen<ChatScreen>()) screen->open(form);
-    return rt::Value();
 }
-
-}  // namespace
 
 std::string nickOfTerminal(const std::string& terminal) {
     std::string nick;
@@ -34,6 +39,7 @@ std::string nickOfTerminal(const std::string& terminal) {
 void registerChatFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {{"INIC_CHAT", fnInicChat}, {"PRIVATECHAT", rt::answerNil}};
     rt::defineApplication(kFunctions);
+    reportHooks().openChat = openChat;
 }
 
 }  // namespace app::reports

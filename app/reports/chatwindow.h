@@ -20,7 +20,10 @@ struct ChatScreen {
 // The nickname made from a terminal's name: its points and backslashes dropped.
 std::string nickOfTerminal(const std::string& terminal);
 
-// INIC_CHAT, PRIVATECHAT (nothing).
+// INIC_CHAT: the chat window with the defaults above.
+void openChat();
+
+// INIC_CHAT, PRIVATECHAT (nothing); the chat attached to the shell's report hooks too.
 void registerChatFunctions();
 
 }  // namespace app::reports

@@ -3,7 +3,9 @@
 
 #include <optional>
 
+#include "app/payroll/employeefiles.h"
 #include "app/reports/formatlibrary.h"
+#include "app/reports/scriptrunner.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -95,7 +97,7 @@ Value fnEditRpo(rt::Frame&) {
 }  // namespace
 
 bool emitAdditionalReport() {
-    if (isDefined("CHECKIFOPENFICHTRB") && !rtCall("CHECKIFOPENFICHTRB").asLogical()) return false;
+    if (!payroll::employeeFilesClosed()) return false;
     std::string name;
     {
         ScopedTable catalogue(kCatalogue, kCatalogueAlias, true, {"NMINFAX1.CDX", "NMINFAX2.CDX"});
@@ -121,7 +123,7 @@ bool emitAdditionalReport() {
         return false;
     }
     Table::closeAll();
-    rtCall("EJECUTAR", {Value::string(script)});
+    executeScript(script);
     return true;
 }
 

@@ -20,7 +20,9 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/startfuncs.h"
 #include "app/shell/table.h"
+#include "app/shell/tableaccess.h"
 #include "runtime/classes.h"
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/trim.h"
@@ -66,13 +68,7 @@ Value fnAddRecNo(rt::Frame&) {
     return Value::logical(true);
 }
 
-// INSTOGGLE(): the current record in or out of the selection list; true when now in.
-Value fnInsToggle(rt::Frame&) {
-    const int64_t rec = Table::current().recNo();
-    const bool now = !listed(rec);
-    setListed(rec, now);
-    return Value::logical(now);
-}
+Value fnInsToggle(rt::Frame&) { return Value::logical(toggleCurrentListed()); }
 
 // MULTISEL(): every record of the area (in its order) selected.
 Value fnMultiSel(rt::Frame&) {
@@ -107,13 +103,12 @@ Value fnStop(rt::Frame&) {
 
 // DOSSEL([n]): a range on field n (default the first) in two steps: the first call keeps the
 // current row's value, the second selects every record from it to the current row's value.
-Value fnDosSel(rt::Frame& f) {
+bool selectRangeStep(int n = 1) {
     Table t = Table::current();
-    const int n = f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 1;
     Value from = pub::DOS_DESDE.get();
     if (from.isNil()) {
         pub::DOS_DESDE.set(t.getAt(n));
-        return Value::logical(false);
+        return false;
     }
     Value to = t.getAt(n);
     const int64_t here = t.recNo();
@@ -123,24 +118,25 @@ Value fnDosSel(rt::Frame& f) {
     }
     t.goTo(here);
     pub::DOS_DESDE.set(Value());
-    return Value::logical(true);
+    return true;
 }
+Value fnDosSel(rt::Frame& f) { return Value::logical(selectRangeStep(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 1)); }
 
 // MODOSEL(): by TIP_SEL: 0 the pick COPIP, 1 the range DOSSEL.
 Value fnModoSel(rt::Frame&) {
-    if (pub::TIP_SEL.number() == 1) return rtCall("DOSSEL");
-    callIfDefined("COPIP");
+    if (pub::TIP_SEL.number() == 1) return Value::logical(selectRangeStep());
+    typeAheadField();
     return Value();
 }
 Value fnRepDoSel(rt::Frame&) {
     pub::DOS_DESDE.set(Value());
-    return rtCall("DOSSEL");
+    return Value::logical(selectRangeStep());
 }
 
 // FINSEL(): the selection over: RESEL, out of selection mode, the list emptied, and the F10
 // key freed when the selection was by range.
 Value fnFinSel(rt::Frame&) {
-    callIfDefined("RESEL");
+    backToLastAlias();
     pub::EN_SEL.set(Value::logical(false));
     pub::II_LISTASI.set(text(""));
     if (pub::TIP_SEL.number() == 1) rt::keyboard().setKey(-9, Value());
@@ -386,6 +382,13 @@ Value fnGetBus(rt::Frame&) {
 }
 
 }  // namespace
+
+bool toggleCurrentListed() {
+    const int64_t rec = Table::current().recNo();
+    const bool now = !listed(rec);
+    setListed(rec, now);
+    return now;
+}
 
 void registerListControlFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

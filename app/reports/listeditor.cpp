@@ -18,6 +18,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/startfuncs.h"
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/utilities.h"
@@ -113,7 +114,7 @@ Value fnRplOtr(rt::Frame&) { return Value::logical(writeBack({"NOMBRE", "CAMINO"
 Value fnDeletePacked(rt::Frame&) { return Value::logical(deleteRow(true)); }
 Value fnDelete(rt::Frame&) { return Value::logical(deleteRow(false)); }
 Value fnSelOtr(rt::Frame&) {
-    callIfDefined("COPIP");
+    typeAheadField();
     return Value();
 }
 
@@ -128,7 +129,7 @@ Value fnDefAbr(rt::Frame&) {
 }
 Value fnRplAbr(rt::Frame&) { return Value::logical(writeBack({"ABREV", "TEXTO"})); }
 Value fnSelAbr(rt::Frame&) {
-    callIfDefined("COPIP", {Value::integer(2)});
+    typeAheadField(2);
     return Value();
 }
 

@@ -50,6 +50,9 @@ struct EditSpec {
 };
 bool editLine(std::initializer_list<EditSpec> gets);
 
+// INSTOGGLE: the current record in or out of the selection list (II_LISTASI); true when now in.
+bool toggleCurrentListed();
+
 void registerListEditorFunctions();
 void registerListControlFunctions();
 void registerCharacterReportFunctions();

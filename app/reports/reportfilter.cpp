@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/reports/globals.h"
+#include "app/reports/scriptrunner.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -59,24 +60,27 @@ bool given(const Value& v) {
 
 void refuse(const std::string& why) { alert(why, {kAccept}, kAttention); }
 
-// IMPFAC(aParams, cBody).
-Value fnImpFac(rt::Frame& f) {
+// IMPFAC's work in the frame that owns its privates.
+bool filterAndRunBody(const Value& parameters, const std::string& body) {
     rt::Memvars& m = memvars();
     for (const char* name : {"CCOND2", "DFECHA1", "DFECHA2", "COPER1", "COPER2"}) m.declarePrivate(name);
     m.declarePrivate("CCOND1", Value::string(".T."));
     m.declarePrivate("CCONDC", Value::string(".T."));
     m.declarePrivate("MBOOL", Value::string(".and."));
     rt::tables::current::goTop();
-    if (!applyReportFilter(reportParameters(f.arg(1)))) return Value::logical(false);
-    rtCall("EJECUTAR", {f.arg(2)});
+    if (!applyReportFilter(reportParameters(parameters))) return false;
+    executeScript(body);
     rt::tables::current::clearFilter();
-    return Value::logical(true);
+    return true;
 }
+
+// IMPFAC(aParams, cBody).
+Value fnImpFac(rt::Frame& f) { return Value::logical(filterAndRunBody(f.arg(1), textOf(f.arg(2)))); }
 
 // CNTCOPIAS(aParams, cBody, nCopies).
 Value fnCntCopias(rt::Frame& f) {
     int64_t copies = f.arg(3).isNumber() ? f.arg(3).asInt64() : 1;
-    for (int64_t i = 0; i < copies; ++i) rtCall("IMPFAC", {f.arg(1), f.arg(2)});
+    for (int64_t i = 0; i < copies; ++i) printFilteredReport(f.arg(1), textOf(f.arg(2)));
     return Value();
 }
 
@@ -108,7 +112,10 @@ Value fnActLin(rt::Frame& f) {
     return pub::NCONTLIN.get();
 }
 
-Value fnEncabezado(rt::Frame& f) { return rtCall("EJECUTAR", {Value::string(pub::CDIRRPO.text() + textOf(f.arg(1)))}); }
+Value fnEncabezado(rt::Frame& f) {
+    executeScript(pub::CDIRRPO.text() + textOf(f.arg(1)));
+    return Value();
+}
 
 // INFORM1(cHead): the report's public variables, then the head script.
 Value fnInform1(rt::Frame& f) {
@@ -121,10 +128,17 @@ Value fnInform1(rt::Frame& f) {
     pub::NCONTLIN.set(Value::integer(0));
     pub::PAGE.set(Value::integer(1));
     pub::CCUERPO.set(Value::string(head.substr(0, std::min<size_t>(head.size(), 6)) + "c.rpo"));
-    return rtCall("EJECUTAR", {Value::string(head)});
+    executeScript(head);
+    return Value();
 }
 
 }  // namespace
+
+bool printFilteredReport(const Value& parameters, const std::string& body) {
+    const Value args[] = {parameters, Value::string(body)};
+    rt::FrameGuard frame("IMPFAC", args);
+    return filterAndRunBody(parameters, body);
+}
 
 ReportParameters reportParameters(const Value& array) {
     ReportParameters p;

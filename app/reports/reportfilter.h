@@ -37,6 +37,10 @@ bool knownOperator(const std::string& op);
 // used or no row meets it, and then the body does not run.
 bool applyReportFilter(const ReportParameters& p);
 
+// IMPFAC: the filter of `parameters` (the dialog's array) on the current area and the body
+// script run under it, in a frame of its own named IMPFAC; false when the filter was refused.
+bool printFilteredReport(const rt::Value& parameters, const std::string& body);
+
 void registerReportFilterFunctions();
 
 }  // namespace app::reports

@@ -6,6 +6,7 @@
 #include "app/payroll/periodvars.h"
 #include "app/reports/globals.h"
 #include "app/reports/periodpick.h"
+#include "app/reports/reportfilter.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/recordpick.h"
@@ -66,6 +67,13 @@ void publishCuts(const ReportDialogForm& form, int64_t firstStart) {
     m.assign("DFECHDESDE", Value::date(firstStart));
 }
 
+// PONEINDEX(-, nOrder or a combo): that order in control, at the first record.
+void orderFromTheTop(Value order) {
+    if (order.isObject()) order = app::sel::nAt.sendIf(order);
+    if (order.isNumber()) rt::tables::current::setOrderFocus(order);
+    rt::tables::current::goTop();
+}
+
 // PANTAINF1(aOrders, aExpressions, aTitles, cTitle, aFields, lCut1, lAllPeriods, lCut2, -,
 // lIntervals, lCriterion).
 Value fnPantaInf1(rt::Frame& f) {
@@ -99,7 +107,7 @@ Value fnPantaInf1(rt::Frame& f) {
 
     const std::vector<std::string> expressions = textsOf(f.arg(2)), titles = textsOf(f.arg(3));
     form.orderChanged = [](ReportDialogForm& fm) {
-        rtCall("PONEINDEX", {Value(), Value::integer(fm.order)});
+        orderFromTheTop(Value::integer(fm.order));
     };
     form.pickKey = [expressions, titles, inf](ReportDialogForm& fm, int which) {
         std::string& value = which == 1 ? fm.from : fm.to;
@@ -146,19 +154,15 @@ Value fnPantaInf1(rt::Frame& f) {
         publishCuts(form, firstStart);
         setBagEntry(inf, "nElEstado", Value::integer(form.status));
         pub::MPREVW.set(Value::logical(form.preview));
-        rtCall("IMPFAC", {parameterArray(form), pub::CCUERPO.get()});
+        printFilteredReport(parameterArray(form), pub::CCUERPO.text());
     }
     setBagEntry(inf, "lFiltEst", Value::logical(false));
     Table::closeAll();
     return Value::logical(print);
 }
 
-// PONEINDEX(-, nOrder or a combo): that order in control, at the first record.
 Value fnPoneIndex(rt::Frame& f) {
-    Value order = f.arg(2);
-    if (order.isObject()) order = app::sel::nAt.sendIf(order);
-    if (order.isNumber()) rt::tables::current::setOrderFocus(order);
-    rt::tables::current::goTop();
+    orderFromTheTop(f.arg(2));
     return Value();
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
@@ -116,7 +117,7 @@ Value fnMakeQvFte(rt::Frame&) {
             case 1: includeFormat(name); break;
             case 2: extractFormat(name); break;
             case 3: vaciar(); break;
-            case 4: rtCall("EJECUTAR", {Value::string(name)}); break;
+            case 4: executeScript(name); break;
             case 5: pickName(d); break;
             default: break;
         }
@@ -127,7 +128,7 @@ Value fnMakeQvFte(rt::Frame&) {
 
 // F9: the library script "Pruebas.rpu", then the free memory given back.
 Value fnSetKeyPruebas(rt::Frame&) {
-    rtCall("EJECUTAR", {Value::string("Pruebas.rpu")});
+    executeScript("Pruebas.rpu");
     rt::gcCollect();
     return Value();
 }
@@ -141,6 +142,7 @@ void registerScriptRunnerFunctions() {
         {"KEYBOARD", rt::answerNil}, {"__KEYBOARD", rt::answerNil},
     };
     rt::defineApplication(kFunctions);
+    reportHooks().runScript = [](const std::string& name) { executeScript(name); };
 }
 
 }  // namespace app::reports

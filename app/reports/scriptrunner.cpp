@@ -79,6 +79,13 @@ void cacheWhenListed(const ScriptName& s, const std::vector<std::string>& lines)
 
 }  // namespace
 
+void executeScript(const std::string& name, const std::optional<std::string>& text) {
+    std::vector<Value> args{Value::string(name)};
+    if (text) args.push_back(Value::string(*text));
+    rt::FrameGuard frame("EJECUTAR", args);
+    runScript(name, text);
+}
+
 void runScript(const std::string& name, const std::optional<std::string>& text) {
     rt::Memvars& m = rt::runtime().memvars;
     m.declarePrivate("G_REP");

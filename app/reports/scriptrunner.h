@@ -11,8 +11,12 @@ namespace app::reports {
 // Runs the script `name`; `text` stands for the script's text when no file of that name is
 // in PRUEBA. Must run inside the frame that owns the run's privates (EJECUTAR's own).
 void runScript(const std::string& name, const std::optional<std::string>& text);
+// EJECUTAR called from C++: runScript in a frame of its own named EJECUTAR, as a script's call
+// runs it (its privates end with it, and the error handler names the script's line).
+void executeScript(const std::string& name, const std::optional<std::string>& text = std::nullopt);
 
-// EJECUTAR, ESTATICA, INCLUIR, EXTRAER, VACIAR, MAKEQVFTE, SETKEYPRUEBAS, KEYBOARD, __KEYBOARD.
+// EJECUTAR, ESTATICA, INCLUIR, EXTRAER, VACIAR, MAKEQVFTE, SETKEYPRUEBAS, KEYBOARD, __KEYBOARD;
+// the runner attached to the shell's report hooks too.
 void registerScriptRunnerFunctions();
 
 }  // namespace app::reports

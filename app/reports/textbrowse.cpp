@@ -251,13 +251,13 @@ Value fnAFunc(rt::Frame&) {
 // TTFUNC(): the same for the browse lists, a selection mark toggled by the space bar.
 Value fnTtFunc(rt::Frame&) {
     const int key = rt::keyboard().lastKey();
-    if (key == ' ') rtCall("INSTOGGLE");
+    if (key == ' ') toggleCurrentListed();
     return Value::integer(key == kEsc ? 0 : key == kEnter ? 1 : 2);
 }
 // CONTROL_SE(): in selection mode the current record toggled in the selection list.
 Value fnControlSe(rt::Frame&) {
     if (!pub::EN_SEL.logical()) return Value::logical(false);
-    return rtCall("INSTOGGLE");
+    return Value::logical(toggleCurrentListed());
 }
 
 }  // namespace

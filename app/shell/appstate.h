@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/reporthooks.h"
 #include "app/shell/uiport.h"
 #include "runtime/value.h"
 
@@ -35,6 +36,7 @@ struct AppState {
     std::shared_ptr<tables::TableCatalog> tableCatalog;   // tabledefs.h: the modules' table lists
     std::unordered_map<std::type_index, std::shared_ptr<void>> screens;   // screens.h: installed window sides
     int lastPickStatus = 1;            // BROWSAUX1's status choice of its last call
+    ReportHooks reportHooks;           // reporthooks.h: what the reports lend the shell and the payroll
     std::string siblingRoot = "\\";   // companyregister.h: the root the sibling products' folders lie under
 };
 

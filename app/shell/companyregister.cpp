@@ -215,13 +215,12 @@ bool writeCompanyRow(const CompanyRecord& rec, char mode) {
 namespace {
 
 // The three steps, each told its meter and label; false at the first that fails.
-bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
+bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair, const CompanyFileSteps& steps) {
     MeterPair p = showPair(1);
-    bool ok = rtCall("ININOM", {p.meter, p.label}).asLogical();
+    bool ok = steps.tables(p.meter, p.label);
     if (ok) {
         p = showPair(2);
-        rt::Cell done(Value::logical(false));
-        ok = rtCall("INDEXNOM", {p.meter, p.label, Value(), Value::byRef(&done), text("MANTENIM")}).asLogical();
+        ok = steps.bags(p.meter, p.label);
     }
     std::string failed;
     if (ok) {
@@ -233,18 +232,20 @@ bool buildCompanyFilesIn(const CompanyFilesScreen::ShowPair& showPair) {
 
 }  // namespace
 
-bool buildCompanyFiles() {
+bool buildCompanyFiles(const CompanyFileSteps& steps) {
     AreaKeeper keep;
     bool ok = false;
     if (CompanyFilesScreen* s = ui::screen<CompanyFilesScreen>()) {
-        s->run([&](const CompanyFilesScreen::ShowPair& showPair) { ok = buildCompanyFilesIn(showPair); });
+        s->run([&](const CompanyFilesScreen::ShowPair& showPair) { ok = buildCompanyFilesIn(showPair, steps); });
     } else {
         // Without the dialog: the shared meter, a step for each pair.
         ui::port().meterOpen("Creando archivos. Por favor espere.....", "", 3);
-        ok = buildCompanyFilesIn([](int pair) {
-            ui::port().meterSet(pair - 1, 3);
-            return MeterPair{};
-        });
+        ok = buildCompanyFilesIn(
+            [](int pair) {
+                ui::port().meterSet(pair - 1, 3);
+                return MeterPair{};
+            },
+            steps);
         ui::port().meterSet(3, 3);
         ui::port().meterClose();
     }

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/shell/companyform.h"
+#include "app/shell/companytables.h"
+#include "app/shell/reindex.h"
 #include "app/shell/swaplist.h"
 #include "app/shell/table.h"
 
@@ -55,9 +58,15 @@ bool editCompany(CompanyRecord& rec, char mode);
 bool saveCompany(CompanyRecord& rec, char mode);
 // RPLEMP: the record into the register's current row; a new company's folder and files.
 bool writeCompanyRow(const CompanyRecord& rec, char mode);
+// INIARC's first two steps, each handed the meter and label of its pair: the company's tables
+// (ININOM) and their bags (INDEXNOM). Tests stand in for them.
+struct CompanyFileSteps {
+    std::function<bool(const rt::Value& meter, const rt::Value& label)> tables = createCompanyFiles;
+    std::function<bool(const rt::Value& meter, const rt::Value& label)> bags = reindexCompanyFiles;
+};
 // INIARC: a new company's tables, bags and complementary files; false (and said) when a step
 // failed, the later ones not run.
-bool buildCompanyFiles();
+bool buildCompanyFiles(const CompanyFileSteps& steps = CompanyFileSteps{});
 // MODIEMPR: the register's list, a row modified through the form.
 void modifyCompanies();
 // The register's rows for the lists (their record numbers in `records`), left at the top.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/shell/backup.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -27,7 +28,6 @@ using rt::Value;
 using rt::lib::intOr;
 
 constexpr int64_t kRestoredSayColour = 16711680;
-constexpr int kDefaultBottomMargin = 30;
 constexpr double kCentimetresPerInch = 2.54;
 
 DialogRoutinesScreen* window() { return ui::screen<DialogRoutinesScreen>(); }
@@ -87,7 +87,7 @@ Value fnRestauraClrSay(Frame& f) {
 
 // PONEELDLGABAJO(oDlg, nMargin): centred on the main frame, `margin` above its bottom.
 Value fnPoneElDlgAbajo(Frame& f) {
-    if (DialogRoutinesScreen* w = window()) w->placeAtBottom(f.arg(1), static_cast<int>(intOr(f, 2, kDefaultBottomMargin)));
+    placeDialogAtBottom(f.arg(1), static_cast<int>(intOr(f, 2, kDialogBottomMargin)));
     return Value();
 }
 
@@ -129,7 +129,7 @@ Value fnMsgInfo1(Frame&) {
 
 // QVCOMPRZIP(cFile): the company backup, then the current area closed.
 Value fnQvComprZip(Frame&) {
-    callIfDefined("LXBACRES", {Value::string("B")});
+    backupOrRestore(BackupJob::Backup);
     Table::current().close();
     return Value();
 }
@@ -176,6 +176,10 @@ std::optional<Value> openChildWindow(std::string_view captionStart) {
         }
     }
     return std::nullopt;
+}
+
+void placeDialogAtBottom(const Value& dialog, int margin) {
+    if (DialogRoutinesScreen* w = window()) w->placeAtBottom(dialog, margin);
 }
 
 void registerDialogRoutines() {

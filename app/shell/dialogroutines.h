@@ -51,6 +51,10 @@ public:
     virtual void stroke(const PageStroke& s) = 0;
 };
 
+// PONEELDLGABAJO: the dialog centred on the main frame, `margin` pixels above its bottom.
+inline constexpr int kDialogBottomMargin = 30;
+void placeDialogAtBottom(const rt::Value& dialog, int margin = kDialogBottomMargin);
+
 // A length in centimetres as pixels at `dotsPerInch`.
 int64_t centimetresToPixels(double cm, int dotsPerInch);
 

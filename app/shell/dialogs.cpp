@@ -54,18 +54,7 @@ Value fnAlert(Frame& f) {
 Value fnAlertCourr(Frame& f) {
     std::vector<std::string> buttons = buttonsOf(f);
     int def = defaultOf(f, buttons.size());
-    std::string text = alertLines(textOr(f, 1, rt::uiText<u8"Diálogo de Alerta">)), joined;
-    for (size_t start = 0;;) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t b = line.find_first_not_of(' '), e = line.find_last_not_of(' ');
-        if (start > 0) joined += '\n';
-        if (b != std::string::npos) joined += line.substr(b, e - b + 1);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    ui::Choice c{oemToAnsiText(textOr(f, 3, kAlertTitle)), joined, buttons, def, true};
-    return Value::integer(ui::port().choose(c));
+    return Value::integer(alertCourier(textOr(f, 1, rt::uiText<u8"Diálogo de Alerta">), buttons, textOr(f, 3, kAlertTitle), def));
 }
 
 Value fnPare(Frame& f) {
@@ -130,6 +119,23 @@ int alert(std::string_view message, const std::vector<std::string>& buttons, std
     std::vector<std::string> shown = buttons.empty() ? std::vector<std::string>{kAccept} : buttons;
     if (def < 1 || def > static_cast<int>(shown.size())) def = 1;
     ui::Choice c{oemToAnsiText(title), alertLines(message), shown, def, false};
+    return ui::port().choose(c);
+}
+
+int alertCourier(std::string_view message, const std::vector<std::string>& buttons, std::string_view title, int def) {
+    std::vector<std::string> shown = buttons.empty() ? std::vector<std::string>{kAccept} : buttons;
+    if (def < 1 || def > static_cast<int>(shown.size())) def = 1;
+    std::string text = alertLines(message), joined;
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t b = line.find_first_not_of(' '), e = line.find_last_not_of(' ');
+        if (start > 0) joined += '\n';
+        if (b != std::string::npos) joined += line.substr(b, e - b + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    ui::Choice c{oemToAnsiText(title), joined, shown, def, true};
     return ui::port().choose(c);
 }
 

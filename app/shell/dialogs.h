@@ -25,6 +25,9 @@ inline constexpr const char* kChooseTitle = rt::uiText<u8"Seleccione su opción"
 // OEMTOANSI. The 1-based button chosen, 0 when the dialog was closed otherwise.
 int alert(std::string_view message, const std::vector<std::string>& buttons = {kAccept},
           std::string_view title = kAlertTitle, int defaultButton = 1);
+// ALERTCOURR: ALERT in a monospaced font, each line trimmed of blanks.
+int alertCourier(std::string_view message, const std::vector<std::string>& buttons = {kAccept},
+                 std::string_view title = kAlertTitle, int defaultButton = 1);
 // DECIS: true for "S" (yes), false for "N" (no or closed).
 bool decis(std::string_view question);
 

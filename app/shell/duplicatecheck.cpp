@@ -46,9 +46,7 @@ Value fnChkDup(rt::Frame& f) { return Value::logical(keyIsFree(f.arg(1), whatOf(
 
 Value fnChkSec(rt::Frame& f) {
     if (!f.arg(1).isString()) return Value::logical(true);
-    Value block = rt::compileBlock(f.arg(1).str());
-    return Value::logical(
-        conditionIsFree([&] { return rt::runtime().evalBlock(block).asLogical(); }, whatOf(f), screenRecord()));
+    return Value::logical(conditionTextIsFree(f.arg(1).str(), whatOf(f)));
 }
 
 }  // namespace
@@ -65,6 +63,11 @@ bool conditionIsFree(const std::function<bool()>& matches, const std::string& wh
             return int64_t{0};
         },
         what, editing);
+}
+
+bool conditionTextIsFree(const std::string& condition, const std::string& what) {
+    Value block = rt::compileBlock(condition);
+    return conditionIsFree([&] { return rt::runtime().evalBlock(block).asLogical(); }, what, screenRecord());
 }
 
 void registerDuplicateCheckFunctions() {

@@ -21,6 +21,10 @@ bool keyIsFree(const rt::Value& key, const std::string& what, int64_t editing);
 // The same with the first record from the top for which `matches` holds.
 bool conditionIsFree(const std::function<bool()>& matches, const std::string& what, int64_t editing);
 
+// CHKSEC: conditionIsFree with a condition written as an expression of the current area, for
+// the record LREG names.
+bool conditionTextIsFree(const std::string& condition, const std::string& what);
+
 void registerDuplicateCheckFunctions();
 
 }  // namespace app

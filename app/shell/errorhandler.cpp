@@ -1,6 +1,8 @@
 // ERRORSYS, ERRORDIALOG, _FINAL and the error log.
 #include "app/shell/errorhandler.h"
 
+#include <span>
+
 #include "app/shell/appstate.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/errorlog.h"
@@ -52,8 +54,8 @@ void finalCleanup() {
     throw rt::QuitSignal{};
 }
 
-Value errorDialog(rt::Frame& f) {
-    const Value& err = f.arg(1);
+// ERRORDIALOG's answer to the error object `err`, run in ERRORDIALOG's frame.
+Value answerError(const Value& err) {
     rt::ErrorInfo info = rt::errorInfo(err);
     ErrorReport report;
     {
@@ -95,6 +97,8 @@ Value errorDialog(rt::Frame& f) {
     endProgram();
 }
 
+Value errorDialog(rt::Frame& f) { return answerError(f.arg(1)); }
+
 Value fnErrorMessage(rt::Frame& f) { return Value::string(errorMessage(rt::errorInfo(f.arg(1)))); }
 
 Value fnFinal(rt::Frame&) {
@@ -117,7 +121,14 @@ ErrorRoute classifyError(const rt::ErrorInfo& e) {
 
 void installErrorHandler() {
     rt::runtime().errorBlock = rt::nativeBlock(
-        [](rt::Frame& f) -> Value { return rt::runtime().call("ERRORDIALOG", {f.arg(1)}); }, "(b)ERRORSYS");
+        [](rt::Frame& f) -> Value {
+            // The handler's own frame, as a call by name makes it: the error text counts it
+            // among the frames it leaves out.
+            const Value err = f.arg(1);
+            rt::FrameGuard frame("ERRORDIALOG", std::span<const Value>(&err, 1));
+            return answerError(err);
+        },
+        "(b)ERRORSYS");
     // The unrecoverable path shows its text through the port before the process ends.
     rt::runtime().showFatal = [](const std::string& text) {
         ui::port().inform(ui::Icon::Stop, kErrorDialogTitle, text);

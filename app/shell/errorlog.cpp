@@ -59,19 +59,7 @@ Value fnAbreError(Frame&) { return Value::logical(openErrorLog()); }
 
 // _SHOWERROR(): the log at today's first entry (else its last), browsed, closed again.
 Value fnShowError(Frame&) {
-    AreaKeeper keep;
-    const bool wasOpen = Table::byAlias(kLogAlias).isOpen();
-    if (!openErrorLog()) return Value();
-    Table log = Table::current();
-    log.seek(text(rt::lib::dateKey(rt::lib::localNow().julian)), true);
-    if (log.eof()) log.goBottom();
-    try {
-        if (ErrorLogScreen* w = ui::screen<ErrorLogScreen>()) w->browse();
-    } catch (...) {
-        if (!wasOpen) log.close();
-        throw;
-    }
-    if (!wasOpen) log.close();
+    showErrorLog();
     return Value();
 }
 
@@ -91,12 +79,8 @@ void printToFile(const ErrorPrintReport& report) {
         ui::port().inform(ui::Icon::Stop, report.name, "No se pudo imprimir en " + file);
 }
 
-// IMPERROR(oBrw, cText): the text, OEM to ANSI, printed through its report, then FINREP.
 Value fnImpError(Frame& f) {
-    const ErrorPrintReport report = errorPrintReport(oemToAnsiText(f.arg(2).isString() ? f.arg(2).str() : std::string()));
-    ErrorPrintScreen* printer = ui::screen<ErrorPrintScreen>();
-    if (!printer || !printer->print(report)) printToFile(report);
-    finishReport(f.arg(1));
+    printErrorText(f.arg(1), f.arg(2).isString() ? f.arg(2).str() : std::string());
     return Value();
 }
 
@@ -106,6 +90,29 @@ Value fnFinRep(Frame& f) {
 }
 
 }  // namespace
+
+void showErrorLog() {
+    AreaKeeper keep;
+    const bool wasOpen = Table::byAlias(kLogAlias).isOpen();
+    if (!openErrorLog()) return;
+    Table log = Table::current();
+    log.seek(text(rt::lib::dateKey(rt::lib::localNow().julian)), true);
+    if (log.eof()) log.goBottom();
+    try {
+        if (ErrorLogScreen* w = ui::screen<ErrorLogScreen>()) w->browse();
+    } catch (...) {
+        if (!wasOpen) log.close();
+        throw;
+    }
+    if (!wasOpen) log.close();
+}
+
+void printErrorText(const Value& browse, const std::string& text) {
+    const ErrorPrintReport report = errorPrintReport(oemToAnsiText(text));
+    ErrorPrintScreen* printer = ui::screen<ErrorPrintScreen>();
+    if (!printer || !printer->print(report)) printToFile(report);
+    finishReport(browse);
+}
 
 bool openErrorLog() {
     if (Table open = Table::byAlias(kLogAlias); open.isOpen()) {

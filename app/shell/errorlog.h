@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace app {
 
 // The log browser's window side: a browse of the log (open under "Error", positioned) above
@@ -25,6 +27,13 @@ public:
 // under "Error" with its index, unless an area "Error" is open already. The log's area is left
 // selected. False when it could not be opened (nothing is raised).
 bool openErrorLog();
+
+// _SHOWERROR: the log opened (as ABREERROR) on today's first entry, else its last, and browsed;
+// closed again unless it was open before.
+void showErrorLog();
+// IMPERROR(browse, text): the text, OEM to ANSI, printed through its report (below), then the
+// browse's report ended (FINREP).
+void printErrorText(const rt::Value& browse, const std::string& text);
 
 // IMPTEXT: the text's lines cut into pieces of `width` characters.
 std::vector<std::string> printLines(const std::string& text, size_t width = 65);

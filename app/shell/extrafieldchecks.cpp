@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/dialogs.h"
+#include "app/shell/duplicatecheck.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
@@ -44,33 +45,9 @@ bool startsWithDigit(const std::string& name) {
     return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
 }
 
-Value fnParName(rt::Frame& f) { return Value::logical(!startsWithDigit(f.arg(1).str())); }
+Value fnParName(rt::Frame& f) { return Value::logical(fieldNameStartsRight(f.arg(1).str())); }
 
-// VALCAMPO(name): the extra field's name may be used.
-Value fnValCampo(rt::Frame& f) {
-    if (lastKey() == kKeyUp) return Value::logical(true);
-    std::string name = rt::upperName(f.arg(1).str());
-    bool modifying = pub::MODIFICA.logical();
-    if (!modifying && !name.empty() && employeeHasField(name)) {
-        beep();
-        alert("Este Campo ya Existe.", {kAccept}, kCheckTitle);
-        return Value::logical(false);
-    }
-    if (isDefined("CHKSEC")) {
-        Table extra = Table::byAlias("NMCAMTRA");
-        if (extra.isOpen()) {
-            bool unique = withArea(extra, [] { return rtCall("CHKSEC", {Value::string("CAMPO=XCAMPO"), Value::string("Este Campo")}).asLogical(); });
-            if (!unique) return Value::logical(false);
-        }
-    }
-    if (startsWithDigit(name)) {
-        beep();
-        alert(rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">, {kAccept}, kCheckTitle);
-        return Value::logical(false);
-    }
-    if (modifying) pub::SI_SDF.set(Value::logical(name != rt::upperName(pub::SALVACAM.text())));
-    return Value::logical(true);
-}
+Value fnValCampo(rt::Frame& f) { return Value::logical(extraFieldNameUsable(f.arg(1).str())); }
 
 // DEFA_LONG(type): the type of the text-mode form (XTIPO) and its proposed width (XLONG).
 Value fnDefaLong(rt::Frame& f) {
@@ -111,6 +88,31 @@ Value fnValLong(rt::Frame& f) {
 }
 
 }  // namespace
+
+bool fieldNameStartsRight(const std::string& name) { return !startsWithDigit(name); }
+
+bool extraFieldNameUsable(const std::string& given) {
+    if (lastKey() == kKeyUp) return true;
+    std::string name = rt::upperName(given);
+    bool modifying = pub::MODIFICA.logical();
+    if (!modifying && !name.empty() && employeeHasField(name)) {
+        beep();
+        alert("Este Campo ya Existe.", {kAccept}, kCheckTitle);
+        return false;
+    }
+    Table extra = Table::byAlias("NMCAMTRA");
+    if (extra.isOpen()) {
+        bool unique = withArea(extra, [] { return conditionTextIsFree("CAMPO=XCAMPO", "Este Campo"); });
+        if (!unique) return false;
+    }
+    if (startsWithDigit(name)) {
+        beep();
+        alert(rt::uiText<u8"Nombre de campo inválido. Debe comenzar con una letra.">, {kAccept}, kCheckTitle);
+        return false;
+    }
+    if (modifying) pub::SI_SDF.set(Value::logical(name != rt::upperName(pub::SALVACAM.text())));
+    return true;
+}
 
 bool employeesHaveRows() {
     TableForCall employees("NMCTATRA", pub::NMCTATRA.text(), {}, true);

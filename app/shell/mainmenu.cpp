@@ -222,11 +222,7 @@ public:
     void disable(const Value&) override {}
 };
 
-Value fnActivaMenu(rt::Frame&) {
-    if (MenuMaker* maker = ui::screen<MenuMaker>()) return buildMainMenu(*maker);
-    NoMenu none;
-    return buildMainMenu(none);
-}
+Value fnActivaMenu(rt::Frame&) { return activateMainMenu(); }
 
 // IDMENU(): the identifier of the item whose action the frame's menu ran last.
 Value fnIdMenu(rt::Frame&) {
@@ -242,6 +238,12 @@ Value fnIdMenu(rt::Frame&) {
 }
 
 }  // namespace
+
+Value activateMainMenu() {
+    if (MenuMaker* maker = ui::screen<MenuMaker>()) return buildMainMenu(*maker);
+    NoMenu none;
+    return buildMainMenu(none);
+}
 
 void registerMainMenuFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

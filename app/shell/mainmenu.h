@@ -77,6 +77,8 @@ public:
 
 // ACTIVAMENU's work with a given maker: the menu object it made (nil when none).
 rt::Value buildMainMenu(MenuMaker& maker);
+// ACTIVAMENU: the main menu built by the installed window side (without one, walked only).
+rt::Value activateMainMenu();
 
 void registerMainMenuFunctions();
 

@@ -4,6 +4,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/meterform.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/uiport.h"
@@ -142,7 +143,7 @@ Value fnMsgMeter3(rt::Frame& f) {
     // The dialog belongs to this call: it closes when the script returns, also when the
     // script failed or forgot FINMETER3.
     try {
-        callIfDefined("EJECUTAR", {f.arg(1)});
+        runScript(f.arg(1).str());
     } catch (...) {
         endFreeStandingMeter();
         throw;

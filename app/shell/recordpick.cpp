@@ -129,9 +129,14 @@ Value fnBrowseAux1(rt::Frame& f) {
     return browseAux1(p);
 }
 
-// PICTLISTB(oBrw): the pick-list colours and line style on the grid; OFONTLBX made again.
 Value fnPictListB(rt::Frame& f) {
-    const Value& grid = f.arg(1);
+    styleAsPickList(f.arg(1));
+    return f.arg(1);
+}
+
+}  // namespace
+
+void styleAsPickList(const Value& grid) {
     if (grid.isObject()) {
         const std::pair<const char*, int64_t> looks[] = {
             {"_nClrFocuFore", kPickFocusFore}, {"_nClrFocuBack", kPickFocusBack}, {"_nClrHeadFore", kPickHeadFore},
@@ -145,10 +150,7 @@ Value fnPictListB(rt::Frame& f) {
         const Value fontArgs[] = {Value::string("Ms Sans Serif"), Value::integer(0), Value::integer(-8)};
         pub::OFONTLBX.set(windows->makeFont(fontArgs));
     }
-    return grid;
 }
-
-}  // namespace
 
 Value browseAux1(const RecordPick& pick) {
     Table t = Table::current();

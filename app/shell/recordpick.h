@@ -54,6 +54,10 @@ inline constexpr int64_t kPickFocusFore = 0, kPickFocusBack = 58368;
 inline constexpr int64_t kPickHeadFore = 16777215, kPickHeadBack = 8388608;
 inline constexpr int64_t kPickLineStyle = 3;
 
+// PICTLISTB(grid): those colours and the line style set on the grid (when one is given), and
+// the pick-lists' font OFONTLBX ("Ms Sans Serif" 8) made again.
+void styleAsPickList(const rt::Value& grid = rt::Value());
+
 void registerRecordPickFunctions();
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/shell/maintenanceform.h"
 #include "app/shell/meterprogress.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
@@ -104,8 +105,8 @@ Value fnSoloIndex(rt::Frame&) { return Value::logical(reindexJob()); }
 // HACEEXTERN(cScript, cTitle, cText): the library script run while a small dialog shows the text.
 Value fnHaceExtern(rt::Frame& f) {
     const Value script = f.arg(1);
-    if (!script.isString() || !isDefined("EJECUTAR")) return Value();
-    auto run = [&] { rtCall("EJECUTAR", {script}); };
+    if (!script.isString() || !reportHooks().runScript) return Value();
+    auto run = [&] { runScript(script.str()); };
     if (MaintenanceScreen* screen = ui::screen<MaintenanceScreen>())
         screen->runShowing(f.arg(2).isString() ? f.arg(2).str() : std::string(), f.arg(3).isString() ? f.arg(3).str() : std::string(),
                            run);
@@ -209,12 +210,12 @@ std::string optionalBagsScript() {
 }
 
 bool buildOptionalBags(std::string& failed, const MeterPair& shown) {
-    if (isDefined("EJECUTAR") && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
+    if (reportHooks().runScript && fileExists(std::string("PRUEBA\\") + kOptionalBagsScript)) {
         // The script reports on the dialog's last pair, as OTEXTEXT and OMETEREXT.
         const Value label = pub::OTEXTEXT.get(), meter = pub::OMETEREXT.get();
         if (shown.label.isObject()) pub::OTEXTEXT.set(shown.label);
         if (shown.meter.isObject()) pub::OMETEREXT.set(shown.meter);
-        rtCall("EJECUTAR", {text(kOptionalBagsScript)});
+        runScript(kOptionalBagsScript);
         pub::OTEXTEXT.set(label);
         pub::OMETEREXT.set(meter);
         return true;

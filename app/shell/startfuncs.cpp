@@ -45,21 +45,8 @@ std::string asciiUpper(std::string s) {
 
 using rt::lib::textOf;
 
-// COPIP(n): field n (default 1) of the current record typed ahead: a text trimmed, a date as
-// its ddmmyy digits, anything else as nothing.
 Value fnCopip(rt::Frame& f) {
-    int64_t n = f.arg(1).isNumber() ? f.arg(1).asInt64() : 1;
-    Value v = rt::tables::current::fieldGet(n);
-    std::string typed;
-    if (v.isString()) {
-        typed = rt::lib::trimmed(v.str());
-    } else if (v.isDate() && v.julian() > 0) {
-        Ymd d = ymdOf(v.julian());
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.d, d.m, d.y % 100);
-        typed = buf;
-    }
-    rt::keyboard().pushText(typed);
+    typeAheadField(f.arg(1).isNumber() ? f.arg(1).asInt64() : 1);
     return Value();
 }
 
@@ -144,18 +131,17 @@ Value fnHelpIndex(rt::Frame& f) {
 }
 
 // FINDWND(text): the first top-level window whose title holds the text, whatever the case.
-Value fnFindWnd(rt::Frame& f) {
+Value windowTitled(const std::string& title) {
     ui::WindowLibrary* windows = ui::windowLibrary();
     if (!windows) return Value();
-    const std::string wanted = asciiUpper(textOf(f.arg(1)));
-    return windows->firstTopWindow([&](const std::string& title) { return asciiUpper(title).find(wanted) != std::string::npos; });
+    const std::string wanted = asciiUpper(title);
+    return windows->firstTopWindow([&](const std::string& each) { return asciiUpper(each).find(wanted) != std::string::npos; });
 }
 
-// SHOWAPPLICATION(): the running instance's main window restored and brought forward.
+Value fnFindWnd(rt::Frame& f) { return windowTitled(textOf(f.arg(1))); }
+
 Value fnShowApplication(rt::Frame&) {
-    Value h = rt::runtime().call("FINDWND", {Value::string(kMainFrameTitle)});
-    if (h.isNil() || h.asInt64() == 0) return Value();
-    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->bringForward(h);
+    showRunningInstance();
     return Value();
 }
 
@@ -186,7 +172,7 @@ Value fnPruebaMemoria(rt::Frame&) {
     std::string before = line("Antes:  ");
     rt::memory(-1);
     std::string after = line(rt::uiText<u8"Después:">);
-    rtCall("ALERTCOURR", {Value::string(before + ";" + after)});
+    alertCourier(before + ";" + after);
     return Value();
 }
 
@@ -226,6 +212,26 @@ std::string memoryReport(int64_t used, int64_t highest, int64_t resources, const
     return "MemUsed: " + std::to_string(used) + "\nMemMax : " + std::to_string(highest) +
            "\nResources: " + std::to_string(resources) + "%\nMemory(0): " + std::to_string(f.memory0) +
            "\nMemory(2): " + std::to_string(f.memory2) + rt::uiText<u8"\nEMS(Mín.100): "> + std::to_string(f.ems);
+}
+
+void showRunningInstance() {
+    Value h = windowTitled(kMainFrameTitle);
+    if (h.isNil() || h.asInt64() == 0) return;
+    if (ui::WindowLibrary* windows = ui::windowLibrary()) windows->bringForward(h);
+}
+
+void typeAheadField(int64_t n) {
+    Value v = rt::tables::current::fieldGet(n);
+    std::string typed;
+    if (v.isString()) {
+        typed = rt::lib::trimmed(v.str());
+    } else if (v.isDate() && v.julian() > 0) {
+        Ymd d = ymdOf(v.julian());
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.d, d.m, d.y % 100);
+        typed = buf;
+    }
+    rt::keyboard().pushText(typed);
 }
 
 void setMemoryStatusSource(MemoryStatusSource source) { statusSource() = source; }

@@ -9,6 +9,12 @@
 
 namespace app {
 
+// SHOWAPPLICATION: the running instance's main window (its title holds "Sistema de Nómina
+// Kestrune 2013") restored and brought forward.
+void showRunningInstance();
+// COPIP(n): field n of the current record typed ahead: a text trimmed, a date as its ddmmyy
+// digits, anything else as nothing.
+void typeAheadField(int64_t n = 1);
 // HAZ_SUB: a leading blank, then every non-empty item followed by a blank.
 std::string joinWithBlanks(const std::vector<std::string>& items);
 // ES_IMAGEN: both of the same trimmed length, each position equal or "?" in the mask.

@@ -9,6 +9,8 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
+#include "app/shell/startfuncs.h"
 #include "app/shell/table.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
@@ -90,7 +92,7 @@ Value fnVeruz(rt::Frame& f) {
     pub::OMENUWIN.set(Value());
     // 7. A second instance brings the first to the front and ends.
     if (!claimSingleInstance()) {
-        callIfDefined("SHOWAPPLICATION");
+        showRunningInstance();
         return Value();
     }
     // 8.
@@ -368,7 +370,7 @@ void declareWindowGlobals() {
     pub::LHAYCONTABLE.set(flag(fileExists("\\ZAVERERU\\KSRCNT32.DLL")));
     pub::OAEXT1.set(newBag());
     // The start script runs once the script runner is there.
-    if (fileExists("nmInici.qv")) callIfDefined("EJECUTAR", {text("nmInici.qv")});
+    if (fileExists("nmInici.qv")) runScript("nmInici.qv");
 }
 
 void declareAccessBookkeeping() {

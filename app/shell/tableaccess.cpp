@@ -123,11 +123,8 @@ Value fnCerrar(rt::Frame& f) {
 
 Value fnUsada(rt::Frame& f) { return Value::logical(f.arg(1).isString() && aliasInUse(f.arg(1).str())); }
 
-// RESEL: back to the area named by the caller's ULT_ALIAS. Selected by name: the script's
-// alias, with the letters A..K for areas and the missing-alias error the script expects.
 Value fnResel(rt::Frame&) {
-    Value a = pub::ULT_ALIAS.get();
-    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rt::tables::current::select(text(rt::lib::trimmed(a.str())));
+    backToLastAlias();
     return Value();
 }
 
@@ -141,21 +138,7 @@ Value fnRecLock(rt::Frame& f) { return Value::logical(lockRecord(f.arg(1).isNumb
 
 Value fnAddRec(rt::Frame& f) { return Value::logical(addRecord(f.arg(1).isNumber() ? static_cast<int>(f.arg(1).asInt64()) : 10)); }
 
-// PROTEGER(wait): 0 record lock, 1 file lock, both asked again after each round; 2 or more
-// one file lock.
-Value fnProteger(rt::Frame& f) {
-    Table t = Table::current();
-    if (t.alias().empty()) return Value::logical(true);
-    int64_t wait = f.arg(1).asInt64();
-    if (wait >= 2) {
-        bool locked = t.lockFile();
-        Value neter = pub::NETER.get();
-        pub::NETER.set(Value::logical(false));
-        return Value::logical(locked && !(neter.isLogical() && neter.asLogical()));
-    }
-    return Value::logical(inRounds(0, [&] { return wait == 0 ? t.lockAlone() : t.lockFile(); }, [] {},
-                                   wait == 0 ? rt::uiText<u8"Registro no está disponible."> : "Fichero no disponible."));
-}
+Value fnProteger(rt::Frame& f) { return Value::logical(protectCurrent(f.arg(1).asInt64())); }
 
 Value fnDesproteger(rt::Frame&) {
     if (Table t = Table::current(); t.isOpen()) t.unlockAll();
@@ -224,7 +207,7 @@ Value fnAreg(rt::Frame& f) {
         byName = true;
     }
     if (!f.has(2)) here.appendAlone();
-    rtCall("PROTEGER", {Value::integer(0)});
+    protectCurrent(0);
     for (const Value& v : values) {
         std::string letter(1, v.typeLetter());
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -241,6 +224,24 @@ Value fnAreg(rt::Frame& f) {
 }
 
 }  // namespace
+
+void backToLastAlias() {
+    Value a = pub::ULT_ALIAS.get();
+    if (a.isString() && !rt::lib::trimmed(a.str()).empty()) rt::tables::current::select(text(rt::lib::trimmed(a.str())));
+}
+
+bool protectCurrent(int64_t wait) {
+    Table t = Table::current();
+    if (t.alias().empty()) return true;
+    if (wait >= 2) {
+        bool locked = t.lockFile();
+        Value neter = pub::NETER.get();
+        pub::NETER.set(Value::logical(false));
+        return locked && !(neter.isLogical() && neter.asLogical());
+    }
+    return inRounds(0, [&] { return wait == 0 ? t.lockAlone() : t.lockFile(); }, [] {},
+                    wait == 0 ? rt::uiText<u8"Registro no está disponible."> : "Fichero no disponible.");
+}
 
 bool aliasInUse(const std::string& alias) {
     std::string wanted = rt::upperName(rt::lib::trimmed(alias));

@@ -11,6 +11,7 @@
 // between tries and ask before each new round.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ bool aliasInUse(const std::string& alias);
 bool lockRecord(int tries);
 // ADD_REC: a blank record appended (and locked), retried the same way.
 bool addRecord(int tries);
+// PROTEGER(wait): 0 the record locked alone, 1 the file locked, both asked again after each
+// round; 2 or more one try at the file lock. True without a current table.
+bool protectCurrent(int64_t wait);
+// RESEL: back to the area named by the caller's ULT_ALIAS, selected by name (the script's
+// alias, with the letters A..K for areas and the missing-alias error the script expects).
+void backToLastAlias();
 
 void registerTableAccessFunctions();
 

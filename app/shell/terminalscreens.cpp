@@ -3,9 +3,13 @@
 // the row's lock within a bounded wait; refused, the row stays as it was and the operator is
 // told.
 #include "app/shell/terminals.h"
+
+#include <functional>
+
 #include "app/shell/companyregister.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
@@ -36,8 +40,10 @@ Value fnLasTerminLs(rt::Frame&) {
         form.rows = rowsOf(*users, form.records);
         form.alias = "Usuarios";
         users->goTop();
-        // The chat between terminals is a script function of its own.
-        form.chat = [] { callIfDefined("INIC_CHAT"); };
+        // The chat between terminals belongs to the reports, which attach it.
+        form.chat = [] {
+            if (const std::function<void()> open = reportHooks().openChat) open();
+        };
         if (TerminalsScreen* screen = ui::screen<TerminalsScreen>()) screen->list(form);
     }
     Table::closeAll();

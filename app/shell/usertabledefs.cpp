@@ -8,6 +8,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/screenchecks.h"
 #include "app/shell/duplicatecheck.h"
+#include "app/shell/extrafieldchecks.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/table.h"
@@ -52,7 +53,7 @@ std::string fieldTypeLetter(const std::string& word) {
 // PAR_NAME's rule (no leading digit) and the letters a column name may hold.
 bool fieldNameIsValid(const std::string& name) {
     if (name.empty()) return true;
-    if (isDefined("PAR_NAME") && !rt::runtime().call("PAR_NAME", {Value::string(name)}).asLogical()) return false;
+    if (!fieldNameStartsRight(name)) return false;
     if (std::isdigit(static_cast<unsigned char>(name[0])))
         return refuse(rt::uiText<u8"El nombre del Campo no puede empezar por un dígito.">);
     for (char c : name)

@@ -28,10 +28,7 @@ using rt::lib::textOf;
 
 Value fnName(rt::Frame& f) { return Value::string(bareFileName(textOf(f.arg(1)))); }
 
-// REPNAME(file, extension) -> G_REPPATH + the bare name + "." + extension.
-Value fnRepName(rt::Frame& f) {
-    return Value::string(pub::G_REPPATH.text() + rt::lib::trimmed(bareFileName(textOf(f.arg(1)))) + "." + textOf(f.arg(2)));
-}
+Value fnRepName(rt::Frame& f) { return Value::string(reportFileName(textOf(f.arg(1)), textOf(f.arg(2)))); }
 
 Value fnQuitarCam(rt::Frame& f) { return Value::string(withoutFolder(textOf(f.arg(1)))); }
 Value fnQuitarExt(rt::Frame& f) { return Value::string(withoutExtension(textOf(f.arg(1)))); }
@@ -87,6 +84,10 @@ std::string bareFileName(const std::string& path) {
     std::string name = withoutExtension(withoutFolder(path));
     if (name.size() < kNameWidth) name.resize(kNameWidth, ' ');
     return name;
+}
+
+std::string reportFileName(const std::string& report, const std::string& extension) {
+    return pub::G_REPPATH.text() + rt::lib::trimmed(bareFileName(report)) + "." + extension;
 }
 
 bool fileIsNewer(const std::string& newer, const std::string& older) {

@@ -11,6 +11,8 @@ std::string bareFileName(const std::string& path);
 // QUITAR_CAM: the text after the last "\"; QUITAR_EXT: the text before the first ".".
 std::string withoutFolder(const std::string& path);
 std::string withoutExtension(const std::string& name);
+// REPNAME: G_REPPATH + the report's bare file name (trimmed) + "." + `extension`.
+std::string reportFileName(const std::string& report, const std::string& extension);
 
 // TOCADO: `newer` was written after `older` (a missing `older` counts as older still; a
 // missing `newer` never is).

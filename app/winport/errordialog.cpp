@@ -1,8 +1,9 @@
 // The error dialog over a code-built modal dialog. "&Imprimir" and "&Mas..." run the
-// application's printing of the text and its log browser when those are defined; the dialog
+// application's printing of the text (IMPERROR) and its log browser (_SHOWERROR); the dialog
 // answers the way out chosen: "&Salir" or the close box Exit, "&Reintentar" Retry, "&Omitir" Omit.
 #include "app/winport/errordialog.h"
 
+#include "app/shell/errorlog.h"
 #include "app/winport/popupdialog.h"
 #include "runtime/runtime.h"
 #include "source/winapi/wintext.h"
@@ -13,11 +14,6 @@ namespace {
 namespace errordialog_local {
 
 enum Id { kName = 100, kStackLabel, kLogLabel, kCalls, kPrint = 201, kMore, kExit, kRetry, kOmit, kIcon };
-
-bool defined(const char* name) {
-    rt::Symbol* s = rt::runtime().symbols.find(name);
-    return s && s->defined();
-}
 
 class ErrorWindow : public PopupDialog {
 public:
@@ -41,8 +37,8 @@ private:
             x += w + 6;
             return b;
         };
-        button("&Imprimir", kPrint, defined("IMPERROR"));
-        button("&Mas...", kMore, defined("_SHOWERROR"));
+        button("&Imprimir", kPrint, true);
+        button("&Mas...", kMore, true);
         win::kit::Control exitButton = button("&Salir", kExit, true);
         if (d_.canRetry) button("&Reintentar", kRetry, true);
         if (d_.canDefault) button("&Omitir", kOmit, true);
@@ -55,8 +51,8 @@ private:
             case kExit: finish(static_cast<int>(ui::ErrorChoice::Exit)); break;
             case kRetry: finish(static_cast<int>(ui::ErrorChoice::Retry)); break;
             case kOmit: finish(static_cast<int>(ui::ErrorChoice::Omit)); break;
-            case kPrint: rt::runtime().call("IMPERROR", {rt::Value(), rt::Value::string(d_.printText)}); break;
-            case kMore: rt::runtime().call("_SHOWERROR"); break;
+            case kPrint: printErrorText(rt::Value(), d_.printText); break;
+            case kMore: showErrorLog(); break;
             default: break;
         }
     }

@@ -209,14 +209,14 @@ TEST_F(CompanyRegisterTest, NewCompanyTakesTheHighestNumberPlusOneAndBecomesCurr
 }
 
 TEST_F(CompanyRegisterTest, FileBuildingStopsWhenTheTablesCouldNotBeMade) {
-    static int indexed = 0;
-    indexed = 0;
-    rt::runtime().symbols.defineApplication("ININOM", [](rt::Frame&) { return Value::logical(false); });
-    rt::runtime().symbols.defineApplication("INDEXNOM", [](rt::Frame&) {
+    int indexed = 0;
+    app::CompanyFileSteps steps;
+    steps.tables = [](const Value&, const Value&) { return false; };
+    steps.bags = [&](const Value&, const Value&) {
         ++indexed;
-        return Value::logical(true);
-    });
-    EXPECT_FALSE(call("INIARC").asLogical());
+        return true;
+    };
+    EXPECT_FALSE(app::buildCompanyFiles(steps));
     EXPECT_EQ(indexed, 0);
     EXPECT_EQ(port().last().message, rt::uiText<u8"La creación de los ficheros de la empresa se detuvo sin terminar.\n"
                                                  u8"Revise la carpeta de la empresa y ejecute Automantenimiento General.">);
@@ -238,21 +238,18 @@ TEST_F(CompanyRegisterTest, FileBuildingShowsEachPairAsItsStepBeginsAndHandsItsM
     auto owned = std::make_unique<FakeDialog>();
     FakeDialog* dialog = owned.get();
     app::ui::installScreen<app::CompanyFilesScreen>(std::move(owned));
-    static std::vector<std::string> calls;
-    calls.clear();
-    rt::runtime().symbols.defineApplication("ININOM", [](rt::Frame& f) {
-        calls.push_back("ININOM " + std::to_string(f.arg(1).asInt64()) + " " + std::to_string(f.arg(2).asInt64()));
-        return Value::logical(true);
-    });
-    rt::runtime().symbols.defineApplication("INDEXNOM", [](rt::Frame& f) {
-        calls.push_back("INDEXNOM " + std::to_string(f.arg(1).asInt64()) + " " + f.arg(5).str());
-        return Value::logical(true);
-    });
-    call("INIARC");
+    std::vector<std::string> calls;
+    auto step = [&](const char* name) {
+        return [&calls, name](const Value& meter, const Value& label) {
+            calls.push_back(std::string(name) + " " + std::to_string(meter.asInt64()) + " " + std::to_string(label.asInt64()));
+            return true;
+        };
+    };
+    app::buildCompanyFiles({.tables = step("ININOM"), .bags = step("INDEXNOM")});
     const std::vector<int> shown = dialog->shown;
     const bool closed = dialog->closed;
     app::ui::installScreen<app::CompanyFilesScreen>(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ININOM 10 11", "INDEXNOM 20 MANTENIM"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ININOM 10 11", "INDEXNOM 20 21"}));
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(closed);
 }

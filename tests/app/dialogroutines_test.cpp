@@ -3,7 +3,11 @@
 // closes when its script ends without FINMETER3 or fails.
 #include "app/shell/dialogroutines.h"
 
+#include <functional>
+#include <string>
+
 #include "app/shell/publics.h"
+#include "app/shell/reporthooks.h"
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
@@ -74,9 +78,9 @@ TEST_F(DialogRoutinesTest, CogeFechaWithoutAWindowAsksTheDateAndKeepsItWhenEmpti
 
 // --- MSGMETER3 with a script: its dialog closes when the script returns, whatever happened ---
 
-rt::Value scriptWithoutEnd(rt::Frame&) { return Value(); }
+void scriptWithoutEnd(const std::string&) {}
 // A script whose error ended the program (the error dialog's "&Salir").
-rt::Value failingScript(rt::Frame&) { throw rt::QuitSignal{}; }
+void failingScript(const std::string&) { throw rt::QuitSignal{}; }
 
 class FreeStandingMeter : public AppTest {
 protected:
@@ -85,11 +89,11 @@ protected:
         app::setPublic("OAP1", app::newBag({{"lEndGauge", Value::logical(false)}}));
     }
     void TearDown() override {
-        rt::runtime().symbols.restore("EJECUTAR", runner);
+        app::reportHooks().runScript = runner;
         AppTest::TearDown();
     }
-    void runScriptsWith(rt::NativeFn fn) { runner = rt::runtime().symbols.bindNative("EJECUTAR", fn); }
-    rt::Binding runner = rt::runtime().symbols.current("EJECUTAR");
+    void runScriptsWith(void (*script)(const std::string&)) { app::reportHooks().runScript = script; }
+    std::function<void(const std::string&)> runner = app::reportHooks().runScript;
     bool ended() { return rt::send(app::var("OAP1"), "lEndGauge").asLogical(); }
 };
 

@@ -4,7 +4,9 @@
 // installation's script.
 #include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "app/novelties/novelties.h"
 #include "app/payroll/concepts.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/error.h"
@@ -284,22 +286,22 @@ protected:
         std::filesystem::create_directories(folder() / "SCRIPTS");
         compiles = true;
         compileCalls = 0;
-        rt::runtime().symbols.defineApplication("COMPILA", [](rt::Frame& f) {
+        compile = [this](const std::string& file) {
             ++compileCalls;
             std::string module, error;
-            bool ok = compiles && f.arg(1).str() == "INCAPAC01.PRG" &&
-                      script::compileModuleFile(rt::paths::resolve(".\\SCRIPTS\\INCAPAC01.PRG"), module, error);
-            return Value::logical(ok);
-        });
+            return compiles && file == "INCAPAC01.PRG" &&
+                   script::compileModuleFile(rt::paths::resolve(".\\SCRIPTS\\INCAPAC01.PRG"), module, error);
+        };
         script::registerScriptFunctions();
     }
     void script(const std::string& source) {
         std::ofstream(folder() / "SCRIPTS" / "INCAPAC01.PRG", std::ios::binary | std::ios::trunc) << source;
     }
-    double proposed() { return call("PUTIBC4INCAPAC", {text("E01"), text("11")}).asDouble(); }
+    double proposed() { return app::novelties::proposedSickLeaveBase(text("E01"), compile).asDouble(); }
 
-    static inline bool compiles = true;
-    static inline int compileCalls = 0;
+    bool compiles = true;
+    int compileCalls = 0;
+    app::novelties::ScriptCompile compile;
 };
 
 TEST_F(ProposedBaseTest, TheScriptsResultWithItsTablesOpen) {
@@ -349,10 +351,10 @@ TEST_F(ProposedBaseTest, FailuresGiveZero) {
     EXPECT_DOUBLE_EQ(proposed(), 0);   // did not compile
     EXPECT_EQ(port().shown().size(), before);   // COMPILA tells of its own failures
     // Compiled, but the module left behind is damaged.
-    rt::runtime().symbols.defineApplication("COMPILA", [](rt::Frame&) {
+    compile = [](const std::string&) {
         std::ofstream(std::filesystem::path(rt::paths::resolve(".\\SCRIPTS")) / "INCAPAC01.PCM", std::ios::binary) << "NPCM??";
-        return Value::logical(true);
-    });
+        return true;
+    };
     EXPECT_DOUBLE_EQ(proposed(), 0);
     EXPECT_TRUE(shownText("INCAPAC01.PCM"));
 }

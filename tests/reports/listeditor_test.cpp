@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/publics.h"
+#include "app/shell/startup.h"
 #include "runtime/lib/keyboard.h"
 #include "runtime/lib/output.h"
 #include "runtime/lib/textscreen.h"
@@ -230,6 +231,21 @@ TEST_F(ListEditorTest, TheSelectionListHoldsRecordNumbersOfFiveDigits) {
     call("DBGOTO", {num(2)});
     call("DOSSEL");   // ... to "B"
     EXPECT_EQ(app::textVar("II_LISTASI"), "00001\\00002\\");
+}
+
+// ABRE_VIEW: each table of the view opened with the index named beside it, that order in control.
+TEST_F(ListEditorTest, AViewOpensEachTableWithTheIndexNamedBesideIt) {
+    app::declareAccessBookkeeping();
+    table("VISTA", {{"CODIGO", 4}}, {{"B"}, {"A"}});
+    call("ORDCREATE", {text("VISTAX1.CDX"), text("VISTAX1"), text("CODIGO")});
+    call("DBCLOSEAREA");
+    ASSERT_TRUE(call("ABRE_VIEW", {text("VISTA,VISTAX1.CDX;")}).asLogical());
+    EXPECT_EQ(call("ALIAS").str(), "VISTA");
+    EXPECT_EQ(call("INDEXORD").asInt64(), 1);
+    call("DBGOTOP");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "A   ");   // in the index's order
+    const Value indexes = rt::runtime().memvars.get("INDICES");   // the area's bookkeeping
+    EXPECT_EQ(indexes.arr()->items[static_cast<size_t>(call("SELECT").asInt64() - 1)].str(), "VISTAX1.CDX");
 }
 
 TEST_F(ListEditorTest, EveryNameOfTheFamilyIsCallable) {

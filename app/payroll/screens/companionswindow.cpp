@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/payroll/companions.h"
+#include "app/reports/browseprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
@@ -196,7 +197,7 @@ public:
         d.item(kNew).onAction([&] { list.act([&] { l.act('I'); }); });
         d.item(kChange).onAction([&] { list.act([&] { l.act('M'); }); });
         d.item(kDelete).onAction([&] { list.act([&] { l.act('B'); }); });
-        d.item(kPrint).onAction([&] { callIfDefined("IMPRBRW", {list.grid(), Value::string(l.printTitle)}); });
+        d.item(kPrint).onAction([&] { app::reports::printBrowse(list.grid(), browsePrintTitled(l.printTitle)); });
         d.item(kExit).cancel().onAction([&] { d.end(2); });
         d.runModal();
     }
@@ -247,7 +248,7 @@ public:
         d.item(kChange).onAction([&] { list.act([&] { l.act('M'); }); });
         d.item(kDelete).onAction([&] { list.act([&] { l.act('B'); }); });
         d.item(kPrint).onAction([&] {
-            callIfDefined("IMPRBRW", {list.grid(), Value::string("LISTADO DE CAMPOS ADICIONALES FICHA DE TRABAJADORES")});
+            app::reports::printBrowse(list.grid(), browsePrintTitled("LISTADO DE CAMPOS ADICIONALES FICHA DE TRABAJADORES"));
         });
         d.item(kUpdate).onAction([&] {
             l.update();

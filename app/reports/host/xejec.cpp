@@ -9,6 +9,7 @@
 // the script sets them.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/novelties/library.h"
 #include "app/payroll/library.h"
 #include "app/reports/reports.h"
+#include "app/reports/scriptrunner.h"
 #include "app/shell/entry.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -27,9 +29,9 @@ namespace {
 rt::Value fnMain(rt::Frame& f) {
     app::pub::OAPEJEC.set(app::newBag({{"nLinEjec", rt::Value::integer(0)}}));
     app::pub::_FORM.set(rt::Value::array({rt::Value::string("EXT")}));
-    std::vector<rt::Value> args;
-    for (int i = 1; i <= f.count(); ++i) args.push_back(f.arg(i));
-    rt::runtime().call("EJECUTAR", args);
+    std::optional<std::string> text;
+    if (f.arg(2).isString()) text = f.arg(2).str();
+    app::reports::executeScript(f.arg(1).str(), text);
     return rt::Value();
 }
 

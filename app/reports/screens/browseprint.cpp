@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reports/browseprint.h"
 #include "app/reports/sheetprint.h"
 #include "app/reports/tableprint.h"
 #include "app/shell/publics.h"
@@ -127,14 +128,14 @@ int64_t widthOfD(const Value& browse) {
     return std::max<LONG>(size.cx, 1);
 }
 
-// The font arguments: a font object gives its face and size, a face may come with its size.
-void takeFont(Sheet& sheet, const Value& font, const Value& size) {
+// The font: a font object gives its face and size, a face may come with its size.
+void takeFont(Sheet& sheet, const Value& font, int64_t points) {
     if (font.isObject()) {
         sheet.face = rt::lib::trimmed(win::font::faceName(font));
         sheet.points = std::max<int64_t>(std::abs(win::font::inputHeight(font)), 6);
     } else if (font.isString() && !trimmed(font).empty()) {
         sheet.face = trimmed(font);
-        if (size.isNumber() && size.asInt64() > 0) sheet.points = size.asInt64();
+        if (points > 0) sheet.points = points;
     }
 }
 
@@ -197,12 +198,12 @@ Value printBrowse(const Value& browse, const std::function<void(Sheet&)>& shape)
 
 // IMPRBRW(oBrowse, cTitle, lPreview = .T., oFont | cFace, nSize)
 Value fnImprBrw(Frame& f) {
-    return printBrowse(f.arg(1), [&](Sheet& sheet) {
-        sheet.title = browseTitle(f.arg(1), f.arg(2));
-        sheet.preview = previewArg(f.arg(3));
-        takeFont(sheet, f.arg(4), f.arg(5));
-        columnsOfBrowse(sheet, f.arg(1));
-    });
+    BrowsePrint how;
+    how.title = f.arg(2).isString() ? f.arg(2).str() : std::string();
+    how.preview = previewArg(f.arg(3));
+    how.font = f.arg(4);
+    how.points = f.arg(5).isNumber() ? f.arg(5).asInt64() : 0;
+    return Value::logical(reports::printBrowse(f.arg(1), how));
 }
 
 // IMPRBRW2(oBrowse, cTitle, lPreview = .T.): a browse of concepts, landscape.
@@ -222,10 +223,14 @@ Value fnImprBrw2(Frame& f) {
     });
 }
 
-// REPMIBRW(oBrowse, cName): every field of the browsed table, portrait.
 Value fnRepMiBrw(Frame& f) {
-    return printBrowse(f.arg(1), [&](Sheet& sheet) {
-        sheet.title = "Fichero:   " + (f.arg(2).isString() ? f.arg(2).str() : std::string());
+    return Value::logical(reports::printBrowsedTable(f.arg(1), f.arg(2).isString() ? f.arg(2).str() : std::string()));
+}
+
+// REPMIBRW(oBrowse, cName): every field of the browsed table, portrait.
+Value printTableOfBrowse(const Value& browse, const std::string& name) {
+    return printBrowse(browse, [&](Sheet& sheet) {
+        sheet.title = "Fichero:   " + name;
         const int64_t fields = rt::tables::current::fieldCount();
         for (int64_t i = 1; i <= fields; ++i) {
             const std::string name = rt::tables::current::fieldName(i);
@@ -266,6 +271,20 @@ Value fnReportRows(Frame& f) {
 
 namespace reports {
 
+bool printBrowse(const rt::Value& browse, const BrowsePrint& how) {
+    using namespace browseprint_local;
+    return browseprint_local::printBrowse(browse, [&](Sheet& sheet) {
+        sheet.title = browseTitle(browse, rt::Value::string(how.title));
+        sheet.preview = how.preview;
+        takeFont(sheet, how.font, how.points);
+        columnsOfBrowse(sheet, browse);
+    }).asLogical();
+}
+
+bool printBrowsedTable(const rt::Value& browse, const std::string& name) {
+    return browseprint_local::printTableOfBrowse(browse, name).asLogical();
+}
+
 bool printCurrentTable(const std::string& title, const std::vector<BrowseColumn>& columns) {
     using namespace browseprint_local;
     Sheet sheet;
@@ -300,6 +319,7 @@ const ui::ScreenMaker kBrowsePrint([] {
         {"REPORTROWS", fnReportRows},
     };
     rt::defineApplication(kFunctions);
+    reportHooks().printBrowse = [](const Value& browse, const BrowsePrint& how) { return reports::printBrowse(browse, how); };
 });
 
 }  // namespace browseprint_local

@@ -179,7 +179,7 @@ private:
     // black on 14803425, the pick-lists' focus and heading colours and line style, one column
     // per description (its expression evaluated on each row, its width in pixels as given).
     static Value columnBrowse(kit::Dialog& d, const BrowseForm& form, int width, int height) {
-        if (!pub::OFONTLBX.get().isObject()) rtCall("PICTLISTB");
+        if (!pub::OFONTLBX.get().isObject()) styleAsPickList();
         Value browse = win::makeColumnBrowse({.width = width,
                                               .height = height,
                                               .window = d.object(),

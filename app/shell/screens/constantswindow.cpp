@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/shell/constants.h"
+#include "app/reports/browseprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
@@ -60,8 +61,7 @@ public:
         });
         listButtons(d, act);
         d.item(413).onAction([&] {
-            callIfDefined("IMPRBRW", {grid, Value::string("LISTADO DE CONSTANTES DEFINIDAS"), Value::string("Arial"),
-                                      Value::integer(10)});
+            app::reports::printBrowse(grid, browsePrintTitled("LISTADO DE CONSTANTES DEFINIDAS", Value::string("Arial"), 10));
         });
         d.runModal();
         releaseGridHooks(grid);

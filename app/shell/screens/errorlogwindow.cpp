@@ -81,7 +81,7 @@ public:
                 return Value();
             }));
             d.add("BUTTON", L.printButton, BS_PUSHBUTTON | WS_TABSTOP, {w / 2 - 130, h - 36, 110, 28}, kPrint).onAction([&] {
-                rt::runtime().call("IMPERROR", {grid, Value::string(storedText())});   // IMPERROR converts it
+                printErrorText(grid, storedText());   // converted there
             });
             d.add("BUTTON", "&Salir", BS_PUSHBUTTON | WS_TABSTOP, {w / 2 + 20, h - 36, 110, 28}, kExit)
                 .cancel()

@@ -7,6 +7,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/frameservices.h"
 #include "app/shell/startfuncs.h"
 #include "runtime/classes.h"
 #include "runtime/lib/uitext.h"
@@ -39,22 +40,7 @@ struct Library {
     HMODULE h;
 };
 
-// ESTAMOSCONECTADOSAINTERNET(): whether the maker's site answers (a connection forced).
-Value fnConnected(rt::Frame&) {
-    Library wininet("Wininet.dll");
-    if (!wininet.h) {
-        msgInfo("Error:no cargada librería", "WinInet");
-        return Value::integer(-1);
-    }
-    using Check = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD);
-    auto check = reinterpret_cast<Check>(reinterpret_cast<void*>(GetProcAddress(wininet.h, "InternetCheckConnectionA")));
-    if (!check) {
-        msgInfo("Error:no inicializa librería", "WinInet");
-        return Value::logical(false);
-    }
-    constexpr DWORD kForceConnection = 1;
-    return Value::logical(check(kMakerSite, kForceConnection, 0) != FALSE);
-}
+Value fnConnected(rt::Frame&) { return connectedToInternet(); }
 
 Value fnOleUninitialize(rt::Frame&) {
     OleUninitialize();
@@ -104,5 +90,22 @@ const ui::ScreenMaker kFrameServices([] {
 
 }  // namespace frameservices_local
 }  // namespace
+
+rt::Value connectedToInternet() {
+    using namespace frameservices_local;
+    Library wininet("Wininet.dll");
+    if (!wininet.h) {
+        msgInfo("Error:no cargada librería", "WinInet");
+        return rt::Value::integer(-1);
+    }
+    using Check = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD);
+    auto check = reinterpret_cast<Check>(reinterpret_cast<void*>(GetProcAddress(wininet.h, "InternetCheckConnectionA")));
+    if (!check) {
+        msgInfo("Error:no inicializa librería", "WinInet");
+        return rt::Value::logical(false);
+    }
+    constexpr DWORD kForceConnection = 1;
+    return rt::Value::logical(check(kMakerSite, kForceConnection, 0) != FALSE);
+}
 
 }  // namespace app

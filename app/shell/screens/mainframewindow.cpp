@@ -16,6 +16,7 @@
 #include "app/shell/mainmenu.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/frameservices.h"
 #include "app/shell/selectors.h"
 #include "app/shell/table.h"
 #include "app/shell/terminal.h"
@@ -143,7 +144,7 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     pub::OBRUSH.set(background.isObject() ? background : win::solidBrush(kFrameBackColour));
     Value icon = hasIconResource("kestrnsf") ? win::iconFromResource("kestrnsf") : Value();
     // 4. The frame with the menu of the menu table.
-    Value menu = call("ACTIVAMENU");
+    Value menu = activateMainMenu();
     pub::OMENUWIN.set(menu);
     Value frame = win::makeMdiFrame({.bottom = 32,
                                      .right = 96,
@@ -240,7 +241,7 @@ void MainFrameWindow::makeMessageBar(const Value& frame) {
     Value web = win::makeFont({.face = "Arial", .height = -13, .bold = true, .underline = true});
     item(kWebAddress, 190, web, kWebColour,
          [] {
-             Value online = call("ESTAMOSCONECTADOSAINTERNET");
+             Value online = connectedToInternet();
              if (online.isLogical() && online.asLogical()) {
                  win::shell::execute(nullptr, "open", kWebAddress, "", "", SW_SHOWNORMAL);
              } else {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/dialogroutines.h"
 #include "app/shell/meterform.h"
 #include "app/shell/globals.h"
 #include "app/shell/publics.h"
@@ -62,7 +63,7 @@ public:
             const win::window::Bounds at = win::window::boundsOf(dlg);
             const int w = static_cast<int>(at.right - at.left), h = static_cast<int>(at.bottom - at.top);
             d.placeClient(0, 0, w, h);
-            callIfDefined("PONEELDLGABAJO", {dlg, Value::integer(kBottomMargin)});
+            placeDialogAtBottom(dlg, kBottomMargin);
             objects.label = makeLabel(dlg, text);
             // A meter holding its own value, which the action's Set calls move.
             objects.meter = win::makeMeter({.row = kMeterRow,

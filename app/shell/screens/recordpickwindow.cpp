@@ -111,7 +111,7 @@ public:
 private:
     // The grid over the area at 3,3, one column per expression, in the pick-lists' style.
     static Value makeGrid(kit::Dialog& d, const RecordPickForm& form) {
-        if (!pub::OFONTLBX.get().isObject()) rt::runtime().call("PICTLISTB");
+        if (!pub::OFONTLBX.get().isObject()) styleAsPickList();
         Value grid = win::makeSBrowse({.top = py(3),
                                        .left = px(3),
                                        .width = px(195) + form.extraWidth / 2,
@@ -121,7 +121,7 @@ private:
                                        .alias = rt::tables::current::alias()});
         // The colours first: each column takes the grid's when it is made.
         win::sbrowse::setColours(grid, kGridText, kGridPane);
-        rt::runtime().call("PICTLISTB", {grid});
+        styleAsPickList(grid);
         // The grid made its own columns of the fields: the pick's replace them.
         const int64_t own = win::sbrowse::columnCount(grid);
         for (size_t i = 0; i < form.expressions.size(); ++i)

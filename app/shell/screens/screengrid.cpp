@@ -2,6 +2,7 @@
 #include "app/shell/screens/screengrid.h"
 
 #include "app/shell/publics.h"
+#include "app/shell/recordpick.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/table.h"
 #include "grid/sbrowseface.h"
@@ -53,7 +54,7 @@ rt::Value redefineGrid(win::kit::Dialog& d, int id, const std::string& alias, co
     using namespace screengrid_local;
     Value grid = win::redefineSBrowse({.id = id, .dialog = d.object(), .alias = alias, .cells = cells, .lineStyle = kLineStyle});
     // The house style first: each column takes the grid's colours when it is made.
-    callIfDefined("PICTLISTB", {grid});
+    styleAsPickList(grid);
     applyLooks(grid, looks);
     for (const GridColumn& c : columns) {
         auto value = c.value;

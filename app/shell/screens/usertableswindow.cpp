@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/reports/browseprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/screengrid.h"
@@ -190,7 +191,7 @@ public:
             modifyRow(grid);
         });
         d.item(412).onAction(remove);
-        d.item(413).onAction([&] { callIfDefined("REPMIBRW", {grid, Value::string(r.title)}); });
+        d.item(413).onAction([&] { app::reports::printBrowsedTable(grid, r.title); });
         d.item(402).cancel().onAction([&] { d.end(2); });
         d.runModal();
         releaseGridHooks(grid);
