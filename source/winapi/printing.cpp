@@ -374,49 +374,6 @@ int deviceCaps(HDC dc, int index) {
 
 // ---- Dialogs ----
 
-namespace {
-
-UINT_PTR CALLBACK quietHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-}  // namespace
-
-HDC printDialog(HWND owner, bool selection, bool pageNumbers) {
-    PRINTDLGA& pd = record();
-    pd.nFromPage = 1;
-    pd.nToPage = 1;
-    pd.Flags = PD_RETURNDC | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
-    pd.Flags |= selection ? PD_SELECTION : (PD_NOSELECTION | (pageNumbers ? PD_PAGENUMS : 0));
-    if (!systemHasPrinters()) {
-        state().dialogError = ready() ? 0 : PDERR_NODEFAULTPRN;
-        return makeContext();
-    }
-    pd.hwndOwner = owner;
-    pd.hDC = nullptr;
-    BOOL ok = PrintDlgA(&pd);
-    state().dialogError = ok ? 0 : CommDlgExtendedError();
-    HDC dc = ok ? pd.hDC : nullptr;
-    pd.hDC = nullptr;
-    return dc;
-}
-
-HDC setupDialog(HWND owner) {
-    PRINTDLGA& pd = record();
-    if (!systemHasPrinters()) {
-        state().dialogError = ready() ? 0 : PDERR_NODEFAULTPRN;
-        return makeContext();
-    }
-    pd.hwndOwner = owner;
-    pd.hDC = nullptr;
-    pd.Flags = PD_PRINTSETUP | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_ENABLESETUPHOOK;
-    pd.lpfnSetupHook = quietHook;
-    BOOL ok = PrintDlgA(&pd);
-    state().dialogError = ok ? 0 : CommDlgExtendedError();
-    pd.lpfnSetupHook = nullptr;
-    HDC dc = ok ? pd.hDC : nullptr;
-    pd.hDC = nullptr;
-    return dc;
-}
-
 void pageSetupDialog(HWND owner) {
     PRINTDLGA& pd = record();
     if (!systemHasPrinters()) return;
@@ -437,6 +394,8 @@ void pageSetupDialog(HWND owner) {
 }
 
 DWORD lastDialogError() { return state().dialogError; }
+
+void noteDialogError(DWORD error) { state().dialogError = error; }
 
 // ---- Jobs and pages ----
 
