@@ -54,7 +54,7 @@ std::optional<Choice> ask(HWND owner, Kind kind, const std::vector<pr::PrinterNa
                           bool pageNumbers) {
     (void)owner;   // the kit's modal dialogs belong to the active window
     const bool print = kind == Kind::Print;
-    kit::Dialog d = kit::Dialog::inMemory(print ? kPrintTitle : kSetupTitle, 380, print ? 214 : 150);
+    kit::Dialog d = kit::Dialog::inMemory(print ? kPrintTitle : kSetupTitle, 380, print ? 206 : 146);
     d.font("MS Sans Serif", 13);
     Choice choice;
     choice.printer = currentPlace(printers);
@@ -67,28 +67,24 @@ std::optional<Choice> ask(HWND owner, Kind kind, const std::vector<pr::PrinterNa
     }
     d.add("STATIC", "Impresora:", SS_LEFT, {10, 14, 80, 16}, kLabels + 1);
     kit::Control list = d.add("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {94, 10, 276, 200}, kPrinterList);
-    d.add("STATIC", "Controlador:", SS_LEFT, {10, 40, 80, 16}, kLabels + 2);
-    d.add("STATIC", "", SS_LEFT | SS_NOPREFIX, {94, 40, 276, 16}, kDriver);
-    d.add("STATIC", "Puerto:", SS_LEFT, {10, 58, 80, 16}, kLabels + 3);
-    d.add("STATIC", "", SS_LEFT | SS_NOPREFIX, {94, 58, 276, 16}, kPort);
     kit::Control from, to, copies;
     int buttonsTop = 0;
     if (print) {
-        d.add("BUTTON", rt::uiText<u8"Intervalo de páginas">, BS_GROUPBOX, {8, 80, 364, 84}, kLabels + 4);
-        d.add("BUTTON", "&Todas", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {18, 98, 160, 18}, kAllPages);
-        d.add("BUTTON", rt::uiText<u8"&Selección">, BS_AUTORADIOBUTTON, {18, 118, 160, 18}, kSelection);
-        d.add("BUTTON", rt::uiText<u8"&Páginas desde:">, BS_AUTORADIOBUTTON, {18, 138, 120, 18}, kPageRange);
-        from = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, {140, 136, 50, 20}, kFromPage);
-        d.add("STATIC", "hasta:", SS_LEFT, {200, 139, 50, 16}, kLabels + 5);
-        to = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, {252, 136, 50, 20}, kToPage);
-        d.add("STATIC", "Copias:", SS_LEFT, {10, 177, 60, 16}, kLabels + 6);
-        copies = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, {74, 174, 50, 20}, kCopies);
-        buttonsTop = 178;
+        d.add("BUTTON", rt::uiText<u8"Intervalo de páginas">, BS_GROUPBOX, {8, 44, 364, 84}, kLabels + 4);
+        d.add("BUTTON", "&Todas", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {18, 62, 160, 18}, kAllPages);
+        d.add("BUTTON", rt::uiText<u8"&Selección">, BS_AUTORADIOBUTTON, {18, 82, 160, 18}, kSelection);
+        d.add("BUTTON", rt::uiText<u8"&Páginas desde:">, BS_AUTORADIOBUTTON, {18, 102, 120, 18}, kPageRange);
+        from = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, {140, 100, 50, 20}, kFromPage);
+        d.add("STATIC", "hasta:", SS_LEFT, {200, 103, 50, 16}, kLabels + 5);
+        to = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, {252, 100, 50, 20}, kToPage);
+        d.add("STATIC", "Copias:", SS_LEFT, {10, 141, 60, 16}, kLabels + 6);
+        copies = d.add("EDIT", "", WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, {74, 138, 50, 20}, kCopies);
+        buttonsTop = 172;
     } else {
-        d.add("BUTTON", rt::uiText<u8"Orientación">, BS_GROUPBOX, {8, 80, 364, 56}, kLabels + 7);
-        d.add("BUTTON", "&Vertical", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {18, 98, 160, 18}, kPortrait);
-        d.add("BUTTON", "&Horizontal", BS_AUTORADIOBUTTON, {18, 116, 160, 18}, kLandscape);
-        buttonsTop = 114;
+        d.add("BUTTON", rt::uiText<u8"Orientación">, BS_GROUPBOX, {8, 44, 364, 56}, kLabels + 7);
+        d.add("BUTTON", "&Vertical", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {18, 62, 160, 18}, kPortrait);
+        d.add("BUTTON", "&Horizontal", BS_AUTORADIOBUTTON, {18, 80, 160, 18}, kLandscape);
+        buttonsTop = 112;
     }
     bool accepted = false;
     d.add("BUTTON", "&Aceptar", BS_DEFPUSHBUTTON | WS_TABSTOP, {208, buttonsTop, 78, 24}, IDOK).onAction([&] {
@@ -113,8 +109,6 @@ std::optional<Choice> ask(HWND owner, Kind kind, const std::vector<pr::PrinterNa
         for (const pr::PrinterName& p : printers)
             list.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromAnsi(p.device).c_str()));
         list.send(CB_SETCURSEL, choice.printer);
-        d.setItemText(kDriver, printers[choice.printer].driver);
-        d.setItemText(kPort, printers[choice.printer].port);
         if (print) {
             kit::RadioGroup(d, kAllPages, kPageRange).check(selection ? 2 : pageNumbers ? 3 : 1);
             d.enableItem(kSelection, selection);

@@ -17,8 +17,6 @@ namespace win::printdialogs {
 // Ids of the dialogs' controls, for the tests that drive them.
 enum Item {
     kPrinterList = 101,   // combo box: every printer, the current one chosen
-    kDriver = 102,        // the chosen printer's driver and port
-    kPort = 103,
     kAllPages = 104,      // print dialog: every page, the selection, a range of pages
     kSelection = 105,
     kPageRange = 106,

@@ -166,7 +166,8 @@ OwnDevice* ownOf(HDC dc) {
     return it == state().own.end() ? nullptr : &it->second;
 }
 
-// A path from a text in the ANSI code page (the run-time's texts).
+// A path from a text the system gave in its ANSI code page (environment, registry). The
+// run-time's own texts (document names) are code page 1252 whatever the system's: wideFromAnsi.
 fs::path pathOf(const std::string& ansi) {
     int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
@@ -422,14 +423,16 @@ int startPage(HDC dc) {
     ++d->page;
     std::string stem = fileSafe(d->document) + "-" + std::to_string(d->page);
     if (d->pdf) {
-        d->pageFile = pathOf(temporaryFolder() + "\\pdf" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount64()) + "-" + stem + ".emf");
+        // The pages of a PDF pass through the temporary folder under names of digits only: a
+        // document's name the file system cannot hold must not lose the pages.
+        d->pageFile = pathOf(temporaryFolder()) / ("pdf" + std::to_string(GetCurrentProcessId()) + "-" +
+                                                  std::to_string(GetTickCount64()) + "-" + std::to_string(d->page) + ".emf");
         d->recordingFile = d->pageFile;
     } else {
         std::error_code ec;
         fs::create_directories(filePrinterFolder(), ec);
-        d->pageFile = filePrinterFolder() / pathOf(stem + ".emf");
-        d->recordingFile = filePrinterFolder() / pathOf(stem + ".emf.tmp");
+        d->pageFile = filePrinterFolder() / wideFromAnsi(stem + ".emf");
+        d->recordingFile = filePrinterFolder() / wideFromAnsi(stem + ".emf.tmp");
     }
     SIZE paper = paperTenths(d->mode);
     RECT frame{0, 0, paper.cx * 10, paper.cy * 10};
@@ -526,8 +529,8 @@ fs::path pdfTarget(const std::string& document) {
     if (name.empty()) name = "<Title>";
     for (size_t at; (at = name.find("<Title>")) != std::string::npos;) name.replace(at, 7, document);
     name = fileSafe(name);
-    fs::path target = folder / pathOf(name + ".pdf");
-    for (int n = 2; fs::exists(target) && n < 10000; ++n) target = folder / pathOf(name + " (" + std::to_string(n) + ").pdf");
+    fs::path target = folder / wideFromAnsi(name + ".pdf");
+    for (int n = 2; fs::exists(target) && n < 10000; ++n) target = folder / wideFromAnsi(name + " (" + std::to_string(n) + ").pdf");
     return target;
 }
 

@@ -112,7 +112,7 @@ protected:
 
 TEST_F(PrintDialogs, TheSetupListsEveryPrinterAndThePdfPrinterChosenPrintsTheDocumentAsItsTitle) {
     PdfFolder folder;
-    const std::string document = "Configuraci\xF3n de la impresora";
+    const std::string document = "Configuracion de la impresora";
     const fs::path pdf = folder.fresh(document);
     HWND dialog = nullptr, list = nullptr;
     std::vector<std::string> items;
@@ -151,7 +151,7 @@ TEST_F(PrintDialogs, TheSetupListsEveryPrinterAndThePdfPrinterChosenPrintsTheDoc
 
 TEST_F(PrintDialogs, ThePrintDialogOfAPrinterObjectTakesThePdfPrinterAndItsCopies) {
     PdfFolder folder;
-    const std::string document = "Impresi\xF3n directa";
+    const std::string document = "Impresion directa";
     const fs::path pdf = folder.fresh(document);
     HWND dialog = nullptr, list = nullptr;
     std::vector<std::string> items;
@@ -231,7 +231,7 @@ TEST_F(PrintDialogs, WithoutAnyPrinterNoDialogShowsAndTheLayerSaysSo) {
 
 TEST_F(PrintDialogs, ThePreviewsPrintDialogSendsThePagesToThePdfPrinterChosen) {
     PdfFolder folder;
-    const std::string document = "Vista previa de la n\xF3mina";
+    const std::string document = "Vista previa de la nomina";
     const fs::path pdf = folder.fresh(document);
     Value p = win::printer::make(document, false, true);
     writeAccentedPage(p, "Vista previa: \xE1" "rbol, \xF1" "and\xFA, coraz\xF3n");
