@@ -29,6 +29,8 @@ generate_demo() {
   /usr/lib/wine/wineserver -w || true
 }
 make_demo_folder "$demo" generate_demo
+# The help file follows the build, also into a demo folder made by an earlier run.
+cp -f "$NOMINA_ROOT/build/win64/bin/DarOziDi.chm" "$demo/"
 cd "$demo"
 # The PDF printer's automation object, registered for the demo prefix's user.
 "$DEPS/bin/wine-run.sh" regsvr32 /s "$NOMINA_ROOT/build/win64/bin/pdfauto.dll" >&2 || echo "pdfauto.dll no quedó registrado" >&2

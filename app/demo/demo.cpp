@@ -343,7 +343,7 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
          writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error) &&
-         writeConceptScreenFiles(error) && writeReportScripts(error) &&
+         writeConceptScreenFiles(error) && writeReportScripts(error) && writeHelpFile(error) &&
          (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);

@@ -59,6 +59,11 @@ bool writeProgramFile(const std::string& name, const std::string& text, std::str
 inline constexpr const char* kEmployeeListHead = "Inf001z.rpo";
 bool writeReportScripts(std::string& error);
 
+// The help file of every installation, DarOziDi.chm, laid in the program folder (current) from
+// beside the program, where the build puts it; false with the reason when it is not there.
+inline constexpr const char* kHelpFile = "DarOziDi.chm";
+bool writeHelpFile(std::string& error);
+
 // Every table of the program folder and of its companies, each with its index files, as
 // {table, {bags}} application paths; used to check a folder.
 struct TableWithBags {

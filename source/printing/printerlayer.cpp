@@ -11,6 +11,7 @@
 #include "source/base/gdiargs.h"
 #include "source/base/msgbox.h"
 #include "source/handles.h"
+#include "source/printing/printdialogs.h"
 #include "source/winapi/printing.h"
 
 namespace win {
@@ -44,12 +45,12 @@ Value fnGetPrintDefault(Frame&) { return dcValue(pr::makeContext()); }
 
 // GETPRINTDC(hWndOwner, lSelection, lPageNums)
 Value fnGetPrintDC(Frame& f) {
-    return dcValue(pr::printDialog(toHwnd(f.arg(1)), f.arg(2).asLogical(), f.arg(3).asLogical()));
+    return dcValue(printdialogs::printDialog(toHwnd(f.arg(1)), f.arg(2).asLogical(), f.arg(3).asLogical()));
 }
 
 Value fnPrinterSetup(Frame& f) {
     HWND owner = f.arg(1).isNil() ? GetActiveWindow() : toHwnd(f.arg(1));
-    return dcValue(pr::setupDialog(owner));
+    return dcValue(printdialogs::setupDialog(owner));
 }
 
 // PAGESETUP(hWndOwner, nTop, nLeft, nRight, nBottom): each margin given replaces the kept one.

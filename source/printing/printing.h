@@ -1,7 +1,8 @@
 // Printing, the report engine and the preview.
 //
 // Owns: the printer layer (printerlayer.h: the shared print-dialog record and margins, the
-// system's printers, "Impresora en archivo" and the PDF printer), TPrinter (tprinter.h: the
+// system's printers, "Impresora en archivo" and the PDF printer; printdialogs.h: the print and
+// set-up dialogs that list them all), TPrinter (tprinter.h: the
 // device everything prints through, spooling pages to metafiles), the print jobs
 // (PRINTBEGIN ... PRINTEND), the report engine TReport with TRColumn, TRGroup, TRLine and TRFile,
 // TMetaFile and the preview TMultiPreview with its state (previewstate.h), the reports being

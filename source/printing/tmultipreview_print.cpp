@@ -1,5 +1,5 @@
-// TMultiPreview's printing: the "PRINT" dialog of Prev32.dll (the device, which pages, the range,
-// the copies), the chosen page files played again on the printer as one job (PrintPrv), and
+// TMultiPreview's printing: the "PRINT" dialog of Prev32.dll (the printer to print on, among every
+// printer of the printer layer; the device, which pages, the range, the copies), the chosen page files played again on the printer as one job (PrintPrv), and
 // the text printer's copy of the prepared text file to the port (PrintP16).
 #include <windows.h>
 
@@ -22,6 +22,7 @@
 #include "source/winapi/printing.h"
 #include "source/winapi/textport.h"
 #include "source/controls/tget.h"
+#include "source/winapi/wintext.h"
 
 namespace win::mpreview {
 
@@ -32,6 +33,9 @@ using D = MultiPreviewData;
 
 const rt::Selector kSetCopies("SetCopies"), kGetCopies("GetCopies"), kPrintPrv("PrintPrv"), kPrintP16("PrintP16"),
     kReDefine("ReDefine");
+
+// The printer list of the dialog.
+constexpr int kPrinterList = 112;
 
 // The choices of the radio group 104-108.
 enum Choice { kEvery = 1, kCurrent, kEven, kOdd, kRange };
@@ -154,7 +158,14 @@ void printPage(const Value& s) {
         return ok;
     }));
     d.adopt(numberField(d, 111, copies, "999", true, [copies] { return *copies >= 1 && *copies <= 999; }));
-    d.item(120).onAction([&d, s, device, choice, from, to, copies, text] {
+    // Every printer of the layer; the device's own is chosen first.
+    const std::vector<printing::PrinterName> printers = printing::installed();
+    kit::Control list = d.item(kPrinterList);
+    d.item(120).onAction([&d, s, device, choice, from, to, copies, text, list, printers] {
+        // Another printer chosen: the device prints there from now on.
+        const LRESULT at = list.send(CB_GETCURSEL);
+        if (at >= 0 && static_cast<size_t>(at) < printers.size() && printers[static_cast<size_t>(at)].device != modelPart(device, 0))
+            printer::switchTo(device, printers[static_cast<size_t>(at)].device);
         const Value kept = kGetCopies(device);
         kSetCopies(device, {num(*copies)});
         if (text) kPrintP16(s, {d.object()});
@@ -166,6 +177,12 @@ void printPage(const Value& s) {
         SetDlgItemTextA(d.handle(), 101, modelPart(device, 0).c_str());
         SetDlgItemTextA(d.handle(), 102, modelPart(device, 1).c_str());
         SetDlgItemTextA(d.handle(), 103, modelPart(device, 2).c_str());
+        size_t own = 0;
+        for (size_t i = 0; i < printers.size(); ++i) {
+            list.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromAnsi(printers[i].device).c_str()));
+            if (printers[i].device == modelPart(device, 0)) own = i;
+        }
+        if (!printers.empty()) list.send(CB_SETCURSEL, own);
         CheckRadioButton(d.handle(), 104, 108, 104);
         for (int id = 105; id <= 108; ++id) EnableWindow(d.itemHandle(id), !text);
         for (int field : {109, 110}) EnableWindow(d.itemHandle(field), FALSE);

@@ -8,6 +8,7 @@
 #include "source/base/msgbox.h"
 #include "source/base/prelude.h"
 #include "source/handles.h"
+#include "source/printing/printdialogs.h"
 #include "source/printing/printerlayer.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
@@ -78,7 +79,7 @@ Value mNew(Frame& f) {
     std::string model = rt::lib::textOr(f, 4);
     HDC dc = nullptr;
     if (user) {
-        dc = pr::printDialog(GetActiveWindow(), false, false);
+        dc = printdialogs::printDialog(GetActiveWindow(), false, false);
     } else if (!model.empty()) {
         // The named printer's own device mode and names go in the shared setup; WIN.INI stays.
         if (!pr::usePrinter(model.substr(0, model.find(',')))) pr::reset();
@@ -235,7 +236,7 @@ constexpr char kBin[] = "PRNBINSOURCE";
 constexpr char kDraft[] = "DRAFTMODE";
 
 Value mSetup(Frame& f) {
-    if (HDC chosen = pr::setupDialog(GetActiveWindow())) pr::deleteContext(chosen);
+    if (HDC chosen = printdialogs::setupDialog(GetActiveWindow())) pr::deleteContext(chosen);
     printer::kRebuild(f.self());
     return Value();
 }

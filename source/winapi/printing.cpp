@@ -166,7 +166,8 @@ OwnDevice* ownOf(HDC dc) {
     return it == state().own.end() ? nullptr : &it->second;
 }
 
-// A path from a text in the ANSI code page (the run-time's texts).
+// A path from a text the system gave in its ANSI code page (environment, registry). The
+// run-time's own texts (document names) are code page 1252 whatever the system's: wideFromAnsi.
 fs::path pathOf(const std::string& ansi) {
     int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
@@ -374,49 +375,6 @@ int deviceCaps(HDC dc, int index) {
 
 // ---- Dialogs ----
 
-namespace {
-
-UINT_PTR CALLBACK quietHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
-
-}  // namespace
-
-HDC printDialog(HWND owner, bool selection, bool pageNumbers) {
-    PRINTDLGA& pd = record();
-    pd.nFromPage = 1;
-    pd.nToPage = 1;
-    pd.Flags = PD_RETURNDC | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
-    pd.Flags |= selection ? PD_SELECTION : (PD_NOSELECTION | (pageNumbers ? PD_PAGENUMS : 0));
-    if (!systemHasPrinters()) {
-        state().dialogError = ready() ? 0 : PDERR_NODEFAULTPRN;
-        return makeContext();
-    }
-    pd.hwndOwner = owner;
-    pd.hDC = nullptr;
-    BOOL ok = PrintDlgA(&pd);
-    state().dialogError = ok ? 0 : CommDlgExtendedError();
-    HDC dc = ok ? pd.hDC : nullptr;
-    pd.hDC = nullptr;
-    return dc;
-}
-
-HDC setupDialog(HWND owner) {
-    PRINTDLGA& pd = record();
-    if (!systemHasPrinters()) {
-        state().dialogError = ready() ? 0 : PDERR_NODEFAULTPRN;
-        return makeContext();
-    }
-    pd.hwndOwner = owner;
-    pd.hDC = nullptr;
-    pd.Flags = PD_PRINTSETUP | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_ENABLESETUPHOOK;
-    pd.lpfnSetupHook = quietHook;
-    BOOL ok = PrintDlgA(&pd);
-    state().dialogError = ok ? 0 : CommDlgExtendedError();
-    pd.lpfnSetupHook = nullptr;
-    HDC dc = ok ? pd.hDC : nullptr;
-    pd.hDC = nullptr;
-    return dc;
-}
-
 void pageSetupDialog(HWND owner) {
     PRINTDLGA& pd = record();
     if (!systemHasPrinters()) return;
@@ -437,6 +395,8 @@ void pageSetupDialog(HWND owner) {
 }
 
 DWORD lastDialogError() { return state().dialogError; }
+
+void noteDialogError(DWORD error) { state().dialogError = error; }
 
 // ---- Jobs and pages ----
 
@@ -463,14 +423,16 @@ int startPage(HDC dc) {
     ++d->page;
     std::string stem = fileSafe(d->document) + "-" + std::to_string(d->page);
     if (d->pdf) {
-        d->pageFile = pathOf(temporaryFolder() + "\\pdf" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount64()) + "-" + stem + ".emf");
+        // The pages of a PDF pass through the temporary folder under names of digits only: a
+        // document's name the file system cannot hold must not lose the pages.
+        d->pageFile = pathOf(temporaryFolder()) / ("pdf" + std::to_string(GetCurrentProcessId()) + "-" +
+                                                  std::to_string(GetTickCount64()) + "-" + std::to_string(d->page) + ".emf");
         d->recordingFile = d->pageFile;
     } else {
         std::error_code ec;
         fs::create_directories(filePrinterFolder(), ec);
-        d->pageFile = filePrinterFolder() / pathOf(stem + ".emf");
-        d->recordingFile = filePrinterFolder() / pathOf(stem + ".emf.tmp");
+        d->pageFile = filePrinterFolder() / wideFromAnsi(stem + ".emf");
+        d->recordingFile = filePrinterFolder() / wideFromAnsi(stem + ".emf.tmp");
     }
     SIZE paper = paperTenths(d->mode);
     RECT frame{0, 0, paper.cx * 10, paper.cy * 10};
@@ -567,8 +529,8 @@ fs::path pdfTarget(const std::string& document) {
     if (name.empty()) name = "<Title>";
     for (size_t at; (at = name.find("<Title>")) != std::string::npos;) name.replace(at, 7, document);
     name = fileSafe(name);
-    fs::path target = folder / pathOf(name + ".pdf");
-    for (int n = 2; fs::exists(target) && n < 10000; ++n) target = folder / pathOf(name + " (" + std::to_string(n) + ").pdf");
+    fs::path target = folder / wideFromAnsi(name + ".pdf");
+    for (int n = 2; fs::exists(target) && n < 10000; ++n) target = folder / wideFromAnsi(name + " (" + std::to_string(n) + ").pdf");
     return target;
 }
 

@@ -109,16 +109,15 @@ bool isOwnContext(HDC dc);
 // GetDeviceCaps, answered by the layer for our contexts.
 int deviceCaps(HDC dc, int index);
 
-// ---- Dialogs (shown only when the system has printers; else the setup counts as accepted) ----
+// ---- Dialogs ----
+// The print and set-up dialogs are the printing folder's own (printing/printdialogs.h): they list
+// our printers beside the system's, which the system's dialogs cannot.
 
-// The print dialog (print to file hidden); a context, null when cancelled.
-HDC printDialog(HWND owner, bool selection, bool pageNumbers);
-// The printer set-up dialog; a context, null when cancelled.
-HDC setupDialog(HWND owner);
-// The page-setup dialog over the shared device mode, names and margins.
+// The page-setup dialog over the shared device mode, names and margins (the system's printers only).
 void pageSetupDialog(HWND owner);
-// The extended error of the last dialog (or of the last silent fill).
+// The extended error of the last dialog (or of the last silent fill), and its record by the dialogs.
 DWORD lastDialogError();
+void noteDialogError(DWORD error);
 
 // ---- Jobs and pages ----
 

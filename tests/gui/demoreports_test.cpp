@@ -19,8 +19,10 @@
 #include "app/shell/publics.h"
 #include "app/shell/startup.h"
 #include "runtime/lib/uitext.h"
+#include "source/printing/printdialogs.h"
 #include "source/winapi/printing.h"
 #include "tests/gui/demoscreens.h"
+#include "tests/gui/pdffolder.h"
 #include "tests/gui/printedpages.h"
 
 namespace demoreports_test {
@@ -72,12 +74,14 @@ protected:
 
 TEST_F(DemoReports, TheEmployeeListAsksItsParametersAndPrintsEveryActiveEmployee) {
     const std::string title = std::string(rt::uiText<u8"Interface Preimpresión  :  ">) + "Listado de Trabajadores";
-    HWND dlg = nullptr;
+    HWND dlg = nullptr, printers = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(dlg, 110)); })   // to the printer
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
-        .then([&] { clickButton(GetDlgItem(dlg, 413)); });
+        .then([&] { clickButton(GetDlgItem(dlg, 413)); })
+        .waitUntil([&] { return (printers = findWindow(L"#32770", "Imprimir")) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(printers, IDOK)); });   // on the printer it shows: the file printer
     script.run([] { demoCall("INFORM1", {Value::string(app::demo::kEmployeeListHead)}); });
     EXPECT_FALSE(script.timedOut());
 
@@ -85,6 +89,36 @@ TEST_F(DemoReports, TheEmployeeListAsksItsParametersAndPrintsEveryActiveEmployee
     ASSERT_EQ(pages.size(), 1u);
     for (const char* want : {"|Listado de Trabajadores|", "|Departamento|", "|Sueldo|", "|E000001|", "|E000002|"})
         EXPECT_NE(pages[0].find(want), std::string::npos) << want << " in " << pages[0];
+}
+
+// "Impresora" asks which printer; the PDF printer chosen with posted keys writes the report as
+// "<title>.pdf" where the PDF printer's settings say (read back by pdf_readback.py).
+TEST_F(DemoReports, TheEmployeeListOnThePdfPrinterIsWrittenAsItsTitle) {
+    PdfFolder pdfs;
+    const std::filesystem::path pdf = pdfs.fresh("Informes Kestrune 2013");
+    const std::string title = std::string(rt::uiText<u8"Interface Preimpresión  :  ">) + "Listado de Trabajadores";
+    HWND dlg = nullptr, printers = nullptr, list = nullptr;
+    LRESULT count = 0;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(dlg, 110)); })   // to the printer
+        .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
+        .then([&] { clickButton(GetDlgItem(dlg, 413)); })
+        .waitUntil([&] { return (printers = findWindow(L"#32770", "Imprimir")) != nullptr; })
+        .then([&] {
+            list = GetDlgItem(printers, win::printdialogs::kPrinterList);
+            count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+            SetFocus(list);
+            postKey(list, VK_END);   // the last printer: the PDF printer
+        })
+        .waitUntil([&] { return count > 0 && SendMessageW(list, CB_GETCURSEL, 0, 0) == count - 1; })
+        .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
+    script.run([] { demoCall("INFORM1", {Value::string(app::demo::kEmployeeListHead)}); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(demoCall("PRNGETNAME").str(), "PDFCreator");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    EXPECT_TRUE(PdfFolder::isPdf(pdf));
+    EXPECT_TRUE(printedPages().empty());   // nothing went to the file printer
 }
 
 TEST_F(DemoReports, TheBankFileHasTheCompanyHeaderAndOneLinePerDepositedEmployee) {

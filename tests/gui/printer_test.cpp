@@ -442,9 +442,16 @@ TEST_F(Printer, PrintBeginPicksByNumberAndFallsBackToTheDialogWhenOutOfRange) {
     Value p = call("PRINTBEGIN", {text("x"), Value(), Value::logical(false), num(count)});
     EXPECT_EQ(send(p, "GetModel").str(), "PDFCreator");
     call("PRINTEND");
-    // Without system printers the dialog's choice is the setup as it stands.
+    // The print dialog chooses, its printer as it stands accepted.
     for (int64_t n : {int64_t{0}, count + 1}) {
-        Value q = call("PRINTBEGIN", {text("x"), Value(), Value::logical(false), num(n)});
+        HWND dialog = nullptr;
+        guitest::GuiScript script;
+        script.waitUntil([&] { return (dialog = guitest::findWindow(L"#32770", "Imprimir")) != nullptr; })
+            .then([&] { guitest::clickButton(GetDlgItem(dialog, IDOK)); })
+            .waitUntil([&] { return !IsWindow(dialog); });
+        Value q;
+        script.run([&] { q = call("PRINTBEGIN", {text("x"), Value(), Value::logical(false), num(n)}); });
+        EXPECT_FALSE(script.timedOut()) << n;
         EXPECT_NE(getData(q, win::PrinterData::hDC).asInt64(), 0);
         call("PRINTEND");
     }

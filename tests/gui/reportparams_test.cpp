@@ -26,8 +26,8 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
     form.fields = {"SUELDO", "CARGO"};
     form.statusShown = true;
     form.cut1 = form.cut2 = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
-    HWND dlg = nullptr;
-    bool statusVisible = false, printed = false;
+    HWND dlg = nullptr, printers = nullptr;
+    bool statusVisible = false, printed = false, stayedOpen = false;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
         .then([&] {
@@ -40,8 +40,19 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
             clickButton(GetDlgItem(dlg, 110));
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
-        .then([&] { clickButton(GetDlgItem(dlg, 413)); });
+        .then([&] { clickButton(GetDlgItem(dlg, 413)); })
+        // To the printer: which one is asked; cancelled, the parameters stay open.
+        .waitUntil([&] { return (printers = findWindow(L"#32770", "Imprimir")) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(printers, IDCANCEL)); })
+        .waitUntil([&] { return !IsWindow(printers); })
+        .then([&] {
+            stayedOpen = IsWindow(dlg) != FALSE;
+            clickButton(GetDlgItem(dlg, 413));
+        })
+        .waitUntil([&] { return (printers = findWindow(L"#32770", "Imprimir")) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
     script.run([&] { printed = screen->run(form); });
+    EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(printed);
     EXPECT_TRUE(statusVisible);

@@ -1,5 +1,6 @@
 // PANTAINF1's window "Impres1": the report's order, interval, status, criterion, cut dates and
-// output, with the pick buttons beside the interval and the cut dates.
+// output, with the pick buttons beside the interval and the cut dates. Printing to the printer
+// first asks which printer (the print dialog of the printer layer).
 #include <windows.h>
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include "app/winport/datedialog.h"
 #include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
+#include "source/printing/printdialogs.h"
 #include "source/winapi/wintext.h"
 
 namespace app::reports {
@@ -91,6 +93,8 @@ public:
         });
         d.item(kPrint).onAction([&] {
             take();
+            // To the printer: which one, among the system's and ours (the file and the PDF).
+            if (!form.preview && !win::printdialogs::choosePrinter(d.handle())) return;
             print = true;
             d.end(1);
         });
