@@ -207,6 +207,7 @@ void registerTSBrowse() {
     addSBrowseMouseMethods(b);
     addSBrowseLookMethods(b);
     addSBrowseReportMethods(b);
+    addSBrowseIconMethods(b);
     b.build();
 }
 

@@ -302,6 +302,8 @@ Value colSetOrder(Frame& f) {
             if (rows->items[i].identical(current)) dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
         return Value::logical(true);
     }
+    if (sortOrder.isString())
+        if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
     // A table object or a work area: the tag takes the focus; a tag already active keeps it
     // (the order layer keeps an order's direction as it was made).
     const Value dbf = dget(brw, xsel::oDbf);
@@ -447,6 +449,7 @@ Value rowSave(Frame& f) {
     evalIf(dget(self, xsel::bSave), {self});
     evalIf(dget(brw, xsel::bUnLock));
     evalIf(dget(brw, xsel::bOnRowLeave), {brw});
+    dset(brw, xsel::set_lEdited, Value::logical(false));   // the row is saved: leaving it saves nothing more
     dset(self, xsel::set_aOriginals, rt::deepCloneArray(dget(self, xsel::aValues)));
     xsel::BookMark(brw, {back});
     return Value::logical(true);
@@ -486,6 +489,7 @@ void registerColumnClasses() {
     for (const char* d : kColumnData) col.data(d);
     for (const Entry& m : kColumnMethods) col.method(m.name, m.fn);
     declareColumnMerge(col);
+    declareColumnSpecials(col);
     col.build();
     rt::ClassBuilder row("TXbrRow");
     for (const char* d : kRowData) row.data(d);
