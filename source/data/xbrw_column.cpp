@@ -327,6 +327,18 @@ Value colSetOrder(Frame& f) {
     return Value::logical(true);
 }
 
+// An ordered column of an array browse sorts again after an edit, in the order it shows: its
+// mark is flipped first, as SetOrder flips it back.
+void resortArrayColumn(const Value& self) {
+    const Value brw = dget(self, xsel::oBrw);
+    const std::string mark = dget(self, xsel::cOrder).str();
+    if (!brw.isObject() || !(nget(brw, xsel::nDataType) & kArray) || mark.empty()) return;
+    const Value order = dget(self, xsel::cSortOrder);
+    if (order.isNil() || order.isBlock() || (order.isString() && order.str().empty())) return;
+    dset(self, xsel::set_cOrder, text(mark == "A" ? "D" : "A"));
+    xsel::SetOrder(self);
+}
+
 // PostEdit(uValue): the post-edit block with the value and Enter, the total kept, bOnChange
 // run when the value changed.
 Value colPostEdit(Frame& f) {
@@ -345,6 +357,7 @@ Value colPostEdit(Frame& f) {
     if (block.isBlock()) rt::runtime().evalBlock(block, {self, typed, num(key)});
     else if (key != 27) xsel::Value(self, {typed});
     const Value after = xsel::Value(self);
+    resortArrayColumn(self);
     if (dget(self, xsel::cDataType).str() == "N" && hasTotal(self)) xsel::RecalcTotal(self, {before, after});
     const bool changed = before.type() != after.type() || !rt::opExactEqual(before, after).asLogical();
     if (changed) evalIf(dget(self, xsel::bOnChange), {self, before});
