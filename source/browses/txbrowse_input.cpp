@@ -20,7 +20,7 @@ namespace {
 namespace txbrowse_input_local {
 
 const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"),
-    kLClickFooter("bLClickFooter");
+    kLClickFooter("bLClickFooter"), kAllowRowSizing("lAllowRowSizing");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
@@ -125,6 +125,38 @@ void resizeLine(const Value& s, int64_t x) {
     putN(wsel::set_nLineAt, s, x);
 }
 
+// The screen row whose bottom line lies within a pixel of y, when rows may be resized (row
+// dividers drawn); 0 for none.
+int64_t rowBorderAt(const Value& s, int64_t x, int64_t y) {
+    if (!kAllowRowSizing(s).asLogical() || nOf(xsel::nRowDividerStyle, s) == 0 || mouseColPos(s, x) <= 0) return 0;
+    const Bands b = bandsOf(s);
+    if (y <= b.header) return 0;
+    const int64_t row = (y - b.header) / b.row + 1;
+    for (int64_t r : {row - 1, row}) {
+        const int64_t bottom = b.header + r * b.row - 1;
+        if (r >= 1 && r <= nOf(xsel::nDataRows, s) && std::abs(y - bottom) <= 1) return r;
+    }
+    return 0;
+}
+
+// The inverted row line (3 pixels high, across the browse) moves to y (-1: erased).
+void rowLine(const Value& s, int64_t y) {
+    HWND h = windowOf(s);
+    if (!h) return;
+    const int width = static_cast<int>(bandsOf(s).width);
+    HDC dc = GetDC(h);
+    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) PatBlt(dc, 0, static_cast<int>(old) - 1, width, 3, DSTINVERT);
+    if (y >= 0) PatBlt(dc, 0, static_cast<int>(y) - 1, width, 3, DSTINVERT);
+    ReleaseDC(h, dc);
+    putN(wsel::set_nLineAt, s, y);
+}
+
+// The top of the row being resized (its number kept in nCaptureX).
+int64_t resizedRowTop(const Value& s) {
+    const Bands b = bandsOf(s);
+    return b.header + (nOf(wsel::nCaptureX, s) - 1) * b.row;
+}
+
 void release(const Value& s) {
     putN(wsel::set_nCapture, s, kNoCapture);
     put(wsel::set_oCaptured, s, Value());
@@ -179,6 +211,11 @@ Value mLButtonDown(Frame& f) {
     if (const Value col = borderColumn(s, x, y); col.isObject()) {
         capture(s, kColumnResize, col, x, y);
         resizeLine(s, x);
+        return num(0);
+    }
+    if (const int64_t row = rowBorderAt(s, x, y); row > 0) {
+        capture(s, kRowResize, Value(), row, y);
+        rowLine(s, y);
         return num(0);
     }
     const Bands b = bandsOf(s);
@@ -276,6 +313,13 @@ Value mLButtonUp(Frame& f) {
             putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
             colStretch(s);
         }
+    } else if (kind == kRowResize) {
+        // The row height becomes the line's distance from the row's top, 20 pixels at least and
+        // leaving 20 below.
+        const int64_t line = nOf(wsel::nLineAt, s), top = resizedRowTop(s);
+        rowLine(s, -1);
+        if (std::abs(line - nOf(wsel::nCaptureY, s)) > 2)
+            putN(xsel::set_nRowHeight, s, std::clamp<int64_t>(line - top, 20, std::max<int64_t>(20, bandsOf(s).height - top - 20)));
     } else if (kind == kFooterPress) {
         const Bands b = bandsOf(s);
         const int64_t pos = mouseColPos(s, x);
@@ -302,8 +346,18 @@ Value mMouseMove(Frame& f) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return num(0);
     }
+    if (nOf(wsel::nCapture, s) == kRowResize) {
+        const int64_t top = resizedRowTop(s);
+        if (y >= top + 20 && y <= bandsOf(s).height - 20) rowLine(s, y);
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+        return num(0);
+    }
     if (borderColumn(s, x, y).isObject()) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return num(0);
+    }
+    if (nOf(wsel::nCapture, s) == kNoCapture && rowBorderAt(s, x, y) > 0) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
         return num(0);
     }
     if (nOf(wsel::nCapture, s) == kNoCapture) columnTip(s, x, y, f.arg(3));

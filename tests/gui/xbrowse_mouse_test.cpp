@@ -90,6 +90,29 @@ TEST_F(XBrowseDrag, ABorderDragDrawsTheLineSetsTheWidthAndTheStretchFollows) {
     EXPECT_EQ(send(brw, "GetDisplayColsWidth").asInt64(), width() - 1) << "the stretch column took the rest";
 }
 
+TEST_F(XBrowseDrag, ARowBorderDragSetsTheRowHeight) {
+    send(brw, "_nRowDividerStyle", {num(1)});
+    send(brw, "Refresh");
+    pump();
+    const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    const int row = static_cast<int>(send(brw, "nRowHeight").asInt64());
+    const int bottom = header + row - 1, wanted = header + 40;
+    const COLORREF before = screenPixel(hwnd(brw), 400, wanted);
+    post(WM_LBUTTONDOWN, 40, bottom, MK_LBUTTON);
+    post(WM_MOUSEMOVE, 40, wanted, MK_LBUTTON);
+    pump();
+    EXPECT_EQ(screenPixel(hwnd(brw), 400, wanted), before ^ 0xFFFFFF) << "the inverted line follows the mouse";
+    post(WM_LBUTTONUP, 40, wanted);
+    pump();
+    EXPECT_EQ(send(brw, "nRowHeight").asInt64(), 40);
+    // Never below 20 pixels: a drag up to the row's top leaves the line where it was.
+    post(WM_LBUTTONDOWN, 40, header + 39, MK_LBUTTON);
+    post(WM_MOUSEMOVE, 40, header + 5, MK_LBUTTON);
+    post(WM_LBUTTONUP, 40, header + 5);
+    pump();
+    EXPECT_EQ(send(brw, "nRowHeight").asInt64(), 40);
+}
+
 TEST_F(XBrowseDrag, AHeaderDraggedOntoAnotherSwapsThem) {
     const int y = static_cast<int>(send(brw, "nHeaderHeight").asInt64() / 2);
     post(WM_LBUTTONDOWN, 25 + 20, y, MK_LBUTTON);
