@@ -392,10 +392,15 @@ Value mLDblClick(Frame& f) {
     return num(0);
 }
 
-// MouseWheel(nKeys, nDelta, nX, nY): Shift pages, otherwise the system's wheel line count.
+// MouseWheel(nKeys, nDelta, nX, nY): over a data row, Shift pages, otherwise the system's wheel
+// line count.
 Value mMouseWheel(Frame& f) {
     const Value& s = f.self();
     const int64_t keys = f.arg(1).asInt64(), delta = signed16(f.arg(2));
+    // Only over a data row of the browse (the point comes in screen coordinates).
+    POINT at{static_cast<LONG>(signed16(f.arg(3))), static_cast<LONG>(signed16(f.arg(4)))};
+    if (HWND h = windowOf(s)) ScreenToClient(h, &at);
+    if (mouseRowPos(s, at.y) < 1 || mouseColPos(s, at.x) < 0) return Value();
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     if (keys & MK_SHIFT) delta > 0 ? xsel::PageUp(s) : xsel::PageDown(s);

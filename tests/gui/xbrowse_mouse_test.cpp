@@ -113,6 +113,19 @@ TEST_F(XBrowseDrag, ARowBorderDragSetsTheRowHeight) {
     EXPECT_EQ(send(brw, "nRowHeight").asInt64(), 40);
 }
 
+TEST_F(XBrowseDrag, TheWheelMovesOnlyOverADataRow) {
+    auto wheel = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(hwnd(brw), &p);
+        PostMessageW(hwnd(brw), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(p.x, p.y));
+        pump();
+    };
+    wheel(60, static_cast<int>(send(brw, "nHeaderHeight").asInt64() / 2));
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 1) << "over the header nothing moves";
+    wheel(60, static_cast<int>(send(brw, "nHeaderHeight").asInt64() + 3));
+    EXPECT_GT(send(brw, "nArrayAt").asInt64(), 1) << "over a row the wheel moves down";
+}
+
 TEST_F(XBrowseDrag, AHeaderDraggedOntoAnotherSwapsThem) {
     const int y = static_cast<int>(send(brw, "nHeaderHeight").asInt64() / 2);
     post(WM_LBUTTONDOWN, 25 + 20, y, MK_LBUTTON);
