@@ -98,6 +98,10 @@ protected:
         send(column(brw, 5), "_nFooterType", {num(1)});
         send(column(brw, 5), "_nWidth", {num(60)});
         send(column(brw, 6), "_nWidth", {num(60)});
+        // The last column's cells a gradient from red at the top to blue at the bottom.
+        send(column(brw, 6), "_bClrStd", {rt::nativeBlock([](rt::Frame&) {
+                 return Value::array({num(0), Value::array({Value::array({num(1), num(kRed), num(kBlue)})})});
+             })});
         send(brw, "SetGroupHeader", {text("Importes del grupo"), num(5), num(6)});
         send(brw, "CreateFromCode");
         send(brw, "MakeTotals");
@@ -205,6 +209,14 @@ TEST_F(XBrowseCells, EachKindOfCellShowsOnTheScreen) {
         }
     EXPECT_GT(leftInk, 3);
     EXPECT_GT(rightInk, 3);
+
+    // The gradient pair: both stops, red at the cell's top and blue at its bottom.
+    const RECT g = cell(2, 5);
+    const COLORREF high = shot.at(g.left + 3, g.top + 1), low = shot.at(g.left + 3, g.bottom - 1);
+    EXPECT_GT(GetRValue(high), 200);
+    EXPECT_LT(GetBValue(high), 60);
+    EXPECT_GT(GetBValue(low), 200);
+    EXPECT_LT(GetRValue(low), 60);
 
     // The footer total: the sum of the column.
     const std::string total = send(column(brw, 5), "FooterStr").str();
