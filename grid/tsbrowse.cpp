@@ -208,6 +208,7 @@ void registerTSBrowse() {
     addSBrowseLookMethods(b);
     addSBrowseReportMethods(b);
     addSBrowseIconMethods(b);
+    addSBrowseFontMethods(b);
     b.build();
 }
 
