@@ -207,6 +207,8 @@ void registerTSBrowse() {
     addSBrowseMouseMethods(b);
     addSBrowseLookMethods(b);
     addSBrowseReportMethods(b);
+    addSBrowseIconMethods(b);
+    addSBrowseFontMethods(b);
     b.build();
 }
 

@@ -21,5 +21,9 @@ void addSBrowseEditMethods(rt::ClassBuilder& b);      // tsbrowse_edit.cpp: the 
 void addSBrowseMouseMethods(rt::ClassBuilder& b);     // tsbrowse_mouse.cpp: clicks, column sizing and dragging
 void addSBrowseLookMethods(rt::ClassBuilder& b);      // tsbrowse_looks.cpp: alignments, 3D look, column widths
 void addSBrowseReportMethods(rt::ClassBuilder& b);    // tsbrowse_report.cpp: printing through the report engine
+void addSBrowseIconMethods(rt::ClassBuilder& b);      // tsbrowse_icons.cpp: the icon view
+void addSBrowseFontMethods(rt::ClassBuilder& b);      // tsbrowse_fonts.cpp: ChangeFont, ShowSizes
+// A press in the icon view selects the icon under it (true: the press was the view's).
+bool iconViewClick(const rt::Value& s, int64_t y, int64_t x);
 
 }  // namespace win

@@ -141,6 +141,7 @@ Value mLButtonDown(Frame& f) {
     const Value& s = f.self();
     if (getData(s, WindowData::lDesign).asLogical()) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
     const int64_t y = f.arg(1).asInt64(), x = f.arg(2).asInt64();
+    if (iconViewClick(s, y, x)) return num(0);
     int64_t row = kNTsbRow(s, {num(y)}).asInt64();
     const bool header = row == 0 && isOn(s, D::lDrawHeaders);
     setFlag(s, D::lFirstFocus, false);

@@ -103,6 +103,22 @@ struct ReportColumn {
     Value data;
     int64_t size = 10;
     bool right = false;
+    bool total = false;     // totalled (by groups too) by the engine
+    Value picture = {};     // a picture text
+    bool centre = false;
+    bool memo = false;      // printed over several lines
+    bool image = false;     // the data is a picture
+};
+// A group of the report: its key block and the block of its header line.
+struct ReportGroup {
+    Value key, header;
+};
+// What a browse may add to its report: groups, and a set-up block run as bSetUp(report,
+// browse, 1) before the columns (false: the browse adds none) and, when that gave 2, again
+// with 2 after the report is ended.
+struct ReportExtras {
+    std::vector<ReportGroup> groups = {};
+    Value setUp = {};
 };
 // Prints the browse's rows (each once, from the top) through the report engine, when it is
 // there; the current row is the same afterwards. False when no report was made.
@@ -120,7 +136,7 @@ struct ReportRows {
 };
 // The same print over those rows; `browse` is refreshed afterwards.
 bool printReport(const Value& browse, const ReportRows& rows, const std::string& title, bool preview,
-                 const std::vector<ReportColumn>& columns);
+                 const std::vector<ReportColumn>& columns, const ReportExtras& extras = {});
 // The width of "B" in the browse's font.
 int64_t widthOfB(const Value& s);
 

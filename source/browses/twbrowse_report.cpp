@@ -54,7 +54,7 @@ bool printRows(const Value& s, const std::string& title, bool preview, const std
 }
 
 bool printReport(const Value& s, const ReportRows& rows, const std::string& title, bool preview,
-                 const std::vector<ReportColumn>& columns) {
+                 const std::vector<ReportColumn>& columns, const ReportExtras& extras) {
     using namespace twbrowse_report_local;
     auto report = std::make_shared<Value>();
     const Value header = rt::nativeBlock([](Frame&) {
@@ -73,16 +73,24 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     begin[9] = flag(preview);
     const ReportEngine& engine = reportEngine();
     *report = engine.begin(begin);
-    for (const ReportColumn& c : columns) {
-        std::vector<Value> column(9);
+    const Value setUp = extras.setUp.isBlock() ? rt::runtime().evalBlock(extras.setUp, {*report, s, num(1)}) : Value();
+    const bool addColumns = !(setUp.isLogical() && !setUp.asLogical());
+    for (const ReportColumn& c : addColumns ? columns : std::vector<ReportColumn>{}) {
+        std::vector<Value> column(14);
         column[0] = Value::array({textBlockOf(c.title)});
         column[2] = Value::array({c.data});
         column[3] = num(c.size);
-        column[4] = Value::array({Value::string("")});
-        column[8] = Value::string(c.right ? "RIGHT" : "LEFT");
+        column[4] = Value::array({c.picture.isString() ? c.picture : Value::string("")});
+        column[6] = flag(c.total);
+        column[8] = Value::string(c.right ? "RIGHT" : c.centre ? "CENTER" : "LEFT");
+        column[12] = flag(c.memo);
+        column[13] = flag(c.image);
         engine.addColumn(column);
     }
+    for (const ReportGroup& g : addColumns ? extras.groups : std::vector<ReportGroup>{})
+        addReportGroup({g.key, g.header});
     *report = engine.end();
+    if (setUp.isNumber() && setUp.asInt64() == 2) rt::runtime().evalBlock(extras.setUp, {*report, s, num(2)});
     const Value device = kODevice.sendIf(*report);
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
     const Value mark = rows.mark();

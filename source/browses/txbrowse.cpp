@@ -32,7 +32,8 @@ namespace {
 namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
-    kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End");
+    kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
+    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -241,7 +242,12 @@ Value mRefresh(Frame& f) {
 
 Value mDestroy(Frame& f) {
     const Value& s = f.self();
-    for (const Value& c : data::xbrw::columns(s).items) kEnd.sendIf(c);
+    data::xbrw::leaveEditedRow(s);   // an edit still in the source's buffer is saved, not lost
+    for (const Value& c : data::xbrw::columns(s).items) {
+        releasePictures(kColumnBitmaps(c));
+        kEnd.sendIf(c);
+    }
+    releaseBrowsePictures(s);
     releaseBackground(s);
     return kDestroyCtl.sendSuper(s, f.methodClass, allArgs(f));
 }
@@ -285,7 +291,7 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("nCapture", "", num(0)).data("oCaptured").data("nCaptureX", "", num(0)).data("nCaptureY", "", num(0));
     b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
     b.data("nStartTime", "", num(0)).data("oBckBrush").data("hBckBitmap").data("aBckGrad").data("lBckVert", "", flag(true));
-    b.data("bPopUp").data("nToolTipCol", "", num(0));
+    b.data("bPopUp").data("nToolTipCol", "", num(0)).data("nLineAt", "", num(-1));
 }
 
 }  // namespace txbrowse_local
@@ -351,6 +357,27 @@ std::vector<Placed> placedColumns(const Value& s) {
     return out;
 }
 
+namespace {
+namespace txbrowse_measure_local {
+
+using txbrowse_local::kColumnBitmaps, txbrowse_local::kFooterLines, txbrowse_local::kDataLines;
+
+// DataHeight: the font's height, at least the tallest of the column's pictures; a date
+// picker's cell at least 24.
+int64_t dataHeight(const Value& col, int64_t fontHeight) {
+    int64_t h = fontHeight;
+    if (const rt::ArrayData* list = kColumnBitmaps(col).arr())
+        for (const Value& e : list->items)
+            if (const auto p = pictureOf(e)) h = std::max<int64_t>(h, p->size.cy);
+    if (nOf(xsel::nEditType, col) == 6) h = std::max<int64_t>(h, 24);
+    return h;
+}
+
+int64_t linesOf(const Value& s, const rt::Selector& lines) { return std::max<int64_t>(1, lines(s).asInt64()); }
+
+}  // namespace txbrowse_measure_local
+}  // namespace
+
 // Completes a column: its type from its value, numbers, dates and times right-aligned, and a
 // width that holds its header and its data (the data length in "B" letters, or the text).
 void completeColumn(const Value& s, const Value& col, HFONT font) {
@@ -387,6 +414,7 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
 }
 
 void layout(const Value& s) {
+    using namespace txbrowse_measure_local;
     HFONT font = fontOf(s);
     const int64_t h = fontHeight(font);
     for (const Value& c : data::xbrw::columns(s).items) completeColumn(s, c, font);
@@ -397,12 +425,15 @@ void layout(const Value& s) {
     bool groups = false;
     for (const Value& c : data::xbrw::columns(s).items) groups = groups || !xsel::cGrpHdr(c).str().empty();
     if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, h * headerLines + 7 + (groups ? h + 4 : 0));
-    if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, h + 7);
+    if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, h * linesOf(s, kFooterLines) + 7);
     if (!xsel::nRowHeight(s).isNumber()) {
+        int64_t tallest = h;
+        for (const Value& c : data::xbrw::columns(s).items) tallest = std::max(tallest, dataHeight(c, h));
         const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
-        putN(xsel::set_nRowHeight, s, h + 4 + (dividers > 0 ? 1 : 0) + (dividers >= 5 ? 1 : 0));
+        putN(xsel::set_nRowHeight, s, tallest * linesOf(s, kDataLines) + 4 + (dividers > 0 ? 1 : 0) + (dividers >= 5 ? 1 : 0));
     }
     data::xbrw::getDisplayCols(s);
+    colStretch(s);
     xsel::KeyCount(s);
     updateBars(s);
 }
@@ -447,10 +478,14 @@ bool hasFocus(const Value& s) {
     return h && GetFocus() == h;
 }
 
-Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, Colours fallback) {
+Value colourPair(const Value& s, const Value& col, const rt::Selector& block) {
     Value b = col.isObject() ? block(col) : Value();
     if (!b.isBlock()) b = block(s);
-    const Value pair = b.isBlock() ? rt::runtime().evalBlock(b) : b;
+    return b.isBlock() ? rt::runtime().evalBlock(b) : b;
+}
+
+Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, Colours fallback) {
+    const Value pair = colourPair(s, col, block);
     const rt::ArrayData* a = pair.arr();
     if (!a || a->size() < 2) return fallback;
     auto colour = [](const Value& v, COLORREF other) {
@@ -488,6 +523,7 @@ namespace win {
 void registerTXBrowse() {
     using namespace xbrowse;
     using namespace txbrowse_local;
+    lendPictureMaker();
     rt::ClassBuilder b("TXBrowse", {"TControl"});
     data::xbrw::declareBrowse(b, false);
     declareWindowData(b);
@@ -503,6 +539,7 @@ void registerTXBrowse() {
     addReportMethods(b);
     addBackgroundMethods(b);
     addMenuMethods(b);
+    addGeometryMethods(b);
     b.build();
 }
 

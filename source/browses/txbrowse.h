@@ -35,7 +35,7 @@
     X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
     X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
-    X(bPopUp) X(nToolTipCol)
+    X(bPopUp) X(nToolTipCol) X(nLineAt)
 
 namespace win::xbrowse {
 
@@ -56,7 +56,7 @@ using browse::lOf, browse::nOf, browse::put, browse::putN;
 inline int64_t signed16(const Value& v) { return static_cast<int16_t>(static_cast<uint16_t>(v.asInt64() & 0xFFFF)); }
 
 // What a mouse press started and its LButtonUp ends (nCapture).
-enum Capture : int64_t { kNoCapture = 0, kHeaderPress = 1, kFooterPress = 2, kColumnResize = 3 };
+enum Capture : int64_t { kNoCapture = 0, kHeaderPress = 1, kFooterPress = 2, kColumnResize = 3, kRowResize = 4 };
 
 constexpr int64_t kRecordSelector = 25;   // the selector column's width
 constexpr int64_t kColumnGap = 2;         // pixels between two columns
@@ -101,6 +101,47 @@ struct Colours {
     COLORREF text, back;
 };
 Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, Colours fallback);
+
+// The raw colour pair {text, background} a colour block gives (the background may be the
+// stops of a gradient); nil when the block gives none.
+Value colourPair(const Value& s, const Value& col, const rt::Selector& block);
+
+// A column picture (txbrowse_pictures.cpp): from an entry of a column's aBitmaps, or a bitmap
+// handle.
+struct CellPicture {
+    HBITMAP bitmap;
+    SIZE size;
+    COLORREF transparent;   // the colour left out (its top-left pixel's)
+    bool alpha;
+};
+std::optional<CellPicture> pictureOf(const Value& entry);
+// At (x, y): blended when it has alpha, else with its transparent colour left out or opaque.
+void drawPicture(HDC dc, const CellPicture& p, int x, int y, bool transparent);
+// Frees the pictures of a list that were made for it (handles given stay their owner's).
+void releasePictures(const Value& list);
+// The browse's own pictures, made on first use: the record selector's arrow (hBmpRecSel) and
+// the sort marks (aSortBmp, ascending and descending); given back by releaseBrowsePictures.
+std::optional<CellPicture> recordSelectorPicture(const Value& s);
+std::optional<CellPicture> sortPicture(const Value& s, bool ascending);
+void releaseBrowsePictures(const Value& s);
+// Lends the data layer the maker of picture entries (AddBitmap, SetCheck).
+void lendPictureMaker();
+
+// One data cell as painted (txbrowse_cell.cpp).
+struct CellPaint {
+    const Value& browse;
+    const Value& col;
+    HDC dc;
+    RECT rect;
+    Colours look;
+    Value back;          // the background as given: a colour or a gradient's stops
+    bool lit;            // drawn in the highlight's colours
+    bool transparent;    // the background shows unless lit
+};
+void paintCell(const CellPaint& c);
+// A column's text in its cell (through its bPaintText block when it has one); `several`
+// wraps it over several lines.
+void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour, bool several = false);
 
 // Mouse positions: the screen row under y (0 on the header, or past the painted rows) and the
 // display position under x (-1 in the record selector, 0 past the last column).
@@ -156,5 +197,10 @@ void addEditMethods(rt::ClassBuilder& b);
 void addReportMethods(rt::ClassBuilder& b);   // txbrowse_report.cpp
 void addBackgroundMethods(rt::ClassBuilder& b);   // txbrowse_background.cpp
 void addMenuMethods(rt::ClassBuilder& b);   // txbrowse_menus.cpp
+void addGeometryMethods(rt::ClassBuilder& b);   // txbrowse_geometry.cpp
+
+// ColStretch(which): the stretch column (nStretchCol, or `which`) fills the free width; a
+// column stretched before gets its width back first.
+void colStretch(const Value& s, const Value& which = Value());
 
 }  // namespace win::xbrowse

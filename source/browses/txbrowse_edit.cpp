@@ -181,9 +181,11 @@ Value mPaste(Frame& f) {
     return Value::string(t);
 }
 
-// CancelEdit: no editor stays open between messages; edit mode ends.
+// CancelEdit: no editor stays open between messages; edit mode ends, and an edited row is
+// left (bOnRowLeave: a table object's buffer reaches its table).
 Value mCancelEdit(Frame& f) {
     put(xsel::set_lEditMode, f.self(), flag(false));
+    data::xbrw::leaveEditedRow(f.self());
     return Value();
 }
 

@@ -19,13 +19,17 @@
 #include "source/kit/dialog.h"
 #include "source/controls/tcombobox.h"
 #include "source/controls/tget.h"
+#include "source/controls/tmultiget.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_editors_local {
 
-const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kGoNextCtrl("GoNextCtrl"), kEditBlock("bEditBlock");
+const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kGoNextCtrl("GoNextCtrl"), kEditBlock("bEditBlock"),
+    kEditWhen("bEditWhen"), kEditValid("bEditValid");
+
+constexpr int kMemoLines = 5;   // the multi-line editor's height in rows
 
 constexpr int64_t kEnter = 13, kEsc = 27;
 constexpr int kEllipsisWidth = 20, kEllipsisId = 500;
@@ -126,19 +130,39 @@ bool buttonUsable(const Value& col) {
     return false;
 }
 
-// Ends an edit: the value through PostEdit with the last key, then on to the next cell.
+// Ends an edit: the value through PostEdit with the last key, then on to the next cell (Up and
+// Down: the row above or below).
 void postEdit(const Value& s, const Value& col, const Value& value, int64_t key) {
     put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
     xsel::PostEdit(col, {value, num(key)});
     setData(s, WindowData::nLastKey, num(key == 0 ? kEnter : key));
-    if (lOf(xsel::lFastEdit, s) || key == 0) kGoNextCtrl.sendIf(s, {Value()});
+    if (key == VK_UP) xsel::GoUp(s);
+    else if (key == VK_DOWN) xsel::GoDown(s);
+    else if (lOf(xsel::lFastEdit, s) || key == 0) kGoNextCtrl.sendIf(s, {Value()});
+}
+
+// bEditWhen(column) false: the cell is not edited.
+bool editAllowed(const Value& col) {
+    const Value when = kEditWhen(col);
+    return !when.isBlock() || rt::runtime().evalBlock(when, {col}).asLogical();
+}
+
+// Memo columns and texts of several lines take the multi-line editor.
+bool wantsSeveralLines(const Value& col, const Value& value) {
+    return xsel::cDataType(col).str() == "M" || (value.isString() && value.str().find_first_of("\r\n") != std::string::npos);
 }
 
 // The control of the pop-up, by the edit type, made over `held` inside dialog `d`.
 Value makeEditor(const Value& s, const Value& col, int64_t type, const win::kit::Dialog& d, const std::shared_ptr<Value>& held,
-                 int w, int h) {
+                 int w, int h, bool several) {
     std::vector<Value> a(21);
     const Value font = getData(s, WindowData::oFont);
+    if (several) {
+        a.resize(12);
+        a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(w), a[5] = num(h);
+        a[6] = font, a[11] = flag(true);
+        return tmultiget::make(a);
+    }
     if (type == kList || type == kFieldWithList) {
         a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = xsel::aEditListTxt(col), a[4] = num(w);
         a[5] = num(std::max(200, h * 8)), a[6] = d.object(), a[12] = flag(true), a[13] = font;
@@ -167,7 +191,7 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
     using namespace txbrowse_editors_local;
     namespace kit = win::kit;
     HWND browse = windowOf(s);
-    if (!browse || !col.isObject() || lOf(xsel::lEditMode, s)) return false;
+    if (!browse || !col.isObject() || lOf(xsel::lEditMode, s) || !editAllowed(col)) return false;
     int64_t type = nOf(xsel::nEditType, col);
     if (type == kField && xsel::aEditListTxt(col).isArray()) type = kList;
     if ((type == kList && !listUsable(col)) || ((type == kButton || type == kFieldWithButton) && !buttonUsable(col))) return false;
@@ -182,7 +206,8 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
         return true;
     }
     const RECT cell = onScreen(s, cellInClient(s));
-    const int w = cell.right - cell.left, h = cell.bottom - cell.top;
+    const bool several = type == kField && wantsSeveralLines(col, original);
+    const int w = cell.right - cell.left, h = (cell.bottom - cell.top) * (several ? kMemoLines : 1);
     const ListItems list{xsel::aEditListTxt(col), xsel::aEditListBound(col)};
     auto held = std::make_shared<Value>(type == kList ? list.textOf(original) : type >= kDate ? original : startingValue(col, key));
     put(xsel::set_lEditMode, s, flag(true));
@@ -190,10 +215,21 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
     kit::Control accept = d.add("BUTTON", "", BS_DEFPUSHBUTTON, kit::PixelRect{0, 0, 0, 0}, IDOK);
     Value editor;
     std::shared_ptr<Value> chosen;   // the ellipsis button's value
-    accept.onAction([&] {
+    int64_t endKey = kEnter;         // the key that ended the edit
+    // The editor's value taken, and kept only when bEditValid(editor, column) allows: a refusal
+    // leaves the editor open with its text.
+    auto accepted = [&](int64_t key) {
         kAssign.sendIf(editor);
+        const Value valid = kEditValid(col);
+        if (valid.isBlock() && !rt::runtime().evalBlock(valid, {editor, col}).asLogical()) {
+            kSetFocus.sendIf(editor);
+            return false;
+        }
+        endKey = key;
         d.end(1);
-    });
+        return true;
+    };
+    accept.onAction([&] { accepted(kEnter); });
     if (type == kFieldWithButton)
         d.add("BUTTON", "...", BS_PUSHBUTTON, kit::PixelRect{w - kEllipsisWidth, 0, kEllipsisWidth, h}, kEllipsisId).onAction([&] {
             chosen = std::make_shared<Value>(buttonValue(s, col));
@@ -201,7 +237,7 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
         });
     d.onInit([&] {
         d.placeClient(cell.left, cell.top, w, h);
-        editor = makeEditor(s, col, type, d, held, w, h);
+        editor = makeEditor(s, col, type, d, held, w, h, several);
         // Enter (or Tab) ends the edit with the field's value, Esc without it: the controls
         // themselves would only move the focus on.
         auto ending = rt::nativeBlock([&](Frame& k) {
@@ -211,11 +247,18 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
                 return num(0);
             }
             if (pressed != kEnter && pressed != VK_TAB) return Value();
-            kAssign.sendIf(editor);
-            d.end(1);
+            accepted(kEnter);
             return num(0);
         });
         setData(editor, type >= kDate ? WindowData::bKeyDown : WindowData::bKeyChar, ending);
+        // Up and Down end a single-line field, storing, and move the row.
+        if (!several && type != kList && type < kDate)
+            setData(editor, WindowData::bKeyDown, rt::nativeBlock([&](Frame& k) {
+                        const int64_t pressed = k.arg(1).asInt64();
+                        if (pressed != VK_UP && pressed != VK_DOWN) return Value();
+                        accepted(pressed);
+                        return num(0);
+                    }));
         kSetFocus.sendIf(editor);
         if (key > 0 && (type == kField || type == kFieldWithButton)) {
             // The typed key stands in the field: the caret goes after it.
@@ -225,19 +268,19 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
         }
         return false;
     });
-    const bool accepted = d.runModal() == 1;
+    const bool stored = d.runModal() == 1;
     put(xsel::set_lEditMode, s, flag(false));
     if (!IsWindow(browse)) return false;
     SetFocus(browse);
-    if (accepted) {
+    if (stored) {
         const Value value = chosen ? *chosen : type == kList || type == kFieldWithList ? list.boundOf(*held) : postedValue(original, *held);
-        postEdit(s, col, value, chosen ? 0 : kEnter);
+        postEdit(s, col, value, chosen ? 0 : endKey);
     } else {
         setData(s, WindowData::nLastKey, num(kEsc));
     }
     updateBars(s);
     repaint(s);
-    return accepted;
+    return stored;
 }
 
 }  // namespace win::xbrowse

@@ -19,7 +19,8 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_input_local {
 
-const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic");
+const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"),
+    kLClickFooter("bLClickFooter"), kAllowRowSizing("lAllowRowSizing");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
@@ -103,6 +104,59 @@ void capture(const Value& s, Capture kind, const Value& col, int64_t x, int64_t 
     putN(wsel::set_nCaptureY, s, y);
 }
 
+// The column's left edge as placed now.
+int64_t leftOf(const Value& s, const Value& col) {
+    for (const Placed& c : placedColumns(s))
+        if (xsel::SameColAs(c.col, {col}).asLogical()) return c.left;
+    return 0;
+}
+
+// The inverted resize line moves to x (-1: erased): 3 pixels wide for divider styles 5 and 6,
+// else 1, over the browse's height; drawn straight on the window, so a second inversion takes it away.
+void resizeLine(const Value& s, int64_t x) {
+    HWND h = windowOf(s);
+    if (!h) return;
+    const int width = nOf(xsel::nColDividerStyle, s) >= 5 ? 3 : 1;
+    const int height = static_cast<int>(bandsOf(s).height);
+    HDC dc = GetDC(h);
+    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) PatBlt(dc, static_cast<int>(old) - width / 2, 0, width, height, DSTINVERT);
+    if (x >= 0) PatBlt(dc, static_cast<int>(x) - width / 2, 0, width, height, DSTINVERT);
+    ReleaseDC(h, dc);
+    putN(wsel::set_nLineAt, s, x);
+}
+
+// The screen row whose bottom line lies within a pixel of y, when rows may be resized (row
+// dividers drawn); 0 for none.
+int64_t rowBorderAt(const Value& s, int64_t x, int64_t y) {
+    if (!kAllowRowSizing(s).asLogical() || nOf(xsel::nRowDividerStyle, s) == 0 || mouseColPos(s, x) <= 0) return 0;
+    const Bands b = bandsOf(s);
+    if (y <= b.header) return 0;
+    const int64_t row = (y - b.header) / b.row + 1;
+    for (int64_t r : {row - 1, row}) {
+        const int64_t bottom = b.header + r * b.row - 1;
+        if (r >= 1 && r <= nOf(xsel::nDataRows, s) && std::abs(y - bottom) <= 1) return r;
+    }
+    return 0;
+}
+
+// The inverted row line (3 pixels high, across the browse) moves to y (-1: erased).
+void rowLine(const Value& s, int64_t y) {
+    HWND h = windowOf(s);
+    if (!h) return;
+    const int width = static_cast<int>(bandsOf(s).width);
+    HDC dc = GetDC(h);
+    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) PatBlt(dc, 0, static_cast<int>(old) - 1, width, 3, DSTINVERT);
+    if (y >= 0) PatBlt(dc, 0, static_cast<int>(y) - 1, width, 3, DSTINVERT);
+    ReleaseDC(h, dc);
+    putN(wsel::set_nLineAt, s, y);
+}
+
+// The top of the row being resized (its number kept in nCaptureX).
+int64_t resizedRowTop(const Value& s) {
+    const Bands b = bandsOf(s);
+    return b.header + (nOf(wsel::nCaptureX, s) - 1) * b.row;
+}
+
 void release(const Value& s) {
     putN(wsel::set_nCapture, s, kNoCapture);
     put(wsel::set_oCaptured, s, Value());
@@ -156,17 +210,35 @@ Value mLButtonDown(Frame& f) {
     put(xsel::set_cSeek, s, Value::string(""));
     if (const Value col = borderColumn(s, x, y); col.isObject()) {
         capture(s, kColumnResize, col, x, y);
+        resizeLine(s, x);
+        return num(0);
+    }
+    if (const int64_t row = rowBorderAt(s, x, y); row > 0) {
+        capture(s, kRowResize, Value(), row, y);
+        rowLine(s, y);
         return num(0);
     }
     const Bands b = bandsOf(s);
     const int64_t pos = mouseColPos(s, x);
     if (y <= b.header && pos > 0) {
+        // Pressed only when the press can do something: swap, sort or run the click block.
         const Value col = data::xbrw::colAtPos(s, pos);
-        capture(s, kHeaderPress, col, x, y);
-        repaint(s);
+        const Value order = xsel::cSortOrder(col);
+        const bool sorts = !order.isNil() && !(order.isString() && order.str().empty());
+        if (lOf(xsel::lAllowColSwapping, s) || sorts || xsel::bLClickHeader(col).isBlock()) {
+            capture(s, kHeaderPress, col, x, y);
+            repaint(s);
+        }
         return num(0);
     }
-    if (b.footer && y > b.height - b.footer) return num(0);
+    if (b.footer && y > b.height - b.footer) {
+        const Value col = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
+        if (col.isObject() && kLClickFooter(col).isBlock()) {
+            capture(s, kFooterPress, col, x, y);
+            repaint(s);
+        }
+        return num(0);
+    }
     const int64_t row = mouseRowPos(s, y);
     if (row < 1 || pos < 0) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
     if (pos == 0 && nOf(xsel::nMarqueeStyle, s) < kFirstRowStyle) return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
@@ -235,8 +307,25 @@ Value mLButtonUp(Frame& f) {
     if (kind == kHeaderPress) {
         headerReleased(s, col, x, y);
     } else if (kind == kColumnResize) {
-        const int64_t moved = x - nOf(wsel::nCaptureX, s);
-        if (std::abs(moved) > 2) putN(xsel::set_nWidth, col, std::max<int64_t>(widthOf(col) + moved, kMinColumnWidth));
+        const int64_t edge = nOf(wsel::nLineAt, s);
+        resizeLine(s, -1);
+        if (std::abs(edge - nOf(wsel::nCaptureX, s)) > 2) {
+            putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
+            colStretch(s);
+        }
+    } else if (kind == kRowResize) {
+        // The row height becomes the line's distance from the row's top, 20 pixels at least and
+        // leaving 20 below.
+        const int64_t line = nOf(wsel::nLineAt, s), top = resizedRowTop(s);
+        rowLine(s, -1);
+        if (std::abs(line - nOf(wsel::nCaptureY, s)) > 2)
+            putN(xsel::set_nRowHeight, s, std::clamp<int64_t>(line - top, 20, std::max<int64_t>(20, bandsOf(s).height - top - 20)));
+    } else if (kind == kFooterPress) {
+        const Bands b = bandsOf(s);
+        const int64_t pos = mouseColPos(s, x);
+        const bool inside = y > b.height - b.footer && y < b.height && pos > 0 && xsel::SameColAs(data::xbrw::colAtPos(s, pos), {col}).asLogical();
+        repaint(s);
+        if (inside) rt::runtime().evalBlock(kLClickFooter(col), {num(y), num(x), f.arg(3), col});
     } else {
         return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
     }
@@ -249,8 +338,26 @@ Value mLButtonUp(Frame& f) {
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
-    if (nOf(wsel::nCapture, s) == kColumnResize || borderColumn(s, x, y).isObject()) {
+    if (nOf(wsel::nCapture, s) == kColumnResize) {
+        // The line stays between 10 pixels right of the column's left edge and 10 left of the
+        // browse's right edge.
+        const int64_t left = leftOf(s, wsel::oCaptured(s));
+        resizeLine(s, std::clamp<int64_t>(x, left + 10, std::max(left + 10, bandsOf(s).width - 10)));
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return num(0);
+    }
+    if (nOf(wsel::nCapture, s) == kRowResize) {
+        const int64_t top = resizedRowTop(s);
+        if (y >= top + 20 && y <= bandsOf(s).height - 20) rowLine(s, y);
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+        return num(0);
+    }
+    if (borderColumn(s, x, y).isObject()) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return num(0);
+    }
+    if (nOf(wsel::nCapture, s) == kNoCapture && rowBorderAt(s, x, y) > 0) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
         return num(0);
     }
     if (nOf(wsel::nCapture, s) == kNoCapture) columnTip(s, x, y, f.arg(3));
@@ -285,10 +392,15 @@ Value mLDblClick(Frame& f) {
     return num(0);
 }
 
-// MouseWheel(nKeys, nDelta, nX, nY): Shift pages, otherwise the system's wheel line count.
+// MouseWheel(nKeys, nDelta, nX, nY): over a data row, Shift pages, otherwise the system's wheel
+// line count.
 Value mMouseWheel(Frame& f) {
     const Value& s = f.self();
     const int64_t keys = f.arg(1).asInt64(), delta = signed16(f.arg(2));
+    // Only over a data row of the browse (the point comes in screen coordinates).
+    POINT at{static_cast<LONG>(signed16(f.arg(3))), static_cast<LONG>(signed16(f.arg(4)))};
+    if (HWND h = windowOf(s)) ScreenToClient(h, &at);
+    if (mouseRowPos(s, at.y) < 1 || mouseColPos(s, at.x) < 0) return Value();
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     if (keys & MK_SHIFT) delta > 0 ? xsel::PageUp(s) : xsel::PageDown(s);

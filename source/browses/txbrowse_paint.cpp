@@ -52,27 +52,6 @@ void text(HDC dc, const std::string& t, RECT r, int64_t align, COLORREF colour) 
     DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, how);
 }
 
-// A column's text in its cell: through its bPaintText block when it has one.
-void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour) {
-    const Value block = xsel::bPaintText(col);
-    if (block.isBlock()) {
-        rt::runtime().evalBlock(block, {col, handleValue(dc), Value::string(t),
-                                        Value::array({num(r.top), num(r.left), num(r.bottom), num(r.right)}), num(colour)});
-        return;
-    }
-    text(dc, t, r, align, colour);
-}
-
-// The sort mark: a small triangle, up for an ascending order, down otherwise.
-void sortMark(HDC dc, int right, int middle, bool ascending, COLORREF colour) {
-    gdi::Brush brush(CreateSolidBrush(colour));
-    gdi::Pen pen(CreatePen(PS_SOLID, 1, colour));
-    gdi::Selection b(dc, brush), p(dc, pen);
-    const POINT up[] = {{right - 10, middle + 2}, {right - 2, middle + 2}, {right - 6, middle - 2}};
-    const POINT down[] = {{right - 10, middle - 2}, {right - 2, middle - 2}, {right - 6, middle + 2}};
-    Polygon(dc, ascending ? up : down, 3);
-}
-
 // The group headers' band (its height, 0 without groups): each run of adjacent columns with
 // the same group text painted once across their width, a line under it.
 int64_t groupBand(const Pass& p, const Colours& look) {
@@ -96,6 +75,12 @@ int64_t groupBand(const Pass& p, const Colours& look) {
     return band;
 }
 
+// The record selector's colour (nRecSelColor), also the footer band's.
+COLORREF selectorColour(const Value& s) {
+    const Value c = wsel::nRecSelColor(s);
+    return c.isNumber() ? static_cast<COLORREF>(c.asInt64()) : RGB(231, 242, 255);
+}
+
 void headerBand(const Value& s, const Pass& p) {
     const int64_t h = p.bands.header;
     const Colours look = coloursOf(s, Value(), xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
@@ -114,10 +99,11 @@ void headerBand(const Value& s, const Pass& p) {
         paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
         RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
         const std::string order = xsel::cOrder(c.col).str();
-        if (!order.empty()) {
-            sortMark(p.dc, inner.right, (inner.top + inner.bottom) / 2, order == "A", cell.text);
-            inner.right -= 14;
-        }
+        if (!order.empty())
+            if (const auto mark = sortPicture(s, order == "A")) {
+                drawPicture(p.dc, *mark, inner.right - mark->size.cx, (inner.top + inner.bottom - mark->size.cy) / 2, true);
+                inner.right -= mark->size.cx + 5;
+            }
         text(p.dc, xsel::cHeader(c.col).str(), inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
     }
     paint::line(p.dc, 0, static_cast<int>(h - 1), static_cast<int>(p.bands.width - 2), static_cast<int>(h - 1),
@@ -127,7 +113,9 @@ void headerBand(const Value& s, const Pass& p) {
 void footerBand(const Value& s, const Pass& p) {
     const int64_t top = p.bands.height - p.bands.footer;
     const Colours look = coloursOf(s, Value(), xsel::bClrFooter, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
-    paint::fill(p.dc, RECT{0, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(p.bands.height)}, look.back);
+    // The band in the record selector's colour.
+    paint::fill(p.dc, RECT{0, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(p.bands.height)},
+                selectorColour(s));
     paint::line(p.dc, 0, static_cast<int>(top), static_cast<int>(p.bands.width), static_cast<int>(top), GetSysColor(COLOR_BTNSHADOW));
     paint::line(p.dc, 0, static_cast<int>(top + 1), static_cast<int>(p.bands.width), static_cast<int>(top + 1), kWhite);
     for (const Placed& c : p.cols) {
@@ -167,23 +155,11 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         if (c.left >= p.bands.width) break;
         const bool cellLit = rowLit || (current && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
         const Colours look = cellLit ? focused : coloursOf(s, c.col, xsel::bClrStd, plain);
+        const Value pair = cellLit ? Value() : colourPair(s, c.col, xsel::bClrStd);
+        const Value back = pair.isArray() && pair.arr()->size() >= 2 ? pair.arr()->items[1] : Value();
         const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
                      static_cast<LONG>(top + height)};
-        if (!p.transparent || cellLit) paint::fill(p.dc, r, look.back);
-        std::string shown = xsel::StrData(c.col).str();
-        const int64_t align = nOf(xsel::nDataStrAlign, c.col);
-        if (align != 0) shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
-        RECT inner{r.left + 2, r.top, r.right - 3, r.bottom};
-        if (lOf(xsel::lProgBar, c.col)) {
-            const double total = std::max<double>(1, xsel::nProgTot(c.col).asDouble());
-            const double part = std::clamp(xsel::Value(c.col).asDouble() / total, 0.0, 1.0);
-            paint::fill(p.dc, RECT{inner.left, inner.top + 2, inner.left + static_cast<LONG>((inner.right - inner.left) * part), inner.bottom - 2},
-                        16763080);
-        }
-        const COLORREF ink = p.transparent && !cellLit && lOf(wsel::lContrastClr, s)
-                                 ? contrastColour(p.dc, r.left, r.top, r.right - r.left, r.bottom - r.top, look.text)
-                                 : look.text;
-        cellText(c.col, p.dc, shown, inner, align, ink);
+        paintCell(CellPaint{s, c.col, p.dc, r, look, back, cellLit, p.transparent});
         if (current && pos == selCol && !lOf(wsel::lSelectOff, s)) {
             const RECT box{r.left, r.top, r.right - 1, r.bottom};
             if (p.style == 1) DrawFocusRect(p.dc, &box);
@@ -209,19 +185,16 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
 
 void recordSelector(const Value& s, const Pass& p) {
     if (!p.bands.selector) return;
-    const COLORREF colour = static_cast<COLORREF>(wsel::nRecSelColor(s).isNumber() ? wsel::nRecSelColor(s).asInt64() : GetSysColor(COLOR_BTNFACE));
+    const COLORREF colour = selectorColour(s);
     const RECT strip{0, static_cast<LONG>(p.bands.header), static_cast<LONG>(kRecordSelector - 1),
                      static_cast<LONG>(p.bands.height - p.bands.footer)};
     paint::fill(p.dc, strip, colour);
     paint::line(p.dc, static_cast<int>(kRecordSelector - 2), static_cast<int>(p.bands.header), static_cast<int>(kRecordSelector - 2),
                 static_cast<int>(p.bands.height - p.bands.footer), GetSysColor(COLOR_BTNSHADOW));
     if (nOf(xsel::nDataRows, s) < 1) return;
+    // The arrow at x 10, from the row's middle - 8, its white left out over the strip.
     const int middle = static_cast<int>(p.bands.header + (nOf(xsel::nRowSel, s) - 1) * p.bands.row + p.bands.row / 2);
-    gdi::Brush black(CreateSolidBrush(kBlack));
-    gdi::Pen pen(CreatePen(PS_SOLID, 1, kBlack));
-    gdi::Selection b(p.dc, black), pn(p.dc, pen);
-    const POINT arrow[] = {{10, middle - 5}, {10, middle + 5}, {16, middle}};
-    Polygon(p.dc, arrow, 3);
+    if (const auto arrow = recordSelectorPicture(s)) drawPicture(p.dc, *arrow, 10, middle - 8, true);
 }
 
 void columnDividers(const Value& s, const Pass& p) {
@@ -248,6 +221,9 @@ void dataRows(const Value& s, const Pass& p) {
         putN(xsel::set_nDataRows, s, 0);
         return;
     }
+    // An edited row is left before the rows are walked: a source that keeps the edit in a
+    // buffer reloads it from the record on the first step, and would lose it.
+    data::xbrw::leaveEditedRow(s);
     const Value back = rowMark(s);
     const Value skip = xsel::bSkip(s);
     auto step = [&](int64_t n) { return skip.isBlock() ? rt::runtime().evalBlock(skip, {num(n)}).asInt64() : 0; };

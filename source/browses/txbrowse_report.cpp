@@ -3,7 +3,9 @@
 // selected rows in selection order; the current row is the same afterwards.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
@@ -42,21 +44,68 @@ wbrowse::ReportRows browseRows(const Value& s) {
     return rows;
 }
 
-// Report(cTitle = the parent's title, lPreview = .T.)
+// The group columns aGroupBy names: a column, a visible column's number, or a list of them.
+std::vector<Value> groupColumns(const Value& s, const Value& groupBy) {
+    std::vector<Value> visible;
+    for (const Value& col : data::xbrw::columns(s).items)
+        if (!lOf(xsel::lHide, col)) visible.push_back(col);
+    std::vector<Value> out;
+    const std::vector<Value> given = groupBy.isArray() ? groupBy.arr()->items : std::vector<Value>{groupBy};
+    for (const Value& g : given) {
+        if (g.isObject()) out.push_back(g);
+        else if (g.isNumber() && g.asInt64() >= 1 && static_cast<size_t>(g.asInt64()) <= visible.size())
+            out.push_back(visible[static_cast<size_t>(g.asInt64() - 1)]);
+    }
+    return out;
+}
+
+bool among(const std::vector<Value>& cols, const Value& col) {
+    return std::any_of(cols.begin(), cols.end(), [&](const Value& c) { return xsel::SameColAs(c, {col}).asLogical(); });
+}
+
+// A report column of a browse column: its value for totals, pictures, memo and image columns,
+// else its text.
+wbrowse::ReportColumn reportColumn(const Value& col, int64_t widthOfB) {
+    const std::string type = xsel::cDataType(col).str();
+    const bool total = lOf(xsel::lTotal, col);
+    const Value picture = xsel::cEditPicture(col);
+    const bool byValue = total || (picture.isString() && !picture.str().empty()) || type == "M" || type == "P";
+    const Value data = byValue ? rt::nativeBlock([col](Frame&) { return xsel::Value(col); }, "bData")
+                               : rt::nativeBlock([col](Frame&) { return xsel::StrData(col); }, "bData");
+    wbrowse::ReportColumn c{xsel::cHeader(col).str(), data, std::max<int64_t>(widthOf(col) / widthOfB, 1)};
+    const int64_t align = nOf(xsel::nDataStrAlign, col);
+    c.right = align == 1;
+    c.centre = align == 2;
+    c.total = total;
+    if (picture.isString() && !picture.str().empty()) c.picture = picture;
+    c.memo = type == "M";
+    c.image = type == "P";
+    return c;
+}
+
+// Report(cTitle = the parent's title, lPreview = .T., lModal = .T., bSetUp, aGroupBy)
 Value mReport(Frame& f) {
     const Value& s = f.self();
     if (xsel::KeyCount(s).asInt64() <= 0) return flag(false);
     const std::string title = f.arg(1).isString() ? f.arg(1).str() : windowText(windowOf(getData(s, WindowData::oWnd)));
     const bool preview = rt::lib::boolOr(f, 2, true);
     const int64_t b = std::max<int64_t>(1, textWidth(fontOf(s), "B"));
+    const std::vector<Value> groups = groupColumns(s, f.arg(5));
     std::vector<wbrowse::ReportColumn> columns;
-    for (const Value& col : data::xbrw::columns(s).items) {
-        if (lOf(xsel::lHide, col)) continue;
-        const Value data = rt::nativeBlock([col](Frame&) { return xsel::StrData(col); }, "bData");
-        columns.push_back({xsel::cHeader(col).str(), data, std::max<int64_t>(widthOf(col) / b, 1), nOf(xsel::nDataStrAlign, col) == 1});
+    for (const Value& col : data::xbrw::columns(s).items)
+        if (!lOf(xsel::lHide, col) && !among(groups, col)) columns.push_back(reportColumn(col, b));
+    if (columns.empty() && groups.empty()) return flag(false);
+    wbrowse::ReportExtras extras;
+    extras.setUp = f.arg(4);
+    // Each group on its column's text, headed by its header, a blank and the text.
+    for (const Value& g : groups) {
+        const Value key = rt::nativeBlock([g](Frame&) { return xsel::StrData(g); }, "bGroup");
+        const Value head = rt::nativeBlock([g](Frame&) {
+            return Value::string(xsel::cHeader(g).str() + " " + xsel::StrData(g).str());
+        }, "bHeader");
+        extras.groups.push_back({key, head});
     }
-    if (columns.empty()) return flag(false);
-    return flag(wbrowse::printReport(s, browseRows(s), title, preview, columns));
+    return flag(wbrowse::printReport(s, browseRows(s), title, preview, columns, extras));
 }
 
 }  // namespace txbrowse_report_local

@@ -35,7 +35,7 @@ namespace xsel = data::xsel;
 
 const rt::Selector kNew("New"), kCreateFromCode("CreateFromCode"), kCreateFromResource("CreateFromResource"),
     kReport("Report"), kToExcel("ToExcel"), kLKinetic("lKinetic"), kSetLKinetic("_lKinetic"), kBrwFitSize("BrwFitSize"),
-    kSetOSeek("_oSeek"), kSetCheck("SetCheck");
+    kSetOSeek("_oSeek"), kSetCheck("SetCheck"), kSetBackground("SetBackground");
 
 constexpr COLORREF kNavy = 8388608, kWhite = 16777215;
 constexpr int kPrintId = 301, kExcelId = 302, kSelectId = 303, kCloseId = 304, kSearchId = 305, kSeekTextId = 306, kWildId = 307;
@@ -267,6 +267,13 @@ Value fnXBrowseNew(Frame& f) {
         data::xbrw::setDataSource(brw, source, rt::lib::boolOr(f, 25, true), autoSort, fields, f.arg(34), f.arg(7));
     applyColumnLists(brw, f);
     xsel::set_lFooter(brw, {flag(rt::lib::boolOr(f, 30, false))});
+    // The cells' colours: nClrFore on nClrBack.
+    if (f.arg(14).isNumber() || f.arg(15).isNumber()) {
+        const Value pair = Value::array({f.arg(14).isNumber() ? f.arg(14) : num(0),
+                                         f.arg(15).isNumber() ? f.arg(15) : num(GetSysColor(COLOR_WINDOW))});
+        xsel::set_bClrStd(brw, {rt::nativeBlock([pair](Frame&) { return pair; }, "bClrStd")});
+    }
+    if (rt::lib::boolOr(f, 38, false)) setData(brw, ControlData::lTransparent, flag(true));
     if (rt::lib::boolOr(f, 31, false)) {
         xsel::set_lFastEdit(brw, {flag(true)});
         for (const Value& c : data::xbrw::columns(brw).items) xsel::set_nEditType(c, {num(1)});
@@ -296,6 +303,8 @@ Value fnXBrowseNew(Frame& f) {
     if (height <= 0) height = std::max<int64_t>(20, client.bottom - top + height);
     setRectData(brw, top, left, top + height - 1, left + width - 1);
     kCreateFromCode(brw);
+    // The background: an image or a gradient, with its mode.
+    if (!f.arg(35).isNil()) kSetBackground(brw, {f.arg(35), f.arg(36)});
     return brw;
 }
 

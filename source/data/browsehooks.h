@@ -23,6 +23,10 @@ struct BrowseHooks {
     // A tree of the rows' keys, one level per key block (SUMMARYDATAASTREE). Lent by controls/.
     rt::Value (*summaryTree)(const rt::Value& skip, const rt::Value& stop, const rt::Value& keyBlocks,
                              const rt::Value& cargo) = nullptr;
+    // A column picture's entry {bitmap, palette, width, height, transparent colour, has alpha,
+    // made here} from a bitmap handle, a ".bmp" file name or a picture name; nil when none.
+    // Lent by browses/.
+    rt::Value (*bitmapEntry)(const rt::Value& source) = nullptr;
 };
 
 // The hooks lent so far; the library sets its fields when it registers.

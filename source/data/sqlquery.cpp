@@ -12,6 +12,7 @@
 //   Seek(cField, cOp, xValue, nFrom = 1, nTo = LastRec()) -> the first record from nFrom whose
 //   field compares by cOp ("=", "LIKE" with "%" or "*", ">=", ">") with the bound value,
 //   found by the database; the query moves there; 0 when none up to nTo
+//   OrderBy(cOrderBy) reads the rows again in that order, from the first page
 //   End() closes the file
 // TDolphinQry reads nPageStep rows at a time (0: all) and adds nCurrentPage, nMaxPages,
 // NextPage() and PrevPage() (each true when it loaded another page).
@@ -225,6 +226,14 @@ Value turnPage(const Value& self, int64_t by) {
     return Value::logical(loadPage(self, page));
 }
 Value qNextPage(Frame& f) { return turnPage(f.self(), 1); }
+
+// _cOrderBy(cText): the rows read again from the first page in that order.
+Value qSetOrderBy(Frame& f) {
+    const Value self = f.self();
+    dset(self, srcsel::assign_cOrderBy, text(f.arg(1).isString() ? f.arg(1).str() : ""));
+    if (tableOf(self)) loadPage(self, 1);
+    return f.arg(1);
+}
 Value qPrevPage(Frame& f) {
     const Value self = f.self();
     const Value moved = turnPage(self, -1);
@@ -246,6 +255,7 @@ void buildQueryClass(const char* name, bool paged) {
     for (const char* d : {"cFile", "cTable", "cWhere", "cOrderBy", "cError"}) b.data(d, "", text(""));
     for (const char* d : {"hTable", "nRecNo", "nPageStep", "nCurrentPage", "nMaxPages"}) b.data(d, "", num(0));
     b.data("lBof", "", Value::logical(true)).data("lEof", "", Value::logical(true)).data("Cargo");
+    b.method("OrderBy", qSetOrderBy);
     b.method("New", qNew).method("GoTop", qGoTop).method("GoBottom", qGoBottom).method("GoTo", qGoTo);
     b.method("Skip", qSkip).method("RecNo", qRecNo).method("RecCount", qRecCount).method("LastRec", qLastRec);
     b.method("Bof", qBof).method("Eof", qEof).method("FCount", qFCount).method("FieldName", qFieldInfo<0>);

@@ -4,6 +4,7 @@
 // name: the window class lays them out after its control's data, a test class after none.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
+void declareColumnSpecials(rt::ClassBuilder& b);   // xbrw_special.cpp (the column class)
+void declareBrowseGroups(rt::ClassBuilder& b);     // xbrw_special.cpp: SetGroupHeader
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc
 
@@ -73,6 +76,14 @@ void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, To
 // selected column (the window's cell editor; without a window the column's Edit).
 using CellEditor = bool (*)(const Value& col, int64_t key);
 Value keyChar(Frame& f, const CellEditor& edit);
+
+// Leaving a row that was edited (lEdited): the mark is cleared and bOnRowLeave(browse) runs, so
+// a source that keeps its edits in a buffer (a table object) saves them (xbrw_moves.cpp).
+void leaveEditedRow(const Value& brw);
+
+// SetOrder over a recordset or a query object (xbrw_sortsources.cpp): the order toggled
+// between `field` and `field` DESC; nullopt for other sources.
+std::optional<bool> sortOutsideSource(const Value& brw, const Value& col, const std::string& field);
 
 // Browse methods shared by the files (xbrw_browse.cpp).
 Value getDisplayCols(const Value& brw);

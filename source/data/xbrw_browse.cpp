@@ -784,6 +784,7 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     if (withOwnCargo) b.data("Cargo").data("bChange");
     for (const BrowseEntry& m : kMethods) b.method(m.name, m.fn);
     declareBrowseState(b);
+    declareBrowseGroups(b);
     declareBrowseMoves(b);
     declareBrowseKeys(b);
     declareBrowseColumnMoves(b);

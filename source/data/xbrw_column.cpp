@@ -302,6 +302,8 @@ Value colSetOrder(Frame& f) {
             if (rows->items[i].identical(current)) dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
         return Value::logical(true);
     }
+    if (sortOrder.isString())
+        if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
     // A table object or a work area: the tag takes the focus; a tag already active keeps it
     // (the order layer keeps an order's direction as it was made).
     const Value dbf = dget(brw, xsel::oDbf);
@@ -325,6 +327,18 @@ Value colSetOrder(Frame& f) {
     return Value::logical(true);
 }
 
+// An ordered column of an array browse sorts again after an edit, in the order it shows: its
+// mark is flipped first, as SetOrder flips it back.
+void resortArrayColumn(const Value& self) {
+    const Value brw = dget(self, xsel::oBrw);
+    const std::string mark = dget(self, xsel::cOrder).str();
+    if (!brw.isObject() || !(nget(brw, xsel::nDataType) & kArray) || mark.empty()) return;
+    const Value order = dget(self, xsel::cSortOrder);
+    if (order.isNil() || order.isBlock() || (order.isString() && order.str().empty())) return;
+    dset(self, xsel::set_cOrder, text(mark == "A" ? "D" : "A"));
+    xsel::SetOrder(self);
+}
+
 // PostEdit(uValue): the post-edit block with the value and Enter, the total kept, bOnChange
 // run when the value changed.
 Value colPostEdit(Frame& f) {
@@ -343,6 +357,7 @@ Value colPostEdit(Frame& f) {
     if (block.isBlock()) rt::runtime().evalBlock(block, {self, typed, num(key)});
     else if (key != 27) xsel::Value(self, {typed});
     const Value after = xsel::Value(self);
+    resortArrayColumn(self);
     if (dget(self, xsel::cDataType).str() == "N" && hasTotal(self)) xsel::RecalcTotal(self, {before, after});
     const bool changed = before.type() != after.type() || !rt::opExactEqual(before, after).asLogical();
     if (changed) evalIf(dget(self, xsel::bOnChange), {self, before});
@@ -447,6 +462,7 @@ Value rowSave(Frame& f) {
     evalIf(dget(self, xsel::bSave), {self});
     evalIf(dget(brw, xsel::bUnLock));
     evalIf(dget(brw, xsel::bOnRowLeave), {brw});
+    dset(brw, xsel::set_lEdited, Value::logical(false));   // the row is saved: leaving it saves nothing more
     dset(self, xsel::set_aOriginals, rt::deepCloneArray(dget(self, xsel::aValues)));
     xsel::BookMark(brw, {back});
     return Value::logical(true);
@@ -486,6 +502,7 @@ void registerColumnClasses() {
     for (const char* d : kColumnData) col.data(d);
     for (const Entry& m : kColumnMethods) col.method(m.name, m.fn);
     declareColumnMerge(col);
+    declareColumnSpecials(col);
     col.build();
     rt::ClassBuilder row("TXbrRow");
     for (const char* d : kRowData) row.data(d);

@@ -4,11 +4,14 @@
 // copies, which its key press did already: it moves nothing. What needs the window (the cell
 // editors, the clipboard, column moves) is sent to the browse when it answers it.
 #include "runtime/lib/argcheck.h"
+#include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
 
 namespace {
+
+constexpr int64_t kTreeSource = 32;   // nDataType's tree bit
 
 constexpr int64_t kBackspace = 8, kEnter = 13, kCtrlC = 3, kCtrlR = 18, kCtrlV = 22, kSpace = 32;
 constexpr int64_t kLastCellStyle = 3;   // marquee styles 0..3 highlight a cell, above a row
@@ -48,6 +51,11 @@ Value keyChar(Frame& f, const CellEditor& edit) {
         if (editable(col) && lget(brw, xsel::lEnterKey2Edit)) {
             edit(col, 0);
             return Value();
+        }
+        if ((nget(brw, xsel::nDataType) & kTreeSource) && dget(brw, srcsel::oTreeItem).isObject()) {
+            // A tree row opens or closes its branch.
+            srcsel::Toggle(dget(brw, srcsel::oTreeItem));
+            return sendIfAnswered(brw, xsel::Refresh);
         }
         return sendIfAnswered(brw, xsel::GoRight);
     case kBackspace: {

@@ -19,9 +19,13 @@ int64_t skip(const Value& brw, int64_t n) { return evalIf(dget(brw, xsel::bSkip)
 bool empty(const Value& brw) { return xsel::KeyCount(brw).asInt64() == 0; }
 int64_t keyNo(const Value& brw) { return xsel::KeyNo(brw).asInt64(); }
 
-// An edit in progress is cancelled and the seek text cleared before any move.
+// An edit in progress is cancelled, an edited row left (its source saves) and the seek text
+// cleared before any move.
 void leaveRow(const Value& brw) {
-    if (lget(brw, xsel::lEditMode) && xsel::CancelEdit.answeredBy(brw)) xsel::CancelEdit(brw);
+    if (lget(brw, xsel::lEditMode) || lget(brw, xsel::lEdited)) {
+        if (xsel::CancelEdit.answeredBy(brw)) xsel::CancelEdit(brw);
+        else leaveEditedRow(brw);
+    }
     dset(brw, xsel::set_cSeek, Value::string(""));
 }
 
@@ -167,6 +171,12 @@ Value brwChange(Frame& f) {
 }
 
 }  // namespace
+
+void leaveEditedRow(const Value& brw) {
+    if (!lget(brw, xsel::lEdited)) return;
+    dset(brw, xsel::set_lEdited, Value::logical(false));
+    evalIf(dget(brw, xsel::bOnRowLeave), {brw});
+}
 
 void declareBrowseMoves(rt::ClassBuilder& b) {
     b.data("nVisibleRows", "", Value::integer(10));

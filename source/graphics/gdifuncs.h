@@ -203,6 +203,10 @@ void paintMeter(HWND w, HDC dc, const MeterLook& look);
 // format); tracked "BMP".
 HBITMAP messageBar2007Picture(HDC dc = nullptr);
 
+// A picture the library draws itself, by its function's name ("LXBMPON", "LXBMPOFF", "LXBMPASC",
+// "LXBMPDES", "LXRARROW"); tracked "BMP"; null for another name.
+HBITMAP storedPicture(std::string_view name);
+
 // The size grip at a message bar's right end (MSGPAINT3L), on `dc` or (when null) on the
 // window's own context; the pane colour, when none is given, the system's button face.
 void paintSizeGrip(HWND w, std::optional<COLORREF> pane, HDC dc);

@@ -171,12 +171,13 @@ Value fnLxBmpOff(Frame&) { return deviceBitmap(nullptr, checkBox(false)); }
 Value fnLxBmpOn(Frame&) { return deviceBitmap(nullptr, checkBox(true)); }
 
 // Solid black triangles on white: pointing right (9 x 14) and down (11 x 7).
-Value fnLxRArrow(Frame&) {
+Picture rightArrow() {
     Picture p(9, 14, 4, sixteen());
     p.fill(kWhite);
     for (int x = 0; x < 7; ++x) p.rect(1 + x, 1 + x, 1 + x, 12 - x, kBlack);
-    return deviceBitmap(nullptr, p);
+    return p;
 }
+Value fnLxRArrow(Frame&) { return deviceBitmap(nullptr, rightArrow()); }
 Value fnLxDArrow(Frame&) {
     Picture p(11, 7, 4, sixteen());
     p.fill(kWhite);
@@ -208,6 +209,13 @@ void registerStoredPictureFunctions() {
         {"LXDARROW", fnLxDArrow},     {"LXBMPASC", fnLxBmpAsc}, {"LXBMPDES", fnLxBmpDes},
     };
     rt::defineLibrary(kFunctions);
+}
+
+HBITMAP storedPicture(std::string_view name) {
+    if (name == "LXBMPON" || name == "LXBMPOFF") return deviceBitmapHandle(nullptr, checkBox(name == "LXBMPON"));
+    if (name == "LXBMPASC" || name == "LXBMPDES") return deviceBitmapHandle(nullptr, orderMark(name == "LXBMPASC"));
+    if (name == "LXRARROW") return deviceBitmapHandle(nullptr, rightArrow());
+    return nullptr;
 }
 
 // The message bar's 2007 background: a white top row over light blue shades.

@@ -22,6 +22,9 @@ rt::Value beginReport(NewArgs reportArgs);
 // nPen), then lMemo, lImage, bImage, nImgSize, lImgSizeIsHeight, nAlphaLevel. Nil when no
 // report is being built.
 rt::Value addReportColumn(NewArgs columnArgs);
+// A group of the report on top: bGroup, bHeader, bFooter, bFont, lEject (RPTADDGROUP's
+// arguments). Nil when no report is being built.
+rt::Value addReportGroup(NewArgs groupArgs);
 // The report on top with its columns and groups added, off the stack; nil when none.
 rt::Value endReport();
 

@@ -41,13 +41,7 @@ Value fnRptBegin(Frame& f) { return beginReport(rt::lib::allArgs(f)); }
 Value fnRptAddColumn(Frame& f) { return addReportColumn(rt::lib::allArgs(f)); }
 
 // RPTADDGROUP(bGroup, bHeader, bFooter, bFont, lEject)
-Value fnRptAddGroup(Frame& f) {
-    const Value report = top(kReport);
-    if (!report.isObject()) return Value();
-    Value group = trgroup::make({f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5), report});
-    collect(kGroups, group);
-    return group;
-}
+Value fnRptAddGroup(Frame& f) { return addReportGroup({f.arg(1), f.arg(2), f.arg(3), f.arg(4), f.arg(5)}); }
 
 Value fnRptEnd(Frame&) { return endReport(); }
 
@@ -83,6 +77,18 @@ Value addReportColumn(NewArgs columnArgs) {
 ReportEngine& reportEngine() {
     static ReportEngine engine;
     return engine;
+}
+
+Value addReportGroup(NewArgs groupArgs) {
+    const Value report = top(kReport);
+    if (!report.isObject()) return Value();
+    const std::span<const Value> given = groupArgs.values();
+    std::vector<Value> args(6);
+    for (size_t i = 0; i < 5 && i < given.size(); ++i) args[i] = given[i].deref();
+    args[5] = report;
+    Value group = trgroup::make(args);
+    collect(kGroups, group);
+    return group;
 }
 
 Value endReport() {
