@@ -288,9 +288,9 @@ def main():
         if not a.outdir:
             p.error("falta la carpeta de salida")
         maker = Maker(rows, a.icons)
+        made = [(r,) + maker.make(r) for r in rows]   # all of them first: a wrong row writes nothing
         entries = []
-        for r in rows:
-            data, shown = maker.make(r)
+        for r, data, shown in made:
             out = os.path.join(a.outdir, r.file)
             os.makedirs(os.path.dirname(out), exist_ok=True)
             with open(out + ".tmp", "wb") as f:
