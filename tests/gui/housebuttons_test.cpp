@@ -13,9 +13,11 @@
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 
 namespace housebuttons_test {
 
@@ -23,8 +25,7 @@ using rt::Value;
 using namespace guitest;
 namespace kit = win::kit;
 
-// The pictures' frames (tools/makebmp.py in resources/buttons.rc) and the caption under the mouse.
-constexpr COLORREF kOkNormal = RGB(0, 128, 0), kOkPressed = RGB(0, 192, 0), kExitNormal = RGB(192, 0, 0);
+// The caption under the mouse.
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 void useRorer() { ASSERT_NE(rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")}).asInt64(), 0); }
@@ -122,6 +123,15 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         s.exitNormal = pixelsOnScreen(cancel, kExitNormal);
     };
     int colours = 0;
+    useRorer();
+    // Colours only the normal OK picture has, only the pressed one, only the Exit one.
+    HMODULE lib = win::resourceModule();
+    const COLORREF kOkNormal = librarypictures::ownColour(lib, "OK1", {"OK2", "EXIT1"}),
+                   kOkPressed = librarypictures::ownColour(lib, "OK2", {"OK1", "EXIT1"}),
+                   kExitNormal = librarypictures::ownColour(lib, "EXIT1", {"OK1", "OK2"});
+    ASSERT_NE(kOkNormal, CLR_INVALID);
+    ASSERT_NE(kOkPressed, CLR_INVALID);
+    ASSERT_NE(kExitNormal, CLR_INVALID);
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", "Tabla de Datos Constantes")) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
