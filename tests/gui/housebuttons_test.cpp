@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 
 #include "app/shell/constants.h"
@@ -116,22 +117,23 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
     struct Seen {
         int okNormal = 0, okPressed = 0, red = 0, exitNormal = 0;
     } before, over, after;
-    auto look = [&](Seen& s) {
-        s.okNormal = pixelsOnScreen(ok, kOkNormal);
-        s.okPressed = pixelsOnScreen(ok, kOkPressed);
-        s.red = pixelsOnScreen(ok, kRed);
-        s.exitNormal = pixelsOnScreen(cancel, kExitNormal);
-    };
-    int colours = 0;
     useRorer();
     // Colours only the normal OK picture has, only the pressed one, only the Exit one.
     HMODULE lib = win::resourceModule();
-    const COLORREF kOkNormal = librarypictures::ownColour(lib, "OK1", {"OK2", "EXIT1"}),
-                   kOkPressed = librarypictures::ownColour(lib, "OK2", {"OK1", "EXIT1"}),
-                   kExitNormal = librarypictures::ownColour(lib, "EXIT1", {"OK1", "OK2"});
-    ASSERT_NE(kOkNormal, CLR_INVALID);
-    ASSERT_NE(kOkPressed, CLR_INVALID);
-    ASSERT_NE(kExitNormal, CLR_INVALID);
+    const std::set<COLORREF> okNormal = librarypictures::ownColours(lib, "OK1", {"OK2", "EXIT1"}),
+                             okPressed = librarypictures::ownColours(lib, "OK2", {"OK1", "EXIT1"}),
+                             exitNormal = librarypictures::ownColours(lib, "EXIT1", {"OK1", "OK2"});
+    ASSERT_FALSE(okNormal.empty());
+    ASSERT_FALSE(okPressed.empty());
+    ASSERT_FALSE(exitNormal.empty());
+    auto pixels = [](HWND h, const std::set<COLORREF>& colours) { return librarypictures::pixelsOnScreen(h, colours); };
+    auto look = [&](Seen& s) {
+        s.okNormal = pixels(ok, okNormal);
+        s.okPressed = pixels(ok, okPressed);
+        s.red = pixels(ok, {kRed});
+        s.exitNormal = pixels(cancel, exitNormal);
+    };
+    int colours = 0;
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", "Tabla de Datos Constantes")) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
@@ -144,7 +146,7 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
             mouseOff(cancel);
         })
         .then([&] { RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
-        .waitUntil([&] { return pixelsOnScreen(ok, kOkNormal) > 0 && pixelsOnScreen(cancel, kExitNormal) > 0; })
+        .waitUntil([&] { return pixels(ok, okNormal) > 0 && pixels(cancel, exitNormal) > 0; })
         .then([&] {
             look(before);
             hoverMiddle(ok);

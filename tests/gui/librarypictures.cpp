@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "source/winapi/screencapture.h"
+
 namespace librarypictures {
 
 namespace {
@@ -56,6 +58,16 @@ COLORREF ownColour(HMODULE lib, const char* name, std::initializer_list<const ch
     for (const auto& [c, n] : count)
         if (n > most) best = c, most = n;
     return best;
+}
+
+int pixelsOnScreen(HWND h, const std::set<COLORREF>& colours) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    const win::ScreenImage shot = win::captureScreen(r);
+    int n = 0;
+    for (int y = 0; y < r.bottom - r.top; ++y)
+        for (int x = 0; x < r.right - r.left; ++x) n += colours.count(shot.colourAt(x, y)) > 0;
+    return n;
 }
 
 COLORREF iconPixel(HMODULE lib, const char* name, int size, int x, int y) {

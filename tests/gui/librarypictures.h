@@ -19,6 +19,8 @@ std::set<COLORREF> ownColours(HMODULE lib, const char* name, std::initializer_li
 // The commonest colour of bitmap `name` (its see-through top-left colour apart) that no pixel
 // of the `others` has: seen on the screen only where `name` is shown. CLR_INVALID when none.
 COLORREF ownColour(HMODULE lib, const char* name, std::initializer_list<const char*> others);
+// Pixels of any of those colours inside the window as the display shows it (every pixel).
+int pixelsOnScreen(HWND h, const std::set<COLORREF>& colours);
 // The colour of icon `name` at its size `size` at (x, y); CLR_INVALID when it does not load
 // or that pixel is not fully opaque.
 COLORREF iconPixel(HMODULE lib, const char* name, int size, int x, int y);

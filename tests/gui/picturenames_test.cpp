@@ -25,25 +25,25 @@ namespace fs = std::filesystem;
 struct Way {
     const char* what;
     std::regex pattern;
-    bool screensOnly = false;   // a table shape that only the screens' bars use
+    bool screensOnly = false;   // a shape that names a picture only in a screen
 };
 
 const std::vector<Way>& ways() {
     static const std::vector<Way> w = {
         {"xxxFromResource(\"NAME\")", std::regex(R"((?:icon|cursor|brush)FromResource\(\s*"(\w+)\")")},
-        {"LoadBitmap/LoadIcon/LoadImage", std::regex(R"re(Load(?:Bitmap|Icon|Image)[AW]\([^;"]*?,\s*L?"(\w+)")re")},
+        {"LoadBitmap/LoadIcon/LoadImage", std::regex(R"re(Load(?:Bitmap|Icon|Image)[AW]\((?:[^;"()]|\([^()]*\))*,\s*L?"(\w+)"\s*[,)])re")},
         {"libraryImage", std::regex(R"re(libraryImage\(\s*"(\w+)")re")},
         {"hasBitmapResource/hasIconResource", std::regex(R"re(has(?:Bitmap|Icon)Resource\(\s*"(\w+)")re")},
         {"paintWithResourceBrush", std::regex(R"re(paintWithResourceBrush\([^;"]*?,\s*"(\w+)")re")},
         {"the preview's cursor", std::regex(R"re(tcursor::make\(\{Value::string\("(\w+)")re")},
         {"a brush or picture constant", std::regex(R"re(constexpr const char\*\s+k\w*(?:Brush|Picture|Bitmap|Icon)\s*=\s*"(\w+)")re")},
-        {"the toolbar's table", std::regex(R"re(\{"OBTNB\d+",\s*"(\w+)")re")},
+        {"the toolbar's table", std::regex(R"re(\{"OBTNB\d+",\s*"(\w+)")re"), true},
         {"a bar's table {picture, tip, [caption,] action}",
          std::regex(R"re(^\s*\{"(\w+)",\s*(?:rt::uiText<u8)?"[^"]*">?,\s*(?:(?:rt::uiText<u8)?"[^"]*">?,\s*)?(?:\[|$))re"), true},
         {"the preview's bar", std::regex(R"re(\{"(\w+)",\s*\d+,\s*\d+,\s*&k\w+\})re")},
         {"the preview's toggled pictures", std::regex(R"re(restyle\([^;"]*?,\s*"(\w+)")re")},
         {"a menu item's picture", std::regex(R"re(\bitem\("[^"]*",\s*"(\w+)",\s*\d+\))re")},
-        {"a message bar item's picture", std::regex(R"re(,\s*"(\w+)",\s*(?:""|std::string\(rt::uiText))re")},
+        {"a message bar item's picture", std::regex(R"re(,\s*"(\w+)",\s*(?:""|std::string\(rt::uiText))re"), true},
         {"the house buttons' pictures", std::regex(R"re(\{\d{3},\s*"&[^"]+",\s*"(\w+)",\s*"(\w+)"\})re")},
         {"fieldPicture", std::regex(R"re(fieldPicture\([^;"]*?,\s*"(\w+)")re")},
         {".brush/.icon/.bitmap/.cursor = \"NAME\"", std::regex(R"re(\.(?:brush|icon|bitmap|cursor)\s*=\s*"(\w+)")re")},

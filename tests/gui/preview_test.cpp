@@ -285,16 +285,7 @@ std::set<COLORREF> ownColours(const char* name) {
     return mine;
 }
 
-// Pixels of those colours inside the window as the display shows it.
-int pixelsOf(HWND h, const std::set<COLORREF>& colours) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    win::ScreenImage shot = win::captureScreen(r);
-    int n = 0;
-    for (int y = 0; y < r.bottom - r.top; ++y)
-        for (int x = 0; x < r.right - r.left; ++x) n += colours.count(shot.colourAt(x, y)) > 0;
-    return n;
-}
+int pixelsOf(HWND h, const std::set<COLORREF>& colours) { return librarypictures::pixelsOnScreen(h, colours); }
 
 // The menu's "&Página" pop-up: position -> enabled; items 5, 6 zoom and unzoom, 8, 9 two pages
 // and one page. (A wait on one item must say it returns bool: the vector's item is a proxy
@@ -315,8 +306,8 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
     Value p = spooledJob("Con dibujos", 3);
     HWND wnd = nullptr;
     std::vector<HWND> buttons;
-    std::vector<int> seen;
-    int unzoomShown = 0;
+    std::vector<int> seen, embossed;
+    int unzoomShown = 0, disabledColours = 0;
     std::vector<bool> atStart, zoomed, twoPages;
     guitest::GuiScript script;
     script.waitUntil([&] { return (wnd = previewWindow("Con dibujos")) != nullptr && !pageLabel(wnd).empty(); })
@@ -324,8 +315,15 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
             buttons = shownInOrder(wnd, L"TBTNBMP");
             ASSERT_EQ(buttons.size(), 8u);
             guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
-            const std::pair<size_t, const char*> pictures[] = {{0, "Top2"},  {1, "Previous2"},  {2, "Next2"},    {3, "Bottom2"},
-                                                               {4, "ZOOM2"}, {5, "TWO_PAGES2"}, {6, "Printer2"}, {7, "Exit2"}};
+            // On the first page "first" and "previous" are disabled: their pictures embossed in the
+            // button shadow's colour, none of their own colours left.
+            const std::set<COLORREF> shadow{GetSysColor(COLOR_BTNSHADOW)};
+            for (const char* name : {"Top2", "Previous2"}) {
+                embossed.push_back(pixelsOf(buttons[embossed.size()], shadow));
+                disabledColours += pixelsOf(buttons[embossed.size() - 1], ownColours(name));
+            }
+            const std::pair<size_t, const char*> pictures[] = {{2, "Next2"}, {3, "Bottom2"},  {4, "ZOOM2"},
+                                                               {5, "TWO_PAGES2"}, {6, "Printer2"}, {7, "Exit2"}};
             for (const auto& [i, name] : pictures) seen.push_back(pixelsOf(buttons[i], ownColours(name)));
             atStart = pairsEnabled(wnd);
             chooseFromMenu(wnd, 5);   // zoom
@@ -344,7 +342,10 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
     script.run([&] { call("RPREVIEW", {p}); });
     EXPECT_FALSE(script.timedOut());
     // Each button shows its own picture: colours no other picture of the bar has.
-    for (size_t i = 0; i < seen.size(); ++i) EXPECT_GE(seen[i], 5) << "button " << i;
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_GE(seen[i], 5) << "button " << i + 2;
+    ASSERT_EQ(embossed.size(), 2u);
+    for (size_t i = 0; i < embossed.size(); ++i) EXPECT_GE(embossed[i], 5) << "disabled button " << i;
+    EXPECT_EQ(disabledColours, 0);
     EXPECT_GE(unzoomShown, 5);
     // Zoom, unzoom, two pages, one page.
     EXPECT_EQ(atStart, (std::vector<bool>{true, false, true, false}));
