@@ -154,12 +154,12 @@ class Acceptance:
         check(companies, "el registro de empresas NMCOM.NOM está vacío")
         self.company = companies[0]   # the one the list opens on at a first start
         # The logo and the frame's background, laid out from the resource library.
-        for name, size in (("Kestrune.bmp", (200, 120)), ("Fondo01.bmp", (16, 16))):
+        for name, size, bits in (("Kestrune.bmp", (200, 120), 32), ("Fondo01.bmp", (16, 16), 24)):
             with open(find_file(self.demo, name), "rb") as f:
                 head = f.read(30)
             check(head[:2] == b"BM", f"{name} no es un BMP")
             found = (int.from_bytes(head[18:22], "little"), int.from_bytes(head[22:26], "little"))
-            check(found == size and head[28] == 24, f"{name}: {found} de {head[28]} bits; se esperaba {size} de 24")
+            check(found == size and head[28] == bits, f"{name}: {found} de {head[28]} bits; se esperaba {size} de {bits}")
 
     def read_menu(self):
         rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])

@@ -79,9 +79,12 @@ class TheTableAndTheResourceFiles(unittest.TestCase):
     def test_no_stand_in_writer_and_no_picture_kept_in_the_sources(self):
         self.assertFalse(os.path.exists(os.path.join(A.source, "tools", "makebmp.py")))
         steps = []
-        for pattern in ("**/CMakeLists.txt", "**/*.cmake", "**/*.sh", "tools/**/*.py"):
-            steps += glob.glob(os.path.join(A.source, pattern), recursive=True)
-        steps = [s for s in steps if "/build/" not in s.replace(A.source, "")]
+        for folder, dirs, files in os.walk(A.source):
+            dirs[:] = [d for d in dirs if d != "build" and not d.startswith(".")]   # the trees, not the sources
+            in_tools = os.path.relpath(folder, A.source).split(os.sep)[0] == "tools"
+            steps += [os.path.join(folder, f) for f in files
+                      if f == "CMakeLists.txt" or f.endswith((".cmake", ".sh")) or (in_tools and f.endswith(".py"))]
+        self.assertGreater(len(steps), 20)
         for step in steps:
             with open(step, encoding="utf-8", errors="replace") as f:
                 self.assertNotIn("makebmp", f.read(), step)
@@ -98,7 +101,7 @@ class TheMadePictures(unittest.TestCase):
             if r.file.lower().endswith(".bmp"):
                 _, _, w, h, bpp = read_bmp(path)
                 self.assertEqual((w, h), makepictures.dimensions(r), r.name)
-                self.assertEqual(bpp, 4 if r.background == "palette" else 24, r.name)
+                self.assertEqual(bpp, {"palette": 4, "alpha": 32}.get(r.background, 24), r.name)
             else:
                 with open(path, "rb") as f:
                     _, kind, count = struct.unpack("<HHH", f.read(6))
@@ -141,6 +144,17 @@ class TheMadePictures(unittest.TestCase):
             images.setdefault(bmp[0][bmp[1]:], []).append(r.name)
         alike = [names for names in images.values() if len(names) > 1 and set(names) != {"Salir", "Salir2"}]
         self.assertEqual(alike, [])
+
+    def test_the_logo_is_drawn_alpha_blended_with_its_alpha_premultiplied(self):
+        _, rows = table_rows()
+        logo = next(r for r in rows if r.name == "Kestrune")
+        data, offset, w, h, bpp = read_bmp(os.path.join(A.pictures, logo.file))
+        self.assertEqual((w, h, bpp), (200, 120, 32))
+        pixels = [data[i:i + 4] for i in range(offset, offset + w * h * 4, 4)]
+        self.assertTrue(all(max(p[:3]) <= p[3] for p in pixels), "un canal por encima de su alfa")
+        alphas = {p[3] for p in pixels}
+        self.assertIn(0, alphas)
+        self.assertIn(255, alphas)
 
     def test_the_contact_sheet_is_made(self):
         sheet = os.path.join(A.pictures, "contact-sheet.png")

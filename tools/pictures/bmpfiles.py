@@ -1,5 +1,6 @@
-"""Writers of the Windows picture files the resource compiler takes: bitmaps (24-bit, or 4-bit
-with the 16-colour palette), icons and cursors (32-bit with an AND mask). PIL images in,
+"""Writers of the Windows picture files the resource compiler takes: bitmaps (24-bit, 32-bit with
+premultiplied alpha for the pictures drawn alpha-blended, or 4-bit with the 16-colour palette),
+icons and cursors (32-bit with an AND mask). PIL images in,
 bytes out; nothing here decides what a picture shows."""
 import struct
 
@@ -26,6 +27,20 @@ def bitmap24(image):
             line += bytes((b, g, r))
         data += line + b"\0" * (row - len(line))
     info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return _file_header(info + bytes(data), 0) + info + bytes(data)
+
+
+def bitmap32(image):
+    """A bottom-up 32-bit bitmap of an RGBA image, its colours premultiplied by their alpha (what
+    alpha blending takes)."""
+    w, h = image.size
+    px = image.convert("RGBA").load()
+    data = bytearray()
+    for y in range(h - 1, -1, -1):
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            data += bytes((b * a // 255, g * a // 255, r * a // 255, a))
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 32, 0, len(data), 2835, 2835, 0, 0)
     return _file_header(info + bytes(data), 0) + info + bytes(data)
 
 

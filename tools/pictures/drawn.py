@@ -1,7 +1,7 @@
 """Our own drawings: the logo, the backgrounds and brushes, the tick and the other few pictures
 the icon set has no fit for. Each takes the size and the table's arguments and returns an RGBA
 image; they are drawn four times larger and reduced, for smooth edges."""
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 FONTS = "/usr/share/fonts/truetype/dejavu/"
 NAME = "Kestrune"
@@ -100,21 +100,30 @@ def tick(w, h, args):
 
 
 def logo(w, h, args):
-    """The product's name set in type on a quiet background, with its line under it."""
+    """The product's name set in type on a quiet plaque with rounded corners and a soft shadow;
+    the corners and the shadow's edge see-through (the logo is drawn alpha-blended)."""
     top, bottom, ink = rgb(args[0]), rgb(args[1]), rgb(args[2])
-    im = gradient(w, h, [args[0], args[1]])
+    im = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    shadow = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    ImageDraw.Draw(shadow).rounded_rectangle([4, 5, w - 1, h - 1], radius=h // 8, fill=(0, 0, 0, 70))
+    im.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(2)))
+    plaque = gradient(w - 4, h - 5, [args[0], args[1]])
+    mask = supersampled(w - 4, h - 5, lambda d, s, _: d.rounded_rectangle(
+        [0, 0, (w - 4) * s - 1, (h - 5) * s - 1], radius=h // 8 * s, fill=(255, 255, 255, 255))).getchannel("A")
+    plaque.putalpha(mask)
+    im.alpha_composite(plaque)
     d = ImageDraw.Draw(im)
-    d.rectangle([0, 0, w - 1, h - 1], outline=mix(bottom, ink, 0.35) + (255,))
+    cw = w - 4
     big = font("DejaVuSerif-Bold.ttf", max(10, h * 30 // 120))
     small = font("DejaVuSans.ttf", max(8, h * 12 // 120))
     tw = d.textlength(NAME, font=big)
-    y = h * 30 // 120
-    d.text(((w - tw) / 2 + 1, y + 1), NAME, font=big, fill=mix(top, (255, 255, 255), 0.6) + (255,))
-    d.text(((w - tw) / 2, y), NAME, font=big, fill=ink + (255,))
+    y = h * 26 // 120
+    d.text(((cw - tw) / 2 + 1, y + 1), NAME, font=big, fill=mix(top, (255, 255, 255), 0.6) + (255,))
+    d.text(((cw - tw) / 2, y), NAME, font=big, fill=ink + (255,))
     rule_y = y + big.size + h * 8 // 120
-    d.line([(w * 0.2, rule_y), (w * 0.8, rule_y)], fill=mix(bottom, ink, 0.5) + (255,), width=1)
+    d.line([(cw * 0.2, rule_y), (cw * 0.8, rule_y)], fill=mix(bottom, ink, 0.5) + (255,), width=1)
     sw = d.textlength(SUBTITLE, font=small)
-    d.text(((w - sw) / 2, rule_y + h * 6 // 120), SUBTITLE, font=small, fill=mix(ink, bottom, 0.25) + (255,))
+    d.text(((cw - sw) / 2, rule_y + h * 6 // 120), SUBTITLE, font=small, fill=mix(ink, bottom, 0.25) + (255,))
     return im
 
 

@@ -21,7 +21,8 @@ background
          key:RRGGBB   drawn transparent: that colour is the see-through one, at the top-left pixel
                       and nowhere the picture is opaque
          fill:RRGGBB  opaque on that colour
-         alpha        icons and cursors: their own mask
+         alpha        icons and cursors: their own mask; a bitmap: 32-bit with premultiplied
+                      alpha, for the pictures drawn alpha-blended (the logo)
          palette      the 16-colour 4-bit bitmap (draw:check4)
 """
 import argparse
@@ -201,7 +202,7 @@ class Maker:
             # that fills its corner gives up that one pixel.
             dst[0, 0] = key
             return out
-        raise TableError(f"{row.where()}: fondo {row.background!r} para un .bmp (key:RRGGBB o fill:RRGGBB)")
+        raise TableError(f"{row.where()}: fondo {row.background!r} para un .bmp (key:RRGGBB, fill:RRGGBB o alpha)")
 
     def make(self, row):
         ext = os.path.splitext(row.file)[1].lower()
@@ -217,6 +218,9 @@ class Maker:
                     for x in range(w):
                         preview.putpixel((x, y), bmpfiles.VGA16[indices[y][x]])
                 return bmpfiles.bitmap4(indices, w, h), preview
+            if row.background == "alpha":
+                im = self.picture(row, w, h, row.source)
+                return bmpfiles.bitmap32(im), im
             im = self.flatten(row, self.picture(row, w, h, row.source))
             return bmpfiles.bitmap24(im), im
         if ext in (".ico", ".cur"):
