@@ -47,14 +47,16 @@ APT_REQUIRED+=(poppler-utils)
 APT_OPTIONAL=(libdbd-xbase-perl unzip zip clang libclang-rt-14-dev)
 # The RTF reader the GTF tests read our RTF back with.
 APT_OPTIONAL+=(unrtf)
-# The office stand-ins' tests read their workbooks back with openpyxl and ssconvert; openpyxl
-# sees a workbook's pictures only with Pillow.
-APT_OPTIONAL+=(python3-openpyxl python3-pil gnumeric)
+# The office stand-ins' tests read their workbooks back with openpyxl and ssconvert.
+APT_OPTIONAL+=(python3-openpyxl gnumeric)
 # The type library compiler of the test ActiveX control (tools/activexcontrol).
 APT_REQUIRED+=(mingw-w64-tools)
 # The help file is compiled with chmcmd and read back with extract_chmLib; the pictures are made
 # from the Tango icon set; the formula bench runs Lua beside our own.
 APT_REQUIRED+=(fp-utils libchm-bin tango-icon-theme lua5.4)
+# The pictures of the resource libraries are drawn with Pillow (tools/pictures), their type in
+# DejaVu; openpyxl sees a workbook's pictures with Pillow too.
+APT_REQUIRED+=(python3-pil fonts-dejavu-core)
 
 log() { printf '== %s\n' "$*" >&2; }
 

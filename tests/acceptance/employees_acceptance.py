@@ -203,6 +203,15 @@ def main():
             t.needs(*NEEDS_LIST)
             t.choose(t.item(caption="&Trabajadores")[0])
             t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
+            # Every toolbar button shows its picture, in colour or greyed while the list is open.
+            for n, b in enumerate(t.toolbar_buttons()):
+                end, colours = time.monotonic() + 10, 0
+                while colours <= 6 and time.monotonic() < end:
+                    text = t.d().must(f"shot file={arg(os.path.join(shots, f'toolbar-{n + 1:02}.bmp'))} handle={b['handle']}")
+                    colours = int(text.split("colours=")[1].split()[0])
+                    if colours <= 6:
+                        time.sleep(0.3)
+                check(colours > 6, f"el botón {n + 1} de la barra no muestra su dibujo ({colours} colores)")
             t.d().must(f"shot file={arg(os.path.join(shots, 'employees.png'))} title={arg(FRAME)}")
             ok, text = t.d().do(f"colour colour={ROW_GREY} wholetitle={arg(EMPLOYEES)}")
             check(ok, f"{EMPLOYEES}: ninguna fila en RGB(240, 240, 240): {text}")

@@ -58,6 +58,13 @@ def find_file(folder, name):
     raise StepFailed(f"no hay {name} en {folder}")
 
 
+def bmp_pixels(path):
+    """The pixel rows of a .bmp file (what follows its headers), to compare two pictures."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return data[int.from_bytes(data[10:14], "little"):]
+
+
 def cut_date(d):
     """The fortnight's last day: the 15th, or the month's end."""
     if d.day <= 15:
@@ -146,6 +153,13 @@ class Acceptance:
         companies = dbf(find_file(self.demo, "NMCOM.NOM"))
         check(companies, "el registro de empresas NMCOM.NOM está vacío")
         self.company = companies[0]   # the one the list opens on at a first start
+        # The logo and the frame's background, laid out from the resource library.
+        for name, size, bits in (("Kestrune.bmp", (200, 120), 32), ("Fondo01.bmp", (16, 16), 24)):
+            with open(find_file(self.demo, name), "rb") as f:
+                head = f.read(30)
+            check(head[:2] == b"BM", f"{name} no es un BMP")
+            found = (int.from_bytes(head[18:22], "little"), int.from_bytes(head[22:26], "little"))
+            check(found == size and head[28] == bits, f"{name}: {found} de {head[28]} bits; se esperaba {size} de {bits}")
 
     def read_menu(self):
         rows = sorted((r for r in dbf(find_file(self.demo, "nmMenu.ini"))), key=lambda r: r["POSITION"])
@@ -421,6 +435,14 @@ def main():
                 t.d().must("gone class=#32768 timeout=5")
             text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")
             check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
+            # Each button shows its own picture: taken from the screen, no two alike pixel for pixel.
+            faces = []
+            for n, b in enumerate(buttons):
+                path = os.path.join(shots, f"toolbar-{n + 1:02}.bmp")
+                t.d().must(f"shot file={arg(path)} handle={b['handle']}")
+                faces.append(bmp_pixels(path))
+            alike = [(i + 1, j + 1) for i in range(len(faces)) for j in range(i + 1, len(faces)) if faces[i] == faces[j]]
+            check(not alike, f"botones de la barra que se ven iguales (posiciones desde la izquierda): {alike}")
         s.run("main window: twelve toolbar buttons, the menu's captions open by their letters, screenshot",
               toolbar_and_menu, with_company)
 

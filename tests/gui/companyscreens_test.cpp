@@ -20,12 +20,14 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/base/selectors.h"
 #include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/cellrecorder.h"
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace companyscreens_test {
@@ -142,6 +144,9 @@ TEST_F(CompanyScreens, PickTakesTheRowByEnterAndRefusesToCloseWithoutOne) {
     EXPECT_EQ(taken, 0);
 }
 
+// The bricks' own colour (the "BRICKS" brush of the library, its mortar apart).
+COLORREF brickColour() { return librarypictures::ownColour(win::resourceModule(), "BRICKS", {}); }
+
 // The colours each list states over the house style, as its grid paints them: the company
 // pick on its bricks, its rows on pale grey, its focused row on green, its heading dark blue
 // on silver; the
@@ -183,7 +188,7 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
         // Sampled until the display shows them (the harness bounds the wait).
         .waitUntil([&] {
             paleGrey = guitest::pixelsOnScreen(GetDlgItem(dlg, 101), 14145495);
-            bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A));
+            bricks = guitest::pixelsOnScreen(dlg, brickColour());
             return paleGrey > 50 && bricks > 20;
         })
         .then([&] {
@@ -236,7 +241,7 @@ TEST_F(CompanyScreens, TheFolderPickerLiesOnBricks) {
     HWND dlg = nullptr;
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Seleccione Empresa")) != nullptr; })
-        .waitUntil([&] { return (bricks = guitest::pixelsOnScreen(dlg, RGB(0x8C, 0x3A, 0x2A))) > 20; })
+        .waitUntil([&] { return (bricks = guitest::pixelsOnScreen(dlg, brickColour())) > 20; })
         .then([&] {
             guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
         });

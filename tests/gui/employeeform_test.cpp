@@ -27,9 +27,11 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/controls/tfolderdata.h"
 #include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace employeeform_test {
@@ -478,14 +480,16 @@ TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictur
                 SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
                 tabImage.push_back(item.iImage);
             }
-            // The first tab's picture shows its frame.
+            // The first tab's picture shows: a colour only it has among the four.
             RECT rect{}, first{};
+            const COLORREF firstOwn =
+                librarypictures::ownColour(win::resourceModule(), "StickEmpl1", {"StickEmpl2", "StickEmpl3", "StickEmpl4"});
             win::ScreenImage shot = capture(form, "tabs", rect);
             SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
             MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&first), 2);
             for (int y = first.top; y < first.bottom; ++y)
                 for (int x = first.left; x < first.right; ++x)
-                    framePixels += shot.colourAt(x - rect.left, y - rect.top) == RGB(0x30, 0x60, 0xA0);
+                    framePixels += shot.colourAt(x - rect.left, y - rect.top) == firstOwn;
             clickTab(tab, 1);
         })
         .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
@@ -507,7 +511,7 @@ TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictur
     EXPECT_EQ(salary, "2,500,000");
     EXPECT_EQ(tabImages, 4);
     EXPECT_EQ(tabImage, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_GT(framePixels, 10);
+    EXPECT_GT(framePixels, 2);
     EXPECT_EQ(stored("N05", "APELLIDO"), "GOMEZ");
     EXPECT_EQ(stored("N05", "SUELDO"), "2500000");
 }

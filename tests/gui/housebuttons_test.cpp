@@ -7,15 +7,18 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 
 #include "app/shell/constants.h"
 #include "runtime/classes.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/base/resources.h"
 #include "source/kit/dialog.h"
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 
 namespace housebuttons_test {
 
@@ -23,8 +26,7 @@ using rt::Value;
 using namespace guitest;
 namespace kit = win::kit;
 
-// The pictures' frames (tools/makebmp.py in resources/buttons.rc) and the caption under the mouse.
-constexpr COLORREF kOkNormal = RGB(0, 128, 0), kOkPressed = RGB(0, 192, 0), kExitNormal = RGB(192, 0, 0);
+// The caption under the mouse.
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 void useRorer() { ASSERT_NE(rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")}).asInt64(), 0); }
@@ -115,11 +117,21 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
     struct Seen {
         int okNormal = 0, okPressed = 0, red = 0, exitNormal = 0;
     } before, over, after;
+    useRorer();
+    // Colours only the normal OK picture has, only the pressed one, only the Exit one.
+    HMODULE lib = win::resourceModule();
+    const std::set<COLORREF> okNormal = librarypictures::ownColours(lib, "OK1", {"OK2", "EXIT1"}),
+                             okPressed = librarypictures::ownColours(lib, "OK2", {"OK1", "EXIT1"}),
+                             exitNormal = librarypictures::ownColours(lib, "EXIT1", {"OK1", "OK2"});
+    ASSERT_FALSE(okNormal.empty());
+    ASSERT_FALSE(okPressed.empty());
+    ASSERT_FALSE(exitNormal.empty());
+    auto pixels = [](HWND h, const std::set<COLORREF>& colours) { return librarypictures::pixelsOnScreen(h, colours); };
     auto look = [&](Seen& s) {
-        s.okNormal = pixelsOnScreen(ok, kOkNormal);
-        s.okPressed = pixelsOnScreen(ok, kOkPressed);
-        s.red = pixelsOnScreen(ok, kRed);
-        s.exitNormal = pixelsOnScreen(cancel, kExitNormal);
+        s.okNormal = pixels(ok, okNormal);
+        s.okPressed = pixels(ok, okPressed);
+        s.red = pixels(ok, {kRed});
+        s.exitNormal = pixels(cancel, exitNormal);
     };
     int colours = 0;
     GuiScript script;
@@ -134,7 +146,7 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
             mouseOff(cancel);
         })
         .then([&] { RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
-        .waitUntil([&] { return pixelsOnScreen(ok, kOkNormal) > 0 && pixelsOnScreen(cancel, kExitNormal) > 0; })
+        .waitUntil([&] { return pixels(ok, okNormal) > 0 && pixels(cancel, exitNormal) > 0; })
         .then([&] {
             look(before);
             hoverMiddle(ok);

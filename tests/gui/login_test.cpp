@@ -16,8 +16,10 @@
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
 #include "runtime/lib/uitext.h"
+#include "source/base/resources.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace login_test {
@@ -108,7 +110,7 @@ TEST_F(LoginScreens, TheRightPasswordInLowerCaseLogsIn) {
     EXPECT_EQ(app::textVar("XG_CLAVE"), "secreto");
 }
 
-// The keys icon (its stand-in: a gold frame round a blue square) and the dialog's face, as the
+// The keys icon (its middle pixel as the library's icon has it) and the dialog's face, as the
 // display shows them.
 TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     COLORREF iconCore = 0, face = 0;
@@ -141,7 +143,9 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
         });
     std::string typed;
     script.run([&] { askPassword(typed); });
-    EXPECT_EQ(iconCore, RGB(0x20, 0x40, 0xC0));
+    const COLORREF keysMiddle = librarypictures::iconPixel(win::resourceModule(), "LLAVES", 32, 16, 16);
+    ASSERT_NE(keysMiddle, CLR_INVALID);
+    EXPECT_EQ(iconCore, keysMiddle);
     EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     EXPECT_EQ(frame, (std::vector<COLORREF>{light, light, shadow, shadow}));

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <span>
+#include <set>
 #include <vector>
 
 #include "app/novelties/library.h"
@@ -219,15 +220,13 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
     EXPECT_NE(barBack, labelBack);
 }
 
-// Each toolbar button shows its picture, not a plain pale square: the frame of the picture in
-// its own colour (the picture's top-left colour, its margin, is the one left out).
+// Each toolbar button shows its own picture: taken from the screen, no two buttons alike pixel
+// for pixel, and each has the many colours of a picture, not a plain square.
 TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
-    const std::pair<const char*, COLORREF> pictures[] = {
-        {"OBTNB10", RGB(0x40, 0x40, 0x40)}, {"OBTNB11", RGB(0x20, 0x50, 0xA0)}, {"OBTNB1", RGB(0x20, 0x80, 0x20)},
-        {"OBTNB2", RGB(0x80, 0x60, 0x20)},  {"OBTNB3", RGB(0x20, 0x80, 0xC0)},  {"OBTNB4", RGB(0xC0, 0x40, 0x20)},
-        {"OBTNB5", RGB(0x60, 0x60, 0x00)},  {"OBTNB6", RGB(0x00, 0x40, 0x80)},  {"OBTNB7", RGB(0x80, 0x00, 0x80)},
-        {"OBTNB12", RGB(0x00, 0x40, 0xC0)}, {"OBTNB14", RGB(0x00, 0x80, 0x80)}, {"OBTNB13", RGB(0xC0, 0x00, 0x00)}};
-    std::vector<int> framePixels;
+    const char* const holders[] = {"OBTNB10", "OBTNB11", "OBTNB1", "OBTNB2", "OBTNB3", "OBTNB4",
+                                   "OBTNB5",  "OBTNB6",  "OBTNB7", "OBTNB12", "OBTNB14", "OBTNB13"};
+    std::vector<std::vector<COLORREF>> faces;
+    std::vector<std::set<COLORREF>> colours;
     GuiScript s;
     chooseCompany(s);
     s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
@@ -241,22 +240,33 @@ TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
         win::ScreenImage shot = win::captureScreen(bar);
         std::filesystem::create_directories("screenshots");
         win::saveBmp(shot, "screenshots/mainframe_toolbar.bmp");
-        framePixels.clear();
-        for (const auto& [holder, colour] : pictures) {
+        faces.clear();
+        colours.clear();
+        for (const char* holder : holders) {
             RECT r{};
             GetWindowRect(button(holder), &r);
-            int n = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) n += shot.colourAt(x - bar.left, y - bar.top) == colour;
-            framePixels.push_back(n);
+            // The picture's square above the caption, the same size on every button.
+            const int left = r.left + ((r.right - r.left) - 40) / 2, top = r.top + 4;
+            std::vector<COLORREF> face;
+            std::set<COLORREF> seen;
+            for (int y = top; y < top + 36; ++y)
+                for (int x = left; x < left + 40; ++x) {
+                    face.push_back(shot.colourAt(x - bar.left, y - bar.top));
+                    seen.insert(face.back());
+                }
+            faces.push_back(std::move(face));
+            colours.push_back(std::move(seen));
         }
-        return std::all_of(framePixels.begin(), framePixels.end(), [](int n) { return n > 40; });
+        return std::all_of(colours.begin(), colours.end(), [](const std::set<COLORREF>& c) { return c.size() > 12; });
     }).then([&] { press("OBTNB13"); });
     answerClose(s, 101);
     s.run([] { rt::runtime().call("INICIAL"); }, 40000);
     EXPECT_FALSE(s.timedOut());
-    ASSERT_EQ(framePixels.size(), std::size(pictures));
-    for (size_t i = 0; i < framePixels.size(); ++i) EXPECT_GT(framePixels[i], 40) << pictures[i].first;
+    ASSERT_EQ(faces.size(), std::size(holders));
+    for (size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_GT(colours[i].size(), 12u) << holders[i] << ": pocos colores para un dibujo";
+        for (size_t j = i + 1; j < faces.size(); ++j) EXPECT_NE(faces[i], faces[j]) << holders[i] << " y " << holders[j] << " se ven iguales";
+    }
 }
 
 // A second start brings the first forward: FINDWND finds the main window by part of its title

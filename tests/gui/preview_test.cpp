@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "source/winapi/screencapture.h"
 #include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/librarypictures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace preview_test {
@@ -267,17 +269,23 @@ TEST_F(Preview, OnePageLeavesThePagingAndTwoPagesButtonsOffAndZoomSetsBothRanges
     EXPECT_EQ(hMax, 40);
 }
 
-// The inner colour of each bar picture of Prev32.dll (the frame around it is dark blue).
-constexpr COLORREF kNext = RGB(0xC0, 0xC0, 0x00), kBottom = RGB(0xA0, 0x00, 0xA0), kZoomIn = RGB(0xFF, 0xFF, 0x00),
-                   kUnzoom = RGB(0xFF, 0x80, 0x00), kTwo = RGB(0xFF, 0xFF, 0xFF), kPrinter = RGB(0x00, 0x60, 0xFF),
-                   kExit = RGB(0xE0, 0x00, 0x00), kFrame = RGB(0x20, 0x40, 0x80);
+// The bar's pictures of Prev32.dll, in the bar's order (the zoom button shows "ZOOM2" or "UNZOOM2",
+// the two-pages one "TWO_PAGES2" or "ONE_PAGE2").
+const char* const kBarPictures[] = {"Top2", "Previous2", "Next2", "Bottom2", "ZOOM2", "UNZOOM2", "TWO_PAGES2", "ONE_PAGE2",
+                                    "Printer2", "Exit2"};
 
-// Pixels of that colour inside the window as the display shows it.
-int pixelsOf(HWND h, COLORREF colour) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return win::captureScreen(r).countOf(colour);
+// The colours only picture `name` has among the bar's.
+std::set<COLORREF> ownColours(const char* name) {
+    HMODULE lib = LoadLibraryExA("Prev32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    std::set<COLORREF> mine = librarypictures::ownColours(lib, name, {});
+    for (const char* other : kBarPictures)
+        if (std::string(other) != name)
+            for (COLORREF c : librarypictures::bitmapPixels(lib, other)) mine.erase(c);
+    FreeLibrary(lib);
+    return mine;
 }
+
+int pixelsOf(HWND h, const std::set<COLORREF>& colours) { return librarypictures::pixelsOnScreen(h, colours); }
 
 // The menu's "&Página" pop-up: position -> enabled; items 5, 6 zoom and unzoom, 8, 9 two pages
 // and one page. (A wait on one item must say it returns bool: the vector's item is a proxy
@@ -298,8 +306,8 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
     Value p = spooledJob("Con dibujos", 3);
     HWND wnd = nullptr;
     std::vector<HWND> buttons;
-    std::vector<int> seen;
-    int frames = 0, unzoomShown = 0;
+    std::vector<int> seen, embossed;
+    int unzoomShown = 0, disabledColours = 0;
     std::vector<bool> atStart, zoomed, twoPages;
     guitest::GuiScript script;
     script.waitUntil([&] { return (wnd = previewWindow("Con dibujos")) != nullptr && !pageLabel(wnd).empty(); })
@@ -307,17 +315,23 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
             buttons = shownInOrder(wnd, L"TBTNBMP");
             ASSERT_EQ(buttons.size(), 8u);
             guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
-            const std::pair<size_t, COLORREF> pictures[] = {{2, kNext}, {3, kBottom}, {4, kZoomIn},
-                                                            {5, kTwo},  {6, kPrinter}, {7, kExit}};
-            for (const auto& [i, colour] : pictures) seen.push_back(pixelsOf(buttons[i], colour));
-            frames = pixelsOf(buttons[7], kFrame);
+            // On the first page "first" and "previous" are disabled: their pictures embossed in the
+            // button shadow's colour, none of their own colours left.
+            const std::set<COLORREF> shadow{GetSysColor(COLOR_BTNSHADOW)};
+            for (const char* name : {"Top2", "Previous2"}) {
+                embossed.push_back(pixelsOf(buttons[embossed.size()], shadow));
+                disabledColours += pixelsOf(buttons[embossed.size() - 1], ownColours(name));
+            }
+            const std::pair<size_t, const char*> pictures[] = {{2, "Next2"}, {3, "Bottom2"},  {4, "ZOOM2"},
+                                                               {5, "TWO_PAGES2"}, {6, "Printer2"}, {7, "Exit2"}};
+            for (const auto& [i, name] : pictures) seen.push_back(pixelsOf(buttons[i], ownColours(name)));
             atStart = pairsEnabled(wnd);
             chooseFromMenu(wnd, 5);   // zoom
         })
         .waitUntil([&]() -> bool { return pairsEnabled(wnd)[1]; })
         .then([&] {
             zoomed = pairsEnabled(wnd);
-            unzoomShown = pixelsOf(buttons[4], kUnzoom);
+            unzoomShown = pixelsOf(buttons[4], ownColours("UNZOOM2"));
             chooseFromMenu(wnd, 8);   // two pages, leaving the zoom
         })
         .waitUntil([&]() -> bool { return pairsEnabled(wnd)[3]; })
@@ -327,10 +341,12 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
         });
     script.run([&] { call("RPREVIEW", {p}); });
     EXPECT_FALSE(script.timedOut());
-    // Each picture's inner square (8 x 8 of a 24 x 24 picture with its margin) and its frame.
-    for (size_t i = 0; i < seen.size(); ++i) EXPECT_GE(seen[i], 30) << "button " << i + 2;
-    EXPECT_GE(frames, 30);
-    EXPECT_GE(unzoomShown, 30);
+    // Each button shows its own picture: colours no other picture of the bar has.
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_GE(seen[i], 5) << "button " << i + 2;
+    ASSERT_EQ(embossed.size(), 2u);
+    for (size_t i = 0; i < embossed.size(); ++i) EXPECT_GE(embossed[i], 5) << "disabled button " << i;
+    EXPECT_EQ(disabledColours, 0);
+    EXPECT_GE(unzoomShown, 5);
     // Zoom, unzoom, two pages, one page.
     EXPECT_EQ(atStart, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(zoomed, (std::vector<bool>{false, true, true, false}));

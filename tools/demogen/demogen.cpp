@@ -3,8 +3,9 @@
 //   demogen <folder> [--employees N] [--companies N]
 //
 // The folder gets the table templates, the structure table, the menu, the company register,
-// the two demo operators, Tarvel.INI and the demo companies with every table and index,
-// each with 300 employees unless --employees says otherwise.
+// the two demo operators, Tarvel.INI, the logo and the frame's background (picture files read
+// by the main window) and the demo companies with every table and index, each with 300
+// employees unless --employees says otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/shell/scriptedport.h"
 #include "app/shell/uiport.h"
 #include "runtime/runtime.h"
+#include "tools/demogen/picturefiles.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demogen: %s\n", error.c_str());
         for (const app::ui::Shown& s : port->shown())
             if (s.kind != "wait" && s.kind != "meter") std::fprintf(stderr, "  %s: %s\n", s.title.c_str(), s.message.c_str());
+        return 1;
+    }
+    if (!demogen::writePictureFiles(folder, error)) {
+        std::fprintf(stderr, "demogen: %s\n", error.c_str());
         return 1;
     }
     std::printf("demogen: %s listo (%d empresa(s), %d trabajador(es) cada una)\n", folder.c_str(), options.companies,
