@@ -9,6 +9,7 @@
 
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/paths.h"
 #include "runtime/runtime.h"
 #include "script/lexer.h"
 #include "script/matcher.h"
@@ -80,10 +81,19 @@ std::string baseName(const std::string& path) {
     throw e;
 }
 
-// Reads a whole file; false when it cannot be opened (errno tells why).
+// Reads a whole file; false when it cannot be opened (errno tells why). A name the program
+// writes as Windows does (".\\Scripts\\Soporte.prg") is found through the path layer when it
+// is not there as written.
 bool readFile(const std::string& path, std::string& text, int& err) {
     errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        const std::string mapped = rt::paths::resolve(path);
+        if (mapped != path) {
+            errno = 0;
+            f = std::fopen(mapped.c_str(), "rb");
+        }
+    }
     if (!f) { err = errno ? errno : 2; return false; }
     char buf[8192];
     size_t n;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo/demo.h"
+#include "app/demo/demoscripts.h"
 #include "app/shell/scopedtable.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/value.h"
@@ -44,15 +45,6 @@ constexpr FormulaFunction kFormulaFunctions[] = {
     {"MOVER", rt::uiText<u8"Crea o asigna una variable de fórmula">, "C"},
 };
 
-// The list printed through the browse printer when the program has it; the list's grid is
-// OBRWCONCEP while the script runs. ALERT reads its message in the OEM code page.
-std::string printScript() {
-    return std::string("// Listado de los conceptos definidos: la lista de la pantalla de conceptos, impresa\r\n"
-                       "IF(TYPE(\"IMPRBRW()\") == \"UI\", IMPRBRW(OBRWCONCEP, \"LISTADO DE CONCEPTOS DEFINIDOS\", .T., \"Arial\"), "
-                       "ALERT(\"") +
-           rt::uiText<u8"La impresión de listas no está instalada."> + "\"))\r\n";
-}
-
 }  // namespace
 
 bool writeConceptScreenFiles(std::string& error) {
@@ -73,7 +65,7 @@ bool writeConceptScreenFiles(std::string& error) {
         }
         functions->commit();
     }
-    return writeProgramFile("PRUEBA\\ImpBrw1.rpo", printScript(), error);
+    return writeScriptFile("PRUEBA/ImpBrw1.rpo", error);
 }
 
 }  // namespace app::demo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/demo/demoscripts.h"
 #include "app/demo/demotables.h"
 #include "app/novelties/library.h"
 #include "app/payroll/library.h"
@@ -114,12 +115,23 @@ const std::vector<MenuRow>& menuRows() {
         {"1", rt::uiText<u8"&Reversar Actualización">, rt::uiText<u8"Reversa la última actualización">, "{|| NOM0502() }", "V05", "02", "01"},
         {"1", "Cambio de &Fecha", rt::uiText<u8"Cambia la fecha de nómina">, "{|| MOD0601() }", "V05", "03", "01"},
         {"1", rt::uiText<u8"Parámetros &Generales">, "Redondeo y subsidio de transporte", "{|| NOM0606() }", "V05", "04", "01"},
+        {"1", "&Semana Laboral", rt::uiText<u8"Semana laboral de cinco o seis días">, "{|| SETSEMANA() }", "V05", "05", "01"},
         {"3", "", "", "", "", "", ""},
         {"0", "&Informes", "", "", "", "", ""},
         {"1", "&Listado de Trabajadores", rt::uiText<u8"Trabajadores por código, apellido, cédula o departamento">,
          "{|| INFORM1(\"Inf001z.rpo\") }", "V09", "01", "01"},
         {"1", "&Archivo para el Banco", rt::uiText<u8"Pago neto de los trabajadores con depósito en el banco de la empresa">,
          "{|| DLGMEDIOFN(\"BANCO DEMO\", \"BANCO.TXT\") }", "V09", "02", "01"},
+        {"1", rt::uiText<u8"&Registro de Nómina">, rt::uiText<u8"Asignaciones, deducciones y neto de cada trabajador en un periodo actualizado">,
+         "{|| INFORM1(\"Inf101z.rpo\") }", "V09", "03", "01"},
+        {"1", "&Comprobantes de Pago", rt::uiText<u8"Comprobante de cada trabajador con los conceptos de un periodo actualizado">,
+         "{|| INFORM1(\"Inf102z.rpo\") }", "V09", "04", "01"},
+        {"2", "", "", "", "", "", ""},
+        {"1", "Informes A&dicionales", "Emite un informe del Maestro de Informes", "{|| EMIINFAD() }", "V09", "05", "02"},
+        {"1", "&Maestro de Informes", rt::uiText<u8"Inclusión de informes en el Maestro de Informes">, "{|| INCINFAD() }", "V09", "06", "02"},
+        {"1", "Manejador de &Formatos", "Biblioteca de formatos e informes", "{|| MAKEQVFTE() }", "V09", "07", "02"},
+        {"1", "&Editor de Informes", "Edita el guion de un informe", "{|| EDITRPO() }", "V09", "08", "02"},
+        {"1", "Diccionario de &Consultas", "Reconstruye el diccionario de consultas de trabajadores", "{|| CREAR_VIEW() }", "V09", "09", "02"},
         {"3", "", "", "", "", "", ""},
         {"0", "&Utilidades", "", "", "", "", ""},
         {"1", "Automantenimiento &General", "Compacta, reconstruye e indexa", "{|| NOM0505() }", "V06", "01", "01"},
@@ -213,40 +225,9 @@ bool writeRegister(int companies, std::string& error) {
     return true;
 }
 
-// The contract script the employee file's contract dialog runs: the data of ODATCONTR written
-// out as the contract's text, CONTRATO.TXT of the program folder.
-bool writeContractScript(std::string& error) {
-    const std::pair<const char*, const char*> lines[] = {
-        {"Fecha del contrato: ", "cFechCT"},   {"Trabajador: ", "cNomTraCT"},      {rt::uiText<u8"Cédula: ">, "cNitTraCT"},
-        {rt::uiText<u8"Dirección: ">, "cDirTraCT"},        {"Fecha de nacimiento: ", "cFecNacCT"}, {"Lugar de nacimiento: ", "cLugNacCT"},
-        {"Nacionalidad: ", "cNacTraCT"},       {"Cargo: ", "cCargoCT"},            {"Salario: ", "cSueldoCT"},
-        {"Periodo de pago: ", "cPeriPagCT"},   {"Fecha de inicio: ", "cFecInicCT"}, {"Lugar de trabajo: ", "cLugTrabCT"},
-        {"Lugar del contrato: ", "cLugContCT"},
-    };
-    std::string text = "\"CONTRATO INDIVIDUAL DE TRABAJO\"+CHR(13)+CHR(10)";
-    for (const auto& [label, entry] : lines)
-        text += std::string("+CHR(13)+CHR(10)+\"") + label + "\"+ALLTRIM(ODATCONTR:" + entry + ")";
-    return writeProgramFile("PRUEBA\\Contra1A.rpu",
-                            "// Employment contract from the data of ODATCONTR\r\nMEMOWRIT(\"CONTRATO.TXT\"," + text + ")\r\n" +
-                                rt::uiText<u8"ALERT(\"El contrato quedó escrito en CONTRATO.TXT\")\r\n">,
-                            error);
-}
-
-// The library scripts the program runs by name, in the folder PRUEBA.
-bool writeScripts(std::string& error) {
-    fs::create_directories(rt::paths::resolve("PRUEBA"));
-    return writeProgramFile(std::string("PRUEBA\\") + kOptionalBagsScript, optionalBagsScript(), error) &&
-           writeContractScript(error);
-}
-
-// The backup's masks and the script the toolbar's reversal button runs: it asks, then reverses.
+// The backup's masks.
 bool writeBackupFiles(std::string& error) {
-    return writeProgramFile("BACKUP.LST", "*.DBF\r\n*.CDX\r\n*.FPT\r\n*.TBL\r\n*.MEM\r\n*.QRY\r\n*.DAT\r\n-BUFTAB*.DBF\r\n", error) &&
-           writeProgramFile("PRUEBA\\Alert1.rpu",
-                            std::string("// Reversal of the last posted period, asked first\r\n") +
-                                rt::uiText<u8"IF(ALERT(\"¿ Desea reversar la última actualización de la nómina ?\", {\"   &Si   \", "
-                                           u8"\"   &No   \"}, \"Seleccione su opción\") == 1, NOM0502(), NIL)\r\n">,
-                            error);
+    return writeProgramFile("BACKUP.LST", "*.DBF\r\n*.CDX\r\n*.FPT\r\n*.TBL\r\n*.MEM\r\n*.QRY\r\n*.DAT\r\n-BUFTAB*.DBF\r\n", error);
 }
 
 bool writeTerminalIni(std::string& error) {
@@ -342,8 +323,8 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
     for (const char* file : {"SACLAVES.ORG", "NMFUNNOM.INI", "NMINFAD.INI"})
         ok = ok && createTable(*tables::findTable(file), error);
     ok = ok && indexTable(*tables::findTable("NMBASES.INI"), "", error) && writeProgramMenu(error) &&
-         writeRegister(options.companies, error) && writeTerminalIni(error) && writeScripts(error) &&
-         writeConceptScreenFiles(error) && writeReportScripts(error) && writeHelpFile(error) &&
+         writeRegister(options.companies, error) && writeTerminalIni(error) && writeInstalledScripts(error) &&
+         writeConceptScreenFiles(error) && writeExtraReports(error) && writeHelpFile(error) &&
          (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);

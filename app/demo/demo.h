@@ -45,19 +45,24 @@ bool addPayrollData(const std::string& companyAppFolder, int employees, std::str
 // shifts), after its payroll data; nothing for fewer than six employees.
 bool addNoveltyData(const std::string& companyAppFolder, int employees, std::string& error);
 
-// The concept screen's files of the program folder (current): the formula functions of
-// NMFUNNOM.INI and the printing script PRUEBA\ImpBrw1.rpo (the folder made already).
+// The concept screen's list of formula functions NMFUNNOM.INI of the program folder (current),
+// and its printing script PRUEBA\ImpBrw1.rpo (the folder made already).
 bool writeConceptScreenFiles(std::string& error);
 
 // Writes `text` as the program folder's file `name` (an application path, e.g. "PRUEBA\\X.rpu");
 // false with the reason in `error`.
 bool writeProgramFile(const std::string& name, const std::string& text, std::string& error);
 
-// The report scripts of the demo's "Informes" menu in PRUEBA (the folder made already): the
-// employee list's head (kEmployeeListHead, run through INFORM1) and body, and the bank file's
-// line layout MBc001z.rpo.
+// The head scripts of the demo's "Informes" menu (run through INFORM1; the body of each is the
+// same name with "c" in place of "z"): the employee list, the payroll register and the
+// payslips of a posted period. The scripts are text files under app/demo/scripts/PRUEBA.
 inline constexpr const char* kEmployeeListHead = "Inf001z.rpo";
-bool writeReportScripts(std::string& error);
+inline constexpr const char* kPayrollRegisterHead = "Inf101z.rpo";
+inline constexpr const char* kPayslipsHead = "Inf102z.rpo";
+
+// The catalogue of additional reports NMINFAD.INI, with its bags: a row per text of the
+// format library's demo reports.
+bool writeExtraReports(std::string& error);
 
 // The help file of every installation, DarOziDi.chm, laid in the program folder (current) from
 // beside the program, where the build puts it; false with the reason when it is not there.

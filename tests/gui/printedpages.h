@@ -15,7 +15,12 @@ namespace guitest {
 inline std::vector<std::string> printedPages(const std::string& document = "Informes Kestrune 2013") {
     std::vector<std::string> pages;
     for (int n = 1;; ++n) {
-        const std::filesystem::path file = win::printing::programFolder() / "IMPRESOS" / (document + "-" + std::to_string(n) + ".emf");
+        // The name in code page 1252, as the printer writes it ("Registro de Nómina-1.emf").
+        const std::string name = document + "-" + std::to_string(n) + ".emf";
+        std::wstring wide(name.size(), L'\0');
+        wide.resize(static_cast<size_t>(MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), wide.data(),
+                                                            static_cast<int>(wide.size()))));
+        const std::filesystem::path file = win::printing::programFolder() / "IMPRESOS" / wide;
         HENHMETAFILE h = GetEnhMetaFileW(file.c_str());
         if (!h) break;
         std::string page;

@@ -325,7 +325,7 @@ TEST_F(ConceptScreenTest, TheDemoListsDefinedFormulaFunctionsAndShipsThePrinting
     EXPECT_GE(rows, 20);
     std::ifstream script("PRUEBA/ImpBrw1.rpo");
     std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("IMPRBRW(OBRWCONCEP"), std::string::npos);
+    EXPECT_NE(text.find("IMPRBRW2(OBRWCONCEP"), std::string::npos);
 }
 
 }  // namespace

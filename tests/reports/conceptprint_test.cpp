@@ -19,7 +19,7 @@ TEST_F(ConceptPrintScript, WithoutTheBrowsePrinterTheOperatorIsTold) {
     call("DBCREATE", {text("NMFUNNOM.INI"), Value::array(std::move(fields))});
     std::string error;
     ASSERT_TRUE(app::demo::writeConceptScreenFiles(error)) << error;
-    ASSERT_FALSE(app::isDefined("IMPRBRW"));
+    ASSERT_FALSE(app::isDefined("IMPRBRW2"));
     app::setPublic("OBRWCONCEP", Value());
     run("ImpBrw1.rpo");
     ASSERT_FALSE(port().shown().empty());
