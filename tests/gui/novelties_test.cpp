@@ -182,12 +182,21 @@ TEST(NoveltyScreen, ATerminationDateIsTypedOverItsMaskAndAnOutsideDateSaysWhy) {
             keptFocus = GetFocus() == GetDlgItem(cls, 101);
             clickButton(GetDlgItem(cls, 402));
         })
-        .waitUntil([&] { return findWindow(L"#32770", "Retiro:    Voluntario") == nullptr; })
-        .then([&] {
-            if (HWND again = findWindow(L"#32770", "Seleccione Tipo y Clase de Novedad")) clickButton(GetDlgItem(again, 402));
-        })
-        .waitUntil([&] { return findWindow(L"#32770", "Seleccione Tipo y Clase de Novedad") == nullptr; })
-        .then([&] { clickButton(GetDlgItem(dlg, 402)); });
+        // Out of every dialog, the type dialog however often it comes back after its class
+        // dialog: "&Salir" pressed on the innermost one, a moment apart.
+        .waitUntil([&] {
+            static ULONGLONG last = 0;
+            if (!IsWindow(dlg)) return true;
+            if (GetTickCount64() - last < 300) return false;
+            last = GetTickCount64();
+            for (const char* title : {"Retiro:    Voluntario", "Seleccione Tipo y Clase de Novedad"})
+                if (HWND w = findWindow(L"#32770", title)) {
+                    clickButton(GetDlgItem(w, 402));
+                    return false;
+                }
+            if (IsWindow(dlg)) clickButton(GetDlgItem(dlg, 402));
+            return !IsWindow(dlg);
+        });
     nov::NoveltyEntryForm form{&entry};
     script.run([&] { screen->run(form); });
     entry.close();

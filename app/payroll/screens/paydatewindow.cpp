@@ -77,7 +77,7 @@ public:
 
     std::optional<bool> dateRange(DateRangeForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("PonFech2");
-        kit::Control from = d.item(kFrom), to = d.item(kTo);
+        kit::Control from = d.item(kFrom), to = d.item(kTo), accept = d.item(kAccept);
         d.onInit([&] {
             if (!f.title.empty()) d.setTitle(f.title);
             for (kit::Control* c : {&from, &to}) {
@@ -88,7 +88,7 @@ public:
             from.setText(winport::dateFieldText(f.from));
             to.setText(winport::dateFieldText(f.to));
             if (f.locked) {
-                d.item(kAccept).focus();
+                accept.focus();
             } else {
                 from.focus();
                 from.selectAll();
@@ -98,7 +98,7 @@ public:
         bool accepted = false;
         // "&Aceptar" takes both dates typed, or none when one is no date: told, and that
         // field keeps the focus.
-        d.item(kAccept).onAction([&] {
+        accept.onAction([&] {
             if (!f.locked) {
                 std::optional<int64_t> first = winport::dateFromFieldText(from.text());
                 std::optional<int64_t> second = winport::dateFromFieldText(to.text());
