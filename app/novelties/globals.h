@@ -11,6 +11,7 @@ inline constexpr PublicName CANIO{"CANIO"};          // the payroll year, as tex
 inline constexpr PublicName CMES{"CMES"};            // the payroll month, as text
 inline constexpr PublicName DFECANTLIQ{"DFECANTLIQ"};   // the previous settlement's date
 inline constexpr PublicName NVECESLIQ{"NVECESLIQ"};
+inline constexpr PublicName ACANTPER{"ACANTPER"};    // the rows a novelty is stored as (ACTUA_NOV1)
 
 // The settlement and its figures (settlement.cpp, settlementfigures.cpp).
 inline constexpr PublicName DFECHRET{"DFECHRET"};    // the withdrawal date

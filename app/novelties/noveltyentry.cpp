@@ -1,4 +1,5 @@
-// MOV_NOVED, ACC_NOVED, MOVI_NOVED2, SELEDLGNOV and SUMDIASPAT: the novelty screen's logic.
+// MOV_NOVED, ACC_NOVED, MOVI_NOVED2, SELEDLGNOV, SUMDIASPAT, ACTUA_NOV1 and ACTUA_NOV2: the
+// novelty screen's logic.
 #include "app/novelties/globals.h"
 #include "app/novelties/noveltyform.h"
 
@@ -136,6 +137,53 @@ Value fnSeleDlgNov(rt::Frame& f) {
     n.cls = codeText(f.arg(2));
     Novelty out;
     return Value::logical(editNovelty(*screen, n, true, out) && storeNovelty(out));
+}
+
+// The novelty of XCODTRA a script gives by position, from `first` on: type, class, start,
+// calendar days, working days, employer days, base, diagnosis, series, filing number, whole
+// period.
+Novelty noveltyOfArgs(rt::Frame& f, int first) {
+    auto text = [&](int n) { return f.arg(first + n).isString() ? rt::lib::trimmed(f.arg(first + n).str()) : std::string(); };
+    auto count = [&](int n) { return static_cast<int>(f.arg(first + n).asInt64()); };
+    Novelty n;
+    n.employee = pub::XCODTRA.text();
+    n.type = codeText(f.arg(first));
+    n.cls = codeText(f.arg(first + 1));
+    n.start = payroll::dateOf(f.arg(first + 2));
+    n.days = count(3);
+    n.workingDays = count(4);
+    n.employerDays = count(5);
+    n.base = f.arg(first + 6).asDouble();
+    n.diagnosis = text(7);
+    n.series = text(8);
+    n.filing = text(9);
+    n.wholePeriod = f.arg(first + 10).isLogical() && f.arg(first + 10).asLogical();
+    return n;
+}
+
+// ACTUA_NOV1(type, class, start, days, working days, employer days, ...) -> the rows the
+// novelty is stored as, one per payroll period it touches: {{DESDE, HASTA, DIAS_ACU,
+// DIAS_PAT, FECHCORTE}, ...}.
+Value fnActuaNov1(rt::Frame& f) {
+    const Novelty n = noveltyOfArgs(f, 1);
+    std::vector<Value> rows;
+    for (const PeriodRow& r : splitIntoPeriods({n.type, n.cls, n.start, n.days, n.employerDays, payroll::payType(), dateVar("XHASTA")}))
+        rows.push_back(Value::array({Value::date(r.from), Value::date(r.to), Value::integer(r.days), Value::integer(r.employerDays),
+                                     Value::date(r.cut)}));
+    Value split = Value::array(std::move(rows));
+    pub::ACANTPER.setInCaller(split);
+    return split;
+}
+
+// ACTUA_NOV2(action, type, class, start, days, ...) -> .T. when the novelty of XCODTRA was
+// stored with its rows and its vacation or settlement records; "M" stores it in place of
+// NOVEDAD's current novelty. Nothing is written when it is refused (the operator is told why).
+Value fnActuaNov2(rt::Frame& f) {
+    const std::string action = rt::upperName(f.arg(1).isString() ? f.arg(1).str() : "I");
+    const Novelty n = noveltyOfArgs(f, 2);
+    if (action != "M") return Value::logical(storeNovelty(n));
+    std::optional<NoveltyKey> key = keyOfCurrent(Value());
+    return Value::logical(key && storeNovelty(n, &*key));
 }
 
 // SUMDIASPAT([employee, start]): the employer days of the general sick leave of NOVEDAD's
@@ -302,7 +350,8 @@ void runNoveltyEntry() { runScreenOver<NoveltyScreen, NoveltyEntry, NoveltyEntry
 void registerNoveltyEntryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
         {"MOV_NOVED", screenAction<runNoveltyEntry>},   {"ACC_NOVED", fnAccNoved},     {"MOVI_NOVED2", fnMoviNoved2},
-        {"SELEDLGNOV", fnSeleDlgNov}, {"SUMDIASPAT", fnSumDiasPat},
+        {"SELEDLGNOV", fnSeleDlgNov}, {"SUMDIASPAT", fnSumDiasPat}, {"ACTUA_NOV1", fnActuaNov1},
+        {"ACTUA_NOV2", fnActuaNov2},
     };
     rt::defineApplication(kFunctions);
 }

@@ -15,6 +15,7 @@ inline constexpr PublicName DFECINIPER{"DFECINIPER"};   // the current period's 
 inline constexpr PublicName AMENSAJ{"AMENSAJ"};
 inline constexpr PublicName DFECHNOV{"DFECHNOV"};    // the novelty date, as text
 inline constexpr PublicName XDESDE{"XDESDE"};        // the period's start
+inline constexpr PublicName XFECHA{"XFECHA"};        // the date the change of payroll date edits (private of MOD0601)
 
 // Calendar functions' answers (calendarfuncs.cpp).
 inline constexpr PublicName FDESDE_EL{"FDESDE_EL"};   // DESDE_EL as a date

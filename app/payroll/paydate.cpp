@@ -63,7 +63,9 @@ int64_t payrollDateFor(char type, int64_t chosen, int64_t todayDate) {
 }
 
 void changePayrollDate() {
-    int64_t chosen = payDate();
+    // The date edited is the private XFECHA, which a script's dialog may also bind.
+    pub::XFECHA.setInCaller(Value::date(payDate()));
+    int64_t chosen = pub::XFECHA.get().julian();
     if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
         PayDateForm form{chosen};
         screen->payDate(form);
@@ -71,6 +73,7 @@ void changePayrollDate() {
     } else {
         ui::port().askDate("Cambio de Fecha", chosen);
     }
+    pub::XFECHA.set(Value::date(chosen));
     int64_t d = payrollDateFor(payType(), chosen, today());
     pub::G_FECHA.set(Value::string(payDateText(d)));
     pub::D_FECHA.set(Value::date(d));
@@ -104,12 +107,18 @@ void editGeneralParameters() {
 void editWorkingWeek() {
     std::string folder = chosenCompanyFolder();
     if (folder.empty()) return;
-    ui::OptionGroups d{"Semana Laboral",
-                       {{{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">},
-                         pub::LWKSABADO.logical() ? 2 : 1}},
-                       kWeekWarning};
-    if (!ui::port().chooseOptions(d)) return;
-    Value six = Value::logical(d.groups[0].choice == 2);
+    WorkingWeekForm form{kWeekWarning, pub::LWKSABADO.logical() ? 2 : 1};
+    std::optional<bool> shown;
+    if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) shown = screen->workingWeek(form);
+    if (!shown) {
+        ui::OptionGroups d{"Semana Laboral",
+                           {{{rt::uiText<u8"Semana de cinco días">, rt::uiText<u8"Semana de seis días">}, form.choice}},
+                           kWeekWarning};
+        shown = ui::port().chooseOptions(d);
+        form.choice = d.groups[0].choice;
+    }
+    if (!*shown) return;
+    Value six = Value::logical(form.choice == 2);
     pub::LWKSABADO.set(six);
     Value ini = pub::OINI.get();
     if (ini.isObject()) sel::Set(ini, {Value::string("main"), Value::string("WkSabado"), six});

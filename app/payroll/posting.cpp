@@ -2,6 +2,7 @@
 #include "app/payroll/posting.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "app/payroll/library.h"
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
+#include "app/payroll/paydateform.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
+#include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/tabledefs.h"
@@ -200,7 +203,15 @@ bool alreadyPosted(const Table& periods, const Period& p) {
 // typed goes to `put`. True when accepted with both dates given.
 bool rangeAsked(const std::string& title, bool locked, void (*put)(std::string_view, Value)) {
     int64_t from = dateVar("XDESDE"), to = dateVar("XHASTA");
-    bool accepted = locked ? ui::port().confirmDateRange(title, from, to) : ui::port().askDateRange(title, from, to);
+    std::optional<bool> shown;
+    if (PayrollSettingsScreen* screen = ui::screen<PayrollSettingsScreen>()) {
+        DateRangeForm form{title, from, to, locked};
+        shown = screen->dateRange(form);
+        from = form.from;
+        to = form.to;
+    }
+    bool accepted = shown ? *shown
+                          : locked ? ui::port().confirmDateRange(title, from, to) : ui::port().askDateRange(title, from, to);
     if (!accepted) return false;
     if (!locked) {
         put("XDESDE", Value::date(from));

@@ -10,6 +10,8 @@ struct ChatForm {
     std::string host;      // the current drive and folder
     std::string nick;      // USER without its point (ABCDEFGH.123 is ABCDEFGH123)
     std::string channel = "Canal";
+    std::string partner;   // a private conversation with this nickname (its personal channel)
+    bool waiting = false;  // joins the personal channel and waits for calls
 };
 
 struct ChatScreen {
@@ -20,10 +22,16 @@ struct ChatScreen {
 // The nickname made from a terminal's name: its points and backslashes dropped.
 std::string nickOfTerminal(const std::string& terminal);
 
-// INIC_CHAT: the chat window with the defaults above.
+// INIC_CHAT: the chat window with the defaults (this folder, this terminal's nickname).
 void openChat();
 
-// INIC_CHAT, PRIVATECHAT (nothing); the chat attached to the shell's report hooks too.
+// One line said on a channel by a passing participant (joins, says it, leaves): false with the
+// reason when it could not be said.
+bool sayOnChannel(const ChatForm& form, const std::string& line, std::string& error);
+
+// INIC_CHAT, PRIVATECHAT (nothing), and for scripts MSGCHAT (a line said on a channel), PRIVADO
+// (the chat window in private with a nickname) and INICI99 (the chat window waiting for calls);
+// the chat attached to the shell's report hooks too.
 void registerChatFunctions();
 
 }  // namespace app::reports

@@ -73,4 +73,13 @@ bool emptyLibrary(const StepHook& hook = {});
 // The cleaning of a text written out by VACIAR.
 std::string cleanedText(std::string text);
 
+// MAKEQVFTE's dialog "Dlg_nmFuente" (the name 101, the action 102 .. 106, "&Aceptar" 400 and
+// "&Salir" 402) as the window side shows it; the logic uses the UI port's when none is
+// installed.
+struct FormatManagerScreen {
+    virtual ~FormatManagerScreen() = default;
+    // True on "&Aceptar" with the name and the action (1 to 5) as left; false on "&Salir".
+    virtual bool ask(std::string& name, int& action) = 0;
+};
+
 }  // namespace app::reports

@@ -53,6 +53,13 @@ inline constexpr PublicName OP1{"OP1"};
 inline constexpr PublicName TOPE{"TOPE"};            // its top line
 inline constexpr PublicName _NVECES{"_NVECES"};
 
+// The character-mode list editor's headings and field names (SUB + tag and CAM + tag give
+// them; the H pair serves the history's lists).
+inline constexpr PublicName RSUBTIT{"RSUBTIT"};
+inline constexpr PublicName RCAMPO{"RCAMPO"};
+inline constexpr PublicName HSUBTIT{"HSUBTIT"};
+inline constexpr PublicName HCAMPO{"HCAMPO"};
+
 // Report utilities (charutilities.cpp).
 inline constexpr PublicName CLIPBOARD{"CLIPBOARD"};
 inline constexpr PublicName DECS{"DECS"};

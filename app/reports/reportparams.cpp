@@ -22,6 +22,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
+#include "runtime/ops.h"
 #include "runtime/memvars.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
@@ -182,6 +183,34 @@ Value fnUltimNomi(rt::Frame& f) {
     return picked ? Value::date(picked->end) : f.arg(1);
 }
 
+// ACTLZPARAM(cFrom, cTo, cField, cOper1, cValue1, cOper2, cValue2, dCut1, dCut2, lPreview)
+// -> IMPFAC's parameter array from the dialog's choices as a script holds them: a value on a
+// date field of the current table as a date, the output "P" or "I".
+Value fnActlzParam(rt::Frame& f) {
+    auto textOf = [&](int n) { return f.arg(n).isString() ? f.arg(n).str() : std::string(); };
+    auto dateOf = [&](int n) { return f.arg(n).julian(); };
+    ReportDialogForm form;
+    form.from = textOf(1);
+    form.to = textOf(2);
+    if (std::string field = rt::lib::trimmed(textOf(3)); !field.empty()) {
+        form.fields = {field};
+        form.field = 1;
+    }
+    if (f.arg(4).isString()) form.operator1 = textOf(4);
+    form.value1 = f.arg(5).isDate() ? rt::dateText(f.arg(5).julian()) : textOf(5);
+    if (f.arg(6).isString()) form.operator2 = textOf(6);
+    form.value2 = f.arg(7).isDate() ? rt::dateText(f.arg(7).julian()) : textOf(7);
+    form.cut1 = dateOf(8);
+    form.cut2 = dateOf(9);
+    form.preview = flagOr(f.arg(10), true);
+    Value params = parameterArray(form);
+    // Dates given as dates stay what they are: their text may have lost the century.
+    if (!form.fields.empty())
+        for (int n : {5, 7})
+            if (f.arg(n).isDate()) params.arr()->items[static_cast<size_t>(n - 1)] = f.arg(n);
+    return params;
+}
+
 }  // namespace
 
 Value parameterArray(const ReportDialogForm& form) {
@@ -209,6 +238,7 @@ std::string keyShown(const std::string& key) {
 
 void registerReportParameterFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {
+        {"ACTLZPARAM", fnActlzParam},
         {"ACTUACDATO", fnActuaCDato},
         {"PANTAINF1", fnPantaInf1},
         {"PONEINDEX", fnPoneIndex},

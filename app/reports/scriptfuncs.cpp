@@ -10,6 +10,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
 #include "app/shell/table.h"
 #include "app/shell/uiport.h"
 #include "runtime/error.h"
@@ -110,7 +111,9 @@ Value fnMakeQvFte(rt::Frame&) {
     d.field = std::string(kNameWidth, ' ');
     d.options = {"Incluir", "Extraer", "Vaciar", "Ejecutar", "Buscar"};
     d.cancelButton = "&Salir";
-    while (ui::port().fieldAndOptions(d)) {
+    FormatManagerScreen* screen = ui::screen<FormatManagerScreen>();
+    auto ask = [&] { return screen ? screen->ask(d.field, d.option) : ui::port().fieldAndOptions(d); };
+    while (ask()) {
         d.field = upperName(d.field);   // the field's picture "@!"
         std::string name = trimmedName(d.field);
         switch (d.option) {

@@ -24,6 +24,7 @@ Value makeChatter(const ChatterOptions& o) {
     std::vector<Value> a(24);
     a[0] = Value::integer(o.row), a[1] = Value::integer(o.col);
     a[2] = Value::string(o.host), a[3] = Value::string(o.channel), a[4] = Value::string(o.nick);
+    a[5] = Value::string(o.partner);
     a[6] = o.window;
     a[9] = o.call;
     a[10] = Value::logical(o.answer);

@@ -12,6 +12,7 @@ namespace win {
 struct ChatterOptions {
     int row = 0, col = 0, width = 0, height = 0;   // pixels
     std::string host = {}, channel = {}, nick = {};
+    std::string partner = {};  // cPrivate: the other one of a private conversation
     rt::Value window = {};
     rt::Value call = {};       // bCall(cNick): somebody calls; true takes the call
     bool answer = false;       // lAnswer: calls taken without asking

@@ -118,18 +118,15 @@ POINT bitmapPlace(const Value& s, const RECT& client, SIZE b, bool pushed) {
     return at;
 }
 
-// Paint(): the bitmap over the face the native button painted.
-Value mPaint(Frame& f) {
-    const Value& s = f.self();
-    HWND h = windowOf(s);
+// The bitmap drawn over the face the native button painted into `dc`.
+void drawBitmap(const Value& s, HWND h, HDC dc) {
     HBITMAP bmp = bitmapOf(s);
-    if (!h || !bmp) return num(1);
+    if (!bmp) return;
     RECT client{};
     GetClientRect(h, &client);
     SIZE b = bitmaps::sizeOf(bmp);
     bool pushed = SendMessageW(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
     POINT at = bitmapPlace(s, client, b, pushed);
-    gdi::WindowContext dc(h);
     if (!IsWindowEnabled(h)) {
         bitmaps::drawGray(dc, bmp, at.x, at.y);
     } else if (coreState().alpha && getData(s, ButtonBmpData::lHasAlpha).asLogical()) {
@@ -137,7 +134,36 @@ Value mPaint(Frame& f) {
     } else {
         bitmaps::drawTransparent(dc, bmp, b, bitmaps::topLeftColour(bmp), at.x, at.y, b.cx, b.cy);
     }
+}
+
+// Paint(hDC): the bitmap over the face the native button painted, into hDC when given (the
+// off-screen picture of a WM_PAINT), else straight onto the button.
+Value mPaint(Frame& f) {
+    const Value& s = f.self();
+    HWND h = windowOf(s);
+    if (!h) return num(1);
+    if (f.arg(1).isNumber() && f.arg(1).asInt64()) {
+        drawBitmap(s, h, toHandle<HDC>(f.arg(1)));
+    } else {
+        gdi::WindowContext dc(h);
+        drawBitmap(s, h, dc);
+    }
     return num(1);
+}
+
+// WM_PAINT, double-buffered: the native face and the bitmap are drawn off screen and the
+// finished picture copied at once, so the bitmap never flickers over a bare face.
+void paintBuffered(const Value& s, HWND h, WNDPROC native) {
+    gdi::PaintContext screen(h);
+    RECT client{};
+    GetClientRect(h, &client);
+    const int w = std::max<int>(client.right, 1), ht = std::max<int>(client.bottom, 1);
+    gdi::DeviceContext memory = gdi::DeviceContext::compatibleWith(screen);
+    gdi::Bitmap picture(CreateCompatibleBitmap(screen, w, ht));
+    gdi::Selection chosen(memory, picture);
+    CallWindowProcW(native, h, WM_PAINT, reinterpret_cast<WPARAM>(memory.get()), 0);
+    sel::Paint(s, {handleValue(memory.get())});
+    BitBlt(screen, 0, 0, w, ht, memory, 0, 0, SRCCOPY);
 }
 
 // HandleEvent: the native face first, then the bitmap; a repaint after the UI-state change.
@@ -147,9 +173,7 @@ Value mHandleEvent(Frame& f) {
     HWND h = windowOf(s);
     Value old = getData(s, WindowData::nOldProc);
     if (msg == WM_PAINT && h && old.isNumber()) {
-        CallWindowProcW(reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(old.asHandle())), h, WM_PAINT,
-                        static_cast<WPARAM>(f.arg(2).asInt64()), static_cast<LPARAM>(f.arg(3).asInt64()));
-        sel::Paint(s);
+        paintBuffered(s, h, reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(old.asHandle())));
         return num(0);
     }
     Value answer = sel::HandleEvent.sendSuper(s, f.methodClass, allArgs(f));

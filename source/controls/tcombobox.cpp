@@ -5,18 +5,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/lib/codepage.h"
 #include "runtime/runtime.h"
+#include "runtime/selector.h"
 #include "source/base/winmsg.h"
 #include "source/base/windowtable.h"
 #include "source/controls/controls.h"
 #include "source/controls/listitems.h"
 #include "source/controls/picturecontrol.h"
 #include "source/controls/tcomboboxdata.h"
+#include "source/core/corestate.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 #include "source/controls/tcombobox.h"
 #include "source/base/classmake.h"
@@ -461,6 +465,39 @@ Value mRefresh(Frame& f) { return sel::Default(f.self()); }
 
 Value mCToChar(Frame& f) { return recordAs(f, "COMBOBOX"); }
 
+// The height of the closed combo as the tip is placed by it: its font's text height + 8.
+int closedHeight(HWND combo) {
+    gdi::WindowContext dc(combo);
+    gdi::Selection font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return tm.tmHeight + 8;
+}
+
+// ShowToolTip(): the tip of the window base, held below the closed combo rather than by the
+// mouse, so it never covers the field or the list's arrow.
+Value mShowToolTip(Frame& f) {
+    const Value& s = f.self();
+    static const rt::Selector kShowToolTip("ShowToolTip");
+    Value answer = kShowToolTip.sendSuper(s, f.methodClass, allArgs(f));
+    HWND combo = hwnd(s), tip = windowOf(coreState().toolTipHolder);
+    if (!combo || !tip) return answer;
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = combo;
+    ti.uId = 0;
+    std::wstring text(1024, L'\0');
+    ti.lpszText = text.data();
+    if (!SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) return answer;
+    ti.uFlags = (ti.uFlags & ~static_cast<UINT>(TTF_SUBCLASS)) | TTF_TRACK | TTF_ABSOLUTE;
+    SendMessageW(tip, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti));
+    RECT r{};
+    GetWindowRect(combo, &r);
+    SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(r.left, r.top + closedHeight(combo)));
+    SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    return answer;
+}
+
 }  // namespace tcombobox_local
 }  // namespace
 
@@ -504,7 +541,7 @@ void registerTComboBox() {
     b.method("IsClosed", mIsClosed).method("CloseUp", mCloseUp).method("GetMinVisible", mGetMinVisible);
     b.method("SetMinVisible", mSetMinVisible).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown);
     b.method("lValid", mLValid).method("HandleEvent", mHandleEvent).method("Destroy", mDestroy).method("End", mEnd);
-    b.method("Refresh", mRefresh).method("cToChar", mCToChar);
+    b.method("Refresh", mRefresh).method("cToChar", mCToChar).method("ShowToolTip", mShowToolTip);
     b.method("SetBitmaps", mSetBitmaps).method("DrawItem", mDrawItem).method("FillMeasure", mFillMeasure);
     b.build();
 }

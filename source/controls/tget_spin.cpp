@@ -10,6 +10,8 @@
 #include "runtime/settings.h"
 #include "source/controls/tget.h"
 #include "source/controls/tgetdata.h"
+#include "source/controls/tscrollbar.h"
+#include "runtime/selector.h"
 #include "source/base/twindowdata.h"
 
 namespace win {
@@ -125,34 +127,26 @@ Value step(Frame& f, int direction) {
 Value mStepUp(Frame& f) { return step(f, 1); }
 Value mStepDown(Frame& f) { return step(f, -1); }
 
-// Spinner(bUp, bDown, bMin, bMax): the bounds kept; the field's vertical arrows step it. The
-// arrows' actions live in oVScroll as one block taking the direction.
+// Spinner(bUp, bDown, bMin, bMax): the bounds kept; the field's own vertical scroll bar, a
+// TScrollBar in oVScroll, steps it: its line-up action focuses the field and runs the up block
+// (default ++), its line-down action the down block (default --).
 Value mSpinner(Frame& f) {
     const Value& s = f.self();
     if (isOn(s, GetData::lReadOnly)) return Value();
     setData(s, GetData::bMin, f.arg(3));
     setData(s, GetData::bMax, f.arg(4));
     setData(s, GetData::lSpinner, flag(true));
-    Value up = f.arg(1), downBlock = f.arg(2);
-    setData(s, WindowData::oVScroll, rt::nativeBlock([field = s, up, downBlock](Frame& b) {
-        if (GetFocus() != windowOf(field)) SetFocus(windowOf(field));
-        bool goesUp = b.arg(1).asInt64() > 0;
-        const Value& block = goesUp ? up : downBlock;
-        if (block.isBlock()) return evalBlock(block, {});
-        return (goesUp ? sel::StepUp : sel::StepDown)(field);
-    }));
+    auto arrow = [field = s](Value block, bool up) {
+        return rt::nativeBlock([field, block, up](Frame&) {
+            if (GetFocus() != windowOf(field)) SetFocus(windowOf(field));
+            if (block.isBlock()) return evalBlock(block, {});
+            return (up ? sel::StepUp : sel::StepDown)(field);
+        });
+    };
+    static const rt::Selector kWinNew("WinNew");
+    Value args[] = {Value(), Value(), Value(), flag(true), s, arrow(f.arg(1), true), arrow(f.arg(2), false)};
+    setData(s, WindowData::oVScroll, kWinNew(tscrollbar::bare(), args));
     return Value();
-}
-
-// VScroll(nWParam, nLParam): the arrows of the field's own scroll bar.
-Value mVScroll(Frame& f) {
-    const Value& s = f.self();
-    Value action = getData(s, WindowData::oVScroll);
-    int64_t code = static_cast<int64_t>(f.arg(1).asHandle()) & 0xFFFF;
-    if (!action.isBlock() || (code != SB_LINEUP && code != SB_LINEDOWN))
-        return sel::VScroll.sendSuper(s, f.methodClass, allArgs(f));
-    evalBlock(action, {num(code == SB_LINEUP ? 1 : -1)});
-    return num(0);
 }
 
 }  // namespace tget_spin_local
@@ -163,7 +157,7 @@ namespace tget {
 void addSpinMethods(rt::ClassBuilder& b) {
     using namespace tget_spin_local;
     b.method("ScrollNumber", mScrollNumber).method("ScrollDate", mScrollDate).method("++", mStepUp);
-    b.method("--", mStepDown).method("Spinner", mSpinner).method("VScroll", mVScroll);
+    b.method("--", mStepDown).method("Spinner", mSpinner);
 }
 
 }  // namespace tget

@@ -1,6 +1,7 @@
 // TDialog: data, construction, activation, the dialog's message table and its ending.
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/uitext.h"
@@ -288,6 +289,12 @@ Value controlById(const Value& s, int64_t id) {
     return Value();
 }
 
+bool isToolBar(HWND h) {
+    wchar_t cls[32] = {};
+    GetClassNameW(h, cls, 32);
+    return std::wstring_view(cls) == L"ToolbarWindow32";
+}
+
 Value mCommand(Frame& f) {
     const Value& s = f.self();
     int64_t w = static_cast<int64_t>(f.arg(1).asHandle());
@@ -296,6 +303,10 @@ Value mCommand(Frame& f) {
     Value popup = getData(s, WindowData::oPopup), menu = getData(s, WindowData::oMenu);
     if (popup.isObject()) return sel::Command(popup, {num(id)});
     if (!ctl && menu.isObject() && code == 0 && id != 2) return sel::Command(menu, {num(id)});
+    if (ctl && isToolBar(ctl)) {
+        sendIf(objectFromHwnd(ctl), sel::Command, {f.arg(1), f.arg(2)});
+        return Value();
+    }
     if (id == 0) return Value();
     if (code == 0 && ctl && id != 2) {
         Value focused = getData(s, WindowData::nResult);
@@ -407,6 +418,23 @@ Value mKeyChar(Frame& f) {
         return Value();
     }
     return sel::KeyChar.sendSuper(s, f.methodClass, allArgs(f));
+}
+
+// Help(nWParam, pHelpInfo): leaves the context-help mode; the control the help is asked for
+// gives its own topic when it has a help id, else the dialog gives its topic.
+Value mHelp(Frame& f) {
+    const Value& s = f.self();
+    setData(s, DialogData::lHelpIcon, Value::logical(false));
+    if (coreState().inHelp) return num(1);
+    Value asker = s;
+    const auto* info = reinterpret_cast<const HELPINFO*>(static_cast<intptr_t>(f.arg(2).asInt64()));
+    if (info && info->cbSize == sizeof(HELPINFO) && info->iContextType == HELPINFO_WINDOW) {
+        Value control = objectFromHwnd(static_cast<HWND>(info->hItemHandle));
+        Value id = control.isObject() ? getData(control, WindowData::nHelpId) : Value();
+        if (id.isNumber() && id.asInt64() != 0) asker = control;
+    }
+    sel::HelpTopic(asker);
+    return num(1);
 }
 
 Value mSysCommand(Frame& f) {
@@ -554,7 +582,7 @@ void registerTDialog() {
     b.method("ChangeFocus", mChangeFocus).method("Close", mClose).method("Command", mCommand);
     b.method("cToChar", mCToChar).method("DefControl", mDefControl).method("Destroy", mDestroy);
     b.method("Display", mDisplay).method("End", mEnd).method("EraseBkGnd", mEraseBkGnd).method("GetHotPos", mGetHotPos);
-    b.method("GetItem", mGetItem).method("GotFocus", mGotFocus).method("HandleEvent", mHandleEvent);
+    b.method("GetItem", mGetItem).method("GotFocus", mGotFocus).method("HandleEvent", mHandleEvent).method("Help", mHelp);
     b.method("Initiate", mInitiate).method("KeyChar", mKeyChar).method("KeyDown", mKeyDown);
     b.method("LostFocus", mLostFocus).method("MouseMove", mMouseMove).method("NCActivate", mNCActivate);
     b.method("Paint", mPaint).method("PrintClient", mPrintClient).method("QueryEndSession", mQueryEndSession);

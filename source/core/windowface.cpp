@@ -19,7 +19,7 @@ using rt::Value;
 
 const rt::Selector kActivate("Activate"), kInit("_bInit"), kPainted("_bPainted"), kRClicked("_bRClicked"),
     kSetBrush("SetBrush"), kSetText("SetText"), kHeight("_nHeight"), kCenter("Center"), kAdjust("Adjust"),
-    kDisable("Disable"), kEnd("End"), kHwnd("hWnd"), kSetFocus("SetFocus"), kGotFocus("_bGotFocus"),
+    kDisable("Disable"), kEnd("End"), kSetMsg("SetMsg"), kHwnd("hWnd"), kSetFocus("SetFocus"), kGotFocus("_bGotFocus"),
     kLostFocus("_bLostFocus"), kMenu("oMenu"), kLastKey("nLastKey"), kRefresh("Refresh"), kSetColor("SetColor");
 
 }  // namespace windowface_local
@@ -45,6 +45,7 @@ void onKeyDown(const Value& window, const Value& block) { setData(window, Window
 void onResized(const Value& window, const Value& block) { setData(window, WindowData::bResized, block); }
 void setBrush(const Value& window, const Value& brush) { windowface_local::kSetBrush(window, {brush}); }
 void setText(const Value& window, const std::string& text) { windowface_local::kSetText(window, {Value::string(text)}); }
+void showMessage(const Value& window, const std::string& text) { windowface_local::kSetMsg.sendIf(window, {Value::string(text)}); }
 void setHeight(const Value& window, int64_t pixels) { windowface_local::kHeight(window, {Value::integer(pixels)}); }
 void useBrush(const Value& window, const Value& brush) { setData(window, WindowData::oBrush, brush); }
 Value paneColour(const Value& window) { return getData(window, WindowData::nClrPane); }

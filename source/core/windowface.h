@@ -46,6 +46,8 @@ Bounds boundsOf(const rt::Value& window);
 // SetFocus: the focus to the window.
 void focus(const rt::Value& window);
 void setText(const rt::Value& window, const std::string& text);
+// SetMsg: its message bar (or its owner's) shows the text.
+void showMessage(const rt::Value& window, const std::string& text);
 // Its height in pixels (nHeight), as a bar keeps it.
 void setHeight(const rt::Value& window, int64_t pixels);
 void center(const rt::Value& window);

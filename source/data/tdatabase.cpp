@@ -302,6 +302,7 @@ void registerDataTools() {
     xbrw::registerSourceFunctions();
     xbrw::registerExportFunctions();
     xbrw::registerPictureFunctions();
+    xbrw::registerFieldColumnFunction();
     xbrw::registerQueryClasses();
     xbrw::registerRecordsetClasses();
     xbrw::registerTableObjectFunctions();

@@ -17,6 +17,7 @@
 #include "source/data/xbrw.h"
 #include "source/data/xbrw_sources.h"
 #include "runtime/lib/valuetext.h"
+#include "runtime/library.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -285,6 +286,43 @@ Value relaidOut(const Value& brw) {
     return brw;
 }
 
+// The default end of an edit: the value written unless Esc, under the lock block.
+Value postEditBlock(const Value& brw) {
+    return rt::nativeBlock([brw](Frame& e) {
+        if (e.arg(3).asInt64() == kEsc) return Value();
+        const Value lock = dget(brw, xsel::bLock);
+        if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) return Value();
+        xsel::Value(e.arg(1), {e.arg(2)});
+        areaCall(brw, "DBCOMMIT");
+        evalIf(dget(brw, xsel::bUnLock));
+        return Value();
+    });
+}
+
+// A column made the column of the field at `pos` of the browse's work area: headed by the
+// field's name (or `header`), reading and writing the field, typed from the structure row.
+void defineFieldColumn(const Value& brw, const Value& col, int64_t pos, const Value& structRow, const Value& header) {
+    rt::ArrayData* r = structRow.arr();
+    dset(col, xsel::set_cHeader, header.isString() ? header : r->items[0]);
+    dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos, r->items[1].str()));
+    typeRddColumn(col, structRow, areaCall(brw, "FIELDGET", {num(pos)}));
+}
+
+// SETCOLFROMRDD(oCol, cField or nPos, cHeader) -> oCol made the column of that field of its
+// browse's work area, as SetRDD makes each; nil when the browse has no such field.
+Value fnSetColFromRdd(Frame& f) {
+    const Value col = f.arg(1);
+    if (!col.isObject()) return Value();
+    const Value brw = dget(col, xsel::oBrw);
+    if (!brw.isObject() || !areaOf(brw)) return Value();
+    const Value structure = areaCall(brw, "DBSTRUCT");
+    const int64_t pos = f.arg(2).isString() ? areaCall(brw, "FIELDPOS", {f.arg(2)}).asInt64() : f.arg(2).asInt64();
+    if (!structure.isArray() || pos < 1 || static_cast<size_t>(pos) > structure.arr()->size()) return Value();
+    defineFieldColumn(brw, col, pos, structure.arr()->items[static_cast<size_t>(pos - 1)], f.arg(3));
+    dset(col, xsel::set_bOnPostEdit, postEditBlock(brw));
+    return col;
+}
+
 // SetRDD(lAddCols, lAutoOrder, aFields, aRows)
 Value brwSetRDD(Frame& f) {
     const Value brw = f.self();
@@ -361,9 +399,7 @@ Value brwSetRDD(Frame& f) {
         const int64_t pos = item.isString() ? areaCall(brw, "FIELDPOS", {item}).asInt64() : 0;
         if (pos > 0) {
             rt::ArrayData* r = st.arr()->items[static_cast<size_t>(pos - 1)].arr();
-            dset(col, xsel::set_cHeader, r->items[0]);
-            dset(col, xsel::set_bEditValue, fieldColumnBlock(brw, pos, r->items[1].str()));
-            typeRddColumn(col, st.arr()->items[static_cast<size_t>(pos - 1)], areaCall(brw, "FIELDGET", {num(pos)}));
+            defineFieldColumn(brw, col, pos, st.arr()->items[static_cast<size_t>(pos - 1)], Value());
             if (autoOrder && r->items[7].isString() && !r->items[7].str().empty()) {
                 dset(col, xsel::set_cSortOrder, r->items[7]);
                 dset(col, xsel::set_cOrdBag, areaCall(brw, "ORDBAGNAME", {r->items[7]}));
@@ -375,16 +411,7 @@ Value brwSetRDD(Frame& f) {
                      return inBrowseArea(brw, [&] { return rt::runtime().evalBlock(block); });
                  }));
         }
-        // The default end of an edit: the value written unless Esc, under the lock block.
-        dset(col, xsel::set_bOnPostEdit, rt::nativeBlock([brw](Frame& e) {
-                 if (e.arg(3).asInt64() == kEsc) return Value();
-                 const Value lock = dget(brw, xsel::bLock);
-                 if (lock.isBlock() && !rt::runtime().evalBlock(lock).asLogical()) return Value();
-                 xsel::Value(e.arg(1), {e.arg(2)});
-                 areaCall(brw, "DBCOMMIT");
-                 evalIf(dget(brw, xsel::bUnLock));
-                 return Value();
-             }));
+        dset(col, xsel::set_bOnPostEdit, postEditBlock(brw));
     }
     return relaidOut(brw);
 }
@@ -777,6 +804,11 @@ void makeTotals(const Value& brw, const Value& only) {
     }
     xsel::BookMark(brw, {back});
     for (size_t i = 0; i < cols.size(); ++i) storeTotal(cols[i], totals[i]);
+}
+
+void registerFieldColumnFunction() {
+    static constexpr rt::NamedFunction kFunctions[] = {{"SETCOLFROMRDD", fnSetColFromRdd}};
+    rt::defineLibrary(kFunctions);
 }
 
 void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {

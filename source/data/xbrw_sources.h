@@ -123,5 +123,7 @@ void registerRecordsetClasses();
 
 // NUMPICT, XBRNUMFORMAT, XBRJUSTIFY, ARRCALCWIDTHS, ARRTRANSPOSE, HASHEDITBLOCK, SETXBROWSE.
 void registerPictureFunctions();
+// SETCOLFROMRDD: a column made the column of a field of its browse's work area (xbrw_browse.cpp).
+void registerFieldColumnFunction();
 
 }  // namespace data::xbrw

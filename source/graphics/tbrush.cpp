@@ -1,9 +1,10 @@
-// TBrush: a GDI brush shared among its holders (solid, stock, hatched or one of the library's
-// four built-in 8 x 8 patterns, made by LXBRUSHES).
+// TBrush: a GDI brush shared among its holders (solid, stock, hatched, one of the library's
+// four built-in 8 x 8 patterns made by LXBRUSHES, or a pattern read from a picture file).
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "runtime/lib/colorcode.h"
 #include "runtime/lib/logfile.h"
@@ -63,9 +64,17 @@ void makePattern(const Value& s, HBITMAP bmp) {
     if (bmp) setData(s, BrushData::hBrush, handleValue(newPatternBrush(bmp)));
 }
 
-HBITMAP readBmpFile(const std::string& name) {
-    HBITMAP bmp = static_cast<HBITMAP>(LoadImageW(nullptr, wideFromAnsi(name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (bmp) trackResource(handleValue(bmp).asHandle(), "BMP");
+bool isBmpFile(const std::string& name) {
+    return name.size() > 4 && rt::upperName(name.substr(name.size() - 4)) == ".BMP";
+}
+
+// A pattern file of any picture format: a .bmp read directly, any other through the image
+// library, whose format the brush keeps.
+HBITMAP readPatternFile(const Value& s, const std::string& name) {
+    if (isBmpFile(name)) return readBitmapFile(nullptr, name);
+    std::optional<int> format;
+    HBITMAP bmp = loadImageFile(name, &format);
+    if (format) setData(s, BrushData::nBmpFormat, num(*format));
     return bmp;
 }
 
@@ -116,12 +125,12 @@ Value mNew(Frame& f) {
         } else if (int h = nameIndex(style.str(), kHatchNames, 6)) {
             setData(s, BrushData::hBrush, handleValue(newHatchBrush(h - 1, static_cast<COLORREF>(colour.asInt64()))));
         } else if (fileExists(file)) {
-            makePattern(s, readBmpFile(file));
+            makePattern(s, readBitmapFile(nullptr, file));
         }
     } else if (hBitmap) {
         makePattern(s, reinterpret_cast<HBITMAP>(static_cast<intptr_t>(hBitmap)));
     } else if (fileExists(file)) {
-        makePattern(s, readBmpFile(file));
+        makePattern(s, readPatternFile(s, file));
     } else if (f.arg(4).isString()) {
         makePattern(s, toHandle<HBITMAP>(loadBitmap(resourceModule(), f.arg(4))));
     }

@@ -1,10 +1,14 @@
 // The chat channel's files and protocol: the ring wraps at 32, a joiner sees only later lines,
 // a used nickname is refused, private lines reach only their pair, the last one out deletes the
 // files, the conversation keeps 320 lines, and a pointer held by another terminal leaves the
-// line unsent with a message instead of a wait without end.
+// line unsent with a message instead of a wait without end, and a writer killed in the middle of
+// a send stops nobody.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "runtime/runtime.h"
 
 #include "source/chat/chatchannel.h"
 #include "tests/app/app_fixture.h"
@@ -13,6 +17,32 @@
 namespace {
 
 using chat::Channel;
+
+// Another terminal killed in the middle of a send, run as a child process:
+// "halfsend|<folder>" has the pointer row and the next ring slot locked, the slot's sender
+// written but not its text nor the pointer, writes "ready" and waits to be killed.
+struct HalfSendChild {
+    HalfSendChild() {
+        const std::string job = apptest::childJob();
+        if (job.rfind("halfsend|", 0) != 0) return;
+        std::filesystem::current_path(job.substr(9));
+        rt::Runtime& r = rt::runtime();
+        auto use = [&](const char* table, const char* alias) {
+            return r.call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), apptest::text(table), apptest::text(alias),
+                                        rt::Value::logical(true)})
+                .asLogical();
+        };
+        bool held = use("Canal.ptn", "P") && r.call("RLOCK").asLogical();
+        const int64_t slot = r.call("FIELDGET", {rt::Value::integer(1)}).asInt64() + 1;
+        held = held && use("Canal.tlk", "T");
+        r.call("DBGOTO", {rt::Value::integer(slot)});
+        held = held && r.call("RLOCK").asLogical();
+        r.call("FIELDPUT", {rt::Value::integer(1), apptest::text("MUERTO")});
+        apptest::announceFile("ready", held ? "1" : "0");
+        apptest::waitForFile("never", 600);
+        apptest::childReport("not killed");
+    }
+} halfSendChild;
 
 class ChatChannelTest : public apptest::AppTest {
 protected:
@@ -115,6 +145,31 @@ TEST_F(ChatChannelTest, APointerHeldElsewhereLeavesTheLineUnsentAndSaysSo) {
     ASSERT_EQ(luis.join(), Channel::Join::Joined);
     send(ana, "otra");
     EXPECT_EQ(said(luis), std::vector<std::string>{"<ANA> otra"});
+}
+
+TEST_F(ChatChannelTest, AWriterKilledInTheMiddleOfASendStopsNobody) {
+    Channel ana(host(), "Canal", "ANA"), luis(host(), "Canal", "LUIS");
+    ASSERT_EQ(ana.join(), Channel::Join::Joined);
+    ASSERT_EQ(luis.join(), Channel::Join::Joined);
+    send(ana, "antes");
+    EXPECT_EQ(said(luis), std::vector<std::string>{"<ANA> antes"});
+    EXPECT_EQ(said(ana), std::vector<std::string>{"<ANA> antes"});
+    {
+        apptest::RunningChild writer("halfsend|" + folder().string());
+        ASSERT_TRUE(apptest::waitForFile((folder() / "ready").string()));
+        std::ifstream ready(folder() / "ready");
+        std::string held;
+        ready >> held;
+        ASSERT_EQ(held, "1");
+        // The half-written slot is not announced: the others poll on without waiting for it.
+        EXPECT_TRUE(said(luis).empty());
+    }   // killed here, its locks still taken
+    std::filesystem::remove(folder() / "ready");
+    ana.lockWait = std::chrono::milliseconds(5000);
+    send(ana, "sigue");
+    send(luis, "yo tambien");
+    EXPECT_EQ(said(luis), (std::vector<std::string>{"<ANA> sigue", "<LUIS> yo tambien"}));
+    EXPECT_EQ(said(ana), (std::vector<std::string>{"<ANA> sigue", "<LUIS> yo tambien"}));
 }
 
 }  // namespace

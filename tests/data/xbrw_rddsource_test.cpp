@@ -74,6 +74,24 @@ TEST_F(XBrowseOverAreas, OemAnsiStoresWrittenTextsInTheOemSet) {
     }
 }
 
+TEST_F(XBrowseOverAreas, AColumnMadeByNameReadsWritesAndIsTypedFromItsField) {
+    Value brw = newRddBrowse();
+    call("XBRWSETDATASOURCE", {brw, text("STAFF")});
+    const Value col = tell(brw, "AddCol");
+    EXPECT_TRUE(call("SETCOLFROMRDD", {col, text("PAY"), text("Sueldo")}).identical(col));
+    EXPECT_EQ(tell(col, "cHeader").str(), "Sueldo");
+    EXPECT_EQ(tell(col, "cDataType").str(), "N");
+    EXPECT_EQ(tell(col, "nDataLen").asInt64(), 9);
+    EXPECT_EQ(tell(col, "nDataDec").asInt64(), 2);
+    EXPECT_DOUBLE_EQ(tell(col, "Value").asDouble(), call("FIELDGET", {num(3)}).asDouble());
+    tell(col, "PostEdit", {Value::number(1234.5, 2)});
+    EXPECT_DOUBLE_EQ(call("FIELDGET", {num(3)}).asDouble(), 1234.5);
+    const Value byPosition = tell(brw, "AddCol");
+    call("SETCOLFROMRDD", {byPosition, num(1)});
+    EXPECT_EQ(tell(byPosition, "cHeader").str(), "NAME");
+    EXPECT_TRUE(call("SETCOLFROMRDD", {tell(brw, "AddCol"), text("NOSUCH")}).isNil());
+}
+
 TEST_F(XBrowseOverAreas, TheThousandsSwitchReachesTheSpreadsheetFormats) {
     const Value before = call("XBRNUMFORMAT", {text("A"), yes(true)});
     EXPECT_EQ(call("CLP2XLNUMPIC", {text("")}).str(), "#,##0");

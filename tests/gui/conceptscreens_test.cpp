@@ -366,3 +366,70 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
 }
 
 }  // namespace conceptscreens_test
+
+namespace conceptscreens_test {
+
+Value dateOf(int y, int m, int d) { return call("STOD", {text(std::to_string(y * 10000 + m * 100 + d))}); }
+
+TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
+    call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
+    app::setPublic("XDESDE", dateOf(2024, 1, 1));
+    app::setPublic("XHASTA", dateOf(2024, 1, 15));
+    const std::string title = rt::uiText<u8"Rango fechas para Actualización de Nómina">;
+    std::string from, to;
+    bool accepted = false;
+    HWND dlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", title)) != nullptr; })
+        .then([&] {
+            from = textOf(GetDlgItem(dlg, 101));
+            to = textOf(GetDlgItem(dlg, 102));
+            SetDlgItemTextW(dlg, 102, L"");
+            typeInto(GetDlgItem(dlg, 102), "31-01-2024");
+        })
+        .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+    script.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(false), text(title)}).asLogical(); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(from, "01-01-2024");
+    EXPECT_EQ(to, "15-01-2024");
+    EXPECT_EQ(app::var("XHASTA").julian(), dateOf(2024, 1, 31).julian());
+
+    // Locked: both fields only shown, the focus on "&Aceptar"; "&Cancelar" answers false.
+    bool enabled = true, focusOnAccept = false;
+    GuiScript locked;
+    locked.waitUntil([&] { return (dlg = findWindow(L"#32770", "Confirmar")) != nullptr; })
+        .then([&] {
+            enabled = IsWindowEnabled(GetDlgItem(dlg, 101)) || IsWindowEnabled(GetDlgItem(dlg, 102));
+            focusOnAccept = GetFocus() == GetDlgItem(dlg, 400);
+            clickButton(GetDlgItem(dlg, 401));
+        });
+    locked.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(true), text("Confirmar")}).asLogical(); }, 30000);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(focusOnAccept);
+    EXPECT_FALSE(accepted);
+}
+
+TEST_F(ConceptScreens, TheWorkingWeekIsChosenInDlgWkSabadoAndSaved) {
+    app::setPublic("LWKSABADO", Value::logical(false));
+    HWND dlg = nullptr;
+    std::string warning;
+    bool fivePreset = false;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Semana Laboral")) != nullptr; })
+        .then([&] {
+            warning = textOf(GetDlgItem(dlg, 201));
+            fivePreset = IsDlgButtonChecked(dlg, 101) == BST_CHECKED;
+            clickButton(GetDlgItem(dlg, 102));
+        })
+        .waitUntil([&] { return IsDlgButtonChecked(dlg, 102) == BST_CHECKED; })
+        .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+    script.run([] { call("SETSEMANA"); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(warning.rfind(rt::uiText<u8"Este es un proceso que debe ser utilizado sólo al iniciar su empresa.">, 0), 0u);
+    EXPECT_TRUE(fivePreset);
+    EXPECT_TRUE(app::logicalVar("LWKSABADO"));
+    EXPECT_TRUE(std::filesystem::exists("DEMO1/TarvelParm.mem"));
+}
+
+}  // namespace conceptscreens_test

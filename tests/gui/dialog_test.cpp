@@ -3,6 +3,7 @@
 
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
+#include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/base/basestate.h"
@@ -347,6 +348,101 @@ TEST(DialogRules, ATransparentDialogLetsItsLabelsShowTheBrush) {
     EXPECT_TRUE(editLeft);
     EXPECT_TRUE(once);
     EXPECT_TRUE(win::getData(button, "lTransparent").asLogical());
+}
+
+}  // namespace dialog_test
+
+namespace dialog_test {
+
+std::vector<int64_t> helpTopics;
+Value recordHelpTopic(rt::Frame& f) {
+    helpTopics.push_back(f.arg(1).asInt64());
+    return Value();
+}
+
+void askHelpFor(HWND dlg, HWND control) {
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = GetDlgCtrlID(control);
+    info.hItemHandle = control;
+    SendMessageW(dlg, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+TEST(DialogRules, HelpLeavesTheQuestionModeAndTakesTheControlsTopicOrTheDialogs) {
+    // A control's numeric help id reaches HELPPOPUP, a window's HELPTOPIC: both recorded.
+    static constexpr rt::NamedFunction kBound[] = {{"HELPTOPIC", recordHelpTopic}, {"HELPPOPUP", recordHelpTopic}};
+    rt::defineApplication(kBound);
+    helpTopics.clear();
+    rorer();
+    std::vector<Value> args(20);
+    args[5] = text("PRUEBA");
+    args[16] = num(77);
+    Value dlg = rt::send(rt::runtime().call("TDIALOG"), "New", std::span<const Value>(args));
+    win::setData(redefine(dlg, 101), "nHelpId", num(55));
+    redefine(dlg, 102);
+    std::vector<int64_t> afterControl, afterClick;
+    bool iconAfterButton = false, iconAfterHelp = true;
+    HWND h = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (h = findWindow(L"#32770", kTitle)) != nullptr; })
+        .then([&] {
+            SendMessageW(h, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+            iconAfterButton = win::getData(dlg, "lHelpIcon").asLogical();
+            askHelpFor(h, GetDlgItem(h, 101));
+            iconAfterHelp = win::getData(dlg, "lHelpIcon").asLogical();
+            afterControl = helpTopics;
+            SendMessageW(h, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));   // an ordinary click asks no help
+            afterClick = helpTopics;
+            askHelpFor(h, GetDlgItem(h, 102));
+            rt::send(dlg, "End", {num(2)});
+        });
+    script.run([&] { activate(dlg, true); });
+    EXPECT_TRUE(iconAfterButton);
+    EXPECT_FALSE(iconAfterHelp);
+    EXPECT_EQ(afterControl, std::vector<int64_t>{55});
+    EXPECT_EQ(afterClick, std::vector<int64_t>{55});
+    EXPECT_EQ(helpTopics, (std::vector<int64_t>{55, 77}));
+}
+
+// A control standing for a tool bar's object, which records the commands handed to it.
+Value newToolBarObject(std::vector<int64_t>& commands) {
+    static std::vector<int64_t>* seen = nullptr;
+    seen = &commands;
+    static const rt::ClassDef* c = [] {
+        rt::ClassBuilder b("TTestToolBar", {"TControl"});
+        b.method("Command", [](rt::Frame& f) {
+            seen->push_back(f.arg(1).asInt64());
+            return Value();
+        });
+        return b.build();
+    }();
+    return rt::newObject(c);
+}
+
+TEST(DialogRules, ACommandFromAToolBarGoesToTheBarAndNotToTheDialog) {
+    std::vector<int64_t> commands;
+    Value bar = newToolBarObject(commands);
+    Value dlg = plainDialog("Con barra");
+    bool stillOpen = false;
+    GuiScript script;
+    script.waitUntil([] { return findWindow(L"#32770", "Con barra") != nullptr; })
+        .then([&] {
+            HWND h = findWindow(L"#32770", "Con barra");
+            HWND tool = CreateWindowExW(0, L"ToolbarWindow32", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, h,
+                                        reinterpret_cast<HMENU>(300), GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(tool, nullptr);
+            win::setData(bar, "hWnd", win::handleValue(tool));
+            rt::send(bar, "Link");
+            // Id 1 with code 0 from any other control would end the dialog as accepted.
+            SendMessageW(h, WM_COMMAND, MAKEWPARAM(1, 0), reinterpret_cast<LPARAM>(tool));
+            stillOpen = IsWindow(h) && win::getData(dlg, "nResult").asInt64() != 1;
+            rt::send(dlg, "End", {num(2)});
+        });
+    script.run([&] { activate(dlg, true); });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(commands, std::vector<int64_t>{1});
+    EXPECT_EQ(win::getData(dlg, "nResult").asInt64(), 2);
 }
 
 }  // namespace dialog_test

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -339,6 +340,101 @@ TEST(EditField, LxGetNewMakesAGetThatDrawsNothing) {
     EXPECT_EQ(rt::send(g, "Buffer").str(), "XHOL");
     rt::send(g, "Assign");
     EXPECT_EQ(c->str(), "XHOL");
+}
+
+}  // namespace editfield_test
+
+namespace editfield_test {
+
+void setShift(bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST(EditField, TheSpinnersBarIsAScrollBarObjectAndAYearStepFrom29FebruaryGivesThe28th) {
+    DateFormat dayFirst("dd-mm-yyyy");
+    Value dlg = editDialog();
+    auto d = std::make_shared<Value>(date(2024, 2, 29));
+    Value day = redefineGet(dlg, 101, variable(d), "99-99-9999", true);
+    redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("          "))));
+    std::string barClass;
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+        .then([&] {
+            barClass = rt::className(rt::send(day, "oVScroll"));
+            rt::send(day, "SetPos", {Value::integer(7)});   // the year
+            SendMessageW(GetDlgItem(hDlg, 101), WM_VSCROLL, SB_LINEUP, 0);   // the bar's upper arrow
+        })
+        .waitUntil([&] { return d->julian() != date(2024, 2, 29).julian(); })
+        .then([&] { SendMessageW(GetDlgItem(hDlg, 101), WM_VSCROLL, SB_LINEDOWN, 0); })
+        .waitUntil([&] { return d->julian() == date(2024, 2, 28).julian(); })
+        .then([&] { endDialog(dlg); });
+    runModal(dlg, script);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(barClass, "TSCROLLBAR");
+    EXPECT_EQ(d->julian(), date(2024, 2, 28).julian());
+}
+
+TEST(EditField, WithConfirmOnTypingIntoTheLastPositionKeepsTheFocus) {
+    const bool confirm = std::exchange(rt::runtime().settings.confirm, true);
+    Value dlg = editDialog();
+    auto code = std::make_shared<Value>(Value::string("  "));
+    redefineGet(dlg, 101, variable(code), "99");
+    redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("          "))));
+    bool stayed = false;
+    std::string shown;
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+        .then([&] { typeText(GetDlgItem(hDlg, 101), L"42"); })
+        .waitUntil([&] { return textOf(GetDlgItem(hDlg, 101)) == "42"; })
+        .then([] { Sleep(200); })
+        .then([&] {
+            stayed = GetFocus() == GetDlgItem(hDlg, 101);
+            shown = textOf(GetDlgItem(hDlg, 101));
+            endDialog(dlg);
+        });
+    runModal(dlg, script);
+    rt::runtime().settings.confirm = confirm;
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, "42");
+}
+
+TEST(EditField, ShiftTabWithAChangeBlockAnsweringNilKeepsTheFocusAndTabMovesOn) {
+    Value dlg = editDialog();
+    Value first = redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("abc   "))));
+    redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("          "))));
+    int changes = 0;
+    win::setData(first, "bChange", rt::nativeBlock([&](rt::Frame&) {
+                     ++changes;
+                     return Value();
+                 }));
+    bool keptAfterShiftTab = false;
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+        .then([&] { typeText(GetDlgItem(hDlg, 101), L"x"); })
+        .waitUntil([&] { return changes > 0; })
+        .then([&] {
+            setShift(true);
+            postKey(GetDlgItem(hDlg, 101), VK_TAB, L'\t');
+        })
+        .then([] { Sleep(200); })
+        .then([&] {
+            setShift(false);
+            keptAfterShiftTab = GetFocus() == GetDlgItem(hDlg, 101);
+            postKey(GetDlgItem(hDlg, 101), VK_TAB, L'\t');
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(hDlg, 102); })
+        .then([&] { endDialog(dlg); });
+    runModal(dlg, script);
+    setShift(false);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(keptAfterShiftTab);
 }
 
 }  // namespace editfield_test

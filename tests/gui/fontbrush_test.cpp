@@ -6,6 +6,7 @@
 #include "source/base/objdata.h"
 #include "source/handles.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/picturetests.h"
 
 namespace fontbrush_test {
 
@@ -138,6 +139,69 @@ TEST(Font, CancellingTheDialogKeepsTheFont) {
     script.run([&] { chosen = rt::send(arial, "Choose"); });
     EXPECT_TRUE(chosen.identical(arial));
     rt::send(arial, "End");
+}
+
+}  // namespace fontbrush_test
+
+namespace fontbrush_test {
+
+// A 20 x 10 picture, left half red and right half green, as a .bmp file's bytes.
+std::string halvesBmp() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP h = CreateCompatibleBitmap(screen, 20, 10);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, h);
+    RECT left{0, 0, 10, 10}, right{10, 0, 20, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &left, red);
+    FillRect(dc, &right, green);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(red);
+    DeleteObject(green);
+    std::string image = rt::runtime().call("BMPTOSTR", {win::handleValue(h)}).str();
+    DeleteObject(h);
+    return image;
+}
+
+// The screen's pixel at a point of the window's client area.
+COLORREF screenPixel(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST(Brush, APictureFileOfEveryFormatPaintsItsPattern) {
+    picturetest::writeFile("halves.bmp", halvesBmp());
+    ASSERT_TRUE(rt::runtime().call("FISAVEIMG", {text("halves.bmp"), text("halves.png"), num(13), num(0)}).asLogical());
+    ASSERT_TRUE(rt::runtime().call("FISAVEIMG", {text("halves.bmp"), text("halves.jpg"), num(2), num(0)}).asLogical());
+    struct Case {
+        const char* file;
+        int64_t format;
+    } cases[] = {{"halves.bmp", 0}, {"halves.png", 13}, {"halves.jpg", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Value b = brush({Value(), Value(), text(c.file)});
+        ASSERT_EQ(GetObjectType(win::toHandle<HGDIOBJ>(win::getData(b, "hBrush"))), static_cast<DWORD>(OBJ_BRUSH));
+        EXPECT_EQ(data(b, "nBmpFormat"), c.format);
+        Value w = picturetest::newShownWindow("Trama");
+        HWND h = win::windowOf(w);
+        rt::send(w, "SetBrush", {b});
+        InvalidateRect(h, nullptr, TRUE);
+        UpdateWindow(h);
+        picturetest::settle();
+        // The pattern repeats every 20 pixels from the client area's corner: red, then green.
+        for (int x : {3, 23, 43})
+            EXPECT_TRUE(picturetest::similar(screenPixel(h, x, 4), RGB(255, 0, 0), 40)) << x;
+        for (int x : {16, 36, 56})
+            EXPECT_TRUE(picturetest::similar(screenPixel(h, x, 14), RGB(0, 255, 0), 40)) << x;
+        rt::send(w, "End");
+        rt::send(b, "End");
+    }
 }
 
 }  // namespace fontbrush_test

@@ -11,6 +11,8 @@
 
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/core/corestate.h"
+#include "source/handles.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
@@ -301,6 +303,49 @@ TEST(ListAndCombo, LeavingTheEditPartChoosesTheItemItBeginsAndKeepsTheText) {
     EXPECT_EQ(chosenAfter, 2);
     EXPECT_EQ(shown, "gam");
     EXPECT_GE(refusedValidations, 1);   // the combo's validation ran and took the focus back
+}
+
+}  // namespace listcombo_test
+
+namespace listcombo_test {
+
+TEST(ListAndCombo, AComboShowsItsToolTipBelowTheClosedField) {
+    Value dlg = editDialog();
+    Value combo = redefineCombo(dlg, 203, variable(std::make_shared<Value>(Value::integer(1))), texts({"uno", "dos"}));
+    win::setData(combo, "cToolTip", Value::string("Elija uno"));
+    win::setData(combo, "lBalloon", Value::logical(false));   // a plain tip: its corner is the point asked
+    RECT field{}, tip{};
+    int textHeight = 0;
+    bool shown = false;
+    HWND hDlg = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (hDlg = findWindow(L"#32770", "Campos")) != nullptr; })
+        .then([&] { rt::send(combo, "ShowToolTip"); })
+        .waitUntil([&] {
+            HWND t = win::windowOf(win::coreState().toolTipHolder);
+            return t && IsWindowVisible(t);
+        })
+        .then([&] {
+            HWND c = GetDlgItem(hDlg, 203), t = win::windowOf(win::coreState().toolTipHolder);
+            shown = true;
+            GetWindowRect(c, &field);
+            GetWindowRect(t, &tip);
+            HDC dc = GetDC(c);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(c, WM_GETFONT, 0, 0)));
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            SelectObject(dc, old);
+            ReleaseDC(c, dc);
+            textHeight = tm.tmHeight;
+            endDialog(dlg);
+        });
+    runModal(dlg, script);
+    EXPECT_FALSE(script.timedOut());
+    ASSERT_TRUE(shown);
+    // Where the tip was asked for, give or take the pixel of its own frame.
+    EXPECT_NEAR(tip.top, field.top + textHeight + 8, 2);
+    EXPECT_NEAR(tip.left, field.left, 2);
+    EXPECT_GE(tip.top, field.bottom - 2);   // below the closed field, not over it
 }
 
 }  // namespace listcombo_test

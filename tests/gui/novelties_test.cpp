@@ -16,11 +16,16 @@
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/uitext.h"
+#include "runtime/settings.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
+#include "source/base/objdata.h"
+#include "source/bars/msgbarface.h"
 
 namespace novelties_test {
 
 using namespace guitest;
+using guitest::edits::typeText;
 using rt::Value;
 namespace fs = std::filesystem;
 namespace nov = app::novelties;
@@ -68,6 +73,7 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
     app::novelties::attachNoveltyTables();
     makeCompany();
     call("SETRESOURCES", {text("RORER.DLL")});
+    call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});   // as the program runs
     app::ui::installScreens();
     auto* screen = app::ui::screen<nov::NoveltyScreen>();
     ASSERT_NE(screen, nullptr);
@@ -94,9 +100,11 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
         .waitUntil([&] {
             return (cls = findWindow(L"#32770", rt::uiText<u8"Suspensión:    Dominicales perdidos">)) != nullptr;
         })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(cls, 101); })
+        .then([&] { typeText(GetDlgItem(cls, 101), L"14012024"); })   // a full date moves on to the days
+        .waitUntil([&] { return GetFocus() == GetDlgItem(cls, 102); })
         .then([&] {
-            SetWindowTextA(GetDlgItem(cls, 101), "14-01-2024");
-            SetWindowTextA(GetDlgItem(cls, 102), "5");
+            typeText(GetDlgItem(cls, 102), L"5");
             clickButton(GetDlgItem(cls, 415));
         })
         .waitUntil([&] { return !listRow(GetDlgItem(dlg, 110), 0).empty(); })
@@ -121,6 +129,86 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
     EXPECT_EQ(call("LASTREC").asInt64(), 2);
     call("DBCLOSEAREA");
     app::ui::installScreen<nov::NoveltyScreen>(nullptr);
+}
+
+// A termination's date field is the library's edit field under the date picture: Home and
+// typing overwrite the mask, and a date outside the period is refused with the period on the
+// main window's message bar.
+TEST(NoveltyScreen, ATerminationDateIsTypedOverItsMaskAndAnOutsideDateSaysWhy) {
+    app::payroll::registerPayrollDateFunctions();
+    app::novelties::attachNoveltyTables();
+    makeCompany();
+    call("SETRESOURCES", {text("RORER.DLL")});
+    call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<nov::NoveltyScreen>();
+    ASSERT_NE(screen, nullptr);
+    std::vector<Value> args(21);
+    args[2] = Value::integer(200);
+    args[3] = Value::integer(500);
+    args[4] = text("Principal");
+    args[20] = Value::logical(true);
+    Value main = rt::send(rt::runtime().call("TWINDOW"), "New", std::span<const Value>(args));
+    Value bar = win::makeMessageBar({.window = main, .message = "Listo"});
+    app::setPublic("OWIN", main);
+    nov::NoveltyEntry entry;
+    ASSERT_TRUE(entry.open());
+
+    HWND dlg = nullptr, kind = nullptr, cls = nullptr;
+    std::string masked, afterRefusal, barText;
+    bool keptFocus = false;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Novedades">)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(dlg, 410)); })
+        .waitUntil([&] { return (kind = findWindow(L"#32770", "Seleccione Tipo y Clase de Novedad")) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(kind, 111)); })
+        .waitUntil([&] { return listRow(GetDlgItem(kind, 115), 0) == "Voluntario"; })
+        .then([&] { clickButton(GetDlgItem(kind, 416)); })
+        .waitUntil([&] { return (cls = findWindow(L"#32770", "Retiro:    Voluntario")) != nullptr; })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(cls, 101); })
+        .then([&] {
+            masked = textOf(GetDlgItem(cls, 101));
+            postKey(GetDlgItem(cls, 101), VK_HOME);
+            typeText(GetDlgItem(cls, 101), L"3101202");   // all but the last digit: the field keeps the focus
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(cls, 101)).rfind("31-01-202", 0) == 0; })
+        .then([&] { typeText(GetDlgItem(cls, 101), L"4"); })
+        .waitUntil([&] { return win::getData(bar, "cMsg").isString() && !win::getData(bar, "cMsg").str().empty() &&
+                                win::getData(bar, "cMsg").str() != "Listo"; })
+        .then([] { Sleep(100); })
+        .then([&] {
+            afterRefusal = textOf(GetDlgItem(cls, 101));
+            barText = win::getData(bar, "cMsg").str();
+            keptFocus = GetFocus() == GetDlgItem(cls, 101);
+            clickButton(GetDlgItem(cls, 402));
+        })
+        // Out of every dialog, the type dialog however often it comes back after its class
+        // dialog: "&Salir" pressed on the innermost one, a moment apart.
+        .waitUntil([&] {
+            static ULONGLONG last = 0;
+            if (!IsWindow(dlg)) return true;
+            if (GetTickCount64() - last < 300) return false;
+            last = GetTickCount64();
+            for (const char* title : {"Retiro:    Voluntario", "Seleccione Tipo y Clase de Novedad"})
+                if (HWND w = findWindow(L"#32770", title)) {
+                    clickButton(GetDlgItem(w, 402));
+                    return false;
+                }
+            if (IsWindow(dlg)) clickButton(GetDlgItem(dlg, 402));
+            return !IsWindow(dlg);
+        });
+    nov::NoveltyEntryForm form{&entry};
+    script.run([&] { screen->run(form); });
+    entry.close();
+    rt::send(main, "End");
+    app::setPublic("OWIN", Value());
+    app::ui::installScreen<nov::NoveltyScreen>(nullptr);
+
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(masked.size(), 10u);                              // the date's mask, whatever it proposed
+    EXPECT_EQ(afterRefusal, "31-01-2024");                   // ten characters: the mask kept
+    EXPECT_TRUE(keptFocus);
+    EXPECT_EQ(barText, rt::uiText<u8"La fecha debe estar entre 01-01-2024 y 15-01-2024, el período en curso.">);
 }
 
 }  // namespace novelties_test

@@ -54,6 +54,34 @@ TEST_F(NoveltyEntryTest, ASickLeaveAcrossTheFortnightIsStoredOneRowPerPeriod) {
     EXPECT_EQ(app::payroll::dateVar("XHASTA"), jd(2024, 1, 15));
 }
 
+TEST_F(NoveltyEntryTest, AScriptSplitsAndStoresANoveltyByName) {
+    openEntryOn("E01");
+    // ACTUA_NOV1: the rows of a 20-day general sick leave from the 10th, three days paid by the employer.
+    Value rowsOf = call("ACTUA_NOV1", {text("1"), text("11"), dateOf(2024, 1, 10), num(20), num(0), num(3)});
+    ASSERT_TRUE(rowsOf.isArray());
+    ASSERT_EQ(rowsOf.arr()->items.size(), 2u);
+    const std::vector<Value>& first = rowsOf.arr()->items[0].arr()->items;
+    const std::vector<Value>& second = rowsOf.arr()->items[1].arr()->items;
+    EXPECT_EQ(first[0].julian(), jd(2024, 1, 10));
+    EXPECT_EQ(first[1].julian(), jd(2024, 1, 15));
+    EXPECT_EQ(first[2].asInt64(), 6);
+    EXPECT_EQ(first[3].asInt64(), 3);
+    EXPECT_EQ(second[1].julian(), jd(2024, 1, 29));
+    EXPECT_EQ(second[2].asInt64(), 14);
+    EXPECT_EQ(second[4].julian(), jd(2024, 1, 31));
+    EXPECT_TRUE(rows("NMVNOVED.TBL", kRowFields).empty());   // nothing stored by the split
+    // ACTUA_NOV2: the same stored, as the class dialog's "&Actualizar" stores it.
+    ASSERT_TRUE(call("ACTUA_NOV2", {text("I"), text("1"), text("11"), dateOf(2024, 1, 10), num(20), num(0), num(3), num(0),
+                                    text("J11")})
+                    .asLogical());
+    EXPECT_EQ(rows("NMVNOVED.TBL", kRowFields),
+              (std::vector<std::string>{"E01|1|11|10-01-2024|10-01-2024|10-01-2024|15-01-2024|20|6|3|01|2024|15-01-2024",
+                                        "E01|1|11|  -  -|10-01-2024|16-01-2024|29-01-2024|20|14|0|01|2024|31-01-2024"}));
+    // A start outside the current period is refused and stores nothing.
+    EXPECT_FALSE(call("ACTUA_NOV2", {text("I"), text("3"), text("32"), dateOf(2024, 2, 1), num(2)}).asLogical());
+    EXPECT_EQ(rows("NMVNOVED.TBL", kRowFields).size(), 2u);
+}
+
 TEST_F(NoveltyEntryTest, AChangeReplacesEveryRowOfTheNovelty) {
     openEntryOn("E01");
     enters("1", "11", sickLeave(jd(2024, 1, 10), 20));

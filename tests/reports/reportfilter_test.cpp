@@ -9,6 +9,7 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "app/shell/selectors.h"
+#include "runtime/settings.h"
 #include "tests/reports/reports_fixture.h"
 
 namespace reportstest {
@@ -72,6 +73,29 @@ TEST_F(ReportFilterTest, IntervalsCriteriaAndStatusSelectTheRows) {
     EXPECT_EQ(run({text(""), text(""), text("SUELDO"), text(">"), text("1500"), text("<"), num(3500)}), "B2 C3 ");
     app::setPublic("OAINF", app::newBag({{"cElInf", text("")}, {"nElEstado", num(2)}, {"lFiltEst", Value::logical(true)}}));
     EXPECT_EQ(run({}), "A1 B2 D\"4 ");
+}
+
+TEST_F(ReportFilterTest, AScriptBuildsTheParameterArrayByNameAndTheFilterTakesIt) {
+    // A value typed for a date field becomes a date; the output is the preview unless told.
+    const Value format = call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
+    Value params = call("ACTLZPARAM", {text(""), text(""), text("FECHA_ING"), text(">="), text("01-01-2021"), text("<="),
+                                       filterDate("20221231"), filterDate("20240131"), filterDate("20240229")});
+    ASSERT_TRUE(params.isArray());
+    const std::vector<Value>& p = params.arr()->items;
+    ASSERT_EQ(p.size(), 10u);
+    EXPECT_EQ(p[2].str(), "FECHA_ING");
+    EXPECT_TRUE(p[4].isDate());
+    EXPECT_EQ(p[4].julian(), filterDate("20210101").julian());
+    EXPECT_EQ(p[6].julian(), filterDate("20221231").julian());
+    EXPECT_EQ(p[8].julian(), filterDate("20240229").julian());
+    EXPECT_EQ(p[9].str(), "P");
+    EXPECT_EQ(run(p), "B2 C3 ");
+    Value printer = call("ACTLZPARAM", {text("B2"), text("C3"), text(""), Value(), Value(), Value(), Value(), Value(), Value(),
+                                        Value::logical(false)});
+    EXPECT_EQ(printer.arr()->items[9].str(), "I");
+    EXPECT_EQ(printer.arr()->items[2].str(), "");
+    EXPECT_EQ(run(printer.arr()->items), "B2 C3 ");
+    call("SET", {Value::integer(rt::setnum::DateFormat), format});
 }
 
 TEST_F(ReportFilterTest, ValuesThatAreNotWhatTheFieldHoldsAreRefused) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/smallfuncs.h"
+#include "source/chat/chatchannel.h"
 #include "tests/reports/reports_fixture.h"
 
 namespace reportstest {
@@ -64,6 +65,23 @@ TEST_F(ReportsTest, BoundsAndNamesByCode) {
     EXPECT_EQ(call("NOMCOD", {text("B99 "), text("BAN")}).str(), "***** No regist");
     EXPECT_TRUE(call("ESTA", {text("BAN"), text("B01 ")}).asLogical());
     EXPECT_FALSE(call("ESTA", {text("BAN"), text("B99 ")}).asLogical());
+}
+
+}  // namespace
+}  // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+TEST_F(ReportsTest, MsgChatSaysALineOnAChannelAndASecondTerminalReadsIt) {
+    const std::string host = folder().string() + "/";
+    chat::Channel luis(host, "Avisos", "LUIS");
+    ASSERT_EQ(luis.join(), chat::Channel::Join::Joined);
+    EXPECT_TRUE(call("MSGCHAT", {text("cierre a las 5"), text("Avisos"), text(host), text("NOMINA")}).asLogical());
+    EXPECT_EQ(luis.poll().lines, std::vector<std::string>{"<NOMINA> cierre a las 5"});
+    // A nickname already in the channel cannot say anything under it.
+    EXPECT_FALSE(call("MSGCHAT", {text("otra"), text("Avisos"), text(host), text("LUIS")}).asLogical());
+    EXPECT_TRUE(luis.poll().lines.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The window side of the novelty screen: "Dlg_Noved", "Dlg_Noved1" and the class dialogs
 // "Dlg_Noved2" .. "Dlg_Noved6" of the resource library over the dialog kit. The lists are the
-// templates' list boxes (one row per line, cells separated by tabs); dates are typed as
-// "dd-mm-yyyy" and checked as the focus leaves them.
+// templates' list boxes (one row per line, cells separated by tabs); the class dialogs' fields
+// are edit fields under their pictures (dates "99-99-9999"), checked as the focus leaves them.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,8 +17,10 @@
 #include "app/novelties/screens/fieldtexts.h"
 #include "app/shell/calendar.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/listrows.h"
 #include "runtime/lib/trim.h"
+#include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
 
 namespace app::novelties {
@@ -35,7 +37,11 @@ enum Id {
     kWorkingDays = 102, kCalendarDays = 103, kWholeYes = 104, kWholeNo = 105, kUpdate = 415
 };
 
-int typedNumber(const kit::Control& c) { return static_cast<int>(std::strtol(rt::lib::trimmed(c.text()).c_str(), nullptr, 10)); }
+
+using rt::Value;
+constexpr const char* kDaysPicture = "999";
+constexpr const char* kAmountPicture = "999,999,999.99";
+constexpr size_t kCodeWidth = 10, kFilingWidth = 15;   // diagnosis and series; filing number
 
 void refuse(const kit::Control& c) {
     MessageBeep(MB_ICONEXCLAMATION);
@@ -131,29 +137,45 @@ public:
     bool editClass(ClassForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource(templateOf(form.dialog));
         Novelty& n = form.novelty;
-        kit::Control start = d.item(kStart);
         bool withDays = form.dialog != ClassDialog::Transfer;
-        kit::Control days = withDays ? d.item(form.dialog == ClassDialog::Vacation ? kCalendarDays : kDays) : kit::Control();
         bool sick = form.dialog == ClassDialog::SickLeave, vacation = form.dialog == ClassDialog::Vacation;
-        kit::Control working = vacation ? d.item(kWorkingDays) : kit::Control();
+        // What the fields edit: the dialog's values, written back to the novelty as they change.
+        Value startV = Value::date(n.start), daysV = Value::integer(n.days), workingV = Value::integer(n.workingDays),
+              employerV = Value::integer(n.employerDays), baseV = Value::number(n.base, 2),
+              diagnosisV = screens::paddedText(n.diagnosis, kCodeWidth), seriesV = screens::paddedText(n.series, kCodeWidth),
+              filingV = screens::paddedText(n.filing, kFilingWidth);
+        kit::Control start = screens::getField(d, kStart, &startV, screens::kDatePicture);
+        kit::Control days = withDays ? screens::getField(d, vacation ? kCalendarDays : kDays, &daysV, kDaysPicture) : kit::Control();
+        kit::Control working = vacation ? screens::getField(d, kWorkingDays, &workingV, kDaysPicture) : kit::Control();
         kit::Control wholeYes = vacation ? d.item(kWholeYes) : kit::Control();
-        kit::Control employer = sick ? d.item(kEmployerDays) : kit::Control(), base = sick ? d.item(kBase) : kit::Control();
-        kit::Control diagnosis = sick ? d.item(kDiagnosis) : kit::Control(), series = sick ? d.item(kSeries) : kit::Control(),
-                     filing = sick ? d.item(kFiling) : kit::Control();
+        kit::Control employer = sick ? screens::getField(d, kEmployerDays, &employerV, kDaysPicture) : kit::Control();
+        kit::Control base = sick ? screens::getField(d, kBase, &baseV, kAmountPicture) : kit::Control();
+        kit::Control diagnosis = sick ? screens::getField(d, kDiagnosis, &diagnosisV, "@!") : kit::Control();
+        kit::Control series = sick ? screens::getField(d, kSeries, &seriesV, "@!") : kit::Control();
+        kit::Control filing = sick ? screens::getField(d, kFiling, &filingV, "@!") : kit::Control();
+        auto count = [](const Value& v) { return static_cast<int>(v.asInt64()); };
         auto showDays = [&] {
-            if (days) days.setText(std::to_string(n.days));
-            if (working) working.setText(std::to_string(n.workingDays));
-            if (employer) employer.setText(std::to_string(n.employerDays));
+            daysV = Value::integer(n.days);
+            workingV = Value::integer(n.workingDays);
+            employerV = Value::integer(n.employerDays);
+            for (kit::Control* c : {&days, &working, &employer})
+                if (*c) win::window::refresh(c->object());
             if (!vacation) return;
             wholeYes.enable(form.wholePeriodEnabled);
             CheckRadioButton(d.handle(), kWholeYes, kWholeNo, n.wholePeriod ? kWholeYes : kWholeNo);
         };
+        // A start outside the period is refused, and the message bar says which period.
+        auto outsidePeriod = [&] {
+            screens::tellOnBar("La fecha debe estar entre " + dateText(form.periodStart) + " y " + dateText(form.periodEnd) +
+                               rt::uiText<u8", el período en curso.">);
+            refuse(start);
+        };
         start.valid([&] {
-            int64_t typed = typedDate(start);
-            if (typed == n.start) return true;
+            int64_t typed = startV.julian();
+            if (typed == n.start && typed >= form.periodStart && typed <= form.periodEnd) return true;
             n.start = typed;
             if (!startTyped(form)) {
-                refuse(start);
+                outsidePeriod();
                 return false;
             }
             showDays();
@@ -161,8 +183,8 @@ public:
         });
         if (sick) {
             employer.valid([&] {
-                n.days = typedNumber(days);
-                n.employerDays = typedNumber(employer);
+                n.days = count(daysV);
+                n.employerDays = count(employerV);
                 employerDaysTyped(form);
                 showDays();
                 return true;
@@ -170,30 +192,31 @@ public:
         }
         if (vacation) {
             working.valid([&] {
-                n.workingDays = typedNumber(working);
+                n.workingDays = count(workingV);
                 workingDaysTyped(form);
                 showDays();
                 return true;
             });
             days.valid([&] {
-                n.days = typedNumber(days);
+                n.days = count(daysV);
                 calendarDaysTyped(form);
                 showDays();
                 return true;
             });
         }
         d.item(kUpdate).onAction([&] {
-            n.start = typedDate(start);
-            if (n.start < form.periodStart || n.start > form.periodEnd) return refuse(start);
-            if (days) n.days = typedNumber(days);
-            if (working) n.workingDays = typedNumber(working);
+            screens::assignAll({&start, &days, &working, &employer, &base, &diagnosis, &series, &filing});
+            n.start = startV.julian();
+            if (n.start < form.periodStart || n.start > form.periodEnd) return outsidePeriod();
+            if (days) n.days = count(daysV);
+            if (working) n.workingDays = count(workingV);
             if (sick) {
-                n.employerDays = typedNumber(employer);
+                n.employerDays = count(employerV);
                 employerDaysTyped(form);
-                n.diagnosis = rt::lib::trimmed(diagnosis.text());
-                n.series = rt::lib::trimmed(series.text());
-                n.filing = rt::lib::trimmed(filing.text());
-                n.base = std::strtod(rt::lib::trimmed(base.text()).c_str(), nullptr);
+                n.diagnosis = rt::lib::trimmed(diagnosisV.str());
+                n.series = rt::lib::trimmed(seriesV.str());
+                n.filing = rt::lib::trimmed(filingV.str());
+                n.base = baseV.asDouble();
             }
             if (vacation)
                 n.wholePeriod = form.wholePeriodEnabled && IsDlgButtonChecked(d.handle(), kWholeYes) == BST_CHECKED;
@@ -202,15 +225,6 @@ public:
         d.item(kExit).cancel().onAction([&] { d.end(2); });
         d.onInit([&] {
             SetWindowTextA(d.handle(), form.title.c_str());
-            start.setText(dateText(n.start));
-            if (sick) {
-                diagnosis.setText(n.diagnosis);
-                series.setText(n.series);
-                filing.setText(n.filing);
-                char amount[48];
-                std::snprintf(amount, sizeof amount, "%.2f", n.base);
-                base.setText(amount);
-            }
             showDays();
             return true;
         });

@@ -1,5 +1,6 @@
-// The payroll settings' window side: "PonFech1" (the payroll date, owned by the main window)
-// and "ParamGener" (the general parameters, on the brush "Brush01").
+// The payroll settings' window side: "PonFech1" (the payroll date, owned by the main window),
+// "ParamGener" (the general parameters, on the brush "Brush01"), "PonFech2" (a posting's date
+// range) and "Dlg_WkSabado" (the working week).
 #include <windows.h>
 
 #include "app/payroll/paydateform.h"
@@ -22,6 +23,8 @@ using rt::Value;
 namespace kit = win::kit;
 
 enum DateId { kDate = 101, kDateLabel = 201, kAccept = 400 };
+enum RangeId { kFrom = 101, kTo = 102, kCancelRange = 401 };
+enum WeekId { kFiveDays = 101, kSixDays = 102, kWarning = 201, kCancelWeek = 401 };
 enum ParamId { kRounded = 110, kDecimals = 111, kMonthly = 112, kFortnightly = 113, kSave = 200, kCancel = 201 };
 
 constexpr const char* kParametersBrush = "Brush01";
@@ -70,6 +73,73 @@ public:
             d.end(1);
         });
         d.runModal();
+    }
+
+    std::optional<bool> dateRange(DateRangeForm& f) override {
+        kit::Dialog d = kit::Dialog::fromResource("PonFech2");
+        kit::Control from = d.item(kFrom), to = d.item(kTo), accept = d.item(kAccept);
+        d.onInit([&] {
+            if (!f.title.empty()) d.setTitle(f.title);
+            for (kit::Control* c : {&from, &to}) {
+                c->limitText(10);
+                c->send(EM_SETREADONLY, f.locked ? 1 : 0);
+                if (f.locked) c->enable(false);
+            }
+            from.setText(winport::dateFieldText(f.from));
+            to.setText(winport::dateFieldText(f.to));
+            if (f.locked) {
+                accept.focus();
+            } else {
+                from.focus();
+                from.selectAll();
+            }
+            return false;
+        });
+        bool accepted = false;
+        // "&Aceptar" takes both dates typed, or none when one is no date: told, and that
+        // field keeps the focus.
+        accept.onAction([&] {
+            if (!f.locked) {
+                std::optional<int64_t> first = winport::dateFromFieldText(from.text());
+                std::optional<int64_t> second = winport::dateFromFieldText(to.text());
+                if (!first || !second) {
+                    win::messageBox(kBadDate, rt::uiText<u8"Atención.....">, MB_ICONEXCLAMATION | MB_OK);
+                    kit::Control& bad = first ? to : from;
+                    bad.focus();
+                    bad.selectAll();
+                    return;
+                }
+                f.from = *first;
+                f.to = *second;
+            }
+            accepted = true;
+            d.end(1);
+        });
+        d.item(kCancelRange).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        return accepted;
+    }
+
+    std::optional<bool> workingWeek(WorkingWeekForm& f) override {
+        MessageBeep(MB_OK);
+        kit::Dialog d = kit::Dialog::fromResource("Dlg_WkSabado");
+        d.item(kFiveDays);
+        d.item(kSixDays);
+        kit::RadioGroup week(d, kFiveDays, kSixDays);
+        d.onInit([&] {
+            d.setItemText(kWarning, f.warning);
+            week.check(f.choice == 2 ? 2 : 1);
+            return true;
+        });
+        bool accepted = false;
+        d.item(kAccept).onAction([&] {
+            f.choice = choiceOf(week);
+            accepted = true;
+            d.end(1);
+        });
+        d.item(kCancelWeek).cancel().onAction([&] { d.end(2); });
+        d.runModal();
+        return accepted;
     }
 
     bool parameters(ParametersForm& f) override {

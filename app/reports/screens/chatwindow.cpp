@@ -134,7 +134,8 @@ public:
             *w = ChatWindowState{};
         }));
         win::window::activate(w->child);
-        win::activateChatter(w->chatter);
+        if (form.waiting) kWaiting(w->chatter, {Value::logical(true), Value::logical(true)});
+        else win::activateChatter(w->chatter);
         kSetCheck.sendIf(w->activeItem, {Value::logical(kLActive(w->chatter).asLogical())});
     }
 
@@ -171,6 +172,7 @@ private:
                                        .host = form.host,
                                        .channel = form.channel,
                                        .nick = form.nick,
+                                       .partner = form.partner,
                                        .window = w->child,
                                        .call = rt::nativeBlock([](rt::Frame& f) {   // somebody calls: told, and taken
                                            win::messageBox("Llama " + (f.arg(1).isString() ? f.arg(1).str() : std::string()),
