@@ -25,7 +25,7 @@ protected:
 };
 
 // Every page of a folder by file name, with its title.
-std::map<std::string, std::string> pageTitles(const fs::path& folder, const std::function<std::string(const fs::path&)>& read) {
+[[maybe_unused]] std::map<std::string, std::string> pageTitles(const fs::path& folder, const std::function<std::string(const fs::path&)>& read) {
     std::map<std::string, std::string> titles;
     const std::regex title("<title>([^<]*)</title>");
     for (const auto& e : fs::directory_iterator(folder)) {

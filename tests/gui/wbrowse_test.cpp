@@ -32,7 +32,7 @@ protected:
     // The painted rows are the records from (current - nRowPos + 1) on, the selection on the
     // current one.
     void expectRowsAroundTheRecord() {
-        const int64_t at = data(browse, "nRowPos"), rec = recNo();
+        const int64_t at = gridtest::data(browse, "nRowPos"), rec = recNo();
         std::map<int, std::string> shown = paintedRows(browse);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown[static_cast<int>(at)], recordLine(static_cast<int>(rec)));
@@ -49,20 +49,20 @@ TEST_F(RecordBrowse, PaintsTheRecordsAroundTheSelectionAfterEveryMove) {
     expectRowsAroundTheRecord();
     key(browse, VK_DOWN);
     EXPECT_EQ(recNo(), 2);
-    EXPECT_EQ(data(browse, "nRowPos"), 2);
+    EXPECT_EQ(gridtest::data(browse, "nRowPos"), 2);
     expectRowsAroundTheRecord();
     key(browse, VK_NEXT);
     EXPECT_EQ(recNo(), 2 + rows);
     expectRowsAroundTheRecord();
     key(browse, VK_END);
     EXPECT_EQ(recNo(), kStaff);
-    EXPECT_EQ(data(browse, "nRowPos"), rows);
+    EXPECT_EQ(gridtest::data(browse, "nRowPos"), rows);
     expectRowsAroundTheRecord();
     key(browse, VK_NEXT);   // at the end: nothing moves
     EXPECT_EQ(recNo(), kStaff);
     key(browse, VK_HOME);
     EXPECT_EQ(recNo(), 1);
-    EXPECT_EQ(data(browse, "nRowPos"), 1);
+    EXPECT_EQ(gridtest::data(browse, "nRowPos"), 1);
     expectRowsAroundTheRecord();
     SendMessageW(hwnd(browse), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kStaff / 2), 0);
     EXPECT_EQ(recNo(), kStaff / 2);
@@ -94,7 +94,7 @@ TEST_F(RecordBrowse, ScopeWithAQuoteShowsOnlyItsRows) {
     call("ORDSETFOCUS", {text("NAME")});
     send(browse, "SetFilter", {text("NAME"), text("O'B"), text("O'BZ")});
     const int64_t inScope = kStaff / 7 + (kStaff % 7 >= 3 ? 1 : 0);
-    EXPECT_EQ(data(browse, "nLen"), inScope);
+    EXPECT_EQ(gridtest::data(browse, "nLen"), inScope);
     EXPECT_EQ(send(browse, "RecCount", {text("O'B")}).asInt64(), inScope);
     for (UINT k : {VK_NEXT, VK_END, VK_HOME, VK_DOWN}) {
         key(browse, k);
@@ -164,10 +164,10 @@ TEST_F(RecordBrowse, AColumnWiderThanTheBrowseEndsTheMoveRight) {
     win::setData(browse, "aColSizes", Value::array({num(40), num(2000), num(60), num(60), num(60)}));
     win::setData(browse, "lCellStyle", yes());
     key(browse, VK_RIGHT);
-    EXPECT_EQ(data(browse, "nColAct"), 2);
-    EXPECT_EQ(data(browse, "nColPos"), 2);
+    EXPECT_EQ(gridtest::data(browse, "nColAct"), 2);
+    EXPECT_EQ(gridtest::data(browse, "nColPos"), 2);
     key(browse, VK_RIGHT);
-    EXPECT_EQ(data(browse, "nColAct"), 3);
+    EXPECT_EQ(gridtest::data(browse, "nColAct"), 3);
 }
 
 TEST_F(RecordBrowse, KineticScrollEndsWhenTheWindowClosesUnderIt) {
@@ -258,15 +258,15 @@ TEST(ArrayBrowse, RowsComeFromTheArrayByItsPosition) {
     send(browse, "GoTop");
     key(browse, VK_DOWN);
     key(browse, VK_DOWN);
-    EXPECT_EQ(data(browse, "nAt"), 3);
+    EXPECT_EQ(gridtest::data(browse, "nAt"), 3);
     std::map<int, std::string> shown = paintedRows(browse);
     EXPECT_EQ(shown[1], "Fila 1\t000001");
     EXPECT_EQ(shown[3], "Fila 3\t000003");
     key(browse, VK_END);
-    EXPECT_EQ(data(browse, "nAt"), 40);
-    EXPECT_EQ(paintedRows(browse)[static_cast<int>(data(browse, "nRowPos"))], "Fila 40\t000040");
+    EXPECT_EQ(gridtest::data(browse, "nAt"), 40);
+    EXPECT_EQ(paintedRows(browse)[static_cast<int>(gridtest::data(browse, "nRowPos"))], "Fila 40\t000040");
     key(browse, VK_DOWN);
-    EXPECT_EQ(data(browse, "nAt"), 40);
+    EXPECT_EQ(gridtest::data(browse, "nAt"), 40);
     send(window, "End");
 }
 

@@ -25,10 +25,11 @@ std::vector<Added>& added() {
     return a;
 }
 
-Value recordColumn(rt::Frame& f) {
-    const Value title = f.arg(1).arr()->items[0];
-    added().push_back({rt::runtime().evalBlock(title).str(), f.arg(7).asLogical(), f.arg(3).arr()->items[0]});
-    return fakeAddColumn(f);
+Value recordColumn(win::NewArgs columnArgs) {
+    const std::span<const Value> a = columnArgs.values();
+    const Value title = a[0].arr()->items[0];
+    added().push_back({rt::runtime().evalBlock(title).str(), a[6].asLogical(), a[2].arr()->items[0]});
+    return fakeAddColumn(columnArgs);
 }
 
 Value rows() {
@@ -40,7 +41,7 @@ Value rows() {
 
 TEST(XBrowseGroupedReport, GroupsLeaveTheColumnsAndTotalsGoByValue) {
     StandInReport engine;
-    Replaced columns("RPTADDCOLUMN", recordColumn);
+    win::reportEngine().addColumn = recordColumn;
     added().clear();
     Value window = picturetest::newShownWindow("Informe");
     Value brw = send(call("TXBROWSE"), "New", {window});
