@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HelpFile : public DemoFolderTest {
+class HelpFilePages : public DemoFolderTest {
 protected:
     app::demo::Options options() const override { return {1, 0}; }
 };
@@ -37,7 +37,7 @@ protected:
     return titles;
 }
 
-TEST_F(HelpFile, ItsPagesAreTheMainPageAndOnePerMenuEntry) {
+TEST_F(HelpFilePages, ItsPagesAreTheMainPageAndOnePerMenuEntry) {
 #ifdef _WIN32
     GTEST_SKIP() << "the CHM reader is a program of the build machine";
 #else

@@ -106,6 +106,10 @@ protected:
             .then([&] { clickButton(GetDlgItem(dlg, output)); })
             .waitUntil([&] { return IsDlgButtonChecked(dlg, output) == BST_CHECKED; })
             .then([&] { clickButton(GetDlgItem(dlg, 413)); });
+        HWND printers = nullptr;
+        if (!preview)   // the printer asked first; the one it shows is the file printer
+            script.waitUntil([&] { return (printers = findWindow(L"#32770", "Imprimir")) != nullptr; })
+                .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
         if (preview)
             script.waitUntil([&] { return (wnd = findWindow(L"TWINDOW", "")) != nullptr && previewShown(document); })
                 .then([&] {

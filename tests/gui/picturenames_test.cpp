@@ -36,7 +36,8 @@ const std::vector<Way>& ways() {
         {"hasBitmapResource/hasIconResource", std::regex(R"re(has(?:Bitmap|Icon)Resource\(\s*"(\w+)")re")},
         {"paintWithResourceBrush", std::regex(R"re(paintWithResourceBrush\([^;"]*?,\s*"(\w+)")re")},
         {"the preview's cursor", std::regex(R"re(tcursor::make\(\{Value::string\("(\w+)")re")},
-        {"a brush or picture constant", std::regex(R"re(constexpr const char\*\s+k\w*(?:Brush|Picture|Bitmap|Icon)\s*=\s*"(\w+)")re")},
+        // A resource name starts with a letter; an edit mask such as "999" is no picture.
+        {"a brush or picture constant", std::regex(R"re(constexpr const char\*\s+k\w*(?:Brush|Picture|Bitmap|Icon)\s*=\s*"([A-Za-z_]\w*)")re")},
         {"the toolbar's table", std::regex(R"re(\{"OBTNB\d+",\s*"(\w+)")re"), true},
         {"a bar's table {picture, tip, [caption,] action}",
          std::regex(R"re(^\s*\{"(\w+)",\s*(?:rt::uiText<u8)?"[^"]*">?,\s*(?:(?:rt::uiText<u8)?"[^"]*">?,\s*)?(?:\[|$))re"), true},
