@@ -38,6 +38,15 @@ Value texts(const std::vector<std::string>& list) {
     return Value::array(std::move(out));
 }
 
+// A meter's bSetGet when the caller gives none: a block that keeps the value it is set to.
+Value ownValueBlock() {
+    auto value = std::make_shared<Value>(Value::integer(0));
+    return rt::nativeBlock([value](rt::Frame& f) {
+        if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
+        return *value;
+    });
+}
+
 }  // namespace controlfaces_local
 }  // namespace
 
@@ -63,14 +72,7 @@ Value makeMeter(const MeterOptions& o) {
     using namespace controlfaces_local;
     std::vector<Value> a(17);
     a[0] = Value::number(o.row, 1), a[1] = Value::number(o.col, 1);
-    a[2] = o.value;
-    if (a[2].isNil()) {
-        auto value = std::make_shared<Value>(Value::integer(0));
-        a[2] = rt::nativeBlock([value](rt::Frame& f) {
-            if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
-            return *value;
-        });
-    }
+    a[2] = o.value.isNil() ? ownValueBlock() : o.value;
     a[3] = Value::integer(o.total);
     a[4] = o.window;
     a[5] = Value::integer(o.width), a[6] = Value::integer(o.height);
@@ -84,13 +86,10 @@ Value makeMeter(const MeterOptions& o) {
 // TVMeter New(nRow, nCol, bSetGet, nTotal, oWnd, nWidth, nHeight, lUpdate, lPixel, oFont, cText,
 // lNoPercentage, nClrPane, nClrText, aClrBar, lDesign, nTipo, lVertical)
 Value makeGradientMeter(const GradientMeterOptions& o) {
+    using namespace controlfaces_local;
     std::vector<Value> a(18);
     a[0] = Value::integer(o.row), a[1] = Value::integer(o.col);
-    auto value = std::make_shared<Value>(Value::integer(0));
-    a[2] = rt::nativeBlock([value](rt::Frame& f) {
-        if (f.count() > 0 && f.arg(1).isNumber()) *value = f.arg(1);
-        return *value;
-    });
+    a[2] = ownValueBlock();
     a[3] = Value::integer(o.total);
     a[4] = o.window;
     a[5] = Value::integer(o.width), a[6] = Value::integer(o.height);
