@@ -32,6 +32,9 @@ using rt::Value;
 namespace {
 
 constexpr DWORD kIniPollMs = 100;
+// How long the helper may take to end once it has answered: its last writes must land before
+// the INI is erased, or they make the file again.
+constexpr DWORD kHelperEndMs = 3000;
 constexpr DWORD kIniValueChars = 32768;
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
@@ -96,6 +99,7 @@ std::optional<HelperIni> runHelper(const std::string& section, const Keys& keys,
     CloseHandle(pi.hThread);
     bool ownerEnabled = owner && IsWindowEnabled(owner);
     serveMessagesUntil([&] { return ini.read("working") != "1"; }, INFINITE, pi.hProcess, kIniPollMs);
+    WaitForSingleObject(pi.hProcess, kHelperEndMs);
     CloseHandle(pi.hProcess);
     // A dialog that ended with its process leaves its owner disabled.
     if (ownerEnabled && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
