@@ -13,6 +13,7 @@
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
 #include "source/data/browserules.h"
+#include "source/winapi/gdi.h"
 
 namespace win::xbrowse {
 
@@ -111,6 +112,16 @@ int64_t leftOf(const Value& s, const Value& col) {
     return 0;
 }
 
+// An inverted line drawn straight on the window moves from where nLineAt says to `to` (-1: erased):
+// the old one inverted back, the new one inverted, its place kept in nLineAt.
+template <class Invert>
+void moveInvertedLine(const Value& s, HWND h, int64_t to, const Invert& invert) {
+    gdi::DeviceContext dc = gdi::DeviceContext::ofWindow(h);
+    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) invert(dc.get(), static_cast<int>(old));
+    if (to >= 0) invert(dc.get(), static_cast<int>(to));
+    putN(wsel::set_nLineAt, s, to);
+}
+
 // The inverted resize line moves to x (-1: erased): 3 pixels wide for divider styles 5 and 6,
 // else 1, over the browse's height; drawn straight on the window, so a second inversion takes it away.
 void resizeLine(const Value& s, int64_t x) {
@@ -118,11 +129,7 @@ void resizeLine(const Value& s, int64_t x) {
     if (!h) return;
     const int width = nOf(xsel::nColDividerStyle, s) >= 5 ? 3 : 1;
     const int height = static_cast<int>(bandsOf(s).height);
-    HDC dc = GetDC(h);
-    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) PatBlt(dc, static_cast<int>(old) - width / 2, 0, width, height, DSTINVERT);
-    if (x >= 0) PatBlt(dc, static_cast<int>(x) - width / 2, 0, width, height, DSTINVERT);
-    ReleaseDC(h, dc);
-    putN(wsel::set_nLineAt, s, x);
+    moveInvertedLine(s, h, x, [&](HDC dc, int at) { PatBlt(dc, at - width / 2, 0, width, height, DSTINVERT); });
 }
 
 // The screen row whose bottom line lies within a pixel of y, when rows may be resized (row
@@ -144,11 +151,7 @@ void rowLine(const Value& s, int64_t y) {
     HWND h = windowOf(s);
     if (!h) return;
     const int width = static_cast<int>(bandsOf(s).width);
-    HDC dc = GetDC(h);
-    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) PatBlt(dc, 0, static_cast<int>(old) - 1, width, 3, DSTINVERT);
-    if (y >= 0) PatBlt(dc, 0, static_cast<int>(y) - 1, width, 3, DSTINVERT);
-    ReleaseDC(h, dc);
-    putN(wsel::set_nLineAt, s, y);
+    moveInvertedLine(s, h, y, [&](HDC dc, int at) { PatBlt(dc, 0, at - 1, width, 3, DSTINVERT); });
 }
 
 // The top of the row being resized (its number kept in nCaptureX).

@@ -111,13 +111,13 @@ class Maker:
         else:
             base, parts = self.term(row, parts[0], w, h, depth), parts[1:]
         for over in parts:
-            spec, _, place = over.partition("@")
+            source, _, place = over.partition("@")
             size_text, _, where = place.partition(":")
             try:
                 s = int(size_text)
             except ValueError:
                 raise TableError(f"{row.where()}: superposición {over!r} (se espera FUENTE@TAMAÑO:LUGAR)") from None
-            layer = self.term(row, spec.strip(), s, s, depth)
+            layer = self.term(row, source.strip(), s, s, depth)
             base.alpha_composite(layer, self.place(row, where.strip() or "br", base.size, s))
         for effect in (e.strip() for e in effects.split("|") if e.strip()):
             base = self.effect(row, effect, base)
