@@ -13,6 +13,7 @@
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "tests/gui/harness.h"
+#include "source/winapi/gdi.h"
 
 namespace dialogtitles_test {
 
@@ -34,16 +35,13 @@ int titleWidth(HWND dlg) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-    HDC dc = GetDC(dlg);
-    HGDIOBJ old = SelectObject(dc, font);
+    const win::gdi::Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    const win::gdi::DeviceContext dc = win::gdi::DeviceContext::ofWindow(dlg);
+    const win::gdi::Selection inCaptionFont(dc.get(), font.get());
     wchar_t title[512]{};
     int n = GetWindowTextW(dlg, title, 512);
     SIZE size{};
-    GetTextExtentPoint32W(dc, title, n, &size);
-    SelectObject(dc, old);
-    ReleaseDC(dlg, dc);
-    DeleteObject(font);
+    GetTextExtentPoint32W(dc.get(), title, n, &size);
     return size.cx;
 }
 

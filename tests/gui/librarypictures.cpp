@@ -3,6 +3,7 @@
 #include <map>
 
 #include "source/winapi/screencapture.h"
+#include "source/winapi/gdi.h"
 
 namespace librarypictures {
 
@@ -16,9 +17,8 @@ std::vector<RGBQUAD> bgra(HBITMAP bmp, int& width) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     px.resize(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
-    HDC dc = GetDC(nullptr);
-    if (!GetDIBits(dc, bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &info, DIB_RGB_COLORS)) px.clear();
-    ReleaseDC(nullptr, dc);
+    const win::gdi::DeviceContext dc = win::gdi::DeviceContext::ofWindow(nullptr);
+    if (!GetDIBits(dc.get(), bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &info, DIB_RGB_COLORS)) px.clear();
     width = bm.bmWidth;
     return px;
 }

@@ -16,6 +16,7 @@
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
+#include "source/winapi/gdi.h"
 
 namespace listcombo_test {
 
@@ -330,12 +331,10 @@ TEST(ListAndCombo, AComboShowsItsToolTipBelowTheClosedField) {
             shown = true;
             GetWindowRect(c, &field);
             GetWindowRect(t, &tip);
-            HDC dc = GetDC(c);
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(c, WM_GETFONT, 0, 0)));
+            const win::gdi::DeviceContext dc = win::gdi::DeviceContext::ofWindow(c);
+            const win::gdi::Selection inFieldFont(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(c, WM_GETFONT, 0, 0)));
             TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            SelectObject(dc, old);
-            ReleaseDC(c, dc);
+            GetTextMetricsW(dc.get(), &tm);
             textHeight = tm.tmHeight;
             endDialog(dlg);
         });
