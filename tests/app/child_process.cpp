@@ -1,10 +1,12 @@
 // The child-process helper: the program started again with a job in its environment.
 #include "tests/app/child_process.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,17 @@ int RunningChild::wait(int seconds) {
 
 bool waitForFile(const std::string& path, int seconds) {
     return testsupport::waitForFile(path, std::chrono::seconds(seconds));
+}
+
+std::string waitForAnnounced(const std::string& path, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (!waitForFile(path, seconds)) return "";
+    for (;;) {
+        std::ifstream f(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (!text.empty() || std::chrono::steady_clock::now() > deadline) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void announceFile(const std::string& path, const std::string& bytes) {

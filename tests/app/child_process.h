@@ -35,6 +35,11 @@ bool waitForFile(const std::string& path, int seconds = 60);
 // waiting for it to appear never reads it half-written.
 void announceFile(const std::string& path, const std::string& bytes);
 
+// Waits (bounded) for a file announceFile writes and answers its text ("" when it did not
+// appear). Under wine the file can exist a moment before it can be opened (the rename that
+// made it still holds it), so an empty read is tried again.
+std::string waitForAnnounced(const std::string& path, int seconds = 60);
+
 // In the child: the job it was started for ("" in the parent).
 std::string childJob();
 // In the child: writes the report and ends the process at once.

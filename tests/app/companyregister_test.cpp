@@ -256,8 +256,7 @@ TEST_F(CompanyRegisterTest, FileBuildingShowsEachPairAsItsStepBeginsAndHandsItsM
 
 TEST_F(CompanyRegisterTest, ModificationWaitsForTheRowLockAndKeepsTheEntry) {
     RunningChild holder("lockrow|" + folder().string() + "|NMCOM.NOM|1");
-    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
-    ASSERT_EQ(readFile(folder() / "ready"), "1");
+    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
     app::CompanyRecord r = rowOf(1);
     r[app::kCiudad] = text("Cali");
     app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, true);

@@ -15,16 +15,18 @@ struct LockHolderChild {
         std::string table = job.substr(a + 1, b - a - 1);
         int64_t record = std::stoll(job.substr(b + 1));
         rt::Runtime& r = rt::runtime();
-        bool held = r.call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("H"),
-                                         rt::Value::logical(true)})
-                        .asLogical();
-        if (held && record > 0) {
+        bool opened = r.call("DBUSEAREA", {rt::Value::logical(true), rt::Value(), text(table), text("H"),
+                                           rt::Value::logical(true)})
+                          .asLogical();
+        bool held = false;
+        if (opened && record > 0) {
             r.call("DBGOTO", {num(record)});
             held = r.call("RLOCK").asLogical();
-        } else if (held) {
+        } else if (opened) {
             held = r.call("FLOCK").asLogical();
         }
-        announceFile("ready", held ? "1" : "0");
+        // A refusal names its step, so a failing test says whether the open or the lock failed.
+        announceFile("ready", held ? "1" : opened ? "0-lock-refused" : "0-open-failed");
         waitForFile("release");
         childReport("done");
     }

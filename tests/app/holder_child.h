@@ -3,6 +3,7 @@
 // the lock until the file "release" appears.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,10 @@ public:
     LockHolder(const std::filesystem::path& folder, const std::string& table, int64_t record)
         : folder_(folder),
           child_("holdlock|" + folder.string() + "|" + table + "|" + std::to_string(record)) {
-        ready_ = waitForFile((folder / "ready").string()) && readReady() == "1";
+        answer_ = waitForAnnounced((folder / "ready").string());
+        ready_ = answer_ == "1";
+        if (!ready_) std::fprintf(stderr, "the other terminal does not hold %s record %lld: %s\n", table.c_str(),
+                                  static_cast<long long>(record), answer_.c_str());
     }
     ~LockHolder() { release(); }
     bool holding() const { return ready_; }
@@ -32,14 +36,9 @@ public:
     }
 
 private:
-    std::string readReady() const {
-        std::ifstream f(folder_ / "ready");
-        std::string s;
-        f >> s;
-        return s;
-    }
     std::filesystem::path folder_;
     RunningChild child_;
+    std::string answer_;
     bool ready_ = false, released_ = false;
 };
 

@@ -224,8 +224,7 @@ TEST_F(RightsTest, ASaveCutShortLeavesTheOldOrTheNewTableWhole) {
 TEST_F(RightsTest, WhileAnotherTerminalHoldsTheTableTheSaveIsRefusedAndTheCopyKept) {
     std::string before = table();
     RunningChild holder("holdtable|" + folder().string());
-    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
-    ASSERT_EQ(readFile(folder() / "ready"), "1");
+    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
     port().answer(1).answer(2);   // "Grabar", then "Cancelar" on the refusal
     editWith([](app::RightsSession& s) {
         s.setView(1, 1);

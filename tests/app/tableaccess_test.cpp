@@ -163,8 +163,7 @@ private:
 
 TEST_F(TableAccessTest, TableHeldByAnotherProcessIsOpenedAfterTheRetry) {
     RunningChild holder("holdexcl|" + folder().string());
-    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
-    ASSERT_EQ(readFile(folder() / "ready"), "1");
+    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
     auto p = std::make_unique<OtherTerminalClosesPort>(holder);
     p->answer(1);
     OtherTerminalClosesPort& shown = *p;

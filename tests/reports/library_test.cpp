@@ -13,6 +13,7 @@ namespace {
 
 using app::reports::LibraryRow;
 using apptest::RunningChild;
+using apptest::waitForAnnounced;
 using apptest::waitForFile;
 
 const std::vector<std::pair<std::string, std::string>> kTexts = {
@@ -200,8 +201,7 @@ TEST_F(LibraryTest, MissingIndexWaitsBoundedlyThenAsks) {
         std::filesystem::remove(folder() / "nmFuente.cdx");
         app::setPublic("NX", num(0));
         RunningChild holder("holdfuente|" + folder().string());
-        ASSERT_TRUE(waitForFile((folder() / "ready").string()));
-        ASSERT_EQ(readFile(folder() / "ready"), "1");
+        ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
         auto p = std::make_unique<ReleasingPort>(holder);
         p->answer(answer);
         ReleasingPort& shown = *p;
