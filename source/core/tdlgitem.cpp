@@ -27,27 +27,6 @@ Value mClick(Frame& f) {
     return evalIfBlock(s, DlgItemData::bAction, {s});
 }
 
-// A push button of the system's class (a dialog's "&Ok" made by the kit).
-bool isPushButton(HWND h) {
-    wchar_t cls[16]{};
-    if (!h || !GetClassNameW(h, cls, 16) || _wcsicmp(cls, L"Button") != 0) return false;
-    const LONG_PTR type = GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
-// KeyDown(nKey, nFlags): Enter on a push button clicks it once, as the library's buttons do:
-// an edit field hands its Enter to the dialog's default button this way, after it has left
-// the field (and so given it its value). Posted, so the field's key ends first.
-Value mKeyDown(Frame& f) {
-    const Value& s = f.self();
-    HWND h = windowOf(s);
-    if (f.arg(1).asInt64() == VK_RETURN && isPushButton(h)) {
-        PostMessageW(h, BM_CLICK, 0, 0);
-        return Value::integer(0);
-    }
-    return sel::KeyDown.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
-}
-
 // cToChar(): the record of the item's window class ("STATIC" when none was given).
 Value mCToChar(Frame& f) {
     Value cls = getData(f.self(), DlgItemData::cWinClass);
@@ -76,7 +55,7 @@ void registerTDlgItem() {
     using namespace tdlgitem_local;
     rt::ClassBuilder b("TDlgItem", {"TControl"});
     b.dataList<DlgItemData>();
-    b.method("Click", mClick).method("KeyDown", mKeyDown).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
+    b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
     b.build();
 }
 
