@@ -210,7 +210,8 @@ bool searchEmployee(const Table& t, const std::string& text, SearchBy by) {
     bool found = !sought.empty() && t.seek(Value::string(sought)) && !t.eof();
     if (!found) {
         alert(kNotFound, {kAccept}, kSearchFailedTitle);
-        t.goTo(before);
+        // The window may have closed its tables while the message was up.
+        if (t.isOpen()) t.goTo(before);
     }
     return found;
 }

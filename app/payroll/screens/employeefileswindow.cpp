@@ -74,7 +74,7 @@ struct EmployeeWindow {
     void edit() {
         if (!ready() || !files->hasRows()) return;
         files->runForm("M");
-        refresh();
+        if (!closed) refresh();
     }
     // Once, whichever way the window goes.
     void close() {
@@ -130,19 +130,20 @@ const std::vector<BarButton>& barButtons() {
          [](EmployeeWindow& w) {
              if (!w.ready()) return;
              w.files->runForm("I");
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"EDITAR", "Modifica la Ficha de un Trabajador existente", "Modificar ficha", [](EmployeeWindow& w) { w.edit(); }},
         {"BORRAR", "Elimina la Ficha de un Trabajador", "Borrar ficha",
          [](EmployeeWindow& w) {
              if (!w.ready()) return;
              w.files->runForm("B");
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"BUSCAR", rt::uiText<u8"Busca la Ficha de un Trabajador por código o nombre">, "Buscar",
          [](EmployeeWindow& w) {
              if (!w.ready()) return;
              searchEmployeeFiles();
+             if (w.closed) return;   // closed while its dialog or message was up
              w.files->restoreOrder();
              w.refresh();
          }},
@@ -150,7 +151,7 @@ const std::vector<BarButton>& barButtons() {
          [](EmployeeWindow& w) {
              if (!w.ready()) return;
              w.files->print(w.grid);
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"CERRAR", "Cierra el control de fichas de trabajadores", "Cerrar control de fichas",
          [](EmployeeWindow& w) { kEnd(w.child); }},
