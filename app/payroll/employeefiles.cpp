@@ -210,7 +210,8 @@ bool searchEmployee(const Table& t, const std::string& text, SearchBy by) {
     bool found = !sought.empty() && t.seek(Value::string(sought)) && !t.eof();
     if (!found) {
         alert(kNotFound, {kAccept}, kSearchFailedTitle);
-        t.goTo(before);
+        // The window may have closed its tables while the message was up.
+        if (t.isOpen()) t.goTo(before);
     }
     return found;
 }
@@ -260,6 +261,14 @@ bool EmployeeFiles::open() {
     if (bringOpenWindowForward()) return false;
     pub::LREG.set(Value::integer(0));
     pub::HOW_LONG.set(Value::integer(0));
+    order_ = 0;
+    view_ = EmployeeView::All;
+    if (!openTables()) return false;
+    open_ = true;
+    return true;
+}
+
+bool EmployeeFiles::openTables() {
     setTablePaths();
     AreaKeeper keep;
     // Whichever way an open fails (refused, or the error handler leaving the program's code),
@@ -269,35 +278,51 @@ bool EmployeeFiles::open() {
             std::vector<std::string> bags;
             for (const char* v : wt.indexes) bags.push_back(textVar(v));
             if (!openTable(wt.alias, textVar(wt.alias), "S", bags)) {
-                close();
+                closeTables();
                 return false;
             }
             opened_.push_back(wt.alias);
         }
     } catch (...) {
-        close();
+        closeTables();
         throw;
     }
     Table t = employees();
     pub::HOW_LONG.set(Value::integer(std::max(0, t.fieldCount() - kStandardFields)));
-    order_ = 0;
-    view_ = EmployeeView::All;
     setEmployeeOrder(t, order_);
-    open_ = true;
+    if (view_ != EmployeeView::All) setEmployeeView(t, view_);
     return true;
 }
 
-void EmployeeFiles::close() {
-    {
-        AreaKeeper keep;
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-            Table t = Table::byAlias(*it);
-            if (!t.isOpen()) continue;
-            withArea(t, [] { rt::tables::current::clearFilter(); });
-            closeTable(*it);
-        }
+bool EmployeeFiles::tablesOpen() const {
+    if (opened_.size() != windowTables().size()) return false;
+    for (const std::string& alias : opened_)
+        if (!Table::byAlias(alias).isOpen()) return false;
+    return true;
+}
+
+bool EmployeeFiles::ensureOpen() {
+    if (!open_) return false;
+    if (tablesOpen()) return true;
+    // Something else closed every table under the open window (the terminals' list does):
+    // what is left is closed and the window's tables open again in its order and view.
+    closeTables();
+    return openTables();
+}
+
+void EmployeeFiles::closeTables() {
+    AreaKeeper keep;
+    for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+        Table t = Table::byAlias(*it);
+        if (!t.isOpen()) continue;
+        withArea(t, [] { rt::tables::current::clearFilter(); });
+        closeTable(*it);
     }
     opened_.clear();
+}
+
+void EmployeeFiles::close() {
+    closeTables();
     if (open_) {
         applyMenu(false);
         restoreToolbarAfterEmployeeFiles();

@@ -132,6 +132,11 @@ public:
     // Every table the window opened closed, the menu and the toolbar restored.
     void close();
     bool isOpen() const { return open_; }
+    // Each of the window's tables still open under its alias.
+    bool tablesOpen() const;
+    // The window's tables open again, in its order and view, when something else closed them
+    // while the window was open; false when they cannot be (or the window is closed).
+    bool ensureOpen();
 
     int order() const { return order_; }
     EmployeeView view() const { return view_; }
@@ -146,6 +151,9 @@ public:
     void print(const rt::Value& grid) const;
 
 private:
+    bool openTables();
+    void closeTables();
+
     std::vector<std::string> opened_;
     bool open_ = false;
     int order_ = 0;

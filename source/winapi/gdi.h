@@ -47,6 +47,8 @@ public:
     static DeviceContext ofWholeWindow(HWND w) { return DeviceContext(GetWindowDC(w), w, Kind::Window); }
     static DeviceContext compatibleWith(HDC dc) { return DeviceContext(CreateCompatibleDC(dc), nullptr, Kind::Memory); }
     static DeviceContext borrowed(HDC dc) { return DeviceContext(dc, nullptr, Kind::Borrowed); }
+    // A memory context another maker hands over: deleted here.
+    static DeviceContext adopted(HDC dc) { return DeviceContext(dc, nullptr, Kind::Memory); }
     // The whole display's, made for the call (CreateDC "DISPLAY") and deleted.
     static DeviceContext ofDisplay() { return DeviceContext(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr), nullptr, Kind::Memory); }
 
@@ -59,6 +61,11 @@ public:
 
     HDC get() const { return dc_; }
     operator HDC() const { return dc_; }
+    // Hands the context over to whoever gives it back from now on.
+    HDC release() {
+        if (dc_ && kind_ != Kind::Borrowed) --detail::liveContexts;
+        return std::exchange(dc_, nullptr);
+    }
 
 private:
     enum class Kind { Window, Memory, Borrowed };

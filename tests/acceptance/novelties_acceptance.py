@@ -25,7 +25,7 @@ import time
 sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
-from guidriver import DriverError, Steps, StepFailed, StepSkipped, arg, check, words  # noqa: E402
+from guidriver import DriverError, Steps, StepFailed, arg, check, words  # noqa: E402
 from shell_acceptance import FRAME, dbf, prepare  # noqa: E402
 from employees_acceptance import Employees, entry_name  # noqa: E402
 
@@ -49,9 +49,17 @@ NO_DATE = "indique la fecha del anticipo"
 CUT_SHORT = "no terminó de grabarse"
 CUT_DATES = "Fecha de Corte de Nómina"
 ERROR_LIST = "LISTA DE ERRORES"   # the program's error dialog
-SETTLEMENT_FAULT = ("la liquidación del retiro termina en el diálogo de errores del programa (PCONCEP3 con la "
-                    "condición de A00 de la demostración): pendiente de corregir en el motor de la nómina")
 SETTLED_ROW = 250 + 185 * 256 + 185 * 65536   # RGB(250, 185, 185)
+
+
+def settlement_failed(t):
+    """A settlement that ends in the program's error dialog fails its step, with the dialog's text."""
+    ok, found = t.d().do("find title=" + arg(ERROR_LIST))
+    if not ok:
+        return
+    handle = found.split()[0] if found else ""
+    shown = " ".join(words(t.d().do(f"texts handle={handle}")[1])) if handle else ""
+    raise StepFailed(f"la liquidación del retiro terminó en el diálogo de errores del programa: {shown}")
 
 
 def write_clock_table(path, events):
@@ -442,8 +450,7 @@ def main():
             t.d().must(f"click id=415 {form}")
             end = time.monotonic() + 60
             while t.program.poll() is None:   # notices of the settlement closed on the way
-                if t.d().do("find title=" + arg(ERROR_LIST))[0]:
-                    raise StepSkipped(SETTLEMENT_FAULT)
+                settlement_failed(t)
                 if time.monotonic() > end:
                     front = t.d().do("foreground")[1]
                     shown = " ".join(words(t.d().do(f"texts handle={front.split()[0]}")[1])) if front else ""
@@ -488,8 +495,7 @@ def main():
             t.d().must(f"click id=415 {form}")
             end = time.monotonic() + 60
             while t.d().do(f"find {form}")[0]:   # notices of the settlement closed on the way
-                if t.d().do("find title=" + arg(ERROR_LIST))[0]:
-                    raise StepSkipped(SETTLEMENT_FAULT)
+                settlement_failed(t)
                 check(time.monotonic() < end, "el retiro no se grabó en 60 s")
                 t.dismiss_notes(0.5)
             t.dismiss_notes(3)

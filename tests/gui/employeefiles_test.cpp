@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/entry.h"
+#include "app/shell/errorhandler.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/scriptedport.h"
@@ -171,6 +173,21 @@ protected:
     }
     // The current employee's code.
     static std::string currentCode() { return app::Table::byAlias("NMCTATRA").text("CODTRA"); }
+    // The bar's "BUSCAR": `sought` by surname (else by code); `found` gets the code then current.
+    static void search(GuiScript& s, const char* sought, bool bySurname, std::string& found) {
+        auto dialog = std::make_shared<HWND>(nullptr);
+        s.then([] { press(barButton(3)); })
+            .waitUntil([dialog] { return (*dialog = findWindow(L"#32770", "Buscar")) != nullptr; })
+            .then([dialog, bySurname] {
+                if (bySurname) clickButton(GetDlgItem(*dialog, 102));   // "&Apellido" clears the text
+            })
+            .then([dialog, sought] {
+                SetWindowTextA(GetDlgItem(*dialog, 104), sought);
+                clickButton(GetDlgItem(*dialog, 400));
+            })
+            .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
+            .then([&found] { found = currentCode(); });
+    }
 
 private:
     std::unique_ptr<app::ui::Port> previousPort_;
@@ -252,7 +269,6 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     int settledPixels = 0, rowPixels = 0, colours = 0;
     bool closedAll = false, buttonsBack = false;
     auto recorder = std::make_shared<CellRecorder>();
-    HWND search = nullptr;
     GuiScript s;
     openFiles(s);
     // The list is on the screen once its settled rows show there (the pick it follows may
@@ -295,32 +311,11 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
                     backs.insert(c.back());
                 }
             recorder.reset();
-            press(barButton(3));   // "BUSCAR"
-        })
-        .waitUntil([&] { return (search = findWindow(L"#32770", "Buscar")) != nullptr; })
-        .then([&] {
-            clickButton(GetDlgItem(search, 102));   // "&Apellido" clears the text
-        })
-        .then([&] {
-            SetWindowTextA(GetDlgItem(search, 104), "ZAPA");
-            clickButton(GetDlgItem(search, 400));
-        })
-        .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
-        .then([&] {
-            bySurname = currentCode();
-            press(barButton(3));
-        })
-        .waitUntil([&] { return (search = findWindow(L"#32770", "Buscar")) != nullptr; })
-        .then([&] {
-            SetWindowTextA(GetDlgItem(search, 104), "Z1");
-            clickButton(GetDlgItem(search, 400));
-        })
-        .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
-        .then([&] {
-            byCode = currentCode();
-            // The close box, as the operator closes it.
-            PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        })
+        });
+    search(s, "ZAPA", true, bySurname);
+    search(s, "Z1", false, byCode);
+    // The close box, as the operator closes it.
+    s.then([] { PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0); })
         .waitUntil([] { return child() == nullptr; })
         .then([&] {
             closedAll = !app::aliasInUse("NMCTATRA") && !app::aliasInUse("NMFAMI") && !app::aliasInUse("NMCAMTRA");
@@ -343,6 +338,50 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     EXPECT_EQ(bySurname, "Z2");
     EXPECT_TRUE(closedAll);
     EXPECT_TRUE(buttonsBack);
+}
+
+// The terminals' list (the message bar's terminal item, on while the window is open) closes
+// every table when it ends: the list painted right after it, with its tables gone, draws and
+// raises nothing; "Nueva ficha" then (it died there on a table no longer open) opens them
+// again and shows its form, and the search finds in them.
+TEST_F(EmployeeFilesWindow, APaintAfterTheTerminalsListClosedEveryTableDrawsAndTheNextActionReopens) {
+    bool errorShown = false, formShown = false, reopened = false, closedAll = false;
+    std::string bySurname;
+    HWND terminals = nullptr, form = nullptr;
+    GuiScript s;
+    openFiles(s);
+    s.then([] { call("LASTERMINLS"); })
+        .waitUntil([&] { return (terminals = findWindow(L"#32770", "Terminales")) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(terminals, 103)); })   // "&Salir"
+        // The list has gone and LASTERMINLS returned, its tables closed.
+        .waitUntil([&] { return findWindow(L"#32770", "Terminales") == nullptr && !app::aliasInUse("NMCTATRA"); })
+        .then([&] {
+            // The paint that follows the list's close, forced before anything else runs.
+            RedrawWindow(win::windowOf(grid()), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            errorShown = findWindow(L"#32770", app::kErrorDialogTitle) != nullptr;
+            press(barButton(0));   // "NUEVO"
+        })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Inicio Ficha Trabajador")) != nullptr; })
+        .then([&] {
+            formShown = true;
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        })
+        .waitUntil([] { return findWindow(L"#32770", "Inicio Ficha Trabajador") == nullptr; });
+    search(s, "ZAPA", true, bySurname);
+    s.then([&] {
+         reopened = app::aliasInUse("NMCTATRA") && app::aliasInUse("NMFAMI") && app::aliasInUse("NMCAMTRA");
+         PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0);
+     })
+        .waitUntil([] { return child() == nullptr; })
+        .then([&] { closedAll = !app::aliasInUse("NMCTATRA") && !app::aliasInUse("NMFAMI") && !app::aliasInUse("NMCAMTRA"); });
+    closeFrame(s);
+    s.run([] { call("INICIAL"); }, 60000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_FALSE(errorShown);
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(bySurname, "Z2");
+    EXPECT_TRUE(closedAll);
 }
 
 // "Liquidados" over a list longer than the window whose settled rows fit in it: the first

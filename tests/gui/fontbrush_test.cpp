@@ -145,35 +145,8 @@ TEST(Font, CancellingTheDialogKeepsTheFont) {
 
 namespace fontbrush_test {
 
-// A 20 x 10 picture, left half red and right half green, as a .bmp file's bytes.
-std::string halvesBmp() {
-    HDC screen = GetDC(nullptr);
-    HBITMAP h = CreateCompatibleBitmap(screen, 20, 10);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, h);
-    RECT left{0, 0, 10, 10}, right{10, 0, 20, 10};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
-    FillRect(dc, &left, red);
-    FillRect(dc, &right, green);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(red);
-    DeleteObject(green);
-    std::string image = rt::runtime().call("BMPTOSTR", {win::handleValue(h)}).str();
-    DeleteObject(h);
-    return image;
-}
-
-// The screen's pixel at a point of the window's client area.
-COLORREF screenPixel(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return c;
-}
+using picturetest::halvesBmp;
+using picturetest::screenPixel;
 
 TEST(Brush, APictureFileOfEveryFormatPaintsItsPattern) {
     picturetest::writeFile("halves.bmp", halvesBmp());

@@ -121,4 +121,22 @@ TEST(GdiKit, BorrowedContextsAndObjectsAreLeftToTheirOwners) {
     EXPECT_NE(GetDeviceCaps(screen, LOGPIXELSY), 0);
 }
 
+TEST(GdiKit, AnAdoptedContextIsDeletedAndAReleasedOneIsLeftToItsNewOwner) {
+    WindowContext screen(nullptr);
+    HDC handedIn = CreateCompatibleDC(screen);
+    HDC handedOut = nullptr;
+    {
+        DeviceContext adopted = DeviceContext::adopted(handedIn);
+        DeviceContext made = DeviceContext::compatibleWith(screen);
+        EXPECT_EQ(liveCounts().contexts, 3);
+        handedOut = made.release();
+        EXPECT_EQ(made.get(), nullptr);
+        EXPECT_EQ(liveCounts().contexts, 2);
+    }
+    EXPECT_EQ(liveCounts().contexts, 1);
+    EXPECT_EQ(GetObjectType(handedIn), 0u);   // deleted with its wrapper
+    EXPECT_EQ(GetObjectType(handedOut), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_TRUE(DeleteDC(handedOut));
+}
+
 }  // namespace gdikit_test

@@ -40,25 +40,7 @@ bool libraryDisabled() {
 using picturetest::readAll;
 using picturetest::writeFile;
 
-// A 20 x 10 24-bit .bmp, left half red, right half green.
-std::string halves() {
-    HDC screen = GetDC(nullptr);
-    HBITMAP h = CreateCompatibleBitmap(screen, 20, 10);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, h);
-    RECT left{0, 0, 10, 10}, right{10, 0, 20, 10};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), green = CreateSolidBrush(RGB(0, 255, 0));
-    FillRect(dc, &left, red);
-    FillRect(dc, &right, green);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(red);
-    DeleteObject(green);
-    std::string image = call("BMPTOSTR", {win::handleValue(h)}).str();
-    DeleteObject(h);
-    return image;
-}
+using picturetest::halvesBmp;   // a 20 x 10 .bmp, left half red, right half green
 
 COLORREF pixelOf(const Value& bitmap, int x, int y) { return picturetest::bitmapPixel(win::toHandle<HBITMAP>(bitmap), x, y); }
 bool similar(COLORREF c, COLORREF want) { return picturetest::similar(c, want, 23); }
@@ -66,7 +48,7 @@ bool similar(COLORREF c, COLORREF want) { return picturetest::similar(c, want, 2
 TEST(ImageLibrary, PngJpegAndGifLoadAsDeviceBitmaps) {
     if (libraryDisabled()) GTEST_SKIP() << "the image library is switched off";
     ASSERT_GT(call("LOADFREEIMAGE").asInt64(), 32);
-    writeFile("halves.bmp", halves());
+    writeFile("halves.bmp", halvesBmp());
     ASSERT_TRUE(call("FISAVEIMG", {text("halves.bmp"), text("halves.png"), num(kPng), num(0)}).asLogical());
     ASSERT_TRUE(call("FISAVEIMG", {text("halves.bmp"), text("halves.jpg"), num(kJpeg), num(0)}).asLogical());
     writeFile("red.gif", kRedGif);
@@ -95,7 +77,7 @@ TEST(ImageLibrary, PngJpegAndGifLoadAsDeviceBitmaps) {
     EXPECT_EQ(call("NBMPHEIGHT", {fromMemory}).asInt64(), 10);
     call("DELETEOBJECT", {fromMemory});
     EXPECT_EQ(call("FITYPEFROMMEMORY", {text(kRedGif)}).asInt64(), kGif);
-    EXPECT_EQ(call("FITYPEFROMMEMORY", {text(halves())}).asInt64(), kBmp);
+    EXPECT_EQ(call("FITYPEFROMMEMORY", {text(halvesBmp())}).asInt64(), kBmp);
 }
 
 TEST(ImageLibrary, UnknownDataStopsAtTheFirstStep) {
@@ -111,7 +93,7 @@ TEST(ImageLibrary, UnknownDataStopsAtTheFirstStep) {
     EXPECT_EQ(call("FITYPEFROMMEMORY", {text("words")}).asInt64(), -1);
     EXPECT_FALSE(call("FISAVEIMG", {text("notes.txt"), text("out.jpg"), num(kJpeg), num(0)}).asLogical());
     // A .bmp never reaches the library, whatever the case of its extension.
-    writeFile("plain.BMPX", halves());
+    writeFile("plain.BMPX", halvesBmp());
     Value h = call("FILOADIMG", {text("plain.BMPX")});
     EXPECT_EQ(call("NBMPWIDTH", {h}).asInt64(), 20);
     call("DELETEOBJECT", {h});
@@ -120,7 +102,7 @@ TEST(ImageLibrary, UnknownDataStopsAtTheFirstStep) {
 TEST(ImageLibrary, EntryPointWrappersTakePointerSizedHandles) {
     if (libraryDisabled()) GTEST_SKIP() << "the image library is switched off";
     ASSERT_GT(call("LOADFREEIMAGE").asInt64(), 32);
-    writeFile("wrap.bmp", halves());
+    writeFile("wrap.bmp", halvesBmp());
     EXPECT_EQ(call("FIGETFILETYPE", {text("wrap.bmp"), num(0)}).asInt64(), kBmp);
     Value dib = call("FILOAD", {num(kBmp), text("wrap.bmp"), num(0)});
     ASSERT_NE(dib.asInt64(), 0);

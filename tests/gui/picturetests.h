@@ -14,6 +14,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 
 namespace picturetest {
 
@@ -40,21 +41,38 @@ inline rt::Value newShownWindow(const char* title) {
 }
 
 inline COLORREF bitmapPixel(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
+    const win::gdi::DeviceContext dc = win::gdi::DeviceContext::compatibleWith(nullptr);
+    const win::gdi::Selection read(dc, bitmap);
+    return GetPixel(dc, x, y);
 }
 
 // The window's pixel as shown, after its pending paint.
 inline COLORREF windowPixel(HWND h, int x, int y) {
     UpdateWindow(h);
-    HDC dc = GetDC(h);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(h, dc);
-    return c;
+    return GetPixel(win::gdi::WindowContext(h), x, y);
+}
+
+// The screen's pixel at a point of the window's client area.
+inline COLORREF screenPixel(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return GetPixel(win::gdi::WindowContext(nullptr), p.x, p.y);
+}
+
+// A 20 x 10 picture, left half red and right half green, as a .bmp file's bytes (BMPTOSTR).
+inline std::string halvesBmp() {
+    namespace gdi = win::gdi;
+    gdi::Bitmap picture(CreateCompatibleBitmap(gdi::WindowContext(nullptr), 20, 10));
+    {
+        const gdi::DeviceContext dc = gdi::DeviceContext::compatibleWith(nullptr);
+        const gdi::Selection drawn(dc, picture);
+        const gdi::Brush red(CreateSolidBrush(RGB(255, 0, 0))), green(CreateSolidBrush(RGB(0, 255, 0)));
+        const RECT left{0, 0, 10, 10}, right{10, 0, 20, 10};
+        FillRect(dc, &left, red);
+        FillRect(dc, &right, green);
+    }
+    // Read once the picture is out of the drawing context again.
+    return rt::runtime().call("BMPTOSTR", {win::handleValue(picture.get())}).str();
 }
 
 // Lets the display catch up with drawing done outside a paint: the drawing is flushed and the

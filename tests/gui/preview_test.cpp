@@ -25,6 +25,7 @@
 #include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/librarypictures.h"
+#include "tests/gui/previewcontrols.h"
 #include "tests/support/scratch_dir.h"
 
 namespace preview_test {
@@ -96,36 +97,9 @@ std::string readAll(const fs::path& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The child windows of `parent` (all levels) of that class, in Z order.
-std::vector<HWND> children(HWND parent, const std::wstring& cls) {
-    struct Search {
-        std::wstring cls;
-        std::vector<HWND> found;
-    } search{cls, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
-            if (guitest::classOf(h) == s->cls) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The visible ones of those, left to right.
-std::vector<HWND> shownInOrder(HWND parent, const std::wstring& cls) {
-    std::vector<HWND> found;
-    for (HWND h : children(parent, cls))
-        if (IsWindowVisible(h)) found.push_back(h);
-    auto left = [](HWND h) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        return r.left;
-    };
-    std::sort(found.begin(), found.end(), [&](HWND a, HWND b) { return left(a) < left(b); });
-    return found;
-}
+using guitest::preview::children;
+using guitest::preview::clickAt;
+using guitest::preview::shownInOrder;
 
 // The label whose text starts with "Página: ", empty when none.
 std::string pageLabel(HWND preview) {
@@ -134,11 +108,6 @@ std::string pageLabel(HWND preview) {
     for (HWND h : children(preview, L"Static"))
         if (std::string t = guitest::textOf(h); t.rfind("P\xE1gina: ", 0) == 0) return t;
     return {};
-}
-
-void clickAt(HWND h) {
-    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 6));
-    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
 }
 
 class Preview : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "source/winapi/wintext.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/pdffolder.h"
+#include "tests/gui/previewcontrols.h"
 
 namespace printdialogs_test {
 
@@ -66,33 +67,8 @@ void writeAccentedPage(const Value& p, const std::string& line) {
     send(p, "EndPage");
 }
 
-// The visible child windows of that class, left to right.
-std::vector<HWND> shownInOrder(HWND parent, const std::wstring& cls) {
-    struct Search {
-        std::wstring cls;
-        std::vector<HWND> found;
-    } search{cls, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
-            if (guitest::classOf(h) == s->cls && IsWindowVisible(h)) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    auto left = [](HWND h) {
-        RECT r{};
-        GetWindowRect(h, &r);
-        return r.left;
-    };
-    std::sort(search.found.begin(), search.found.end(), [&](HWND a, HWND b) { return left(a) < left(b); });
-    return search.found;
-}
-
-void clickAt(HWND h) {
-    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 6));
-    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
-}
+using guitest::preview::clickAt;
+using guitest::preview::shownInOrder;
 
 // The screenshot of a dialog, kept beside the PDFs (looked at), and its colours counted.
 int keepShot(HWND dialog, const std::string& name) {

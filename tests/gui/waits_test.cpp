@@ -166,6 +166,43 @@ TEST(MsgGet, TheFieldEditsUnderTheValuesTypeAsTheLibrarysEditField) {
     EXPECT_EQ(day.value.julian(), rt::julianFromYMD(2024, 1, 31));
 }
 
+// MSGGET over `cell` answered from the keyboard alone: the characters typed into the field as
+// a user types them, then `key` (Enter or Esc) posted to the field, as the loop receives it.
+bool keyedMsgGet(rt::Cell& cell, const std::wstring& typed, UINT key) {
+    HWND dlg = nullptr, edit = nullptr;
+    bool answer = false;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Dato")) != nullptr; })
+        .waitUntil([&] { return (edit = findChild(dlg, L"Edit")) != nullptr && GetFocus() == edit; })
+        .then([&] { edits::typeText(edit, typed); })
+        .then([&] { postKey(edit, key); });
+    script.run([&] { answer = call("MSGGET", {text("Dato"), text("Nombre:"), Value::byRef(&cell)}).asLogical(); });
+    EXPECT_FALSE(script.timedOut());
+    return answer;
+}
+
+TEST(MsgGet, EnterConfirmsWhatWasTypedAndEscapeKeepsTheOriginal) {
+    struct Case {
+        Value start;
+        std::wstring typed;
+        UINT key;
+        bool answer;
+        Value after;
+    };
+    const Case cases[] = {
+        {text("Ana       "), L"Beatriz", VK_RETURN, true, text("Beatriz   ")},
+        {num(10), L"1234", VK_RETURN, true, num(1234)},
+        {text("Ana       "), L"Otra", VK_ESCAPE, false, text("Ana       ")},
+        {num(10), L"77", VK_ESCAPE, false, num(10)},
+    };
+    for (const Case& c : cases) {
+        rt::Cell cell(c.start);
+        EXPECT_EQ(keyedMsgGet(cell, c.typed, c.key), c.answer) << rt::valueText(c.after);
+        EXPECT_TRUE(rt::opExactEqual(cell.value, c.after).asLogical())
+            << "expected " << rt::valueText(c.after) << ", got " << rt::valueText(cell.value);
+    }
+}
+
 TEST(MsgGet, CancelledLeavesTheVariableAlone) {
     rt::Cell name(text("Ana"));
     EXPECT_FALSE(answerMsgGet(name, "Otra", "&Cancel"));

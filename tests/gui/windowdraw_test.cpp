@@ -146,19 +146,20 @@ TEST(WindowCore, DBufferEndHandsTheContextToTheEndOfBuffering) {
     PatBlt(target, 0, 0, client.right, client.bottom, BLACKNESS);
     Value disp = rt::runtime().call("LXDISPBEGIN", {win::handleValue(h), win::handleValue(target.get())});
     ASSERT_TRUE(disp.isArray());
-    // The context handed in: white, given away (the end of the buffering deletes it).
-    HDC drawn = CreateCompatibleDC(screen);
+    // The context handed in: white, given away (the end of the buffering deletes it; its
+    // picture is never selected out again).
     win::gdi::Bitmap drawnImage(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    SelectObject(drawn, drawnImage.get());
-    PatBlt(drawn, 0, 0, client.right, client.bottom, WHITENESS);
-    HDC bufferMemory = win::toHandle<HDC>(disp.arr()->items[2]);
+    win::gdi::DeviceContext drawnContext = win::gdi::DeviceContext::compatibleWith(screen);
+    win::gdi::selectObject(drawnContext, drawnImage);
+    PatBlt(drawnContext, 0, 0, client.right, client.bottom, WHITENESS);
+    // The buffer's own context and the bitmap it held are left to their owner: this test.
+    win::gdi::Bitmap bufferImage(win::toHandle<HBITMAP>(disp.arr()->items[3]));
+    win::gdi::DeviceContext bufferMemory = win::gdi::DeviceContext::adopted(win::toHandle<HDC>(disp.arr()->items[2]));
+    HDC drawn = drawnContext.release();
     EXPECT_EQ(rt::runtime().call("DBUFFEREND", {win::handleValue(drawn), disp}).asInt64(),
               win::handleValue(target.get()).asInt64());
     EXPECT_EQ(disp.arr()->items[2].asInt64(), win::handleValue(drawn).asInt64());
     EXPECT_EQ(GetPixel(target, client.right / 2, client.bottom / 2), RGB(255, 255, 255));
-    // The buffer's own context is left to its owner, with the bitmap it held.
-    DeleteDC(bufferMemory);
-    DeleteObject(win::toHandle<HGDIOBJ>(disp.arr()->items[3]));
     DestroyWindow(h);
 }
 

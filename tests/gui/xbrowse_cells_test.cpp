@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "source/winapi/bitmapdraw.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
@@ -42,18 +43,14 @@ struct Shot {
 
 // A solid bitmap of `size` pixels in `colour`, the caller's.
 HBITMAP solidBitmap(int size, COLORREF colour) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, size, size);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r{0, 0, size, size};
+    const win::gdi::WindowContext screen(nullptr);
+    win::gdi::Bitmap bmp(CreateCompatibleBitmap(screen, size, size));
+    const win::gdi::DeviceContext mem = win::gdi::DeviceContext::compatibleWith(screen);
+    const win::gdi::Selection filled(mem, bmp);
+    const win::gdi::Brush brush(CreateSolidBrush(colour));
+    const RECT r{0, 0, size, size};
     FillRect(mem, &r, brush);
-    DeleteObject(brush);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return bmp;
+    return bmp.release();
 }
 
 // Rows {name, active, progress, level, first amount, second amount}.

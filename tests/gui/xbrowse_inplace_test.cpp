@@ -9,13 +9,14 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
+#include "tests/gui/xbrowseedits.h"
 
 namespace xbrowse_inplace_test {
 
 using namespace wbrowsetest;
 using ownerdrawn::pump;
-
-Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
+using xbrowseedits::column;
+using xbrowseedits::salaryReadElsewhere;
 
 HWND editorWindow(HWND browse) {
     HWND f = GetFocus();
@@ -30,20 +31,10 @@ std::string textOf(HWND h) {
     return out;
 }
 
-int64_t salaryReadElsewhere(int rec) {
-    call("DBSELECTAREA", {text("OTRO")});
-    call("DBGOTO", {num(rec)});
-    const int64_t salary = field("SALARY").asInt64();
-    call("DBSELECTAREA", {text("WBRW")});
-    return salary;
-}
-
-class XBrowseInPlace : public StaffTableTest {
+class XBrowseInPlace : public xbrowseedits::SalaryEditTest {
 protected:
     void SetUp() override {
-        StaffTableTest::SetUp();
-        window = picturetest::newShownWindow("Editar");
-        MoveWindow(hwnd(window), 0, 0, 700, 420, TRUE);
+        openWindow("Editar");
         std::vector<Value> args(39);
         args[0] = window;
         args[1] = num(0), args[2] = num(0), args[3] = num(640), args[4] = num(330);
@@ -52,13 +43,10 @@ protected:
         browse = rt::runtime().call("XBROWSENEW", std::span<const Value>(args));
         SetFocus(hwnd(browse));
         pump();
-        salary = column(browse, 3);
-        send(salary, "_nEditType", {num(1)});
-        send(browse, "SelectCol", {num(3)});
+        editSalary();
         PostMessageW(hwnd(browse), WM_KEYDOWN, VK_DOWN, 0);
         pump();
     }
-    Value salary;
 };
 
 TEST_F(XBrowseInPlace, UpEndsTheEditStoresItAndMovesUp) {

@@ -22,14 +22,7 @@ using ownerdrawn::pump;
 Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
 std::string header(const Value& brw, int n) { return send(column(brw, n), "cHeader").str(); }
 
-COLORREF screenPixel(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y) & 0xFFFFFF;
-    ReleaseDC(nullptr, screen);
-    return c;
-}
+COLORREF screenPixel(HWND h, int x, int y) { return picturetest::screenPixel(h, x, y) & 0xFFFFFF; }
 
 class XBrowseDrag : public ::testing::Test {
 protected:

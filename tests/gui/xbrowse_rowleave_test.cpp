@@ -8,29 +8,19 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
+#include "tests/gui/xbrowseedits.h"
 
 namespace xbrowse_rowleave_test {
 
 using namespace wbrowsetest;
 using ownerdrawn::pump;
+using xbrowseedits::column;
+using xbrowseedits::salaryReadElsewhere;
 
-Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
-
-// SALARY of record `rec` as another terminal's area reads it.
-int64_t salaryReadElsewhere(int rec) {
-    call("DBSELECTAREA", {text("OTRO")});
-    call("DBGOTO", {num(rec)});
-    const int64_t salary = field("SALARY").asInt64();
-    call("DBSELECTAREA", {text("WBRW")});
-    return salary;
-}
-
-class XBrowseOverTableObject : public StaffTableTest {
+class XBrowseOverTableObject : public xbrowseedits::SalaryEditTest {
 protected:
     void SetUp() override {
-        StaffTableTest::SetUp();
-        window = picturetest::newShownWindow("Objeto");
-        MoveWindow(hwnd(window), 0, 0, 700, 420, TRUE);
+        openWindow("Objeto");
         db = send(call("TDATABASE"), "New", {text("WBRW")});
         browse = send(call("TXBROWSE"), "New", {window});
         win::setRectData(browse, 0, 0, 329, 639);
@@ -38,10 +28,8 @@ protected:
         send(browse, "CreateFromCode");
         SetFocus(hwnd(browse));
         pump();
-        salary = column(browse, 3);
+        editSalary();
         ASSERT_EQ(send(salary, "cHeader").str(), "SALARY");
-        send(salary, "_nEditType", {num(1)});
-        send(browse, "SelectCol", {num(3)});
     }
 
     // Enter opens the editor; `typed` replaces its text and Enter ends it.
@@ -67,7 +55,7 @@ protected:
         pump();
     }
 
-    Value db, salary;
+    Value db;
 };
 
 TEST_F(XBrowseOverTableObject, AnEditedCellReachesTheTableWhenTheRowIsLeftByAKey) {

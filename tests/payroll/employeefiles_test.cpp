@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/payroll/employeecontract.h"
 #include "app/payroll/employeefiles.h"
@@ -183,6 +184,30 @@ TEST_F(EmployeeFilesTest, SearchFindsByCodeSurnamePrefixAndIdentityAndKeepsTheRo
     t.select();
     EXPECT_TRUE(call("PANTBUSC", {text("5550001"), Value::integer(3)}).asLogical());
     EXPECT_EQ(t.text("CODTRA"), "Z1");
+}
+
+// The window closed (its tables with it) while the search's "not found" message is up, as a
+// close posted to it arrives then: the search answers nothing found and touches no closed table.
+TEST_F(EmployeeFilesTest, ASearchWhoseWindowClosesDuringItsMessageTouchesNoClosedTable) {
+    pay::EmployeeFiles& files = openWindow();
+    struct ClosingPort : app::ui::ScriptedPort {
+        std::function<void()> closing;
+        int choose(const app::ui::Choice& c) override {
+            if (closing) std::exchange(closing, nullptr)();
+            return ScriptedPort::choose(c);
+        }
+    };
+    auto closingPort = std::make_unique<ClosingPort>();
+    closingPort->closing = [&files] { files.close(); };
+    ClosingPort& shown = *closingPort;
+    std::unique_ptr<app::ui::Port> previous = app::ui::installPort(std::move(closingPort));
+    bool found = true;
+    EXPECT_NO_THROW(found = pay::searchEmployee(employees(), "NADIE", pay::SearchBy::Surname));
+    ASSERT_EQ(shown.shown().size(), 1u);
+    EXPECT_EQ(shown.shown()[0].message, pay::kNotFound);
+    app::ui::installPort(std::move(previous));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(app::aliasInUse("NMCTATRA"));
 }
 
 TEST_F(EmployeeFilesTest, WindowOpensItsTablesOnceAndClosesThemAll) {

@@ -41,6 +41,7 @@ const rt::Selector kSetFocus("SetFocus"), kRefresh("Refresh"), kReset("Reset"), 
 
 constexpr int kChildWidth = 1010, kChildHeight = 520;
 constexpr int kComboWidth = 110, kComboHeight = 120;
+constexpr const char* kEmployeesAlias = "NMCTATRA";
 
 using rt::lib::num;
 
@@ -65,10 +66,15 @@ struct EmployeeWindow {
         kRefresh.sendIf(grid, {Value::logical(true)});
         kSetFocus.sendIf(grid);
     }
+    // Before an action: the tables back when something closed them under the window.
+    bool ready() {
+        if (closed || !files->ensureOpen()) return false;
+        return true;
+    }
     void edit() {
-        if (!files->hasRows()) return;
+        if (!ready() || !files->hasRows()) return;
         files->runForm("M");
-        refresh();
+        if (!closed) refresh();
     }
     // Once, whichever way the window goes.
     void close() {
@@ -122,25 +128,30 @@ const std::vector<BarButton>& barButtons() {
     static const std::vector<BarButton> buttons{
         {"NUEVO", "Crea la Ficha de un nuevo Trabajador", "Nueva ficha",
          [](EmployeeWindow& w) {
+             if (!w.ready()) return;
              w.files->runForm("I");
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"EDITAR", "Modifica la Ficha de un Trabajador existente", "Modificar ficha", [](EmployeeWindow& w) { w.edit(); }},
         {"BORRAR", "Elimina la Ficha de un Trabajador", "Borrar ficha",
          [](EmployeeWindow& w) {
+             if (!w.ready()) return;
              w.files->runForm("B");
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"BUSCAR", rt::uiText<u8"Busca la Ficha de un Trabajador por código o nombre">, "Buscar",
          [](EmployeeWindow& w) {
+             if (!w.ready()) return;
              searchEmployeeFiles();
+             if (w.closed) return;   // closed while its dialog or message was up
              w.files->restoreOrder();
              w.refresh();
          }},
         {"IMPRIMIR", "Imprime la Ficha de un Trabajador", "Imprimir",
          [](EmployeeWindow& w) {
+             if (!w.ready()) return;
              w.files->print(w.grid);
-             w.refresh();
+             if (!w.closed) w.refresh();
          }},
         {"CERRAR", "Cierra el control de fichas de trabajadores", "Cerrar control de fichas",
          [](EmployeeWindow& w) { kEnd(w.child); }},
@@ -228,7 +239,7 @@ private:
                                                .window = w->bar,
                                                .change = win::kit::voidBlock([weak, current, choices, chosen = std::move(chosen)] {
                                                    auto s = weak.lock();
-                                                   if (!s || s->closed) return;
+                                                   if (!s || !s->ready()) return;
                                                    int n = 0;
                                                    for (size_t i = 0; i < choices.size(); ++i)
                                                        if (choices[i] == *current) n = static_cast<int>(i);
@@ -239,22 +250,23 @@ private:
 
     static Value makeGrid(const Shared& w) {
         Value grid = win::makeSBrowse(
-            {.top = 0, .left = 0, .width = kChildWidth - 10, .height = kChildHeight - 80, .window = w->child, .alias = "NMCTATRA"});
+            {.top = 0, .left = 0, .width = kChildWidth - 10, .height = kChildHeight - 80, .window = w->child, .alias = kEmployeesAlias});
         win::sbrowse::setColours(grid, 0, kEmployeeRowColour);
         // The grid made its own columns of the fields: the list's replace them.
         const int64_t own = win::sbrowse::columnCount(grid);
         for (int64_t i = 0; i < own; ++i) win::sbrowse::deleteColumn(grid, 1);
-        const int area = Table::byAlias("NMCTATRA").area();
-        const int condition = Table(area).fieldIndex("COND_EMP");
-        Value colour = rt::nativeBlock([area, condition](rt::Frame&) {
-            Value v = Table(area).getAt(condition);
-            return Value::integer(employeeRowColour(v.isString() ? v.str() : std::string()));
+        // The cells read the table by its alias and only while it is open: a paint may come
+        // after something else closed every table under the window, or after they were opened
+        // again in another work area.
+        Value colour = rt::nativeBlock([](rt::Frame&) {
+            Table t = Table::byAlias(kEmployeesAlias);
+            return Value::integer(employeeRowColour(t.isOpen() && !t.eof() ? t.text("COND_EMP") : std::string()));
         });
         const auto& columns = employeeColumns();
         for (size_t i = 0; i < columns.size(); ++i) {
             Value column = win::makeSColumn({.heading = columns[i].heading,
-                                             .data = rt::nativeBlock([area, i](rt::Frame&) {
-                                                 Table t(area);
+                                             .data = rt::nativeBlock([i](rt::Frame&) {
+                                                 Table t = Table::byAlias(kEmployeesAlias);
                                                  return Value::string(t.isOpen() && !t.eof() ? employeeCell(t, i) : std::string());
                                              }),
                                              .text = num(0),
