@@ -245,6 +245,13 @@ TEST_F(EmployeeFilesWindow, MenuAndToolbarAreOffWhileOpenAndASecondOpenOnlyBring
     EXPECT_FALSE(employeesOpen);
 }
 
+// The search text typed as the operator types it: Home, then each character through the queue.
+void typeSearched(HWND field, const std::string& chars) {
+    SetFocus(field);
+    postKey(field, VK_HOME);
+    for (char c : chars) postKey(field, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
 TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
     std::set<std::string> shownTexts;
     std::set<int> backs;
@@ -301,20 +308,16 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
         .then([&] {
             clickButton(GetDlgItem(search, 102));   // "&Apellido" clears the text
         })
-        .then([&] {
-            SetWindowTextA(GetDlgItem(search, 104), "ZAPA");
-            clickButton(GetDlgItem(search, 400));
-        })
+        .then([&] { typeSearched(GetDlgItem(search, 104), "zapa"); })   // upper-cased as typed
+        .then([&] { clickButton(GetDlgItem(search, 400)); })
         .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
         .then([&] {
             bySurname = currentCode();
             press(barButton(3));
         })
         .waitUntil([&] { return (search = findWindow(L"#32770", "Buscar")) != nullptr; })
-        .then([&] {
-            SetWindowTextA(GetDlgItem(search, 104), "Z1");
-            clickButton(GetDlgItem(search, 400));
-        })
+        .then([&] { typeSearched(GetDlgItem(search, 104), "z1"); })
+        .then([&] { clickButton(GetDlgItem(search, 400)); })
         .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
         .then([&] {
             byCode = currentCode();
