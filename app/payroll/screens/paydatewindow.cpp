@@ -1,7 +1,7 @@
 // The payroll settings' window side: "PonFech1" (the payroll date, owned by the main window),
 // "ParamGener" (the general parameters, on the brush "Brush01"), "PonFech2" (a posting's date
 // range) and "Dlg_WkSabado" (the working week). The dates are edit fields under the date
-// picture: a date that does not exist cannot be left, and the message bar says why.
+// picture: a date not in the calendar is refused, and the message bar says why.
 #include <windows.h>
 
 #include "app/payroll/paydateform.h"
