@@ -149,6 +149,7 @@ Value redefineGet(const GetRedefinition& o) {
     a[1] = o.value;
     a[2] = o.dialog;
     if (o.picture) a[4] = Value::string(*o.picture);
+    a[13] = o.change;
     a[14] = Value::logical(o.readOnly);
     return kReDefine(bareObject("TGet"), std::span<const Value>(a));
 }

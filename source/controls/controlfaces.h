@@ -84,6 +84,7 @@ struct GetRedefinition {
     rt::Value dialog = {};
     std::optional<std::string> picture = {};
     bool readOnly = false;
+    rt::Value change = {};  // bChange: run with (key, flags, field) after each accepted key
 };
 rt::Value redefineGet(const GetRedefinition& options);
 // Assign: the buffer being typed written to the field's variable.

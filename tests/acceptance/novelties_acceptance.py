@@ -369,7 +369,9 @@ def main():
                 t.wait_window("text=" + arg(notice), 20, what)
                 t.dismiss_notes()
                 check(t.d().do(f"find {form}")[0], f"{what}: el formulario se cerró")
-                check(words(t.d().must(f"text id=103 {form}"))[0].strip() == amount, f"{what}: no guardó lo tecleado")
+                # The amount field shows its separators once left: the digits are what was typed.
+                shown = words(t.d().must(f"text id=103 {form}"))[0].strip().replace(",", "")
+                check(shown == amount, f"{what}: no guardó lo tecleado")
 
             def saved(amount):
                 t.d().must(f"click id=415 {form}")

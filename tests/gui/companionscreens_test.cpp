@@ -1,6 +1,8 @@
 // The screens around the employee record as windows over a demo company: each dialog told of
 // bad input keeps its entry and writes nothing; the extra-field list is photographed and its
-// fixed rows sampled for their colour; a note typed in "Dlg_Exped" is stored.
+// fixed rows sampled for their colour; a note typed in "Dlg_Exped" is stored. The fields are
+// the library's edit fields: a birth date typed over its mask, one not in the calendar kept in
+// the field with the reason on the message bar, the texts upper-cased.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,6 +24,7 @@
 #include "app/shell/tabledefs.h"
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "tests/gui/demoscreens.h"
@@ -100,33 +103,64 @@ protected:
     }
 
     HWND box_ = nullptr;
+    ProgramWindowBar program_;
 };
 
 TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
     ASSERT_TRUE(app::openTable("NMFAMI", app::textVar("NMFAMI"), "S", {app::textVar("NMFAMIX1")}));
     HWND form = nullptr;
-    std::string message;
+    std::string why;
     bool stayed = false;
     GuiScript script;
     script.waitUntil([&] { return (form = findWindow(L"#32770", rt::uiText<u8"Actualización datos de Familiares">)) != nullptr; })
+        .then([&] { typeOver(GetDlgItem(form, 102), "ana rojas"); })
+        .then([&] { typeOver(GetDlgItem(form, 103), "31021990"); })   // its last digit: the bar says why
+        .then([] { Sleep(100); })
         .then([&] {
-            typeInto(GetDlgItem(form, 102), "ana rojas");
-            typeInto(GetDlgItem(form, 103), "31-02-1990");
-        })
-        .then([&] { clickButton(GetDlgItem(form, 400)); });
-    readMessage(script, kAttentionTitle, message)
-        .then([&] {
-            stayed = IsWindow(form) && textOf(GetDlgItem(form, 102)) == "ANA ROJAS";
+            why = program_.message();
+            stayed = IsWindow(form) && rt::lib::trimmed(textOf(GetDlgItem(form, 102))) == "ANA ROJAS";
             clickButton(GetDlgItem(form, 401));
         });
     bool stored = true;
     script.run([&] { stored = pay::familyAction('I', "E1"); }, 30000);
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(stored);
-    EXPECT_EQ(message, rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">);
+    EXPECT_EQ(why, rt::uiText<u8"Fecha inválida: el 31-02-1990 no existe en el calendario.">);
     EXPECT_TRUE(stayed);
     call("DBCLOSEALL");
     EXPECT_EQ(rowsOf("DEMO1\\NMFAMI.DBF"), 0);
+}
+
+// A birth date typed, then typed again with Home over the filled field, replaces it; the
+// member is stored with the texts upper-cased and the last date.
+TEST_F(CompanionScreens, AFamilyMembersDateTypedOverTheFieldIsStoredUpperCased) {
+    ASSERT_TRUE(app::openTable("NMFAMI", app::textVar("NMFAMI"), "S", {app::textVar("NMFAMIX1")}));
+    HWND form = nullptr;
+    std::string first, second;
+    GuiScript script;
+    script.waitUntil([&] { return (form = findWindow(L"#32770", rt::uiText<u8"Actualización datos de Familiares">)) != nullptr; })
+        .then([&] { typeOver(GetDlgItem(form, 102), "luis rojas"); })
+        .then([&] { typeOver(GetDlgItem(form, 103), "15051990"); })
+        .then([&] { first = textOf(GetDlgItem(form, 103)); })
+        .then([&] { typeOver(GetDlgItem(form, 103), "28021991"); })
+        .then([&] { typeOver(GetDlgItem(form, 105), "docente"); })
+        .then([&] {
+            second = textOf(GetDlgItem(form, 103));
+            clickButton(GetDlgItem(form, 400));
+        });
+    bool stored = false;
+    script.run([&] { stored = pay::familyAction('I', "E1"); }, 30000);
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(first, "15-05-1990");
+    EXPECT_EQ(second, "28-02-1991");   // replaced, not inserted before
+    call("DBCLOSEALL");
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMFAMI.DBF"), text("FAM"), Value::logical(true)});
+    call("DBGOTOP");
+    EXPECT_EQ(rt::lib::trimmed(call("FIELDGET", {call("FIELDPOS", {text("NOMBRE")})}).str()), "LUIS ROJAS");
+    EXPECT_EQ(rt::lib::trimmed(call("FIELDGET", {call("FIELDPOS", {text("CLAOCU")})}).str()), "DOCENTE");
+    EXPECT_EQ(call("DTOS", {call("FIELDGET", {call("FIELDPOS", {text("FECH_NAC")})})}).str(), "19910228");
+    call("DBCLOSEAREA");
 }
 
 TEST_F(CompanionScreens, ABankWithoutANameIsToldAndNotStored) {
@@ -144,7 +178,7 @@ TEST_F(CompanionScreens, ABankWithoutANameIsToldAndNotStored) {
         });
     readMessage(script, kAttentionTitle, message)
         .then([&] {
-            stayed = IsWindow(form) && textOf(GetDlgItem(form, 102)) == "B01";
+            stayed = IsWindow(form) && rt::lib::trimmed(textOf(GetDlgItem(form, 102))) == "B01";
             clickButton(GetDlgItem(form, 401));
         })
         .waitUntil([&] { return findWindow(L"#32770", "Incluir nueva Entidad") == nullptr; })
@@ -199,7 +233,7 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
     readMessage(script, kStopTitle, nameMessage)
         .waitUntil([&] { return GetFocus() == GetDlgItem(form, 101); })   // back on the name refused
         .then([&] {
-            stayed = IsWindow(form) && textOf(GetDlgItem(form, 101)) == "9TALLA";
+            stayed = IsWindow(form) && rt::lib::trimmed(textOf(GetDlgItem(form, 101))) == "9TALLA";
             clickButton(GetDlgItem(form, 401));
         })
         .waitUntil([&] { return !IsWindow(form); })
@@ -220,16 +254,18 @@ TEST_F(CompanionScreens, AnUnknownCodeOpensThePickerAndANoteTypedIsStored) {
     GuiScript script;
     script.waitUntil([&] { return (form = findWindow(L"#32770", "Expediente del Trabajador")) != nullptr; })
         .then([&] {
-            codeShown = textOf(GetDlgItem(form, 101));
-            SetWindowTextW(GetDlgItem(form, 101), L"");
-            typeInto(GetDlgItem(form, 101), "NOEXISTE");
+            codeShown = rt::lib::trimmed(textOf(GetDlgItem(form, 101)));
+            typeOver(GetDlgItem(form, 101), "noexiste");
+        })
+        .then([&] {
+            SetFocus(GetDlgItem(form, 102));   // leaving the code checks it
             SetFocus(GetDlgItem(form, 102));
         })
         .waitUntil([&] { return (picker = findWindow(L"#32770", "Seleccione un Trabajador")) != nullptr; })
         .then([&] { PostMessageW(picker, WM_COMMAND, IDCANCEL, 0); })
         .waitUntil([&] { return findWindow(L"#32770", "Seleccione un Trabajador") == nullptr; })
         .then([&] {
-            codeBack = textOf(GetDlgItem(form, 101));
+            codeBack = rt::lib::trimmed(textOf(GetDlgItem(form, 101)));
             typeInto(GetDlgItem(form, 102), "Nota de prueba");
         })
         .then([&] { clickButton(GetDlgItem(form, 400)); });

@@ -30,6 +30,7 @@
 #include "source/base/objdata.h"
 #include "source/base/twindowdata.h"
 #include "source/winapi/screencapture.h"
+#include "tests/gui/demoscreens.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -127,10 +128,11 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
             Value tip = win::getData(call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(GetDlgItem(form, 305)))}),
                                      win::WindowData::cToolTip);
             functionsTip = tip.isString() && tip.str() == "Seleccionar FUNCIONES predefinidas";
-            typeInto(GetDlgItem(form, 101), "X01");
-            typeInto(GetDlgItem(form, 102), "HORAS DE PRUEBA");
-            typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0");
+            typeInto(GetDlgItem(form, 101), "x01");   // the code upper-cased ("@K!")
         })
+        // One field a step: the keys posted to a field are taken before the next gets the focus.
+        .then([&] { typeInto(GetDlgItem(form, 102), "HORAS DE PRUEBA"); })
+        .then([&] { typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0"); })
         .then([&] {
             std::filesystem::create_directories("shots");
             formColours = saveScreenshot(form, "shots/actuconcep.bmp");
@@ -161,6 +163,8 @@ TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
         .waitUntil([&] { return (form = conceptForm()) != nullptr; })
         .then([&] {
             typeInto(GetDlgItem(form, 101), "X02");
+        })
+        .then([&] {
             typeInto(GetDlgItem(form, 104), "SUELDO *");
         })
         .then([&] { clickButton(GetDlgItem(form, 400)); })
@@ -204,6 +208,8 @@ TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesTheTextsTyped) {
         .waitUntil([&] { return (form = conceptForm()) != nullptr; })
         .then([&] {
             typeInto(GetDlgItem(form, 101), "X03");
+        })
+        .then([&] {
             typeInto(GetDlgItem(form, 104), "SUELDO / 2");
         })
         .then([&] { postKey(GetDlgItem(form, 104), VK_F6); })
@@ -344,8 +350,7 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
         .then([&] {
             field = textOf(GetDlgItem(dlg, 101));
             label201 = textOf(GetDlgItem(dlg, 201));
-            SetDlgItemTextW(dlg, 101, L"");
-            typeInto(GetDlgItem(dlg, 101), "03-03-" + year);
+            typeOver(GetDlgItem(dlg, 101), "0303" + year);   // Home and digits over the date
         })
         .then([&] { clickButton(GetDlgItem(dlg, 400)); })
         .waitUntil([&] { return findWindow(L"#32770", "Cambio de Fecha") == nullptr && dateLabel().find("15-03-") != std::string::npos; })
@@ -372,11 +377,11 @@ namespace conceptscreens_test {
 Value dateOf(int y, int m, int d) { return call("STOD", {text(std::to_string(y * 10000 + m * 100 + d))}); }
 
 TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
-    call("SET", {Value::integer(rt::setnum::DateFormat), text("dd-mm-yyyy")});
+    ProgramWindowBar program;
     app::setPublic("XDESDE", dateOf(2024, 1, 1));
     app::setPublic("XHASTA", dateOf(2024, 1, 15));
     const std::string title = rt::uiText<u8"Rango fechas para Actualización de Nómina">;
-    std::string from, to;
+    std::string from, to, impossible, why, replaced;
     bool accepted = false;
     HWND dlg = nullptr;
     GuiScript script;
@@ -384,15 +389,26 @@ TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
         .then([&] {
             from = textOf(GetDlgItem(dlg, 101));
             to = textOf(GetDlgItem(dlg, 102));
-            SetDlgItemTextW(dlg, 102, L"");
-            typeInto(GetDlgItem(dlg, 102), "31-01-2024");
+            typeOver(GetDlgItem(dlg, 102), "31022024");   // not in the calendar: the bar says why
         })
-        .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+        .then([] { Sleep(100); })
+        .then([&] {
+            impossible = textOf(GetDlgItem(dlg, 102));
+            why = program.message();
+            typeOver(GetDlgItem(dlg, 102), "31012024");
+        })
+        .then([&] {
+            replaced = textOf(GetDlgItem(dlg, 102));
+            clickButton(GetDlgItem(dlg, 400));
+        });
     script.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(false), text(title)}).asLogical(); }, 30000);
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(accepted);
     EXPECT_EQ(from, "01-01-2024");
     EXPECT_EQ(to, "15-01-2024");
+    EXPECT_EQ(impossible, "15-01-2024");   // the impossible date gives way to the one before
+    EXPECT_EQ(why, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">);
+    EXPECT_EQ(replaced, "31-01-2024");
     EXPECT_EQ(app::var("XHASTA").julian(), dateOf(2024, 1, 31).julian());
 
     // Locked: both fields only shown, the focus on "&Aceptar"; "&Cancelar" answers false.

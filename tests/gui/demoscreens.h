@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/novelties/library.h"
 #include "app/demo/demo.h"
@@ -24,6 +26,10 @@
 #include "app/shell/uiport.h"
 #include "app/winport/windowport.h"
 #include "runtime/runtime.h"
+#include "source/bars/msgbarface.h"
+#include "source/base/objdata.h"
+#include "source/core/windowface.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -34,6 +40,49 @@ inline void typeInto(HWND edit, const std::string& chars) {
     SetFocus(edit);
     for (char c : chars) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
 }
+
+// Types into a library edit field as a user does: the focus to it, Home, then each character
+// through the queue (under a picture each overwrites the mask's next position).
+inline void typeOver(HWND field, const std::string& chars) {
+    SetFocus(field);
+    postKey(field, VK_HOME);
+    for (char c : chars) postKey(field, 0, static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+// What the program has while its screens' fields are typed in: dates as "dd-mm-yyyy" and a
+// main window OWIN whose message bar says why a field refused.
+class ProgramWindowBar {
+public:
+    ProgramWindowBar() {
+        std::vector<rt::Value> args(21);
+        args[2] = rt::Value::integer(200);
+        args[3] = rt::Value::integer(500);
+        args[4] = rt::Value::string("Principal");
+        args[20] = rt::Value::logical(true);
+        main_ = rt::send(rt::runtime().call("TWINDOW"), "New", std::span<const rt::Value>(args));
+        bar_ = win::makeMessageBar({.window = main_, .message = kIdle});
+        app::setPublic("OWIN", main_);
+    }
+    ~ProgramWindowBar() {
+        rt::send(main_, "End");
+        app::setPublic("OWIN", rt::Value());
+    }
+    ProgramWindowBar(const ProgramWindowBar&) = delete;
+    ProgramWindowBar& operator=(const ProgramWindowBar&) = delete;
+
+    // The bar's message; "" while it shows its idle text.
+    std::string message() const {
+        rt::Value m = win::getData(bar_, "cMsg");
+        return m.isString() && m.str() != kIdle ? m.str() : std::string();
+    }
+    // The bar back to its idle text, so the next message is a new one.
+    void clear() const { win::window::showMessage(main_, kIdle); }
+
+private:
+    static constexpr const char* kIdle = "Listo";
+    edits::DateFormat dates_{"dd-mm-yyyy"};
+    rt::Value main_, bar_;
+};
 
 // Steps that wait for the screen's "Atención....." notice, keep its text in `message` and close
 // it (the steps after it run once it is gone).

@@ -181,10 +181,14 @@ protected:
             .then([dialog, bySurname] {
                 if (bySurname) clickButton(GetDlgItem(*dialog, 102));   // "&Apellido" clears the text
             })
-            .then([dialog, sought] {
-                SetWindowTextA(GetDlgItem(*dialog, 104), sought);
-                clickButton(GetDlgItem(*dialog, 400));
+            .then([dialog, sought] {   // typed as the operator types it: Home, then each key
+                HWND field = GetDlgItem(*dialog, 104);
+                SetFocus(field);
+                postKey(field, VK_HOME);
+                for (const char* c = sought; *c; ++c)
+                    postKey(field, 0, static_cast<wchar_t>(static_cast<unsigned char>(*c)));
             })
+            .then([dialog] { clickButton(GetDlgItem(*dialog, 400)); })
             .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
             .then([&found] { found = currentCode(); });
     }
@@ -312,8 +316,8 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
                 }
             recorder.reset();
         });
-    search(s, "ZAPA", true, bySurname);
-    search(s, "Z1", false, byCode);
+    search(s, "zapa", true, bySurname);   // upper-cased as typed
+    search(s, "z1", false, byCode);
     // The close box, as the operator closes it.
     s.then([] { PostMessageW(child(), WM_SYSCOMMAND, SC_CLOSE, 0); })
         .waitUntil([] { return child() == nullptr; })

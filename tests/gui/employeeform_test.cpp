@@ -563,16 +563,29 @@ TEST_F(EmployeeFormScreen, TheContractDataOpenOnTheirDateAndCloseThroughCancelar
     const std::string title = rt::uiText<u8"Datos para Impresión de Contrato de Trabajo">;
     HWND box = nullptr;
     bool focusOnDate = false;
+    std::string proposed, typedDate, typedBirth;
     GuiScript script;
     script.waitUntil([&] { return (box = findWindow(L"#32770", title)) != nullptr; })
         .waitUntil([&] { return GetFocus() == GetDlgItem(box, 113); })
         .then([&] {
             focusOnDate = true;
+            proposed = textOf(GetDlgItem(box, 113));
+            // Home and digits over the filled date: its mask "@ ##-##-####" keeps the dashes.
+            postKey(GetDlgItem(box, 113), VK_HOME);
+            for (char c : std::string("01022024")) postKey(GetDlgItem(box, 113), 0, static_cast<wchar_t>(c));
+        })
+        .then([&] { typeInto(GetDlgItem(box, 104), "15051980"); })
+        .then([&] {
+            typedDate = textOf(GetDlgItem(box, 113));
+            typedBirth = textOf(GetDlgItem(box, 104));
             clickButton(GetDlgItem(box, 202));   // the dialog ends the run as it closes
         });
     script.run([] { call("DATSCONTRATO"); }, 30000);
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(focusOnDate);
+    EXPECT_EQ(proposed.size(), 10u);   // today, "dd-mm-yyyy"
+    EXPECT_EQ(typedDate, "01-02-2024");
+    EXPECT_EQ(typedBirth, "15-05-1980");
     EXPECT_EQ(findWindow(L"#32770", title), nullptr);
 }
 

@@ -1,7 +1,9 @@
 // The loan, shift and attendance windows on the display over a demo company: a loan of no
 // instalments refused with its message and the form kept, then stored with its schedule and
 // shown in the grid; the shift table with the clock picture; the notice without the clock's
-// program; screenshots sampled.
+// program; screenshots sampled. The form's fields are typed into as a user does: the date over
+// its mask (a date outside the period or not in the calendar refused with the reason on the
+// message bar), the amounts under their separators.
 #include <filesystem>
 
 #include "app/novelties/attendance.h"
@@ -9,6 +11,8 @@
 #include "app/novelties/shiftsform.h"
 #include "app/payroll/library.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/calendar.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "tests/gui/cellrecorder.h"
 #include "tests/gui/demoscreens.h"
@@ -26,6 +30,7 @@ class LoanWindows : public FortnightScreensTest {};
 bool colourful(int colours) { return colours > 3; }
 
 TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
+    ProgramWindowBar program;
     auto* screen = app::ui::screen<nov::LoansScreen>();
     ASSERT_NE(screen, nullptr);
     nov::LoansEntry entry;
@@ -41,16 +46,18 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
             clickButton(GetDlgItem(list, 410));
         })
         .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
-        .then([&] {
-            SetWindowTextA(GetDlgItem(form, 101), "10-01-2024");
-            SetWindowTextA(GetDlgItem(form, 102), "1,000,000.00");
-            SetWindowTextA(GetDlgItem(form, 103), "0");
-            clickButton(GetDlgItem(form, 200));
-        });
+        .then([&] { typeOver(GetDlgItem(form, 101), "10012024"); })   // a whole date moves on
+        .waitUntil([&] { return GetFocus() == GetDlgItem(form, 102); })
+        // One field a step: the keys posted to a field are taken before the next gets the focus.
+        .then([&] { typeOver(GetDlgItem(form, 102), "1000000"); })
+        .then([&] { typeOver(GetDlgItem(form, 103), "0"); })
+        .then([&] { clickButton(GetDlgItem(form, 200)); });
     readNotice(script, message)
         .then([&] {
             kept = findWindow(L"#32770", nov::kLoanFormTitle) != nullptr;
-            SetWindowTextA(GetDlgItem(form, 103), "300,000.00");
+            typeOver(GetDlgItem(form, 103), "300000");
+        })
+        .then([&] {
             fs::create_directories("screenshots");
             colours = saveScreenshot(form, "screenshots/loanform.bmp");
             clickButton(GetDlgItem(form, 200));
@@ -75,6 +82,7 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
 
 // Two loans in the grid: its headings still drawn and the form of a third still shown.
 TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
+    ProgramWindowBar program;
     auto* screen = app::ui::screen<nov::LoansScreen>();
     ASSERT_NE(screen, nullptr);
     nov::LoansEntry entry;
@@ -84,15 +92,13 @@ TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
     bool thirdShown = false;
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", nov::kLoansTitle)) != nullptr; });
-    for (const char* day : {"10-01-2024", "12-01-2024"}) {
+    for (const char* day : {"10012024", "12012024"}) {
         script.then([&] { clickButton(GetDlgItem(list, 410)); })
             .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
-            .then([&, day] {
-                SetWindowTextA(GetDlgItem(form, 101), day);
-                SetWindowTextA(GetDlgItem(form, 102), "600,000.00");
-                SetWindowTextA(GetDlgItem(form, 103), "200,000.00");
-                clickButton(GetDlgItem(form, 200));
-            })
+            .then([&, day] { typeOver(GetDlgItem(form, 101), day); })
+            .then([&] { typeOver(GetDlgItem(form, 102), "600000"); })
+            .then([&] { typeOver(GetDlgItem(form, 103), "200000"); })
+            .then([&] { clickButton(GetDlgItem(form, 200)); })
             .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; });
     }
     script
@@ -119,6 +125,69 @@ TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
     EXPECT_EQ(headings, (std::vector<std::string>{"Fecha_Prm", "Monto", "Valor Cuota", rt::uiText<u8"Núm.Cuotas">,
                                                    "Frecuencia Cuota", "Saldo"}));
     EXPECT_TRUE(thirdShown);
+    entry.close();
+}
+
+// The loan's date as a user types it into the filled field: Home and digits overwrite the
+// mask; a date outside the current period (1-15 January) or not in the calendar keeps the
+// focus and the message bar says why; an amount with decimals is stored whole and shown with
+// its separators once left.
+TEST_F(LoanWindows, TheDateIsTypedOverItsMaskAndARefusalSaysWhyOnTheBar) {
+    ProgramWindowBar program;
+    auto* screen = app::ui::screen<nov::LoansScreen>();
+    ASSERT_NE(screen, nullptr);
+    nov::LoansEntry entry;
+    ASSERT_TRUE(entry.open());
+    struct Case {
+        const char* typed;
+        const char* shown;   // the field's text afterwards (an impossible date gives way to the last one)
+        bool kept;           // the focus stays in the date
+        const char* why;     // the bar's message
+    };
+    const Case cases[] = {
+        {"31012024", "31-01-2024", true, rt::uiText<u8"La fecha debe estar entre 01-01-2024 y 15-01-2024, el período en curso.">},
+        {"31022024", "31-01-2024", true, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">},
+        {"12012024", "12-01-2024", false, ""},
+    };
+    struct Seen {
+        std::string shown, why;
+        bool kept = false;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    HWND list = nullptr, form = nullptr;
+    std::string proposed, amountShown;
+    GuiScript script;
+    script.waitUntil([&] { return (list = findWindow(L"#32770", nov::kLoansTitle)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 410)); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", nov::kLoanFormTitle)) != nullptr; })
+        .then([&] { proposed = textOf(GetDlgItem(form, 101)); });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        script.then([&, i] { typeOver(GetDlgItem(form, 101), cases[i].typed); })
+            .then([] { Sleep(50); })
+            .then([&, i] {
+                seen[i] = {textOf(GetDlgItem(form, 101)), program.message(), GetFocus() == GetDlgItem(form, 101)};
+                program.clear();
+            });
+    script.then([&] { typeOver(GetDlgItem(form, 102), "1000000.5"); })
+        .then([&] { typeOver(GetDlgItem(form, 103), "250000"); })
+        .then([&] { amountShown = rt::lib::trimmed(textOf(GetDlgItem(form, 102))); })
+        .then([&] { clickButton(GetDlgItem(form, 200)); })
+        .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; })
+        .then([&] { clickButton(GetDlgItem(list, 402)); });
+    nov::LoansEntryForm f{&entry};
+    script.run([&] { screen->run(f); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(proposed, "01-01-2024");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].shown, cases[i].shown) << cases[i].typed;
+        EXPECT_EQ(seen[i].kept, cases[i].kept) << cases[i].typed;
+        EXPECT_EQ(seen[i].why, cases[i].why) << cases[i].typed;
+    }
+    EXPECT_EQ(amountShown, "1,000,000.50");
+    ASSERT_EQ(entry.lines().size(), 1u);
+    EXPECT_EQ(entry.lines()[0].date, app::payDateFromText("12-01-2024"));
+    EXPECT_DOUBLE_EQ(entry.lines()[0].amount, 1000000.5);
+    EXPECT_EQ(entry.lines()[0].count, 5);
     entry.close();
 }
 

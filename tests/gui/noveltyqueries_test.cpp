@@ -1,8 +1,13 @@
 // Three menu screens of the novelties opened on the display over a demo company: the history
 // query (NOM0306) shows the first posted row, the deletion of clock events (BORRDTSHORS) asks,
 // takes the clock's date range and empties the events, and the events' report (INFCNTRHRS) to
-// a file writes each event.
+// a file writes each event. Their fields are the library's edit fields: the range's dates typed
+// over their mask (one not in the calendar refused with the reason on the message bar), the
+// history's amount shown under its picture.
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -67,6 +72,8 @@ protected:
         call("DBCLOSEAREA");
         return n;
     }
+
+    ProgramWindowBar program_;
 };
 
 TEST_F(NoveltyQueries, TheHistoryQueryShowsTheFirstPostedRow) {
@@ -100,7 +107,7 @@ TEST_F(NoveltyQueries, TheHistoryQueryShowsTheFirstPostedRow) {
             employee = rt::lib::trimmed(textOf(GetDlgItem(dlg, 101)));
             conceptShown = rt::lib::trimmed(textOf(GetDlgItem(dlg, 102)));
             fromShown = textOf(GetDlgItem(dlg, 103));
-            amount = textOf(GetDlgItem(dlg, 105));
+            amount = rt::lib::trimmed(textOf(GetDlgItem(dlg, 105)));
             fs::create_directories("screenshots");
             saveScreenshot(dlg, "screenshots/historyquery.bmp");
             clickButton(GetDlgItem(dlg, 402));
@@ -137,6 +144,88 @@ TEST_F(NoveltyQueries, TheDeletionOfClockEventsAsksAndEmptiesTheRangeChosen) {
     EXPECT_EQ(fromShown, "10-01-2024");
     EXPECT_EQ(toShown, "11-01-2024");
     EXPECT_EQ(eventsLeft(), 0);
+}
+
+// Another employee's code typed into the query: the first posted row of that employee and
+// concept is shown, its amount under "@Z 999,999,999.99".
+TEST_F(NoveltyQueries, AnEmployeeTypedInTheHistoryQueryShowsItsRow) {
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMHISTRA.DBF"), text("H"), Value::logical(true)});
+    for (const char* bag : {"NMHITRX1", "NMHITRX2", "NMHITRX3", "NMHITRX4"}) call("ORDLISTADD", {text(app::textVar(bag))});
+    for (auto [employee, amount] : {std::pair<const char*, double>{"E000001", 5}, {"E000002", 98765.25}}) {
+        call("DBAPPEND");
+        for (auto [name, value] : {std::pair<const char*, Value>{"CODTRA", text(employee)}, {"CODCON", text("A01")},
+                                   {"DESDE", Value::date(app::dayOf(2024, 1, 1))},
+                                   {"HASTA", Value::date(app::dayOf(2024, 1, 15))}, {"IMPORTE", Value::number(amount, 2)}})
+            call("FIELDPUT", {call("FIELDPOS", {text(name)}), value});
+    }
+    call("DBCLOSEAREA");
+    HWND dlg = nullptr;
+    std::string first, amount, toShown;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Consulta del Histórico">)) != nullptr; })
+        .waitUntil([&] { return !rt::lib::trimmed(textOf(GetDlgItem(dlg, 105))).empty(); })
+        .then([&] {
+            first = rt::lib::trimmed(textOf(GetDlgItem(dlg, 105)));
+            typeOver(GetDlgItem(dlg, 101), "E000002");
+            postKey(GetDlgItem(dlg, 101), VK_TAB);
+        })
+        .waitUntil([&] { return rt::lib::trimmed(textOf(GetDlgItem(dlg, 105))) != first; })
+        .then([&] {
+            amount = rt::lib::trimmed(textOf(GetDlgItem(dlg, 105)));
+            toShown = textOf(GetDlgItem(dlg, 104));
+            clickButton(GetDlgItem(dlg, 402));
+        });
+    script.run([] { call("NOM0306"); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(first, "5.00");
+    EXPECT_EQ(amount, "98,765.25");
+    EXPECT_EQ(toShown, "15-01-2024");
+}
+
+// The deletion's range typed over the proposed dates: Home and digits replace them, a date not
+// in the calendar keeps the focus with the reason on the message bar, and only the range typed
+// is emptied.
+TEST_F(NoveltyQueries, TheDeletionRangeIsTypedOverItsMaskAndAnImpossibleDateSaysWhy) {
+    clockWithEvents();
+    struct Case {
+        int field;
+        const char* typed;
+        const char* shown;
+        bool kept;
+        const char* why;
+    };
+    const Case cases[] = {
+        {101, "11012024", "11-01-2024", false, ""},
+        {102, "32012024", "11-01-2024", true, rt::uiText<u8"Fecha inválida: el 32-01-2024 no existe en el calendario.">},
+        {102, "11012024", "11-01-2024", false, ""},
+    };
+    struct Seen {
+        std::string shown, why;
+        bool kept = false;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    HWND ask = nullptr, range = nullptr;
+    GuiScript script;
+    script.waitUntil([&] { return (ask = findWindow(L"#32770", rt::uiText<u8"Atención">)) != nullptr; })
+        .then([&] { clickButton(GetDlgItem(ask, 102)); })
+        .waitUntil([&] { return (range = findWindow(L"#32770", "Seleccione un rango de Fechas")) != nullptr; });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        script.then([&, i] { typeOver(GetDlgItem(range, cases[i].field), cases[i].typed); })
+            .then([] { Sleep(50); })
+            .then([&, i] {
+                HWND field = GetDlgItem(range, cases[i].field);
+                seen[i] = {textOf(field), program_.message(), GetFocus() == field};
+                program_.clear();
+            });
+    script.then([&] { clickButton(GetDlgItem(range, 400)); });
+    script.run([] { call("BORRDTSHORS"); });
+    EXPECT_FALSE(script.timedOut());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].shown, cases[i].shown) << cases[i].typed;
+        EXPECT_EQ(seen[i].kept, cases[i].kept) << cases[i].typed;
+        EXPECT_EQ(seen[i].why, cases[i].why) << cases[i].typed;
+    }
+    EXPECT_EQ(eventsLeft(), 2);   // the events of 10 January stay
 }
 
 TEST_F(NoveltyQueries, TheReportOfClockEventsToAFileListsEachEvent) {

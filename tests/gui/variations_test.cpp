@@ -1,6 +1,7 @@
 // The monthly variations screen on the display, driven by keys: a concept chosen, Enter on a
 // value row, an amount typed and accepted; the variation written to NMTRATRA and read back;
-// a screenshot of the screen.
+// a screenshot of the screen. The cut date is typed over its mask (one not in the calendar
+// refused with the reason on the message bar) and the employee's code upper-cased.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,7 +19,9 @@
 #include "app/shell/screens.h"
 #include "app/shell/startup.h"
 #include "app/shell/tabledefs.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
+#include "tests/gui/demoscreens.h"
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 
@@ -92,6 +95,7 @@ int darkPixels(const std::string& path, const RECT& inWindow, int windowHeight) 
 }
 
 TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
+    ProgramWindowBar program;
     app::payroll::registerPayrollDateFunctions();   // attaches the payroll's tables
     app::novelties::attachNoveltyTables();
     makeCompany();
@@ -124,7 +128,7 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
         .then([&] {
             for (char c : std::string("1250.5")) postKey(GetDlgItem(amountDlg, 101), 0, static_cast<wchar_t>(c));
         })
-        .waitUntil([&] { return textOf(GetDlgItem(amountDlg, 101)) == "1250.5"; })
+        .waitUntil([&] { return textOf(GetDlgItem(amountDlg, 101)).find("1250") != std::string::npos; })
         .then([&] { postKey(GetDlgItem(amountDlg, 101), VK_RETURN); })
         .waitUntil([&] { return listRow(GetDlgItem(dlg, 104), 0).find("1250.50") != std::string::npos; })
         .then([&] {
@@ -161,6 +165,74 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
     EXPECT_DOUBLE_EQ(call("FIELDGET", {call("FIELDPOS", {text("IMPORTE1")})}).asDouble(), 1250.5);
     EXPECT_EQ(call("DTOS", {call("FIELDGET", {call("FIELDPOS", {text("CORTE")})})}).str(), "20240115");
     call("DBCLOSEAREA");
+    app::ui::installScreen<app::payroll::VariationsScreen>(nullptr);
+}
+
+// The cut date typed with Home and digits over the filled field replaces it; a date not in the
+// calendar keeps the focus and the message bar says why; the code typed in lower case is
+// taken upper-cased.
+TEST(VariationsScreen, TheCutDateIsTypedOverItsMaskAndTheCodeUpperCased) {
+    ProgramWindowBar program;
+    app::payroll::registerPayrollDateFunctions();
+    app::novelties::attachNoveltyTables();
+    makeCompany();
+    call("SETRESOURCES", {text("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<app::payroll::VariationsScreen>();
+    ASSERT_NE(screen, nullptr);
+    app::payroll::VariationsEntry entry;
+    ASSERT_TRUE(entry.open());
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool kept;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"31012024", "31-01-2024", false, ""},
+        {"31042024", "31-01-2024", true, rt::uiText<u8"Fecha inválida: el 31-04-2024 no existe en el calendario.">},
+        {"15012024", "15-01-2024", false, ""},
+    };
+    struct Seen {
+        std::string shown, why, cut;
+        bool kept = false;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    HWND dlg = nullptr;
+    std::string proposed, code, name;
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Variaciones">)) != nullptr; })
+        .then([&] { proposed = textOf(GetDlgItem(dlg, 103)); });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        script.then([&, i] { typeOver(GetDlgItem(dlg, 103), cases[i].typed); })
+            .then([] { Sleep(50); })
+            .then([&, i] {
+                seen[i] = {textOf(GetDlgItem(dlg, 103)), program.message(), entry.cutDateText(),
+                           GetFocus() == GetDlgItem(dlg, 103)};
+                program.clear();
+            });
+    script.then([&] { typeOver(GetDlgItem(dlg, 101), "e1"); })
+        .then([&] { postKey(GetDlgItem(dlg, 101), VK_TAB); })
+        .waitUntil([&] { return GetFocus() != GetDlgItem(dlg, 101); })
+        .then([&] {
+            code = textOf(GetDlgItem(dlg, 101));
+            name = textOf(GetDlgItem(dlg, 301));
+            clickButton(GetDlgItem(dlg, 402));
+        });
+    app::payroll::VariationsForm form{&entry};
+    script.run([&] { screen->run(form); });
+    entry.close();
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(proposed, "15-01-2024");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(seen[i].shown, cases[i].shown) << cases[i].typed;
+        EXPECT_EQ(seen[i].kept, cases[i].kept) << cases[i].typed;
+        EXPECT_EQ(seen[i].why, cases[i].why) << cases[i].typed;
+    }
+    EXPECT_EQ(seen[0].cut, "31-01-2024");   // taken as the cut date
+    EXPECT_EQ(seen[1].cut, "31-01-2024");   // the impossible one is not
+    EXPECT_EQ(rt::lib::trimmed(code), "E1");
+    EXPECT_EQ(name, "ANA ROJAS");
     app::ui::installScreen<app::payroll::VariationsScreen>(nullptr);
 }
 

@@ -1,6 +1,6 @@
 // The window side of time-clock attendance: the notice "NoExiste", the clock's date range
 // "FechImport" (a date without events replaced by one picked from the clock's dates) and the
-// report's selection "SeleCntrHrs".
+// report's selection "SeleCntrHrs"; dates edit under the date picture, times under "##:##:##".
 #include <windows.h>
 
 #include <algorithm>
@@ -8,10 +8,9 @@
 #include <string>
 
 #include "app/novelties/attendance.h"
-#include "app/novelties/screens/fieldtexts.h"
-#include "app/shell/calendar.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "runtime/lib/trim.h"
 #include "source/kit/dialog.h"
 
@@ -21,11 +20,15 @@ namespace {
 namespace attendancewindow_local {
 
 namespace kit = win::kit;
+using rt::Value;
 
 enum Id {
     kOk = 400, kCancel = 401, kFrom = 101, kTo = 102, kFromTime = 103, kToTime = 104, kFromCode = 105, kToCode = 106,
     kFromEvent = 107, kToEvent = 108, kByDate = 110, kByCode = 111, kPrinter = 120, kFile = 122
 };
+
+constexpr const char* kTimePicture = "##:##:##";
+constexpr size_t kTimeWidth = 8, kCodeWidth = 12, kEventWidth = 2;   // HORA, CODTRA, EVENTO
 
 class AttendanceWindow : public AttendanceScreen {
 public:
@@ -37,28 +40,31 @@ public:
 
     bool askRange(EventRange& range) override {
         kit::Dialog d = kit::Dialog::fromResource("FechImport");
-        kit::Control from = d.item(kFrom), to = d.item(kTo);
-        auto settle = [&range](const kit::Control& c) {
-            int64_t day = settleEventDate(range.dates, typedDate(c));
-            c.setText(dateText(day));
+        Value fromV = Value::date(range.from), toV = Value::date(range.to);
+        kit::Control from = screens::dateField(d, kFrom, &fromV), to = screens::dateField(d, kTo, &toV);
+        // A date without events becomes one the clock has (picked from its dates).
+        auto settle = [&range](const kit::Control& c, Value& v) {
+            int64_t day = settleEventDate(range.dates, screens::dayOf(v));
+            v = Value::date(day);
+            win::window::refresh(c.object());
             return day > 0;
         };
-        from.valid([&] { return settle(from); });
-        to.valid([&] { return settle(to); });
+        from.valid([&] { return settle(from, fromV); });
+        to.valid([&] { return settle(to, toV); });
         bool accepted = false;
         d.item(kOk).onAction([&] {
-            range.from = typedDate(from);
-            range.to = typedDate(to);
-            if (range.from <= 0 || range.to < range.from) return (void)MessageBeep(MB_ICONEXCLAMATION);
+            screens::assignAll({&from, &to});
+            range.from = screens::dayOf(fromV);
+            range.to = screens::dayOf(toV);
+            if (range.from <= 0 || range.to < range.from) {
+                screens::tellOnBar(range.from <= 0 ? rt::uiText<u8"Indique la fecha inicial del rango.">
+                                                   : "La segunda fecha debe ser igual o mayor a la primera...");
+                return (void)MessageBeep(MB_ICONEXCLAMATION);
+            }
             accepted = true;
             d.end(1);
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
-        d.onInit([&] {
-            from.setText(dateText(range.from));
-            to.setText(dateText(range.to));
-            return true;
-        });
         d.runModal();
         return accepted;
     }
@@ -66,21 +72,30 @@ public:
     bool askReport(AttendanceReportForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("SeleCntrHrs");
         // Each template item is taken once: a second redefinition of an id is refused.
-        kit::Control from = d.item(kFrom), to = d.item(kTo), fromTime = d.item(kFromTime), toTime = d.item(kToTime),
-                     fromCode = d.item(kFromCode), toCode = d.item(kToCode), fromEvent = d.item(kFromEvent),
-                     toEvent = d.item(kToEvent);
+        Value fromV = Value::date(form.fromDate), toV = Value::date(form.toDate),
+              fromTimeV = screens::paddedText(form.fromTime, kTimeWidth), toTimeV = screens::paddedText(form.toTime, kTimeWidth),
+              fromCodeV = screens::paddedText(form.fromCode, kCodeWidth), toCodeV = screens::paddedText(form.toCode, kCodeWidth),
+              fromEventV = screens::paddedText(form.fromEvent, kEventWidth),
+              toEventV = screens::paddedText(form.toEvent, kEventWidth);
+        kit::Control from = screens::dateField(d, kFrom, &fromV), to = screens::dateField(d, kTo, &toV),
+                     fromTime = screens::getField(d, kFromTime, &fromTimeV, kTimePicture),
+                     toTime = screens::getField(d, kToTime, &toTimeV, kTimePicture),
+                     fromCode = screens::getField(d, kFromCode, &fromCodeV), toCode = screens::getField(d, kToCode, &toCodeV),
+                     fromEvent = screens::getField(d, kFromEvent, &fromEventV),
+                     toEvent = screens::getField(d, kToEvent, &toEventV);
         kit::RadioGroup order(d, kByDate, kByCode), output(d, kPrinter, kFile);
         bool accepted = false;
         d.item(kOk).onAction([&] {
+            screens::assignAll({&from, &to, &fromTime, &toTime, &fromCode, &toCode, &fromEvent, &toEvent});
             AttendanceReportForm typed = form;
-            typed.fromDate = typedDate(from);
-            typed.toDate = typedDate(to);
-            typed.fromTime = rt::lib::trimmed(fromTime.text());
-            typed.toTime = rt::lib::trimmed(toTime.text());
-            typed.fromCode = rt::lib::trimmed(fromCode.text());
-            typed.toCode = rt::lib::trimmed(toCode.text());
-            typed.fromEvent = rt::lib::trimmed(fromEvent.text());
-            typed.toEvent = rt::lib::trimmed(toEvent.text());
+            typed.fromDate = screens::dayOf(fromV);
+            typed.toDate = screens::dayOf(toV);
+            typed.fromTime = rt::lib::trimmed(fromTimeV.str());
+            typed.toTime = rt::lib::trimmed(toTimeV.str());
+            typed.fromCode = rt::lib::trimmed(fromCodeV.str());
+            typed.toCode = rt::lib::trimmed(toCodeV.str());
+            typed.fromEvent = rt::lib::trimmed(fromEventV.str());
+            typed.toEvent = rt::lib::trimmed(toEventV.str());
             typed.order = order.checked() == 2 ? 2 : 1;
             typed.output = std::max(output.checked(), 1);
             if (std::string problem = reportRangeProblem(typed); !problem.empty()) return msgStop(problem, kAttention);
@@ -90,14 +105,6 @@ public:
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
         d.onInit([&] {
-            from.setText(dateText(form.fromDate));
-            to.setText(dateText(form.toDate));
-            fromTime.setText(form.fromTime);
-            toTime.setText(form.toTime);
-            fromCode.setText(form.fromCode);
-            toCode.setText(form.toCode);
-            fromEvent.setText(form.fromEvent);
-            toEvent.setText(form.toEvent);
             order.check(form.order == 2 ? 2 : 1);
             output.check(form.output);
             return true;

@@ -1,7 +1,7 @@
 // The window side of the loan screen: "Dlg_Noved" titled "Registro de Préstamos a
 // Trabajadaores" with a grid of the employee's loans on its list (110), and the loan form
-// "Dlg_Prestam2", whose number of instalments follows the amount and the instalment as they
-// are typed.
+// "Dlg_Prestam2", whose fields edit under their pictures and whose number of instalments
+// follows the amount and the instalment as they are typed.
 #include <windows.h>
 
 #include <cstdlib>
@@ -12,11 +12,9 @@
 
 #include "app/novelties/loansform.h"
 #include "app/novelties/screens/employeelist.h"
-#include "app/novelties/screens/fieldtexts.h"
-#include "app/shell/calendar.h"
-#include "app/shell/publics.h"
-#include "app/shell/scopedtable.h"
+#include "app/novelties/screens/celltexts.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
@@ -35,6 +33,7 @@ enum Id {
     kLeave = 201
 };
 
+constexpr const char* kAmountPicture = "99,999,999,999.99";
 std::string amountText(double v) { return pictured(v, "##,###,###,###.##"); }
 
 class LoansWindow : public LoansScreen {
@@ -55,33 +54,38 @@ public:
 
     bool edit(LoanForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Prestam2");
-        kit::Control date = d.item(kDate), amount = d.item(kAmount), instalment = d.item(kInstalment),
-                     count = d.item(kCount);
+        Value dateV = Value::date(form.date), amountV = Value::number(form.amount, 2),
+              instalmentV = Value::number(form.instalment, 2);
+        kit::Control date = screens::dateField(d, kDate, &dateV);
+        kit::Control amount = screens::getField(d, kAmount, &amountV, kAmountPicture);
+        kit::Control instalment = screens::getField(d, kInstalment, &instalmentV, kAmountPicture);
+        kit::Control count = d.item(kCount);
         LoanForm typed = form;
         auto read = [&] {
-            typed.date = payDateFromText(rt::lib::trimmed(date.text()));
-            typed.amount = typedAmount(amount);
-            typed.instalment = typedAmount(instalment);
+            typed.date = screens::dayOf(dateV);
+            typed.amount = amountV.asDouble();
+            typed.instalment = instalmentV.asDouble();
             typed.frequency = d.isChecked(kMonthly) ? 'M' : 'Q';
             loanAmountsTyped(typed);
             count.setText(std::to_string(typed.count));
         };
+        // A date outside the period is refused, and the message bar says which period.
         date.valid([&] {
-            int64_t day = payDateFromText(rt::lib::trimmed(date.text()));
+            int64_t day = screens::dayOf(dateV);
             if (day >= form.periodStart && day <= form.periodEnd) return true;
+            screens::tellOnBar("La fecha debe estar entre " + dateText(form.periodStart) + " y " +
+                               dateText(form.periodEnd) + rt::uiText<u8", el período en curso.">);
             MessageBeep(MB_ICONEXCLAMATION);
             return false;
         });
-        amount.valid([&] {
-            read();
-            return true;
-        });
-        instalment.valid([&] {
-            read();
-            return true;
-        });
+        for (kit::Control* c : {&amount, &instalment})
+            c->valid([&] {
+                read();
+                return true;
+            });
         bool saved = false;
         d.item(kUpdate).onAction([&] {
+            screens::assignAll({&date, &amount, &instalment});
             read();
             if (!form.save(typed)) return;
             form = typed;
@@ -90,9 +94,6 @@ public:
         });
         d.item(kLeave).cancel().onAction([&] { d.end(2); });
         d.onInit([&] {
-            date.setText(dateText(form.date));
-            amount.setText(amountText(form.amount));
-            instalment.setText(amountText(form.instalment));
             count.setText(std::to_string(form.count));
             kit::RadioGroup(d, kFortnightly, kMonthly).check(form.frequency == 'M' ? 2 : 1);
             return true;

@@ -14,7 +14,7 @@
 #include "app/novelties/noveltycodes.h"
 #include "app/novelties/noveltyform.h"
 #include "app/novelties/screens/employeeheader.h"
-#include "app/novelties/screens/fieldtexts.h"
+#include "app/novelties/screens/celltexts.h"
 #include "app/shell/calendar.h"
 #include "app/shell/screens.h"
 #include "app/shell/screens/getfields.h"

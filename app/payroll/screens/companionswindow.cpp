@@ -1,11 +1,12 @@
 // The window side of the screens around the employee record, over the dialog kit: "Fich_Fam",
 // the entity and department lists ("Tabl_Aux", "Actu_Aux"), "DlgNew_Camps", "New_Camp" and
 // "Dlg_Exped". A refused save leaves the dialog open with what was typed and the focus on the
-// field the logic names.
+// field the logic names. The one-line fields are edit fields as wide as their columns, under
+// their pictures (the birth date under the date picture, names upper-cased where they are
+// kept so).
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -14,8 +15,10 @@
 
 #include "app/payroll/companions.h"
 #include "app/reports/browseprint.h"
+#include "app/shell/calendar.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
 #include "grid/sbrowseface.h"
@@ -60,9 +63,9 @@ std::string comboWord(const kit::Control& c, const std::vector<std::string>& ite
     return i >= 0 && i < static_cast<LRESULT>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
 }
 
-void limit(const kit::Control& c, int chars) { c.send(EM_LIMITTEXT, static_cast<WPARAM>(chars)); }
-
-void show(const kit::Control& c, const std::string& text) { c.setText(rt::lib::rightTrimmed(text)); }
+// A text a field edits, as wide as its column.
+Value fieldText(const std::string& text, size_t width) { return screens::paddedText(rt::lib::rightTrimmed(text), width); }
+std::string typedText(const Value& v) { return rt::lib::rightTrimmed(v.str()); }
 
 void focusItem(kit::Dialog& d, int id) {
     if (HWND h = d.itemHandle(id)) SetFocus(h);
@@ -153,32 +156,31 @@ public:
     bool family(FamilyForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Fich_Fam");
         const auto relations = wordsOf(kRelations, std::size(kRelations)), states = wordsOf(kLifeStates, std::size(kLifeStates));
-        kit::Control relation = d.item(101), name = d.item(102), born = d.item(103), state = d.item(104),
-                     occupation = d.item(105), address = d.item(106), phone = d.item(107);
+        Value nameV = fieldText(f.name, 40), bornV = Value::date(payDateFromText(rt::lib::trimmed(f.birthDate))),
+              occupationV = fieldText(f.occupation, 20), addressV = fieldText(f.address, 40), phoneV = fieldText(f.phone, 15);
+        kit::Control relation = d.item(101), name = screens::getField(d, 102, &nameV, "@!"),
+                     born = screens::dateField(d, 103, &bornV), state = d.item(104),
+                     occupation = screens::getField(d, 105, &occupationV, "@!"),
+                     address = screens::getField(d, 106, &addressV, "@!"), phone = screens::getField(d, 107, &phoneV, "@!");
         d.onInit([&] {
             fillCombo(relation, relations, f.relation);
             fillCombo(state, states, f.state);
-            limit(name, 40);
-            limit(born, 10);
-            limit(occupation, 20);
-            limit(address, 40);
-            limit(phone, 15);
-            show(name, f.name);
-            show(born, f.birthDate);
-            show(occupation, f.occupation);
-            show(address, f.address);
-            show(phone, f.phone);
             name.focus();
             return false;
         });
         return runEntry<FamilyForm>(d, f, [&](FamilyForm& typed) {
+            screens::assignAll({&name, &born, &occupation, &address, &phone});
             typed.relation = comboWord(relation, relations);
             typed.state = comboWord(state, states);
-            typed.name = name.text();
-            typed.birthDate = born.text();
-            typed.occupation = occupation.text();
-            typed.address = address.text();
-            typed.phone = phone.text();
+            typed.name = typedText(nameV);
+            // A date not in the calendar that the field let go of goes as typed: the save refuses it.
+            std::string shown = rt::lib::trimmed(born.text());
+            typed.birthDate = screens::isImpossibleDate(shown) ? shown
+                              : screens::dayOf(bornV)        ? payDateText(screens::dayOf(bornV))
+                                                             : std::string();
+            typed.occupation = typedText(occupationV);
+            typed.address = typedText(addressV);
+            typed.phone = typedText(phoneV);
         }, 102);
     }
 
@@ -204,24 +206,22 @@ public:
 
     bool entity(EntityForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Aux");
-        kit::Control name = d.item(101), code = d.item(102);
+        Value nameV = fieldText(f.name, static_cast<size_t>(f.nameWidth)), codeV = fieldText(f.code, 6);
+        kit::Control name = screens::getField(d, 101, &nameV, "@!"), code = screens::getField(d, 102, &codeV, "@!");
         d.onInit([&] {
             setTitle(d, f.title);
             SetDlgItemTextW(d.handle(), 201, win::wideFromAnsi(f.nameLabel).c_str());
-            limit(name, f.nameWidth);
-            limit(code, 6);
             if (!f.withCode) {
                 ShowWindow(code.handle(), SW_HIDE);
                 ShowWindow(d.itemHandle(202), SW_HIDE);
             }
-            show(name, f.name);
-            show(code, f.code);
             name.focus();
             return false;
         });
         return runEntry<EntityForm>(d, f, [&](EntityForm& typed) {
-            typed.name = name.text();
-            typed.code = code.text();
+            screens::assignAll({&name, &code});
+            typed.name = typedText(nameV);
+            typed.code = typedText(codeV);
         }, 101);
     }
 
@@ -262,53 +262,50 @@ public:
         kit::Dialog d = kit::Dialog::fromResource("New_Camp");
         const auto types = wordsOf(kFieldTypes, std::size(kFieldTypes));
         const std::vector<std::string> yesNo{"Si", "No"};
-        kit::Control name = d.item(101), description = d.item(102), type = d.item(103), length = d.item(104),
-                     decimals = d.item(105), picture = d.item(106), condition = d.item(107), editable = d.item(108);
-        name.valid([&] { return !f.checkName || f.checkName(name.text()); });
+        Value nameV = fieldText(f.name, 9), descriptionV = fieldText(f.description, 40), lengthV = Value::integer(f.length),
+              decimalsV = Value::integer(f.decimals), pictureV = fieldText(f.picture, 20),
+              conditionV = fieldText(f.condition, 120);
+        kit::Control name = screens::getField(d, 101, &nameV, "@!"), description = screens::getField(d, 102, &descriptionV),
+                     type = d.item(103), length = screens::getField(d, 104, &lengthV, "@K 99"),
+                     decimals = screens::getField(d, 105, &decimalsV, "@K 9"),
+                     picture = screens::getField(d, 106, &pictureV), condition = screens::getField(d, 107, &conditionV),
+                     editable = d.item(108);
+        name.valid([&] { return !f.checkName || f.checkName(nameV.str()); });
         d.onInit([&] {
             setTitle(d, f.title);
-            limit(name, 9);
-            limit(description, 40);
-            limit(length, 2);
-            limit(decimals, 1);
-            limit(picture, 20);
-            limit(condition, 120);
             fillCombo(type, types, f.type);
             fillCombo(editable, yesNo, f.editable);
-            show(name, f.name);
-            show(description, f.description);
-            length.setText(std::to_string(f.length));
-            decimals.setText(std::to_string(f.decimals));
-            show(picture, f.picture);
-            show(condition, f.condition);
             name.focus();
             return false;
         });
         return runEntry<ExtraFieldForm>(d, f, [&](ExtraFieldForm& typed) {
-            typed.name = name.text();
-            typed.description = description.text();
+            screens::assignAll({&name, &description, &length, &decimals, &picture, &condition});
+            typed.name = typedText(nameV);
+            typed.description = typedText(descriptionV);
             typed.type = comboWord(type, types);
-            typed.length = std::atoi(length.text().c_str());
-            typed.decimals = std::atoi(decimals.text().c_str());
-            typed.picture = picture.text();
-            typed.condition = condition.text();
+            typed.length = static_cast<int>(lengthV.asInt64());
+            typed.decimals = static_cast<int>(decimalsV.asInt64());
+            typed.picture = typedText(pictureV);
+            typed.condition = typedText(conditionV);
             typed.editable = comboWord(editable, yesNo);
         }, 101);
     }
 
     void notes(NotesForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Exped");
-        kit::Control code = d.item(101), note = d.item(102), name = d.item(301);
+        Value codeV = fieldText(f.code, 12);
+        kit::Control code = screens::getField(d, 101, &codeV, "@!"), note = d.item(102), name = d.item(301);
         name.colors(kNameColour, GetSysColor(COLOR_BTNFACE));
         win::gdi::Font bold(CreateFontW(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif"));
         auto showAll = [&] {
-            show(code, f.code);
+            codeV = fieldText(f.code, 12);
+            win::window::refresh(code.object());
             name.setText(f.name);
             note.setText(f.text);
         };
         code.valid([&] {
-            if (rt::lib::trimmed(code.text()) != f.code) {
-                f.code = rt::lib::trimmed(code.text());
+            if (rt::lib::trimmed(codeV.str()) != f.code) {
+                f.code = rt::lib::trimmed(codeV.str());
                 f.typeCode(f);
                 showAll();
             }
@@ -321,7 +318,6 @@ public:
         });
         d.onInit([&] {
             name.send(WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), TRUE);
-            limit(code, 12);
             showAll();
             code.focus();
             return false;

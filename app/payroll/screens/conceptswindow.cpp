@@ -1,9 +1,11 @@
 // The concept screen's window side: the list "Dlg_Const" titled "Definición de Conceptos"
-// and the edit dialog "Actu_Concep" with its name pickers, F6 and the account picker.
+// and the edit dialog "Actu_Concep" with its name pickers, F6 and the account picker; its
+// one-line fields are edit fields as wide as the concept's columns, the code upper-cased.
 #include <windows.h>
 
 #include "app/payroll/conceptsform.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/screengrid.h"
 #include "runtime/classes.h"
 #include "runtime/lib/trim.h"
@@ -54,6 +56,9 @@ constexpr std::pair<int, const char*> kEditLabels[] = {
     {204, rt::uiText<u8"Fórmula:">}, {206, rt::uiText<u8"Descripción:">},
 };
 
+// The widths of CODCON, NOMCON, COND, FORMULA and CODCONTAB.
+constexpr size_t kCodeWidth = 3, kTitleWidth = 30, kTextWidth = 250, kAccountWidth = 20;
+
 void setWindowText(HWND h, const std::string& text) { SetWindowTextW(h, win::wideFromAnsi(text).c_str()); }
 
 
@@ -100,11 +105,20 @@ public:
 
     bool edit(ConceptForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Concep");
-        kit::Control code = d.item(kCode), title = d.item(kTitle), condition = d.item(kCondition),
-                     formula = d.item(kFormula), account = d.item(kAccount), description = d.item(kDescription);
+        Value codeV = screens::paddedText(f.entry.code, kCodeWidth), titleV = screens::paddedText(f.entry.title, kTitleWidth),
+              conditionV = screens::paddedText(f.entry.condition, kTextWidth),
+              formulaV = screens::paddedText(f.entry.formula, kTextWidth),
+              accountV = screens::paddedText(f.entry.account, kAccountWidth);
+        kit::Control code = screens::getField(d, kCode, &codeV, "@K!"), title = screens::getField(d, kTitle, &titleV),
+                     condition = screens::getField(d, kCondition, &conditionV),
+                     formula = screens::getField(d, kFormula, &formulaV), account = screens::getField(d, kAccount, &accountV),
+                     description = d.item(kDescription);
         kit::Control accountPicker = d.item(kAccountPicker);
         auto typed = [&] {
-            return ConceptEntry{code.text(), title.text(), condition.text(), formula.text(), description.text(), account.text()};
+            screens::assignAll({&code, &title, &condition, &formula, &account});
+            auto trimmed = [](const Value& v) { return rt::lib::rightTrimmed(v.str()); };
+            return ConceptEntry{trimmed(codeV), trimmed(titleV), trimmed(conditionV), trimmed(formulaV), description.text(),
+                                trimmed(accountV)};
         };
         // F6 from any field: the concept tried with the texts being edited.
         for (const kit::Control& field : {code, title, condition, formula, account, description})
@@ -114,28 +128,25 @@ public:
                                    }));
         for (const PickerButton& p : kPickers) {
             kit::Control target = p.field == kCondition ? condition : formula;
+            Value* text = p.field == kCondition ? &conditionV : &formulaV;
             kit::Control button = d.item(p.id);
             win::window::setToolTip(button.object(), tipOf(p.which));
-            button.cancel().onAction([&f, target, which = p.which] {
-                std::string now = f.pick(which, target.text());
-                target.setText(rt::lib::rightTrimmed(now));
+            button.cancel().onAction([&f, target, text, which = p.which] {
+                screens::assignAll({&target});
+                *text = screens::paddedText(rt::lib::rightTrimmed(f.pick(which, rt::lib::rightTrimmed(text->str()))), kTextWidth);
+                win::window::refresh(target.object());
                 target.focus();
             });
         }
-        accountPicker.onAction([&] { account.setText(rt::lib::rightTrimmed(f.pickAccount(account.text()))); });
+        accountPicker.onAction([&] {
+            screens::assignAll({&account});
+            accountV = screens::paddedText(rt::lib::rightTrimmed(f.pickAccount(rt::lib::rightTrimmed(accountV.str()))),
+                                           kAccountWidth);
+            win::window::refresh(account.object());
+        });
         d.onInit([&] {
             setWindowText(d.handle(), kConceptsTitle);
             for (auto [id, label] : kEditLabels) setWindowText(d.itemHandle(id), label);
-            code.send(EM_LIMITTEXT, 3);
-            title.send(EM_LIMITTEXT, 30);
-            condition.send(EM_LIMITTEXT, 250);
-            formula.send(EM_LIMITTEXT, 250);
-            account.send(EM_LIMITTEXT, 20);
-            code.setText(rt::lib::rightTrimmed(f.entry.code));
-            title.setText(rt::lib::rightTrimmed(f.entry.title));
-            condition.setText(rt::lib::rightTrimmed(f.entry.condition));
-            formula.setText(rt::lib::rightTrimmed(f.entry.formula));
-            account.setText(rt::lib::rightTrimmed(f.entry.account));
             description.setText(f.entry.description);
             accountPicker.enable(f.accountPicker);
             for (int id : {static_cast<int>(kAccount), static_cast<int>(kAccountPicker), static_cast<int>(kAccountLabel)})

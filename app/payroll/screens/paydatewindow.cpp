@@ -1,15 +1,15 @@
 // The payroll settings' window side: "PonFech1" (the payroll date, owned by the main window),
 // "ParamGener" (the general parameters, on the brush "Brush01"), "PonFech2" (a posting's date
-// range) and "Dlg_WkSabado" (the working week).
+// range) and "Dlg_WkSabado" (the working week). The dates are edit fields under the date
+// picture: a date not in the calendar is refused, and the message bar says why.
 #include <windows.h>
 
 #include "app/payroll/paydateform.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
-#include "app/winport/datedialog.h"
+#include "app/shell/screens/getfields.h"
 #include "runtime/error.h"
 #include "runtime/lib/uitext.h"
-#include "source/base/msgbox.h"
 #include "source/core/windowface.h"
 #include "source/graphics/tbrush.h"
 #include "source/kit/dialog.h"
@@ -28,7 +28,6 @@ enum WeekId { kFiveDays = 101, kSixDays = 102, kWarning = 201, kCancelWeek = 401
 enum ParamId { kRounded = 110, kDecimals = 111, kMonthly = 112, kFortnightly = 113, kSave = 200, kCancel = 201 };
 
 constexpr const char* kParametersBrush = "Brush01";
-constexpr const char* kBadDate = rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">;
 
 // The dialog's background from the resource brush; a library without it leaves the system's
 // colour. The dialog holds the brush while it lives.
@@ -50,26 +49,18 @@ class PayrollSettingsWindow : public PayrollSettingsScreen {
 public:
     void payDate(PayDateForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("PonFech1");
-        kit::Control date = d.item(kDate);
+        Value dateV = Value::date(f.date);
+        kit::Control date = screens::dateField(d, kDate, &dateV);
         d.onInit([&] {
             d.setItemText(kDateLabel, rt::uiText<u8"Fecha de nómina:">);
-            date.limitText(10);
-            date.setText(winport::dateFieldText(f.date));
             date.focus();
-            date.selectAll();
             return false;
         });
-        // "&Aceptar" takes the date typed; one that is no date is told and the field keeps the
-        // focus. Closed otherwise, the date proposed stays.
+        // "&Aceptar" takes the date typed (left empty, today). Closed otherwise, the date
+        // proposed stays.
         d.item(kAccept).onAction([&] {
-            std::optional<int64_t> typed = winport::dateFromFieldText(date.text());
-            if (!typed) {
-                win::messageBox(kBadDate, rt::uiText<u8"Atención.....">, MB_ICONEXCLAMATION | MB_OK);
-                date.focus();
-                date.selectAll();
-                return;
-            }
-            f.date = *typed;
+            screens::assignAll({&date});
+            f.date = screens::dayOf(dateV);
             d.end(1);
         });
         d.runModal();
@@ -77,40 +68,27 @@ public:
 
     std::optional<bool> dateRange(DateRangeForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("PonFech2");
-        kit::Control from = d.item(kFrom), to = d.item(kTo), accept = d.item(kAccept);
+        Value fromV = Value::date(f.from), toV = Value::date(f.to);
+        kit::Control from = screens::dateField(d, kFrom, &fromV, f.locked), to = screens::dateField(d, kTo, &toV, f.locked);
+        kit::Control accept = d.item(kAccept);
         d.onInit([&] {
             if (!f.title.empty()) d.setTitle(f.title);
-            for (kit::Control* c : {&from, &to}) {
-                c->limitText(10);
-                c->send(EM_SETREADONLY, f.locked ? 1 : 0);
-                if (f.locked) c->enable(false);
-            }
-            from.setText(winport::dateFieldText(f.from));
-            to.setText(winport::dateFieldText(f.to));
             if (f.locked) {
+                from.enable(false);
+                to.enable(false);
                 accept.focus();
             } else {
                 from.focus();
-                from.selectAll();
             }
             return false;
         });
         bool accepted = false;
-        // "&Aceptar" takes both dates typed, or none when one is no date: told, and that
-        // field keeps the focus.
+        // "&Aceptar" takes both dates typed; an empty one makes the range refused by the caller.
         accept.onAction([&] {
             if (!f.locked) {
-                std::optional<int64_t> first = winport::dateFromFieldText(from.text());
-                std::optional<int64_t> second = winport::dateFromFieldText(to.text());
-                if (!first || !second) {
-                    win::messageBox(kBadDate, rt::uiText<u8"Atención.....">, MB_ICONEXCLAMATION | MB_OK);
-                    kit::Control& bad = first ? to : from;
-                    bad.focus();
-                    bad.selectAll();
-                    return;
-                }
-                f.from = *first;
-                f.to = *second;
+                screens::assignAll({&from, &to});
+                f.from = screens::dayOf(fromV);
+                f.to = screens::dayOf(toV);
             }
             accepted = true;
             d.end(1);

@@ -3,16 +3,18 @@
 // (code and name), a grid over the concepts' area itself, and the value rows (message and
 // amount); Enter or a double click on either edits the highlighted value row. Enter on the
 // fields presses the template's hidden default button, which moves on to the next control.
+// The fields are edit fields under their pictures: the code upper-cased, the cut date under
+// the date picture, the amount as "@K #########.##".
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/payroll/variations.h"
+#include "app/shell/calendar.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/pickgrid.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
@@ -34,13 +36,17 @@ enum Id {
     kAmount = 101, kCaption = 201, kAccept = 400, kCancel = 401
 };
 
+constexpr size_t kEmployeeWidth = 12;   // CODTRA
+constexpr const char* kAmountPicture = "@K #########.##";
+
 class VariationsWindow : public VariationsScreen {
 public:
     void run(VariationsForm& form) override {
         VariationsEntry& entry = *form.entry;
         kit::Dialog d = kit::Dialog::fromResource("Dlg_Variac");
-        kit::Control code = d.item(kEmployee), date = d.item(kCutDate), name = d.item(kName),
-                     conceptName = d.item(kConceptName);
+        Value codeV = screens::paddedText(entry.employee(), kEmployeeWidth), dateV = Value::date(payDateFromText(entry.cutDateText()));
+        kit::Control code = screens::getField(d, kEmployee, &codeV, "@K!"), date = screens::dateField(d, kCutDate, &dateV),
+                     name = d.item(kName), conceptName = d.item(kConceptName);
         std::function<void(int)> editRow;
         std::function<void()> conceptMoved;
         PickGrid values(d, {.id = kValues,
@@ -64,9 +70,11 @@ public:
             showValues(0);
         };
         auto showEmployee = [&] {
-            code.setText(entry.employee());
+            codeV = screens::paddedText(entry.employee(), kEmployeeWidth);
+            dateV = Value::date(payDateFromText(entry.cutDateText()));
+            win::window::refresh(code.object());
+            win::window::refresh(date.object());
             name.setText(entry.employeeName());
-            date.setText(entry.cutDateText());
             showValues(0);
         };
         editRow = [&](int row) {
@@ -75,15 +83,17 @@ public:
             showValues(row);
         };
         code.valid([&] {
-            if (rt::lib::trimmed(code.text()) != entry.employee()) {
-                entry.typeEmployee(code.text());
+            if (rt::lib::trimmed(codeV.str()) != entry.employee()) {
+                entry.typeEmployee(codeV.str());
                 showEmployee();
             }
             return true;
         });
         date.valid([&] {
-            if (rt::lib::trimmed(date.text()) == entry.cutDateText()) return true;
-            if (!entry.typeCutDate(rt::lib::trimmed(date.text()))) {
+            int64_t cut = screens::dayOf(dateV);
+            if (cut > 0 && payDateText(cut) == entry.cutDateText()) return true;
+            if (!entry.typeCutDate(payDateText(cut))) {
+                screens::tellOnBar("Indique la fecha de corte del periodo.");
                 MessageBeep(MB_ICONEXCLAMATION);
                 return false;
             }
@@ -110,28 +120,18 @@ public:
 
     bool editAmount(AmountForm& form) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Noved");
-        kit::Control amount = d.item(kAmount), caption = d.item(kCaption);
-        double typed = form.amount;
+        Value amountV = Value::number(form.amount, 2);
+        kit::Control amount = screens::getField(d, kAmount, &amountV, kAmountPicture), caption = d.item(kCaption);
         d.onInit([&] {
             SetWindowTextA(d.handle(), form.title.c_str());
             caption.setText(form.caption);
-            char buf[48];
-            std::snprintf(buf, sizeof buf, "%.2f", form.amount);
-            amount.setText(buf);
             amount.focus();
-            amount.send(EM_SETSEL, 0, -1);
             return false;
         });
+        double typed = form.amount;
         d.item(kAccept).onAction([&] {
-            std::string text = rt::lib::trimmed(amount.text());
-            char* end = nullptr;
-            double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0') {
-                MessageBeep(MB_ICONEXCLAMATION);
-                amount.focus();
-                return;
-            }
-            typed = v;
+            screens::assignAll({&amount});
+            typed = amountV.asDouble();
             d.end(1);
         });
         d.item(kCancel).cancel().onAction([&] { d.end(2); });
