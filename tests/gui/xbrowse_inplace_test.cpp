@@ -9,7 +9,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -99,6 +103,33 @@ TEST_F(XBrowseInPlace, UpEndsTheEditStoresItAndMovesUp) {
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_FALSE(send(browse, "lEditMode").asLogical());
     EXPECT_TRUE(send(salary, "oEditGet").isNil());
+}
+
+// The browse on the screen with its editor open: the editor's field is painted over the cell
+// (its window colour at its corner), and the digits typed show as dark pixels inside it.
+TEST_F(XBrowseInPlace, TheEditorIsPaintedOverItsCellOnTheScreen) {
+    HWND editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    typeInto(editor, "8888");
+    guitest::saveScreenshot(hwnd(browse), "xbrowse-inplace.bmp");
+    std::ifstream in("xbrowse-inplace.bmp", std::ios::binary);
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 54u);
+    RECT w{}, e{};
+    GetWindowRect(hwnd(browse), &w);
+    GetClientRect(editor, &e);
+    MapWindowPoints(editor, nullptr, reinterpret_cast<POINT*>(&e), 2);
+    const int left = e.left - w.left, top = e.top - w.top;
+    EXPECT_EQ(guitest::bmpPixel(file, left + 1, top + 1), GetSysColor(COLOR_WINDOW)) << "the field's own background";
+    int dark = 0;
+    for (int y = top; y < top + (e.bottom - e.top); ++y)
+        for (int x = left; x < left + (e.right - e.left); ++x) {
+            const COLORREF c = guitest::bmpPixel(file, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+        }
+    EXPECT_GT(dark, 20) << "the typed digits are drawn in the field";
+    guitest::postKey(editor, VK_ESCAPE);
+    pump();
 }
 
 TEST_F(XBrowseInPlace, AValidRefusalKeepsTheEditorWithItsTextAndEscStoresNothing) {
