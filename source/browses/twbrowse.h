@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "source/browses/browseaccess.h"
@@ -119,6 +120,7 @@ struct ReportGroup {
 struct ReportExtras {
     std::vector<ReportGroup> groups = {};
     Value setUp = {};
+    std::optional<bool> modalPreview = {};   // the preview holds the program (none: the device's own)
 };
 // Prints the browse's rows (each once, from the top) through the report engine, when it is
 // there; the current row is the same afterwards. False when no report was made.

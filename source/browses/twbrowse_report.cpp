@@ -20,7 +20,7 @@ namespace win::wbrowse {
 namespace {
 namespace twbrowse_report_local {
 
-const rt::Selector kActivate("Activate"), kAssignBSkip("_bSkip"), kNPage("nPage"), kODevice("oDevice"),
+const rt::Selector kActivate("Activate"), kAssignBSkip("_bSkip"), kNPage("nPage"), kODevice("oDevice"), kSetPrvModal("_lPrvModal"),
     kHDC("hDC"), kRefresh("Refresh");
 
 struct Progress {
@@ -92,6 +92,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     *report = engine.end();
     if (setUp.isNumber() && setUp.asInt64() == 2) rt::runtime().evalBlock(extras.setUp, {*report, s, num(2)});
     const Value device = kODevice.sendIf(*report);
+    if (extras.modalPreview && device.isObject()) kSetPrvModal.sendIf(device, {flag(*extras.modalPreview)});
     if (!report->isObject() || (device.isObject() && kHDC.sendIf(device).asInt64() == 0)) return false;
     const Value mark = rows.mark();
     auto progress = std::make_shared<Progress>();

@@ -11,7 +11,8 @@
 //
 // Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
 // txbrowse_paint.cpp paints it; txbrowse_input.cpp its keys, mouse and scroll messages;
-// txbrowse_editors.cpp the cell editors; txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
+// txbrowse_editors.cpp opens the cell editors in place, txbrowse_editend.cpp ends them;
+// txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
 // the report; txbrowse_background.cpp the backgrounds; txbrowse_menus.cpp the right button,
 // the column menu and the tool tips.
 #pragma once
@@ -148,8 +149,8 @@ void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int
 int64_t mouseRowPos(const Value& s, int64_t y);
 int64_t mouseColPos(const Value& s, int64_t x);
 
-// The cell editor over the selected cell, started with `key` typed (0: none): true when a
-// value was posted.
+// The cell editor over the selected cell, started with `key` typed (0: none): true when an
+// editor opened (it stays open after the call, txbrowse_editing.h) or a button gave a value.
 bool editCell(const Value& s, const Value& col, int64_t key);
 // The rows' text as Copy puts it on the clipboard.
 std::string copyText(const Value& s);
@@ -181,7 +182,7 @@ struct BrowserOptions {
     Value setUp = {};                          // a block run with the browse before it is made
     Value columns = {};                        // the columns to show (XBRWSETDATASOURCE's list)
     Value select = {};                         // a block: a Select button and the double click run it
-    bool excel = true;                         // an Excel button
+    bool excel = true;                         // an Excel button, else a Calc one
     bool fastEdit = false;
 };
 // A modal dialog over the data with its buttons; answers the browse once it is closed.

@@ -1,6 +1,6 @@
-// TXBrowse's clipboard and the end of an edit. Copy puts the selected rows (or the current
-// one) on the clipboard as tab-separated text; Paste takes such text into the cells, leaving
-// the clipboard as it was.
+// TXBrowse's clipboard. Copy puts the selected rows (or the current one) on the clipboard as
+// tab-separated text; Paste takes such text into the cells, emptying the clipboard it read
+// (a picture column takes the clipboard's bitmap).
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "runtime/lib/dates.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_editing.h"
 #include "runtime/lib/trim.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -20,7 +21,7 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_edit_local {
 
-const rt::Selector kSetText("SetText"), kGetText("GetText"), kDelCol("DelCol");
+const rt::Selector kSetText("SetText"), kGetText("GetText"), kClear("Clear"), kDelCol("DelCol");
 
 constexpr int64_t kEnter = 13;
 
@@ -43,18 +44,10 @@ Value cellValue(const std::string& t) {
 
 using rt::lib::trimmed;
 
-// ClpText: a cell as the clipboard takes it: dates "YYYY-MM-DD", logicals the English words.
+// The column's cell as the clipboard takes it (its ClpText).
 std::string clipCell(const Value& col) {
-    if (!xsel::bEditValue(col).isBlock() && xsel::nArrayCol(col).asInt64() < 1) return trimmed(xsel::StrData(col).str());
-    const Value v = xsel::Value(col);
-    if (v.isDate()) {
-        const std::string d = rt::lib::dateKey(v.julian());
-        return d.size() == 8 && d != "        " ? d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) : std::string();
-    }
-    if (v.isLogical()) return v.asLogical() ? "TRUE" : "FALSE";
-    if (v.isNil()) return std::string();
-    if (v.isString()) return trimmed(v.str());
-    return trimmed(rt::lib::valueAsChar(v));
+    const Value t = xsel::ClpText(col);
+    return t.isString() ? t.str() : std::string();
 }
 
 // ClpRow: every visible column's text followed by a tab (row styles), else the selected one's;
@@ -157,14 +150,17 @@ void pasteFromCurrentRow(const Value& s, const std::vector<std::vector<std::stri
     xsel::BookMark(s, {back});
 }
 
-// Paste(cText): the text given or the clipboard's (which keeps it); a paste block takes over.
+// Paste(cText): the text given or the clipboard's (then emptied); a paste block takes over.
 Value mPaste(Frame& f) {
     const Value& s = f.self();
     std::string t = f.arg(1).isString() ? f.arg(1).str() : std::string();
     if (!f.arg(1).isString()) {
+        if (pastePicture(s, xsel::SelectedCol(s))) return flag(true);
+        // The clipboard's text is taken: the clipboard is emptied once it held some.
         Value clip = clipboard::make({num(1), s});
         const Value got = kGetText(clip);
         t = got.isString() ? got.str() : std::string();
+        if (!t.empty()) kClear(clip);
     }
     if (t.empty()) return Value();
     if (const Value block = getData(s, WindowData::bPaste); block.deref().isBlock()) return evalBlock(block, {s, Value::string(t)});
@@ -179,14 +175,6 @@ Value mPaste(Frame& f) {
     data::xbrw::makeTotals(s, Value());
     xsel::Refresh(s);
     return Value::string(t);
-}
-
-// CancelEdit: no editor stays open between messages; edit mode ends, and an edited row is
-// left (bOnRowLeave: a table object's buffer reaches its table).
-Value mCancelEdit(Frame& f) {
-    put(xsel::set_lEditMode, f.self(), flag(false));
-    data::xbrw::leaveEditedRow(f.self());
-    return Value();
 }
 
 }  // namespace txbrowse_edit_local
@@ -208,7 +196,8 @@ std::string copyText(const Value& s) {
 
 void addEditMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_edit_local;
-    b.method("Copy", mCopy).method("Paste", mPaste).method("CancelEdit", mCancelEdit);
+    b.method("Copy", mCopy).method("Paste", mPaste);
+    addEditEndMethods(b);
 }
 
 }  // namespace win::xbrowse

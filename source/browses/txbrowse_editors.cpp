@@ -1,8 +1,9 @@
 // TXBrowse's cell editors, by the column's edit type: 1 an edit field, 2 a list, 3 a button
 // whose action gives the value, 4 an edit field with a list, 5 an edit field with an ellipsis
-// button, 6 a date picker, 7 and above a time picker. Each but the button lives in a
-// borderless modal window over the cell: Enter posts the value through the column's PostEdit
-// and moves on by nMoveType, Esc leaves the cell as it was.
+// button, 6 a date picker, 7 and above a time picker. Memo columns and texts of several lines
+// take the multi-line editor. Each but the button is a child control of the browse over the
+// cell (txbrowse_editing.h): opening it returns at once, and its keys or its focus end the
+// edit (txbrowse_editend.cpp).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,29 +14,25 @@
 
 #include "runtime/lib/numtext.h"
 #include "runtime/ops.h"
-#include "source/browses/txbrowse.h"
 #include "source/base/twindowdata.h"
-#include "source/handles.h"
-#include "source/kit/dialog.h"
+#include "source/browses/txbrowse_editing.h"
 #include "source/controls/tcombobox.h"
 #include "source/controls/tget.h"
 #include "source/controls/tmultiget.h"
+#include "source/core/tcontroldata.h"
+#include "source/handles.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_editors_local {
 
-const rt::Selector kNew("New"), kAssign("Assign"), kSetFocus("SetFocus"), kGoNextCtrl("GoNextCtrl"), kEditBlock("bEditBlock"),
-    kEditWhen("bEditWhen"), kEditValid("bEditValid");
+const rt::Selector kNew("New"), kAssign("Assign"), kRefresh("Refresh"), kCText("cText"), kEditBlock("bEditBlock"),
+    kEditWhen("bEditWhen");
 
 constexpr int kMemoLines = 5;   // the multi-line editor's height in rows
-
-constexpr int64_t kEnter = 13, kEsc = 27;
-constexpr int kEllipsisWidth = 20, kEllipsisId = 500;
+constexpr int64_t kEnter = 13;
 constexpr const char* kColumnTitle = "Lumtrax: Class TXBrwColumn";
-
-enum EditType : int64_t { kField = 1, kList = 2, kButton = 3, kFieldWithList = 4, kFieldWithButton = 5, kDate = 6, kTime = 7 };
 
 Value holderBlock(const std::shared_ptr<Value>& held) {
     return rt::nativeBlock([held](Frame& f) {
@@ -56,10 +53,17 @@ RECT cellInClient(const Value& s) {
     return RECT{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left) + w, static_cast<LONG>(top + b.row)};
 }
 
-RECT onScreen(const Value& s, RECT r) {
-    POINT origin{r.left, r.top};
-    ClientToScreen(windowOf(s), &origin);
-    return RECT{origin.x, origin.y, origin.x + (r.right - r.left), origin.y + (r.bottom - r.top)};
+// The editor's rectangle: the cell, or for the multi-line editor five rows from the cell down,
+// moved up when they would pass the data area.
+RECT editorRect(const Value& s, bool several) {
+    RECT r = cellInClient(s);
+    if (!several) return r;
+    const Bands b = bandsOf(s);
+    const LONG height = (r.bottom - r.top) * kMemoLines;
+    const LONG limit = static_cast<LONG>(b.height - b.footer);
+    r.top = std::max<LONG>(static_cast<LONG>(b.header), std::min<LONG>(r.top, limit - height));
+    r.bottom = std::min<LONG>(limit, r.top + height);
+    return r;
 }
 
 // What the editor starts with: the value, or the key typed replacing it (a formula's "=").
@@ -75,8 +79,8 @@ Value startingValue(const Value& col, int64_t key) {
     return v;
 }
 
-// The value the column takes: a text typed into a number or date column is converted back,
-// unless it is a formula.
+// The value the column takes: a text typed into a number column is converted back, unless it
+// is a formula.
 Value postedValue(const Value& original, const Value& edited) {
     if (!edited.isString() || original.isString()) return edited;
     const std::string t = edited.str().substr(0, edited.str().find_last_not_of(' ') + 1);
@@ -108,6 +112,8 @@ struct ListItems {
     }
 };
 
+ListItems listOf(const Value& col) { return {xsel::aEditListTxt(col), xsel::aEditListBound(col)}; }
+
 // A list editor needs its texts and a post-edit block; else the column says which is missing.
 bool listUsable(const Value& col) {
     const char* missing = !xsel::aEditListTxt(col).isArray() ? "oCol:aEditListTxt not defined"
@@ -130,157 +136,122 @@ bool buttonUsable(const Value& col) {
     return false;
 }
 
-// Ends an edit: the value through PostEdit with the last key, then on to the next cell (Up and
-// Down: the row above or below).
-void postEdit(const Value& s, const Value& col, const Value& value, int64_t key) {
-    put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
-    xsel::PostEdit(col, {value, num(key)});
-    setData(s, WindowData::nLastKey, num(key == 0 ? kEnter : key));
-    if (key == VK_UP) xsel::GoUp(s);
-    else if (key == VK_DOWN) xsel::GoDown(s);
-    else if (lOf(xsel::lFastEdit, s) || key == 0) kGoNextCtrl.sendIf(s, {Value()});
-}
-
 // bEditWhen(column) false: the cell is not edited.
 bool editAllowed(const Value& col) {
     const Value when = kEditWhen(col);
     return !when.isBlock() || rt::runtime().evalBlock(when, {col}).asLogical();
 }
 
-// Memo columns and texts of several lines take the multi-line editor.
-bool wantsSeveralLines(const Value& col, const Value& value) {
-    return xsel::cDataType(col).str() == "M" || (value.isString() && value.str().find_first_of("\r\n") != std::string::npos);
+// The ellipsis of an edit field: the button's value stands in the field, which then ends as
+// with Enter.
+Value ellipsisAction(const Value& s, const Value& col) {
+    return rt::nativeBlock([s, col](Frame& f) {
+        const Value field = f.arg(1);
+        if (!xsel::oEditGet(col).identical(field)) return Value();   // the edit is over
+        const Value chosen = buttonValue(s, col);
+        rt::runtime().evalBlock(getData(field, ControlData::bSetGet), {chosen});
+        kRefresh.sendIf(field);
+        if (HWND h = windowOf(field)) PostMessageW(h, WM_CHAR, kEnter, 0);
+        return Value();
+    }, "bAction");
 }
 
-// The control of the pop-up, by the edit type, made over `held` inside dialog `d`.
-Value makeEditor(const Value& s, const Value& col, int64_t type, const win::kit::Dialog& d, const std::shared_ptr<Value>& held,
-                 int w, int h, bool several) {
-    std::vector<Value> a(21);
+// The editor control by the edit type, a child of the browse over `r`.
+Value makeEditor(const Value& s, const Value& col, int64_t type, const std::shared_ptr<Value>& held, const RECT& r, bool several) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
     const Value font = getData(s, WindowData::oFont);
+    std::vector<Value> a(21);
     if (several) {
         a.resize(12);
-        a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(w), a[5] = num(h);
+        a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held), a[3] = s, a[4] = num(w), a[5] = num(h);
         a[6] = font, a[11] = flag(true);
         return tmultiget::make(a);
     }
     if (type == kList || type == kFieldWithList) {
-        a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = xsel::aEditListTxt(col), a[4] = num(w);
-        a[5] = num(std::max(200, h * 8)), a[6] = d.object(), a[12] = flag(true), a[13] = font;
-        if (type == kFieldWithList) a[20] = num(CBS_DROPDOWN);
+        a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held), a[3] = xsel::aEditListTxt(col), a[4] = num(w + 3);
+        a[5] = num(std::max(200, h * 8)), a[6] = s, a[12] = flag(true), a[13] = font;
         return tcombobox::make(a);
     }
     if (type >= kDate) {
         // 3 pixels in from the left and 2 from the top, 4 less wide and high than the cell.
-        a[0] = num(2), a[1] = num(3), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(w - 4), a[5] = num(h - 4);
+        a[0] = num(r.top + 2), a[1] = num(r.left + 3), a[2] = holderBlock(held), a[3] = s, a[4] = num(w - 4), a[5] = num(h - 4);
         a[9] = font, a[12] = flag(true);
         a.resize(type == kDate ? 19 : 18);
         if (type == kDate) a[18] = xsel::cEditPicture(col);
         return kNew.send(rt::runtime().call(type == kDate ? "TDATEPICK" : "TTIMEPICK"), std::span<const Value>(a));
     }
-    a.resize(14);
-    const int fieldWidth = type == kFieldWithButton ? w - kEllipsisWidth : w;
-    a[0] = num(0), a[1] = num(0), a[2] = holderBlock(held), a[3] = d.object(), a[4] = num(fieldWidth), a[5] = num(h);
+    a.resize(type == kFieldWithButton ? 30 : 14);
+    a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held), a[3] = s, a[4] = num(w), a[5] = num(h);
     a[6] = xsel::cEditPicture(col), a[10] = font, a[13] = flag(true);
+    if (type == kFieldWithButton) a[29] = ellipsisAction(s, col);
     return tget::make(a);
 }
 
 }  // namespace txbrowse_editors_local
 }  // namespace
 
+int64_t editTypeOf(const Value& col) {
+    const int64_t type = nOf(xsel::nEditType, col);
+    return type == kField && xsel::aEditListTxt(col).isArray() ? kList : type;
+}
+
+bool wantsSeveralLines(const Value& col, const Value& value) {
+    return xsel::cDataType(col).str() == "M" || (value.isString() && value.str().find_first_of("\r\n") != std::string::npos);
+}
+
+Value editedValue(const Value& col) {
+    using namespace txbrowse_editors_local;
+    const Value editor = xsel::oEditGet(col);
+    if (!editor.isObject()) return Value();
+    kAssign.sendIf(editor);
+    const Value getSet = getData(editor, ControlData::bSetGet);
+    const Value held = getSet.isBlock() ? rt::runtime().evalBlock(getSet) : Value();
+    const int64_t type = editTypeOf(col);
+    if (type == kList || type == kFieldWithList) return listOf(col).boundOf(held);
+    // A time picker gives its time to the variable only when it loses the focus: its text is
+    // read instead.
+    if (type >= kTime) {
+        const Value shown = kCText.sendIf(editor);
+        return shown.isString() && !shown.str().empty() ? shown : held;
+    }
+    if (type >= kDate) return held;
+    return postedValue(xsel::Value(col), held);
+}
+
 bool editCell(const Value& s, const Value& col, int64_t key) {
     using namespace txbrowse_editors_local;
-    namespace kit = win::kit;
     HWND browse = windowOf(s);
     if (!browse || !col.isObject() || lOf(xsel::lEditMode, s) || !editAllowed(col)) return false;
-    int64_t type = nOf(xsel::nEditType, col);
-    if (type == kField && xsel::aEditListTxt(col).isArray()) type = kList;
+    const int64_t type = editTypeOf(col);
     if ((type == kList && !listUsable(col)) || ((type == kButton || type == kFieldWithButton) && !buttonUsable(col))) return false;
-    const Value original = xsel::Value(col);
+    put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
+    setData(s, WindowData::nLastKey, num(0));
     if (type == kButton) {
         put(xsel::set_lEditMode, s, flag(true));
         const Value chosen = buttonValue(s, col);
         put(xsel::set_lEditMode, s, flag(false));
-        if (IsWindow(browse)) postEdit(s, col, chosen, 0);
-        updateBars(s);
-        repaint(s);
+        if (IsWindow(browse)) postAndMoveOn(s, col, chosen, 0, false);
         return true;
     }
-    const RECT cell = onScreen(s, cellInClient(s));
+    const Value original = xsel::Value(col);
     const bool several = type == kField && wantsSeveralLines(col, original);
-    const int w = cell.right - cell.left, h = (cell.bottom - cell.top) * (several ? kMemoLines : 1);
-    const ListItems list{xsel::aEditListTxt(col), xsel::aEditListBound(col)};
-    auto held = std::make_shared<Value>(type == kList ? list.textOf(original) : type >= kDate ? original : startingValue(col, key));
+    auto held = std::make_shared<Value>(type == kList || type == kFieldWithList ? listOf(col).textOf(original)
+                                        : type >= kDate                         ? original
+                                                                                : startingValue(col, key));
+    const Value editor = makeEditor(s, col, type, held, editorRect(s, several), several);
+    HWND e = windowOf(editor);
+    if (!e) return false;
+    put(xsel::set_oEditGet, col, editor);
     put(xsel::set_lEditMode, s, flag(true));
-    kit::Dialog d = kit::Dialog::inMemory("", w, h, WS_POPUP);
-    kit::Control accept = d.add("BUTTON", "", BS_DEFPUSHBUTTON, kit::PixelRect{0, 0, 0, 0}, IDOK);
-    Value editor;
-    std::shared_ptr<Value> chosen;   // the ellipsis button's value
-    int64_t endKey = kEnter;         // the key that ended the edit
-    // The editor's value taken, and kept only when bEditValid(editor, column) allows: a refusal
-    // leaves the editor open with its text.
-    auto accepted = [&](int64_t key) {
-        kAssign.sendIf(editor);
-        const Value valid = kEditValid(col);
-        if (valid.isBlock() && !rt::runtime().evalBlock(valid, {editor, col}).asLogical()) {
-            kSetFocus.sendIf(editor);
-            return false;
-        }
-        endKey = key;
-        d.end(1);
-        return true;
-    };
-    accept.onAction([&] { accepted(kEnter); });
-    if (type == kFieldWithButton)
-        d.add("BUTTON", "...", BS_PUSHBUTTON, kit::PixelRect{w - kEllipsisWidth, 0, kEllipsisWidth, h}, kEllipsisId).onAction([&] {
-            chosen = std::make_shared<Value>(buttonValue(s, col));
-            d.end(1);
-        });
-    d.onInit([&] {
-        d.placeClient(cell.left, cell.top, w, h);
-        editor = makeEditor(s, col, type, d, held, w, h, several);
-        // Enter (or Tab) ends the edit with the field's value, Esc without it: the controls
-        // themselves would only move the focus on.
-        auto ending = rt::nativeBlock([&](Frame& k) {
-            const int64_t pressed = k.arg(1).asInt64();
-            if (pressed == kEsc) {
-                d.end(2);
-                return num(0);
-            }
-            if (pressed != kEnter && pressed != VK_TAB) return Value();
-            accepted(kEnter);
-            return num(0);
-        });
-        setData(editor, type >= kDate ? WindowData::bKeyDown : WindowData::bKeyChar, ending);
-        // Up and Down end a single-line field, storing, and move the row.
-        if (!several && type != kList && type < kDate)
-            setData(editor, WindowData::bKeyDown, rt::nativeBlock([&](Frame& k) {
-                        const int64_t pressed = k.arg(1).asInt64();
-                        if (pressed != VK_UP && pressed != VK_DOWN) return Value();
-                        accepted(pressed);
-                        return num(0);
-                    }));
-        kSetFocus.sendIf(editor);
-        if (key > 0 && (type == kField || type == kFieldWithButton)) {
-            // The typed key stands in the field: the caret goes after it.
-            if (HWND e = windowOf(editor)) SendMessageW(e, EM_SETSEL, 1, 1);
-        } else if (key > 0 && type >= kDate) {
-            if (HWND e = windowOf(editor)) PostMessageW(e, WM_CHAR, static_cast<WPARAM>(key), 0);
-        }
-        return false;
-    });
-    const bool stored = d.runModal() == 1;
-    put(xsel::set_lEditMode, s, flag(false));
-    if (!IsWindow(browse)) return false;
-    SetFocus(browse);
-    if (stored) {
-        const Value value = chosen ? *chosen : type == kList || type == kFieldWithList ? list.boundOf(*held) : postedValue(original, *held);
-        postEdit(s, col, value, chosen ? 0 : endKey);
-    } else {
-        setData(s, WindowData::nLastKey, num(kEsc));
+    wireEditor(s, col, editor, several);
+    SetFocus(e);
+    if (key > 0 && (type == kField || type == kFieldWithButton) && !several) {
+        // The typed key stands in the field: the caret goes after it.
+        SendMessageW(e, EM_SETSEL, 1, 1);
+    } else if (key > 0 && type >= kDate) {
+        PostMessageW(e, WM_CHAR, static_cast<WPARAM>(key), 0);
     }
-    updateBars(s);
-    repaint(s);
-    return stored;
+    return true;
 }
 
 }  // namespace win::xbrowse

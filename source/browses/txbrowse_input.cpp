@@ -12,6 +12,7 @@
 #include "source/browses/browsenav.h"
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_editing.h"
 #include "source/data/browserules.h"
 #include "source/winapi/gdi.h"
 
@@ -82,7 +83,10 @@ Value mKeyDown(Frame& f) {
 bool windowEdit(const Value& col, int64_t key) { return editCell(xsel::oBrw(col), col, key); }
 
 Value mKeyChar(Frame& f) {
-    if (lOf(xsel::lEditMode, f.self())) return Value();
+    if (lOf(xsel::lEditMode, f.self())) {
+        passKeyToEditor(f.self(), f.arg(1).asInt64(), f.arg(2));
+        return Value();
+    }
     Value r = data::xbrw::keyChar(f, windowEdit);
     repaint(f.self());
     return r;

@@ -97,6 +97,7 @@ Value mReport(Frame& f) {
     if (columns.empty() && groups.empty()) return flag(false);
     wbrowse::ReportExtras extras;
     extras.setUp = f.arg(4);
+    extras.modalPreview = rt::lib::boolOr(f, 3, true);
     // Each group on its column's text, headed by its header, a blank and the text.
     for (const Value& g : groups) {
         const Value key = rt::nativeBlock([g](Frame&) { return xsel::StrData(g); }, "bGroup");

@@ -34,7 +34,7 @@ namespace {
 namespace xsel = data::xsel;
 
 const rt::Selector kNew("New"), kCreateFromCode("CreateFromCode"), kCreateFromResource("CreateFromResource"),
-    kReport("Report"), kToExcel("ToExcel"), kLKinetic("lKinetic"), kSetLKinetic("_lKinetic"), kBrwFitSize("BrwFitSize"),
+    kReport("Report"), kToExcel("ToExcel"), kToCalc("ToCalc"), kLKinetic("lKinetic"), kSetLKinetic("_lKinetic"), kBrwFitSize("BrwFitSize"),
     kSetOSeek("_oSeek"), kSetCheck("SetCheck"), kSetBackground("SetBackground");
 
 constexpr COLORREF kNavy = 8388608, kWhite = 16777215;
@@ -159,7 +159,9 @@ Value xbrowse::browseInDialog(const BrowserOptions& o) {
         nextX += 90;
     };
     button(kPrintId, "Print", [&] { kReport.sendIf(brw); });
+    // The export: to the Windows spreadsheet, or (lExcel false) to the office suite.
     if (excel) button(kExcelId, "Excel", [&] { kToExcel.sendIf(brw); });
+    else button(kExcelId, "Calc", [&] { kToCalc.sendIf(brw); });
     if (select.isBlock())
         button(kSelectId, "Select", [&] {
             rt::runtime().evalBlock(select, {brw, xsel::SelectedCol(brw)});

@@ -441,7 +441,12 @@ Value mKeyDown(Frame& f) {
         evalIfBlock(s, ControlData::bChange, {f.arg(1), f.arg(2), s});
         return Value();
     }
-    if (key == VK_TAB || key == VK_RETURN) return Value();
+    if (key == VK_TAB || key == VK_RETURN) {
+        // Handled as characters, but the key block sees them first: 0 takes them (an editor
+        // that ends on Enter).
+        const Value answer = evalIfBlock(s, WindowData::bKeyDown, {f.arg(1), f.arg(2)});
+        return answer.isNumber() && answer.asInt64() == 0 ? num(0) : Value();
+    }
     return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 

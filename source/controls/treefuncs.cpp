@@ -18,6 +18,7 @@
 #include "source/controls/ttreeitemdata.h"
 #include "source/base/resources.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/handles.h"
 #include "source/graphics/bitmaps.h"
 #include "source/data/browsehooks.h"
 

@@ -71,6 +71,7 @@ void declareColumnSpecials(rt::ClassBuilder& b);   // xbrw_special.cpp (the colu
 void declareBrowseGroups(rt::ClassBuilder& b);     // xbrw_special.cpp: SetGroupHeader
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc
+void declareColumnExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ClpText (the column class)
 
 // KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the
 // selected column (the window's cell editor; without a window the column's Edit).

@@ -503,6 +503,7 @@ void registerColumnClasses() {
     for (const Entry& m : kColumnMethods) col.method(m.name, m.fn);
     declareColumnMerge(col);
     declareColumnSpecials(col);
+    declareColumnExport(col);
     col.build();
     rt::ClassBuilder row("TXbrRow");
     for (const char* d : kRowData) row.data(d);

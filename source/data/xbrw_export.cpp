@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/lib/dates.h"
+#include "runtime/lib/datetext.h"
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/setfuncs.h"
 #include "runtime/lib/strings.h"
@@ -526,7 +527,40 @@ Value fnClp2XlNumPic(Frame& f) {
 
 Value fnMakeColAlphabet(Frame& f) { return text(columnLettersOf(static_cast<int>(f.arg(1).asInt64()))); }
 
+// A date as "YYYY-MM-DD" (an empty date: nothing).
+std::string isoDate(int64_t julian) {
+    const std::string key = rt::lib::dateKey(julian);
+    return key.size() == 8 && key != "        " ? key.substr(0, 4) + "-" + key.substr(4, 2) + "-" + key.substr(6, 2) : "";
+}
+
+// ClpText: the cell as the clipboard takes it. Pictures, files and negative edit types give
+// nothing; a column without a value gives its trimmed text; dates "YYYY-MM-DD", date-times
+// with "HH:MM:SS" after, logicals the spreadsheet language's words; the rest trimmed.
+Value colClpText(Frame& f) {
+    const Value col = f.self();
+    readLanguage();
+    const std::string type = dget(col, xsel::cDataType).str();
+    if (type == "P" || type == "F" || nget(col, xsel::nEditType) < 0) return text("");
+    if (!dget(col, xsel::bEditValue).isBlock() && nget(col, xsel::nArrayCol) < 1) {
+        const Value shown = dget(col, xsel::StrData);
+        return text(shown.isString() ? rt::lib::trimmed(shown.str()) : "");
+    }
+    const Value v = dget(col, xsel::Value);
+    if (v.isDate()) return text(isoDate(v.julian()));
+    if (v.isDateTime()) {
+        int64_t day = 0, ms = 0;
+        rt::lib::splitDateTime(v.millis(), day, ms);
+        const std::string date = isoDate(day), time = rt::lib::timeText(ms, false).substr(0, 8);
+        return text(date.empty() ? time : date + " " + time);
+    }
+    if (v.isLogical()) return text(v.asLogical() ? state().language.trueWord : state().language.falseWord);
+    if (v.isNil()) return text("");
+    return text(rt::lib::trimmed(v.isString() ? v.str() : rt::lib::valueAsChar(v)));
+}
+
 }  // namespace
+
+void declareColumnExport(rt::ClassBuilder& b) { b.method("ClpText", colClpText); }
 
 void declareBrowseExport(rt::ClassBuilder& b) { b.method("ToExcel", toExcel).method("ToCalc", toCalc); }
 

@@ -37,9 +37,12 @@ void nextRow(const Value& brw, int64_t pos) {
     selectPos(brw, pos);
 }
 
-// GoNextCtrl: after an edit of the selected column, by the last key and nMoveType.
+// GoNextCtrl: after an edit of the selected column, by the last key and nMoveType. A window
+// given is an editor moving the focus on by itself (a field typed full, a list's Enter): the
+// editor ends its edit, the browse stays.
 Value brwGoNextCtrl(Frame& f) {
     const Value brw = f.self();
+    if (f.count() >= 1 && !f.arg(1).isNil()) return Value();
     const int64_t key = nget(brw, xsel::nLastKey);
     if (key == kDown) return xsel::GoDown(brw);
     if (key == kUp) return xsel::GoUp(brw);

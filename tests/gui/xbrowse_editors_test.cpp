@@ -56,16 +56,18 @@ HWND focusedClass(const wchar_t* cls) {
     return f && lstrcmpiW(name, cls) == 0 ? f : nullptr;
 }
 
-// Enter opens the editor of the selected cell; `keys` go to it once it has the focus.
+// Enter opens the editor of the selected cell (a child of the browse, open once Enter has
+// returned); `keys` go to it.
 bool editWithKeys(const Value& brw, const wchar_t* editorClass, std::vector<UINT> keys) {
-    guitest::GuiScript script;
-    script.waitUntil([&] { return focusedClass(editorClass) != nullptr; });
-    for (UINT k : keys) script.then([k] { guitest::postKey(GetFocus(), k); });
-    script.run([&] {
-        PostMessageW(hwnd(brw), WM_CHAR, VK_RETURN, 0);
+    PostMessageW(hwnd(brw), WM_CHAR, VK_RETURN, 0);
+    pump();
+    HWND editor = focusedClass(editorClass);
+    if (!editor || !IsChild(hwnd(brw), editor)) return false;
+    for (UINT k : keys) {
+        guitest::postKey(GetFocus(), k);
         pump();
-    });
-    return !script.timedOut();
+    }
+    return true;
 }
 
 TEST(XBrowseEditors, TheDatePickerStepsTheDayAndEnterWritesIt) {
@@ -154,18 +156,18 @@ TEST(XBrowseEditors, TheButtonAndTheEllipsisTakeTheirBlocksValue) {
     send(col, "_nEditType", {num(5)});
     send(col, "_bEditBlock", {rt::nativeBlock([](rt::Frame&) { return num(55); })});
     send(b.brw, "GoTop");
-    guitest::GuiScript script;
-    script.waitUntil([&] { return GetFocus() != hwnd(b.brw) && GetFocus() != nullptr; }).then([] {
-        HWND popup = GetParent(GetFocus());
-        for (int i = 0; HWND button = guitest::findChild(popup, L"Button", i); ++i)
-            if (guitest::textOf(button) == "...") guitest::clickButton(button);
-    });
-    script.run([&] {
-        PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
-        pump();
-    });
-    EXPECT_FALSE(script.timedOut());
+    PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
+    pump();
+    HWND field = GetFocus();
+    ASSERT_TRUE(field && IsChild(hwnd(b.brw), field)) << "the field is in the browse";
+    HWND ellipsis = guitest::findChild(field, L"Button");
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_EQ(guitest::textOf(ellipsis), "...");
+    guitest::clickButton(ellipsis);
+    pump();
     EXPECT_EQ(b.cell(1, 3).asInt64(), 55);
+    EXPECT_FALSE(IsWindow(field));
+    EXPECT_EQ(GetFocus(), hwnd(b.brw));
 }
 
 std::map<std::string, int> trackedKinds() { return guitest::trackedKinds(guitest::trackerReport()); }

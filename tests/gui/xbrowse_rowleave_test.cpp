@@ -32,21 +32,18 @@ protected:
         ASSERT_EQ(send(salary, "cHeader").str(), "SALARY");
     }
 
-    // Enter opens the editor; `typed` replaces its text and Enter ends it.
+    // Enter opens the editor (the loop goes on); `typed` replaces its text and Enter ends it.
     void editSelectedCell(const std::string& typed) {
-        guitest::GuiScript script;
-        script.waitUntil([&] { return GetFocus() != hwnd(browse) && GetFocus() != nullptr; })
-            .then([&] {
-                HWND editor = GetFocus();
-                SendMessageW(editor, EM_SETSEL, 0, -1);
-                for (char c : typed) PostMessageW(editor, WM_CHAR, static_cast<WPARAM>(c), 0);
-            })
-            .then([&] { guitest::postKey(GetFocus(), VK_RETURN); });
-        script.run([&] {
-            PostMessageW(hwnd(browse), WM_CHAR, VK_RETURN, 0);
-            pump();
-        });
-        ASSERT_FALSE(script.timedOut());
+        PostMessageW(hwnd(browse), WM_CHAR, VK_RETURN, 0);
+        pump();
+        HWND editor = GetFocus();
+        ASSERT_TRUE(editor && IsChild(hwnd(browse), editor));
+        SendMessageW(editor, EM_SETSEL, 0, -1);
+        for (char c : typed) PostMessageW(editor, WM_CHAR, static_cast<WPARAM>(c), 0);
+        pump();
+        guitest::postKey(editor, VK_RETURN);
+        pump();
+        ASSERT_FALSE(IsWindow(editor));
     }
 
     void press(UINT vk) {

@@ -1,0 +1,51 @@
+// The extended browse's cell editor in place: a child control of the browse laid over the
+// selected cell, kept in the column's oEditGet while it is open. It does not hold the program:
+// the browse is in edit mode (lEditMode) and the main loop runs on until a key or the focus
+// ends the edit. txbrowse_editors.cpp opens the editor by the column's edit type;
+// txbrowse_editend.cpp ends it (its keys, its focus loss and the browse's CancelEdit).
+#pragma once
+
+#include "source/browses/txbrowse.h"
+
+namespace win::xbrowse {
+
+enum EditType : int64_t { kField = 1, kList = 2, kButton = 3, kFieldWithList = 4, kFieldWithButton = 5, kDate = 6, kTime = 7 };
+
+// The edit type in effect: a field with list texts edits as a list.
+int64_t editTypeOf(const Value& col);
+
+// Memo columns and texts of several lines take the multi-line editor.
+bool wantsSeveralLines(const Value& col, const Value& value);
+
+// The value the open editor holds, as the column takes it (a list's bound value, a typed
+// number converted back); nil when no editor is open.
+Value editedValue(const Value& col);
+
+// Gives the editor its ending keys and its focus loss (EditGetKeyDown, EditGetLostFocus).
+void wireEditor(const Value& s, const Value& col, const Value& editor, bool severalLines);
+
+// Ends the edit with `key`: a bEditValid(editor, column) refusal keeps the editor open with
+// its text (false); otherwise the editor closes, the value goes through PostEdit and, unless
+// `stay`, the browse takes the focus and moves on by the key.
+bool endEdit(const Value& s, const Value& col, int64_t key, bool stay = false);
+
+// The value through the column's PostEdit with `key`; unless `stay`, the browse takes the focus
+// and moves on by the key (Up and Down a row, fast edit or no key the next cell).
+void postAndMoveOn(const Value& s, const Value& col, const Value& value, int64_t key, bool stay);
+
+// Closes the editor storing nothing (Esc).
+void dropEdit(const Value& s, const Value& col);
+
+// A key typed on the browse while its editor is open: a column that saves automatically
+// hands it to the editor; true when taken.
+bool passKeyToEditor(const Value& s, int64_t key, const Value& flags);
+
+// Ctrl+V on a picture column ("P"): the clipboard's bitmap, as bitmap file bytes, becomes
+// the cell's value (when the lock block allows). False when the column is no picture column
+// or the clipboard holds no bitmap (txbrowse_pastepicture.cpp).
+bool pastePicture(const Value& s, const Value& col);
+
+// CancelEdit and its neighbours, as the browse's methods.
+void addEditEndMethods(rt::ClassBuilder& b);
+
+}  // namespace win::xbrowse
