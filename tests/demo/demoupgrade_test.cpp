@@ -152,8 +152,11 @@ TEST_F(DemoUpgrade, AnOlderFolderGetsWhatItLacksAndKeepsItsDataAndTheUsersChange
     for (const char* f : kNewFiles) EXPECT_TRUE(fs::exists(folder() / f)) << f;
     EXPECT_TRUE(fs::exists(folder() / "nmInici.qv"));
     std::string installed;
-    for (const app::demo::ScriptFile& f : app::demo::scriptFiles())
-        if (f.path == "PRUEBA/Inf101c.rpo") ASSERT_TRUE(app::demo::installedText(f.text, installed));
+    for (const app::demo::ScriptFile& f : app::demo::scriptFiles()) {
+        if (f.path == "PRUEBA/Inf101c.rpo") {
+            ASSERT_TRUE(app::demo::installedText(f.text, installed));
+        }
+    }
     EXPECT_EQ(readFile(folder() / "PRUEBA" / "Inf101c.rpo"), installed);
     EXPECT_EQ(readFile(folder() / "PRUEBA" / "Alert1.rpu"), "ALERT(\"Mi propio aviso\")\r\n");
     // The format library and the additional reports.
