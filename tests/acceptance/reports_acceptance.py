@@ -32,8 +32,7 @@ def number(text):
 
 
 def compact(text):
-    """A line without its blanks: the PDF's text may part a word where a glyph's declared width
-    and its drawn advance differ ("TO TA LES"), never the figures' digits."""
+    """A line without its blanks: its labels read whatever the columns' spacing."""
     return text.replace(" ", "")
 
 
@@ -182,6 +181,9 @@ def main():
             check(totals and all(abs(x - y) < 0.005 for x, y in zip(totals, sums)),
                   f"totales de la empresa {totals}; la suma de los trabajadores {sums}")
             check(any(w in compact(text).upper() for w in ("REGISTRODENÓMINA", "REGISTRODENOMINA")), "el PDF perdió el título")
+            # Its words read whole, as a clerk copies them out of the PDF.
+            for words_ in ("TOTALES DE LA EMPRESA", "Empresa de Demostración 1", "Asignaciones"):
+                check(words_ in text, f"el texto del PDF no tiene {words_!r} entero")
         s.run("the register on the PDF printer: each net is the sum of its posted rows, the company total theirs",
               register_pdf, posted)
 
@@ -201,6 +203,7 @@ def main():
             net = sum(t.posted[employee].values())
             nets = [number(m.group(1)) for r in rows if r.startswith("NETOAPAGAR") and (m := amount_at_end.search(r))]
             check(nets and abs(nets[0] - net) < 0.005, f"neto {nets}; NMHISTRA da {net:.2f}")
+            check("NETO A PAGAR" in text, "el texto del PDF no tiene 'NETO A PAGAR' entero")
         s.run("one employee's payslip on the PDF printer: each posted concept and amount, and the net", payslip_pdf, posted)
 
         s.run("the payslip's preview, screenshot",
