@@ -29,6 +29,15 @@ generate_demo() {
   /usr/lib/wine/wineserver -w || true
 }
 make_demo_folder "$demo" generate_demo
+# A folder an earlier build made gets the menu rows, scripts and library texts this build adds;
+# its data and the user's own changes stay.
+upgrade_demo() {
+  "$DEPS/bin/wine-run.sh" "$NOMINA_ROOT/build/win64/bin/demogen.exe" --upgrade . >&2
+  local rc=$?
+  /usr/lib/wine/wineserver -w || true
+  return $rc
+}
+upgrade_demo_folder "$demo" upgrade_demo || echo "demogen --upgrade no pudo poner al dia $demo" >&2
 # The help file follows the build, also into a demo folder made by an earlier run.
 cp -f "$NOMINA_ROOT/build/win64/bin/DarOziDi.chm" "$demo/"
 cd "$demo"

@@ -17,3 +17,16 @@ make_demo_folder() {
   fi
   exec {lockfd}>&-
 }
+
+# upgrade_demo_folder DIR COMMAND...: runs COMMAND in DIR, a folder an earlier build made and
+# run.sh keeps, under the same lock, so that it gets what this build's installation adds while
+# no other run makes or upgrades it.
+upgrade_demo_folder() {
+  local demo=$1 lockfd rc; shift
+  exec {lockfd}>"$demo.lock"
+  flock -n "$lockfd" || { echo "waiting for another run to upgrade $demo" >&2; flock "$lockfd"; }
+  (exec {lockfd}>&- && cd "$demo" && "$@")
+  rc=$?
+  exec {lockfd}>&-
+  return $rc
+}

@@ -1,9 +1,12 @@
-// The demo program folder generator.
+// The demo program folder generator, and the upgrade of a folder an older installation left.
 #include "app/demo/demo.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/demo/demoscripts.h"
 #include "app/demo/demotables.h"
@@ -19,6 +22,7 @@
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/dates.h"
 #include "runtime/lib/paths.h"
+#include "runtime/lib/process.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
@@ -47,21 +51,13 @@ bool createTable(const tables::TableDef& t, std::string& error) {
     return true;
 }
 
-struct MenuRow {
-    const char* type;
-    const char* text;
-    const char* msg;
-    const char* action;
-    const char* right;   // N_VEC and NUM_MEN: "V01", "01"; empty for always allowed
-    const char* num;
-    const char* group;   // MEN_V: the rights editor's group within the top menu
-};
+}  // namespace
 
 // The menu over the program's entry functions. Each top menu is MEN_H; within it MEN_V groups
 // the items the rights editor lists together (the payroll menu: "01" employees, "02"
 // movements, "03" definitions), each group's rights in one field of the operator's row
 // (N_VEC), one position per item (NUM_MEN).
-const std::vector<MenuRow>& menuRows() {
+const std::vector<MenuRow>& programMenuRows() {
     static const std::vector<MenuRow> rows{
         {"0", "&Empresa", "", "", "", "", ""},
         {"1", "&Seleccionar Empresa", "Cambia la empresa de trabajo", "{|| SELEEMPR() }", "V02", "01", "01"},
@@ -152,7 +148,20 @@ const std::vector<MenuRow>& menuRows() {
     return rows;
 }
 
-}  // namespace
+void putMenuRow(const MenuRow& r, int64_t position, const std::string& top) {
+    const bool item = std::string(r.type) == "1";
+    putField("POSITION", Value::integer(position));
+    putField("TYPE", text(r.type));
+    putField("TEXT", text(r.text));
+    putField("MSG", text(r.msg));
+    putField("ACTION", text(r.action));
+    putField("MNU", text(item ? "1" : ""));
+    putField("MEN_H", text(top));
+    putField("MEN_V", text(r.group));
+    putField("TIP_MEN", text(item && *r.right ? "T" : ""));
+    putField("NUM_MEN", text(r.num));
+    putField("N_VEC", text(r.right));
+}
 
 bool writeProgramFile(const std::string& name, const std::string& text, std::string& error) {
     std::ofstream f(rt::paths::resolve(name), std::ios::binary | std::ios::trunc);
@@ -171,22 +180,11 @@ bool writeProgramMenu(std::string& error) {
             return false;
         }
         int position = 0, top = 0;
-        for (const MenuRow& r : menuRows()) {
+        for (const MenuRow& r : programMenuRows()) {
             position += 10;
-            bool item = std::string(r.type) == "1";
             if (std::string(r.type) == "0") ++top;
             Table::current().appendAlone();
-            putField("POSITION", Value::integer(position));
-            putField("TYPE", text(r.type));
-            putField("TEXT", text(r.text));
-            putField("MSG", text(r.msg));
-            putField("ACTION", text(r.action));
-            putField("MNU", text(item ? "1" : ""));
-            putField("MEN_H", text((top < 10 ? "0" : "") + std::to_string(top)));
-            putField("MEN_V", text(r.group));
-            putField("TIP_MEN", text(item && *r.right ? "T" : ""));
-            putField("NUM_MEN", text(r.num));
-            putField("N_VEC", text(r.right));
+            putMenuRow(r, position, (top < 10 ? "0" : "") + std::to_string(top));
         }
     }
     return indexTable(*menu, "", error);
@@ -328,6 +326,255 @@ bool createProgramFolder(const std::string& nativeFolder, const Options& options
          (!options.operators || writeOperators(options.companies, error));
     ok = ok && writeBackupFiles(error);
     for (int n = 1; ok && n <= options.companies; ++n) ok = createCompany(n, options, error);
+    Table::closeAll();
+    fs::current_path(previous, ec);
+    return ok;
+}
+
+// ---- The upgrade of a folder an older installation left ----
+//
+// The program's menu given the rows of this installation it lacks. An item is known by its
+// action (blanks, case and quotes aside), a top menu by its caption: whatever the user changed
+// of a row that is there (caption, message, rights, place) stays, rows of the user's own stay,
+// and a new row goes after the row that precedes it in the installation's menu. Positions are
+// kept where the new rows fit between the old ones; only when they do not is the whole menu
+// numbered again in tens, in the order it has.
+
+namespace {
+namespace menuupgrade_local {
+
+// An item's action as it is compared: no blanks, upper case, one kind of quote.
+std::string actionKey(std::string action) {
+    std::string out;
+    for (char c : action) {
+        if (c == ' ' || c == '\t') continue;
+        out += c == '\'' ? '"' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// A caption as it is compared: without its "&", trimmed, upper case.
+std::string captionKey(const std::string& caption) {
+    std::string out;
+    for (char c : caption)
+        if (c != '&') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+}
+
+// A row of the menu as it will stand: one the table holds, or one of the installation to add.
+struct Entry {
+    int64_t record = 0;          // the table's row (0 for a new one)
+    int64_t position = 0;
+    std::string type, caption, action, top;
+    const MenuRow* fresh = nullptr;
+};
+
+const MenuRow kSeparator{"2", "", "", "", "", "", ""};
+
+class MenuPlan {
+public:
+    explicit MenuPlan(std::vector<Entry> held) : order_(std::move(held)) {}
+
+    // Walks the installation's menu, putting each row it lacks after the row before it.
+    void addMissing(const std::vector<MenuRow>& rows) {
+        int anchor = -1, topBegin = -1;
+        bool topNew = false, separatorDue = false;
+        std::string top;
+        for (const MenuRow& r : rows) {
+            const std::string type = r.type;
+            if (type == "0") {
+                separatorDue = false;
+                topBegin = find([&](const Entry& e) { return e.type == "0" && captionKey(e.caption) == captionKey(r.text); });
+                topNew = topBegin < 0;
+                if (topNew) {
+                    top = freeTop();
+                    anchor = insertAfter(anchor, r, top);
+                    topBegin = anchor;
+                } else {
+                    anchor = topBegin;
+                    top = order_[static_cast<size_t>(topBegin)].top;
+                }
+            } else if (type == "1") {
+                const int at = find([&](const Entry& e) { return e.type == "1" && e.action == actionKey(r.action); });
+                if (at >= 0) {
+                    // Where the user keeps it, within this menu, the next new row follows it.
+                    if (!topNew && at > topBegin && at < endOf(topBegin)) anchor = at;
+                    separatorDue = false;
+                    continue;
+                }
+                if (separatorDue) {
+                    const size_t next = static_cast<size_t>(anchor + 1);
+                    if (next < order_.size() && order_[next].type == "2") anchor = static_cast<int>(next);
+                    else anchor = insertAfter(anchor, kSeparator, top);
+                    separatorDue = false;
+                }
+                anchor = insertAfter(anchor, r, top);
+                added_.push_back(r.text);
+            } else if (type == "2") {
+                separatorDue = true;
+            } else if (type == "3") {
+                if (topNew) anchor = insertAfter(anchor, r, top);
+                else anchor = std::min(endOf(topBegin), static_cast<int>(order_.size()) - 1);
+                separatorDue = false;
+            }
+        }
+    }
+
+    // Positions for the new rows between their neighbours' (each menu keeps its own order);
+    // false when some do not fit and every row must be numbered again.
+    bool placeBetween() {
+        for (size_t i = 0; i < order_.size();) {
+            if (!order_[i].fresh) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < order_.size() && order_[j].fresh) ++j;
+            const int64_t before = i == 0 ? 0 : order_[i - 1].position;
+            const int64_t count = static_cast<int64_t>(j - i);
+            const int64_t after = j < order_.size() ? order_[j].position : before + 10 * (count + 1);
+            const int64_t step = (after - before) / (count + 1);
+            if (step < 1) return false;
+            for (size_t k = i; k < j; ++k) order_[k].position = before + step * static_cast<int64_t>(k - i + 1);
+            i = j;
+        }
+        return true;
+    }
+
+    void numberInTens() {
+        for (size_t i = 0; i < order_.size(); ++i) order_[i].position = 10 * static_cast<int64_t>(i + 1);
+    }
+
+    const std::vector<Entry>& order() const { return order_; }
+    const std::vector<std::string>& added() const { return added_; }
+
+private:
+    template <class Match>
+    int find(Match match) const {
+        for (size_t i = 0; i < order_.size(); ++i)
+            if (match(order_[i])) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The end row of the top menu at `begin` (the menu's size when it has none).
+    int endOf(int begin) const {
+        int depth = 0;
+        for (size_t i = static_cast<size_t>(begin) + 1; i < order_.size(); ++i) {
+            if (order_[i].type == "0") ++depth;
+            if (order_[i].type == "3" && depth-- == 0) return static_cast<int>(i);
+        }
+        return static_cast<int>(order_.size());
+    }
+
+    int insertAfter(int anchor, const MenuRow& r, const std::string& top) {
+        Entry e;
+        e.type = r.type;
+        e.caption = r.text;
+        e.action = actionKey(r.action);
+        e.top = top;
+        e.fresh = &r;
+        const size_t at = std::min(static_cast<size_t>(anchor + 1), order_.size());
+        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), e);
+        return static_cast<int>(at);
+    }
+
+    // The next top menu's code (MEN_H), after the highest held.
+    std::string freeTop() const {
+        int highest = 0;
+        for (const Entry& e : order_) highest = std::max(highest, std::atoi(e.top.c_str()));
+        const int next = highest + 1;
+        return (next < 10 ? "0" : "") + std::to_string(next);
+    }
+
+    std::vector<Entry> order_;
+    std::vector<std::string> added_;
+};
+
+}  // namespace menuupgrade_local
+}  // namespace
+
+bool addMissingMenuRows(std::vector<std::string>& added, std::string& error) {
+    using namespace menuupgrade_local;
+    const tables::TableDef* def = tables::findTable("nmMenu.ini");
+    std::error_code ec;
+    if (!std::filesystem::exists(rt::paths::resolve(def->file), ec)) {
+        added.push_back(def->file);
+        return writeProgramMenu(error);
+    }
+    std::vector<std::string> bags;
+    for (const tables::Tag& tag : def->tags)
+        if (std::find(bags.begin(), bags.end(), tag.bag) == bags.end()) bags.push_back(tag.bag);
+    // Exclusive, with its index: the rows added and renumbered reach the order the menu is read in.
+    ScopedTable menu(def->file, "MENUUPG", false, bags);
+    if (!menu.open()) {
+        error = "no se pudo abrir " + def->file + " en exclusiva (en uso en otra terminal)";
+        return false;
+    }
+    std::vector<Entry> held;
+    for (menu->order(0), menu->goTop(); !menu->eof(); menu->skip()) {
+        if (menu->deleted()) continue;
+        held.push_back({menu->recNo(), static_cast<int64_t>(menu->number("POSITION")), menu->text("TYPE"), menu->text("TEXT"),
+                        actionKey(menu->text("ACTION")), menu->text("MEN_H"), nullptr});
+    }
+    std::stable_sort(held.begin(), held.end(), [](const Entry& a, const Entry& b) { return a.position < b.position; });
+    MenuPlan plan(std::move(held));
+    plan.addMissing(programMenuRows());
+    if (plan.added().empty()) return true;
+    const bool renumber = !plan.placeBetween();
+    if (renumber) plan.numberInTens();
+    menu.select();
+    for (const Entry& e : plan.order()) {
+        if (e.fresh) {
+            if (!menu->append()) {
+                error = "no se pudo escribir " + def->file;
+                return false;
+            }
+            putMenuRow(*e.fresh, e.position, e.top);
+        } else if (renumber) {
+            menu->goTo(e.record);
+            menu->put("POSITION", rt::Value::integer(e.position));
+        }
+    }
+    menu->commit();
+    for (const std::string& caption : plan.added()) added.push_back(def->file + ": " + caption);
+    return true;
+}
+
+
+
+namespace {
+
+// The help file, when the folder has none and the build put one beside the program.
+bool addMissingHelpFile(std::vector<std::string>& added, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(rt::paths::resolve(kHelpFile), ec) ||
+        !fs::exists(fs::path(rt::process::executableFolder()) / kHelpFile, ec))
+        return true;
+    added.push_back(kHelpFile);
+    return writeHelpFile(error);
+}
+
+}  // namespace
+
+bool upgradeProgramFolder(const std::string& nativeFolder, std::vector<std::string>& added, std::string& error) {
+    attachModuleTables();
+    std::error_code ec;
+    if (!fs::exists(fs::path(nativeFolder) / "NMCOM.NOM", ec)) {
+        error = nativeFolder + " no es una carpeta del programa (no tiene NMCOM.NOM)";
+        return false;
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(nativeFolder, ec);
+    if (ec) {
+        error = "no se puede usar la carpeta " + nativeFolder;
+        return false;
+    }
+    declareAccessBookkeeping();
+    if (!pub::ESTACION.get().isString()) pub::ESTACION.set(rt::Value::string("Z"));
+    const bool ok = addMissingMenuRows(added, error) && addMissingScriptFiles(added, error) &&
+                    addMissingLibraryTexts(added, error) && addMissingExtraReports(added, error) &&
+                    addMissingHelpFile(added, error);
     Table::closeAll();
     fs::current_path(previous, ec);
     return ok;

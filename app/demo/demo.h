@@ -64,6 +64,17 @@ inline constexpr const char* kPayslipsHead = "Inf102z.rpo";
 // format library's demo reports.
 bool writeExtraReports(std::string& error);
 
+// What an older installation's program folder lacks of this one, added (demogen --upgrade, run
+// by ./run.sh on the demo folder it keeps): the menu rows (addMissingMenuRows), the script files
+// and the format library's texts (demoscripts.h), the additional reports' rows
+// (addMissingExtraReports) and the help file. Nothing the folder holds is changed: every
+// table's rows and the user's own scripts, menu rows and reports stay as they are, and a
+// second upgrade adds nothing. `added` lists what was added, one line each; false with the
+// reason in `error` (a table in use elsewhere, a file that cannot be written).
+bool upgradeProgramFolder(const std::string& nativeFolder, std::vector<std::string>& added, std::string& error);
+bool addMissingMenuRows(std::vector<std::string>& added, std::string& error);
+bool addMissingExtraReports(std::vector<std::string>& added, std::string& error);
+
 // The help file of every installation, DarOziDi.chm, laid in the program folder (current) from
 // beside the program, where the build puts it; false with the reason when it is not there.
 inline constexpr const char* kHelpFile = "DarOziDi.chm";

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app::demo {
 
@@ -36,6 +37,15 @@ std::string installedPath(std::string_view path);
 
 // Lays the one file `path` (as in scriptFiles()) into the current program folder.
 bool writeScriptFile(std::string_view path, std::string& error);
+
+// For a folder an older installation left (upgradeProgramFolder, demo.h): the installation's
+// script files the current program folder lacks are laid out, a file that is there stays as it
+// stands (the user's own changes are kept); the application paths added go to `added`.
+bool addMissingScriptFiles(std::vector<std::string>& added, std::string& error);
+// The format library's texts the installation has and the library lacks (by name) are appended
+// after the library's own, whose rows and bytes stay as they are; a folder without a library
+// gets it whole. The names added go to `added`. The library's index is left to its next reader.
+bool addMissingLibraryTexts(std::vector<std::string>& added, std::string& error);
 
 // Lays every script into the current program folder: the files in their folders, the
 // library's texts into nmFuente.dbf/.dbt (made afresh; its index is built on first use).

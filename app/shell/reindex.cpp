@@ -11,6 +11,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/reporthooks.h"
 #include "app/shell/scopedtable.h"
+#include "app/shell/screens.h"
 #include "app/shell/selectors.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/startup.h"

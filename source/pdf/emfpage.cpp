@@ -139,7 +139,8 @@ std::optional<GdiObject> stockObject(uint32_t index) {
 
 class PageTranslator {
 public:
-    PageTranslator(const emf::Metafile& mf, double pageHeightPt) : mf_(mf), pageH_(pageHeightPt) {
+    PageTranslator(const emf::Metafile& mf, double pageHeightPt, GlyphWidths* widths)
+        : mf_(mf), pageH_(pageHeightPt), widths_(widths ? *widths : ownWidths_) {
         const emf::Header& h = mf.header;
         kx_ = h.deviceWidthMm / h.deviceWidthPx * kPointsPerMm;
         ky_ = h.deviceHeightMm / h.deviceHeightPx * kPointsPerMm;
@@ -635,9 +636,12 @@ private:
                 unsigned char c = static_cast<unsigned char>(bytes[i]);
                 if (c < 32) c = ' ';
                 line += pdfLiteral(std::string(1, static_cast<char>(c)));
-                // Moves the next glyph from our declared advance to the recorded one.
+                // Moves the next glyph from the declared advance to the recorded one; a glyph's
+                // first recorded advance is the one declared.
                 const double wanted = emPt > 0 ? advances[i] * sx / emPt * 1000 : 0;
-                if (i + 1 < count) line += pdfNumber(kDeclaredGlyphWidth - wanted);
+                int& declared = widths_[size_t(font)][c];
+                if (declared == 0) declared = std::clamp(static_cast<int>(std::lround(wanted)), 1, 4000);
+                if (i + 1 < count) line += pdfNumber(declared - wanted);
             }
             emit(line + "] TJ ET\n");
             if (f.underline) band(-0.15 * emPt, -0.08 * emPt, dc_.textColour);
@@ -764,6 +768,8 @@ private:
     std::optional<ClipBox> applied_;
     std::string fill_, stroke_, lineStyle_;   // the last colours and line style emitted
     PageDrawing out_;
+    GlyphWidths ownWidths_{};
+    GlyphWidths& widths_;
 };
 
 }  // namespace
@@ -776,8 +782,8 @@ const char* standardFontName(int index) {
     return index >= 0 && index < kStandardFonts ? names[index] : names[0];
 }
 
-PageDrawing translatePage(const emf::Metafile& page, double pageHeightPt) {
-    return PageTranslator(page, pageHeightPt).run();
+PageDrawing translatePage(const emf::Metafile& page, double pageHeightPt, GlyphWidths* widths) {
+    return PageTranslator(page, pageHeightPt, widths).run();
 }
 
 }  // namespace pdfout

@@ -5,6 +5,7 @@
 // can put the page in as a picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -19,9 +20,13 @@ namespace pdfout {
 // Times and Courier.
 constexpr int kStandardFonts = 12;
 const char* standardFontName(int index);
-// Every glyph of our font dictionaries is declared this wide (thousandths of the size); the
-// content stream then moves each glyph to where the metafile put it.
+// The glyph widths a document declares for each face, by code page 1252 byte (thousandths of
+// the size; 0: not declared yet). The first advance the metafiles draw a glyph with becomes its
+// width, so that a reader of the text finds each glyph ending where the next begins and keeps
+// its words whole; the content stream moves every later glyph from that width to where the
+// metafile put it. A glyph never drawn is declared kDeclaredGlyphWidth.
 constexpr int kDeclaredGlyphWidth = 600;
+using GlyphWidths = std::array<std::array<int, 256>, kStandardFonts>;
 
 struct PageDrawing {
     std::string content;           // content-stream operators; fonts /F<index>, images /Im<n>
@@ -32,6 +37,7 @@ struct PageDrawing {
 
 // Translates `page` for a PDF page `pageHeightPt` high; the record sizes the header states
 // place it physically (millimetres of the reference device).
-PageDrawing translatePage(const emf::Metafile& page, double pageHeightPt);
+// `widths`, shared by the pages of one document, receives the widths of glyphs first drawn here.
+PageDrawing translatePage(const emf::Metafile& page, double pageHeightPt, GlyphWidths* widths = nullptr);
 
 }  // namespace pdfout

@@ -24,10 +24,12 @@ bool readWhole(const std::filesystem::path& p, std::string& out) {
     return !in.bad();
 }
 
-// The dictionary of one of our standard faces: WinAnsiEncoding, every glyph declared alike.
-std::string fontDictionary(int index) {
+// The dictionary of one of our standard faces: WinAnsiEncoding, each glyph as wide as the
+// document declared it (GlyphWidths).
+std::string fontDictionary(int index, const std::array<int, 256>& declared) {
     std::string widths;
-    for (int c = 32; c <= 255; ++c) widths += std::to_string(kDeclaredGlyphWidth) + (c < 255 ? " " : "");
+    for (int c = 32; c <= 255; ++c)
+        widths += std::to_string(declared[size_t(c)] ? declared[size_t(c)] : kDeclaredGlyphWidth) + (c < 255 ? " " : "");
     return std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + standardFontName(index) +
            " /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 255 /Widths [" + widths + "] >>";
 }
@@ -53,10 +55,8 @@ public:
         const int page = pdf_.reserve(), content = pdf_.reserve();
         std::string resources = "<< /Font <<";
         for (int f : d.fonts) {
-            if (!fonts_[size_t(f)]) {
-                fonts_[size_t(f)] = pdf_.reserve();
-                pdf_.set(fonts_[size_t(f)], fontDictionary(f));
-            }
+            // Written at the end, with the widths of every page.
+            if (!fonts_[size_t(f)]) fonts_[size_t(f)] = pdf_.reserve();
             resources += " /F" + std::to_string(f) + " " + std::to_string(fonts_[size_t(f)]) + " 0 R";
         }
         resources += " >> /XObject <<";
@@ -78,7 +78,11 @@ public:
         ++count_;
     }
 
+    GlyphWidths& widths() { return widths_; }
+
     std::string finish() {
+        for (size_t f = 0; f < fonts_.size(); ++f)
+            if (fonts_[f]) pdf_.set(fonts_[f], fontDictionary(static_cast<int>(f), widths_[f]));
         pdf_.set(pages_, "<< /Type /Pages /Kids [" + kids_ + "] /Count " + std::to_string(count_) + " >>");
         pdf_.set(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pages_) + " 0 R >>");
         pdf_.set(info_, "<< /Title " + pdfTextString(job_.title) + " >>");
@@ -90,6 +94,7 @@ private:
     PdfFile pdf_;
     int catalog_ = 0, pages_ = 0, info_ = 0, count_ = 0;
     std::array<int, kStandardFonts> fonts_{};
+    GlyphWidths widths_{};
     std::string kids_;
 };
 
@@ -160,7 +165,7 @@ bool writeEmfPagesAsPdf(const std::vector<std::filesystem::path>& emfPages, cons
                 error = "No se pudo escribir " + name + ": " + page + " no sirve: " + why + ".";
                 return false;
             }
-            PageDrawing d = translatePage(mf, job.pageHeightPt);
+            PageDrawing d = translatePage(mf, job.pageHeightPt, &writer.widths());
             if (d.untranslated) {
                 RgbImage picture;
                 if (!rasterizePage(emfPages[i], job.pageWidthPt, job.pageHeightPt, kPictureDpi, picture)) {

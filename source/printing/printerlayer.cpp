@@ -20,10 +20,31 @@ using rt::Frame;
 using rt::Value;
 namespace pr = printing;
 
+namespace {
+
+// The job's failure, told once.
+void tellFailure(HDC dc) {
+    if (std::string words = pr::untoldJobError(dc); !words.empty()) messageBox(words, "Error", MB_ICONSTOP | MB_OK);
+}
+
+}  // namespace
+
 int finishPrintJob(HDC dc) {
     int result = pr::endDoc(dc);
-    if (result <= 0 && pr::isOwnContext(dc)) messageBox(pr::lastJobError(), "Error", MB_ICONSTOP | MB_OK);
+    if (result <= 0) tellFailure(dc);
     return result;
+}
+
+bool startJobPage(HDC dc) {
+    if (pr::startPage(dc) > 0) return true;
+    tellFailure(dc);
+    return false;
+}
+
+bool endJobPage(HDC dc) {
+    if (pr::endPage(dc) > 0) return true;
+    tellFailure(dc);
+    return false;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // What the printer object, the preview and the editors share with the printer layer's functions
-// callable by name (printerlayer.cpp): ending a job with its failure told to the user, what the
+// callable by name (printerlayer.cpp): pages and the job's end with their failures told to the user, what the
 // last print dialog chose, the kept page margins and the raw-file escape.
 #pragma once
 
@@ -12,9 +12,13 @@
 
 namespace win {
 
-// Ends the job on `dc`; a failure of our PDF printer is shown (Spanish, naming the file).
-// The system's result.
+// Ends the job on `dc`; a failure not told yet (of the job's end, a page, our PDF printer's file)
+// is shown (Spanish, naming the page or the file). The layer's result: <= 0 when the job failed.
 int finishPrintJob(HDC dc);
+// Starts / ends a page of the job on `dc`. A page that fails fails the job: the user is told
+// once (Spanish, naming the page and the folder) and every later page answers false at once.
+bool startJobPage(HDC dc);
+bool endJobPage(HDC dc);
 
 // What the shared setup holds from the last print dialog.
 struct PrintChoice {

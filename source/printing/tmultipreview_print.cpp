@@ -101,11 +101,12 @@ Value mPrintPrv(Frame& f) {
     if (dc) {
         Value doc = getData(device, PrinterData::cDocument);
         printing::startDoc(dc, doc.isString() ? doc.str() : std::string(), {});
+        // A page that fails ends the printing: the user is told once, by the page or by the job's end.
         for (int64_t page : chosenPages(f.arg(2).asInt64(), getData(s, D::nPage).asInt64(), pageCount(s),
                                         f.arg(3).asInt64(), f.arg(4).asInt64())) {
-            printing::startPage(dc);
+            if (!startJobPage(dc)) break;
             if (HDC out = printing::pageContext(dc)) pageplay::playPageFile(out, pageFile(s, page));
-            printing::endPage(dc);
+            if (!endJobPage(dc)) break;
         }
         finishPrintJob(dc);
     }

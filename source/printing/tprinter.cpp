@@ -130,7 +130,8 @@ Value mStartPage(Frame& f) {
         getData(s, D::aMeta).arr()->items.push_back(Value::string(file));
         setData(s, D::hDCOut, handleValue(CreateMetaFileA(file.c_str())));
     } else {
-        pr::startPage(dc);
+        // A page that cannot be started is told once; its output then goes nowhere.
+        startJobPage(dc);
         setData(s, D::hDCOut, handleValue(pr::pageContext(dc)));
     }
     return Value();
@@ -141,7 +142,7 @@ Value mEndPage(Frame& f) {
     HDC dc = contextOf(s);
     if (!dc) return Value();
     if (!spooling(s)) {
-        pr::endPage(dc);
+        endJobPage(dc);
         setData(s, D::hDCOut, handleValue(pr::pageContext(dc)));
         return Value();
     }

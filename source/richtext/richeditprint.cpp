@@ -11,6 +11,7 @@
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "source/printing/printerlayer.h"
 #include "source/richtext/richeditstate.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -126,14 +127,17 @@ Value fnRePrint(Frame& f) {
         }
         if (calls.startDoc(dc, &doc) <= 0) break;
         LONG next = 0;
+        bool pageFailed = false;   // told to the user by the layer; the job ends there
         do {
             if (!pageNums || page >= from) {
-                for (int i = 0; i < perPage; ++i) {
+                for (int i = 0; i < perPage && !pageFailed; ++i) {
                     fr.rc = render;
-                    calls.startPage(dc);
+                    pageFailed = calls.startPage(dc) <= 0;
+                    if (pageFailed) break;
                     next = formatPage(h, dc, fr, true);
-                    calls.endPage(dc);
+                    pageFailed = calls.endPage(dc) <= 0;
                 }
+                if (pageFailed) break;
             } else {
                 next = formatPage(h, dc, fr, false);
             }
@@ -147,7 +151,7 @@ Value fnRePrint(Frame& f) {
             ++page;
         } while (next < end && (!pageNums || page <= to));
         sendTo(h, EM_FORMATRANGE, FALSE, 0);
-        calls.endDoc(dc);
+        if (calls.endDoc(dc) <= 0 || pageFailed) break;
     }
     return Value();
 }
@@ -179,9 +183,10 @@ Value fnRePrintBox(Frame& f) {
 int startDocThroughLayer(HDC dc, const DOCINFOA* doc) {
     return printing::startDoc(dc, doc && doc->lpszDocName ? doc->lpszDocName : "", "");
 }
-int startPageThroughLayer(HDC dc) { return printing::startPage(dc); }
-int endPageThroughLayer(HDC dc) { return printing::endPage(dc); }
-int endDocThroughLayer(HDC dc) { return printing::endDoc(dc); }
+// A failed page or job is told to the user once, as every printout of the library tells it.
+int startPageThroughLayer(HDC dc) { return startJobPage(dc) ? 1 : SP_ERROR; }
+int endPageThroughLayer(HDC dc) { return endJobPage(dc) ? 1 : SP_ERROR; }
+int endDocThroughLayer(HDC dc) { return finishPrintJob(dc); }
 
 void registerPrintFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "runtime/lib/process.h"
+#include "runtime/lib/uitext.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/registry.h"
 #include "source/winapi/wintext.h"
@@ -23,11 +24,18 @@ struct OwnDevice {
     bool pdf = false;
     DEVMODEA mode{};
     bool started = false;
-    std::string document;
-    int page = 0;
+    std::string stem;   // the page files' stem the file system took for this job
     HDC recording = nullptr;
     fs::path recordingFile, pageFile;
     std::vector<fs::path> pages;
+};
+
+// The job on a context, ours or the system's: its name, its pages so far and its first failure.
+struct JobRecord {
+    std::string document;
+    int page = 0;
+    std::string failure;
+    bool told = false;
 };
 
 // The layer's process-wide state: the shared setup and the live contexts of our printers.
@@ -38,6 +46,7 @@ struct LayerState {
     bool ownHidden = false;
     DWORD dialogError = 0;
     std::map<HDC, OwnDevice> own;
+    std::map<HDC, JobRecord> jobs;
     PdfWriter writer = pdfout::writeEmfPagesAsPdf;
     std::string jobError;
 };
@@ -186,6 +195,53 @@ std::string fileSafe(std::string name) {
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 32 || std::strchr("\\/:*?\"<>|", c)) c = '_';
     return name.empty() ? std::string("Documento") : name;
+}
+
+// The same name in plain letters: code page 1252's accented letters lose their accents, any
+// other character above 127 becomes "_". Every file system takes these.
+std::string plainLetters(std::string name) {
+    // Code page 1252 from 0xC0 on: À Á Â Ã Ä Å Æ Ç ... ý þ ÿ.
+    static constexpr char kPlain[] = "AAAAAA_CEEEEIIII" "DNOOOOO_OUUUUY__" "aaaaaa_ceeeeiiii" "dnooooo_ouuuuy_y";
+    for (char& c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xC0) c = kPlain[b - 0xC0];
+        else if (b >= 0x80) c = '_';
+    }
+    return name;
+}
+
+// The system's words for an error (code page 1252), without the line end.
+std::string systemWords(DWORD code) {
+    wchar_t* buf = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    std::wstring words(buf ? buf : L"", n);
+    if (buf) LocalFree(buf);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.'))
+        words.pop_back();
+    return words.empty() ? "error " + std::to_string(code) : ansiFromWide(words);
+}
+
+std::string folderText(const fs::path& folder) { return ansiFromWide(folder.wstring()); }
+
+// The job's first failure is kept; later ones follow from it.
+int fail(HDC dc, const std::string& words) {
+    JobRecord& job = state().jobs[dc];
+    if (job.failure.empty()) {
+        job.failure = words;
+        job.told = false;
+    }
+    state().jobError = job.failure;
+    return SP_ERROR;
+}
+
+bool failed(HDC dc) {
+    auto it = state().jobs.find(dc);
+    return it != state().jobs.end() && !it->second.failure.empty();
+}
+
+std::string pageWords(const JobRecord& job) {
+    return std::string(rt::uiText<u8"la página ">) + std::to_string(job.page) + " de \"" + job.document + "\"";
 }
 
 // Closes a page's recording; the file stays where it was recorded.
@@ -338,6 +394,7 @@ bool deleteContext(HDC dc) {
         abandonPages(*d);
         state().own.erase(dc);
     }
+    state().jobs.erase(dc);
     return DeleteDC(dc) != 0;
 }
 
@@ -402,10 +459,10 @@ void noteDialogError(DWORD error) { state().dialogError = error; }
 
 int startDoc(HDC dc, const std::string& name, const std::string& output) {
     std::string cut = name.substr(0, 31);
+    state().jobs[dc] = JobRecord{cut, 0, {}, false};
     if (OwnDevice* d = ownOf(dc)) {
         abandonPages(*d);
-        d->document = cut;
-        d->page = 0;
+        d->stem.clear();
         d->started = true;
         return 1;
     }
@@ -413,34 +470,70 @@ int startDoc(HDC dc, const std::string& name, const std::string& output) {
     di.cbSize = sizeof di;
     di.lpszDocName = cut.c_str();
     di.lpszOutput = output.empty() ? nullptr : output.c_str();
-    return StartDocA(dc, &di);
+    int result = StartDocA(dc, &di);
+    if (result <= 0) fail(dc, std::string(rt::uiText<u8"La impresora no aceptó el documento \"">) + cut + "\": " + systemWords(GetLastError()) + ".");
+    return result;
 }
 
-int startPage(HDC dc) {
-    OwnDevice* d = ownOf(dc);
-    if (!d) return StartPage(dc);
-    if (!d->started || d->recording) return SP_ERROR;
-    ++d->page;
-    std::string stem = fileSafe(d->document) + "-" + std::to_string(d->page);
-    if (d->pdf) {
+namespace {
+
+// Opens the recording of the job's next page: in the temporary folder under digits for the PDF
+// printer, in the file printer's folder under the first stem the file system takes otherwise.
+bool openRecording(OwnDevice& d, const JobRecord& job, std::string& error) {
+    if (d.pdf) {
         // The pages of a PDF pass through the temporary folder under names of digits only: a
         // document's name the file system cannot hold must not lose the pages.
-        d->pageFile = pathOf(temporaryFolder()) / ("pdf" + std::to_string(GetCurrentProcessId()) + "-" +
-                                                  std::to_string(GetTickCount64()) + "-" + std::to_string(d->page) + ".emf");
-        d->recordingFile = d->pageFile;
-    } else {
-        std::error_code ec;
-        fs::create_directories(filePrinterFolder(), ec);
-        d->pageFile = filePrinterFolder() / wideFromAnsi(stem + ".emf");
-        d->recordingFile = filePrinterFolder() / wideFromAnsi(stem + ".emf.tmp");
+        const fs::path folder = pathOf(temporaryFolder());
+        d.pageFile = folder / ("pdf" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-" +
+                               std::to_string(job.page) + ".emf");
+        d.recordingFile = d.pageFile;
     }
-    SIZE paper = paperTenths(d->mode);
+    SIZE paper = paperTenths(d.mode);
     RECT frame{0, 0, paper.cx * 10, paper.cy * 10};
+    const fs::path folder = d.pdf ? d.pageFile.parent_path() : filePrinterFolder();
+    std::error_code ec;   // a folder that cannot be made fails the recording, said there
+    if (!d.pdf) fs::create_directories(folder, ec);
+    std::vector<std::string> stems = d.pdf ? std::vector<std::string>{""}
+                                           : d.stem.empty() ? pageFileStems(job.document) : std::vector<std::string>{d.stem};
+    DWORD code = ERROR_SUCCESS;
+    for (const std::string& stem : stems) {
+        if (!d.pdf) {
+            const std::string name = stem + "-" + std::to_string(job.page) + ".emf";
+            d.pageFile = folder / wideFromAnsi(name);
+            d.recordingFile = folder / wideFromAnsi(name + ".tmp");
+        }
+        d.recording = CreateEnhMetaFileW(nullptr, d.recordingFile.c_str(), &frame, nullptr);
+        if (d.recording) {
+            d.stem = stem;
+            return true;
+        }
+        code = GetLastError();
+    }
+    error = std::string(rt::uiText<u8"No se pudo crear ">) + pageWords(job) + " en " + folderText(folder) + ": " +
+            systemWords(code) + ".";
+    return false;
+}
+
+}  // namespace
+
+int startPage(HDC dc) {
+    if (failed(dc)) return SP_ERROR;
+    JobRecord& job = state().jobs[dc];
+    ++job.page;
+    OwnDevice* d = ownOf(dc);
+    if (!d) {
+        int result = StartPage(dc);
+        if (result <= 0)
+            fail(dc, std::string(rt::uiText<u8"La impresora no aceptó ">) + pageWords(job) + ": " + systemWords(GetLastError()) + ".");
+        return result;
+    }
+    if (!d->started || d->recording) return fail(dc, std::string(rt::uiText<u8"No hay trabajo de impresión abierto para ">) + pageWords(job) + ".");
+    std::string error;
+    if (!openRecording(*d, job, error)) return fail(dc, error);
     // The display is the reference (as with no reference at all); its size in millimetres and
     // pixels turns the frame into the viewport the page's units are mapped onto.
+    SIZE paper = paperTenths(d->mode);
     gdi::DeviceContext screen = gdi::DeviceContext::ofDisplay();
-    d->recording = CreateEnhMetaFileW(nullptr, d->recordingFile.c_str(), &frame, nullptr);
-    if (!d->recording) return SP_ERROR;
     // Output is written in the printer's units: the page in device pixels onto the frame.
     SetMapMode(d->recording, MM_ANISOTROPIC);
     SetWindowExtEx(d->recording, tenthsToPixels(paper.cx), tenthsToPixels(paper.cy), nullptr);
@@ -450,14 +543,28 @@ int startPage(HDC dc) {
 }
 
 int endPage(HDC dc) {
+    if (failed(dc)) return SP_ERROR;
+    const JobRecord& job = state().jobs[dc];
     OwnDevice* d = ownOf(dc);
-    if (!d) return EndPage(dc);
-    if (!closeRecording(*d)) return SP_ERROR;
+    if (!d) {
+        int result = EndPage(dc);
+        if (result <= 0)
+            fail(dc, std::string(rt::uiText<u8"La impresora no terminó ">) + pageWords(job) + ": " + systemWords(GetLastError()) + ".");
+        return result;
+    }
+    const std::string lost = std::string(rt::uiText<u8"No se pudo guardar ">) + pageWords(job) + " en " +
+                             folderText(d->pageFile.parent_path());
+    if (!closeRecording(*d)) {
+        DWORD code = GetLastError();
+        erase(d->recordingFile);
+        return fail(dc, lost + ": " + systemWords(code) + ".");
+    }
     if (d->recordingFile != d->pageFile) {
         // A page of an earlier job of the same name is replaced.
         if (!MoveFileExW(d->recordingFile.c_str(), d->pageFile.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            DWORD code = GetLastError();
             erase(d->recordingFile);
-            return SP_ERROR;
+            return fail(dc, lost + ": " + systemWords(code) + ".");
         }
     }
     d->recordingFile.clear();
@@ -472,29 +579,53 @@ HDC pageContext(HDC dc) {
 
 int endDoc(HDC dc) {
     OwnDevice* d = ownOf(dc);
-    if (!d) return EndDoc(dc);
-    if (!d->started) return SP_ERROR;
-    if (d->recording) endPage(dc);
-    int result = 1;
-    if (d->pdf) {
-        SIZE paper = paperTenths(d->mode);
-        pdfout::PdfJob job;
-        job.title = d->document;
-        job.pageWidthPt = paper.cx * 72.0 / 254.0;
-        job.pageHeightPt = paper.cy * 72.0 / 254.0;
-        std::string error;
-        if (!state().writer(d->pages, job, pdfTarget(d->document), error)) {
-            state().jobError = error.empty() ? "No se pudo escribir el PDF de \"" + d->document + "\"." : error;
-            result = SP_ERROR;
-        }
-        for (const fs::path& p : d->pages) erase(p);
+    const JobRecord job = state().jobs[dc];
+    if (!d) {
+        int result = EndDoc(dc);
+        if (result <= 0)
+            fail(dc, std::string(rt::uiText<u8"La impresora no terminó el documento \"">) + job.document + "\": " +
+                         systemWords(GetLastError()) + ".");
+        return failed(dc) ? SP_ERROR : result;
     }
+    if (!d->started) return SP_ERROR;
+    if (d->recording && !failed(dc)) endPage(dc);
+    if (closeRecording(*d)) erase(d->recordingFile);   // a page left open by a failed job
+    int result = 1;
+    if (failed(dc)) {
+        // A job with a page missing is no document: its PDF is not written.
+        state().jobError = state().jobs[dc].failure;
+        result = SP_ERROR;
+    } else if (d->pdf) {
+        SIZE paper = paperTenths(d->mode);
+        pdfout::PdfJob pdf;
+        pdf.title = job.document;
+        pdf.pageWidthPt = paper.cx * 72.0 / 254.0;
+        pdf.pageHeightPt = paper.cy * 72.0 / 254.0;
+        std::string error;
+        if (!state().writer(d->pages, pdf, pdfTarget(job.document), error))
+            result = fail(dc, error.empty() ? "No se pudo escribir el PDF de \"" + job.document + "\"." : error);
+    }
+    if (d->pdf)
+        for (const fs::path& p : d->pages) erase(p);
     d->pages.clear();
     d->started = false;
     return result;
 }
 
 std::string lastJobError() { return state().jobError; }
+
+std::string untoldJobError(HDC dc) {
+    auto it = state().jobs.find(dc);
+    if (it == state().jobs.end() || it->second.failure.empty() || it->second.told) return {};
+    it->second.told = true;
+    return it->second.failure;
+}
+
+std::vector<std::string> pageFileStems(const std::string& document) {
+    std::vector<std::string> stems{fileSafe(document)};
+    if (std::string plain = plainLetters(stems.front()); plain != stems.front()) stems.push_back(plain);
+    return stems;
+}
 
 fs::path programFolder() { return fs::path(wideFromAnsi(rt::process::executablePath())).parent_path(); }
 
@@ -529,9 +660,24 @@ fs::path pdfTarget(const std::string& document) {
     if (name.empty()) name = "<Title>";
     for (size_t at; (at = name.find("<Title>")) != std::string::npos;) name.replace(at, 7, document);
     name = fileSafe(name);
-    fs::path target = folder / wideFromAnsi(name + ".pdf");
-    for (int n = 2; fs::exists(target) && n < 10000; ++n) target = folder / wideFromAnsi(name + " (" + std::to_string(n) + ").pdf");
-    return target;
+    auto freeTarget = [&](const std::string& stem) {
+        std::error_code ec;   // a name the file system cannot hold is no existing file
+        fs::path target = folder / wideFromAnsi(stem + ".pdf");
+        for (int n = 2; fs::exists(target, ec) && n < 10000; ++n)
+            target = folder / wideFromAnsi(stem + " (" + std::to_string(n) + ").pdf");
+        return target;
+    };
+    // The name as it stands where the file system can make it, else in plain letters.
+    for (const std::string& stem : {name, plainLetters(name)}) {
+        fs::path target = freeTarget(stem);
+        HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) {
+            CloseHandle(probe);
+            return target;
+        }
+    }
+    return freeTarget(name);
 }
 
 }  // namespace win::printing

@@ -21,10 +21,16 @@
 // mapping (MM_ANISOTROPIC, window extent = the page in device units) lets the output be written
 // in the printer's device units; pageContext hands that recording out, endPage closes it into a
 // file. The file printer keeps page n as "<document>-<n>.emf" in "IMPRESOS" of the program
-// folder; the PDF printer keeps its pages in the temporary folder and, at endDoc, writes them in
+// folder, the name in its plainest form the file system takes (pageFileStems: a system whose
+// file names cannot hold "ó" gets "Nomina"); the PDF printer keeps its pages in the temporary folder and, at endDoc, writes them in
 // order as one PDF (pdfout::writeEmfPagesAsPdf) named after the document in the folder its
 // settings give (HKEY_CURRENT_USER "SoftWare\PDFCreator\Program"), then erases them. A system
 // printer's page context is its own context.
+//
+// Failures. The first page of a job that cannot be started or ended fails the job: its words
+// (Spanish, naming the page and the folder) are kept for the context, every later page of the
+// job answers SP_ERROR at once and endDoc answers it too (a PDF with a page missing is not
+// written). untoldJobError hands the words to whoever tells the user, once per job.
 //
 // Only the GUI thread calls these.
 #pragma once
@@ -123,15 +129,25 @@ void noteDialogError(DWORD error);
 
 // Starts a job (the name cut to 31 characters; `output`, when not empty, the output file).
 int startDoc(HDC dc, const std::string& name, const std::string& output);
-// Ends the job; for the PDF printer writes the PDF. A failure answers <= 0 and leaves its
-// words (Spanish) in lastJobError().
+// Ends the job; for the PDF printer writes the PDF. A failure (of the job's end or of any of its
+// pages) answers <= 0 and leaves its words (Spanish) in lastJobError().
 int endDoc(HDC dc);
+// A page of the job: > 0 when started (ended); SP_ERROR when it could not be, or when an
+// earlier page of the job failed.
 int startPage(HDC dc);
 int endPage(HDC dc);
 // Where a page's output goes: the open page's recording for ours, the context itself for
 // the system's (null for one of ours between pages).
 HDC pageContext(HDC dc);
 std::string lastJobError();
+// The words of the job's first failure on `dc` the first time they are asked for; empty when the
+// job has not failed or its failure was told already.
+std::string untoldJobError(HDC dc);
+
+// The stems the file printer tries for a document's page files, in order: the document's name
+// with the characters no file name holds made "_", then the same in plain letters ("Nómina"
+// gives "Nomina"); the first the file system takes names every page of the job.
+std::vector<std::string> pageFileStems(const std::string& document);
 
 // The folder of the file printer's pages; the temporary folder (TEMP, else TMP, without a
 // trailing "\"; the Windows folder when that is empty or no folder).
@@ -144,7 +160,8 @@ using PdfWriter = bool (*)(const std::vector<std::filesystem::path>&, const pdfo
                            const std::filesystem::path&, std::string&);
 void setPdfWriter(PdfWriter writer);
 // Where the PDF of a document goes: the settings' folder and name ("<Title>" replaced by the
-// document), ".pdf"; an existing file stays and the new one takes " (2)", " (3)", ...
+// document), ".pdf"; an existing file stays and the new one takes " (2)", " (3)", ...; a name
+// the file system cannot make there is taken in plain letters, as the file printer's pages are.
 std::filesystem::path pdfTarget(const std::string& document);
 
 }  // namespace win::printing

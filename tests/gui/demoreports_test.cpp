@@ -195,16 +195,9 @@ std::vector<std::string> textsOf(const std::vector<std::string>& pages) {
 }
 
 TEST_F(DemoReports, TheRegisterShowsEachPostedEmployeesNetAndTheCompanyTotals) {
-    // The register's page files are named after its document, "Registro de Nómina": where the
-    // file system cannot hold an accented name (wine under a C locale, as ctest runs it) no
-    // page can be written, and the register is checked where it can.
-    {
-        const fs::path probe = fs::current_path() / L"N\u00f3mina.probe";
-        HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system takes no accented file names";
-        CloseHandle(h);
-        DeleteFileW(probe.c_str());
-    }
+    // The register's page files are named after its document, "Registro de Nómina"; where the
+    // file system cannot hold an accented name (wine under a C locale, as ctest runs it) they
+    // are named in plain letters: printed either way, never lost in silence.
     postFirstFortnight();
     const Posted posted = postedEarningsAndDeductions();
     ASSERT_FALSE(posted.empty());

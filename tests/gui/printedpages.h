@@ -11,12 +11,28 @@
 
 namespace guitest {
 
+// The stem the file printer named the pages of `document` with: the first of its stems whose
+// first page is there ("Registro de Nómina", or "Registro de Nomina" where the file system takes
+// no accented names); the first stem when none is.
+inline std::string printedStem(const std::string& document) {
+    const std::vector<std::string> stems = win::printing::pageFileStems(document);
+    for (const std::string& stem : stems) {
+        const std::string name = stem + "-1.emf";
+        std::wstring wide(name.size(), L'\0');
+        wide.resize(static_cast<size_t>(MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), wide.data(),
+                                                            static_cast<int>(wide.size()))));
+        if (GetFileAttributesW((win::printing::filePrinterFolder() / wide).c_str()) != INVALID_FILE_ATTRIBUTES) return stem;
+    }
+    return stems.front();
+}
+
 // Every text drawn on the pages of `document`, page by page (code page 1252 texts as bytes).
 inline std::vector<std::string> printedPages(const std::string& document = "Informes Kestrune 2013") {
     std::vector<std::string> pages;
+    const std::string stem = printedStem(document);
     for (int n = 1;; ++n) {
         // The name in code page 1252, as the printer writes it ("Registro de Nómina-1.emf").
-        const std::string name = document + "-" + std::to_string(n) + ".emf";
+        const std::string name = stem + "-" + std::to_string(n) + ".emf";
         std::wstring wide(name.size(), L'\0');
         wide.resize(static_cast<size_t>(MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), wide.data(),
                                                             static_cast<int>(wide.size()))));

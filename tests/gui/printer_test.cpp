@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lib/uitext.h"
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
@@ -293,6 +294,75 @@ TEST_F(Printer, ADocumentNameCannotLeadThePagesOutOfTheirFolder) {
     fs::path page = pr::filePrinterFolder() / ".._Planilla 1_2_ quincena-1.emf";
     EXPECT_TRUE(fs::exists(page)) << page;
     fs::remove(page);
+}
+
+TEST_F(Printer, PageFilesTryTheDocumentsNameThenItsPlainLetters) {
+    const struct {
+        std::string document;
+        std::vector<std::string> stems;
+    } cases[] = {
+        {"Planilla", {"Planilla"}},
+        {rt::uiText<u8"Registro de Nómina">, {rt::uiText<u8"Registro de Nómina">, "Registro de Nomina"}},
+        {rt::uiText<u8"Año/Niño: ÁÉÍÓÚ ü">, {rt::uiText<u8"Año_Niño_ ÁÉÍÓÚ ü">, "Ano_Nino_ AEIOU u"}},
+        {"", {"Documento"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pr::pageFileStems(c.document), c.stems) << c.document;
+}
+
+// Under a locale whose file names cannot hold "ó" (wine under LANG=C, as the suite runs) the
+// accented name cannot be made: the pages come under the plain name, none is lost in silence.
+TEST_F(Printer, ADocumentNameTheFileSystemCannotHoldStillLeavesEveryPage) {
+    const std::string document = rt::uiText<u8"Registro de Nómina">;
+    Value p = win::printer::make(document, false, false);
+    for (int n = 1; n <= 2; ++n) writePage(p, n);
+    send(p, "End");
+    const fs::path accented = pr::filePrinterFolder() / L"Registro de N\u00f3mina-1.emf";
+    const fs::path plain = pr::filePrinterFolder() / "Registro de Nomina-1.emf";
+    std::error_code ec;   // where the accented name cannot be held, asking for it is an error
+    const fs::path first = fs::exists(accented, ec) ? accented : plain;
+    ASSERT_TRUE(fs::exists(first, ec)) << "no page under either name";
+    EXPECT_TRUE(hasRun(emfTexts(first), "Pagina 1", 800, 400));
+    fs::path second = first;
+    second.replace_filename(first.filename().wstring().replace(first.filename().wstring().size() - 5, 1, L"2"));
+    EXPECT_TRUE(hasRun(emfTexts(second), "Pagina 2", 800, 400));
+    for (const fs::path& f : {first, second}) fs::remove(f, ec);
+}
+
+// A page that cannot be made (the printer's folder taken by a file) is told once, in Spanish,
+// naming the page and the folder; the later pages and the job's end answer failure silently.
+TEST_F(Printer, APageThatCannotBeMadeIsToldOnceAndTheJobFails) {
+    std::error_code ec;
+    fs::remove_all(pr::filePrinterFolder(), ec);
+    std::ofstream(pr::filePrinterFolder()) << "not a folder";
+    Value p = win::printer::make("Planilla", false, false);
+    std::string shown;
+    int boxes = 0;
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770", "Error") != nullptr; }).then([&] {
+        HWND box = guitest::findWindow(L"#32770", "Error");
+        shown = guitest::messageBoxText(box);
+        ++boxes;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    int pageTwo = 1, end = 1;
+    script.run(
+        [&] {
+            writePage(p, 1);
+            HDC dc = win::printer::contextOf(p);
+            pageTwo = pr::startPage(dc);
+            end = pr::endDoc(dc);
+            setData(p, win::PrinterData::lStarted, Value::logical(false));
+            send(p, "End");
+        },
+        10000);
+    EXPECT_FALSE(script.timedOut()) << "a second message, or none";
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(shown.find(std::string(rt::uiText<u8"No se pudo crear la página 1 de \"Planilla\" en ">)), std::string::npos) << shown;
+    EXPECT_NE(shown.find("IMPRESOS"), std::string::npos) << shown;
+    EXPECT_LE(pageTwo, 0);
+    EXPECT_LE(end, 0);
+    EXPECT_FALSE(pr::lastJobError().empty());
+    fs::remove(pr::filePrinterFolder(), ec);
 }
 
 struct PdfCall {

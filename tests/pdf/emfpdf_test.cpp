@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "runtime/lib/codepage.h"
@@ -297,6 +298,27 @@ TEST_F(PdfWriterRead, RulesBoxesAndShadingOnTheComputedPixels) {
     EXPECT_GT(p.at(218, 396), 240);
     EXPECT_GT(p.at(144, 357), 240);
     EXPECT_GT(p.at(144, 435), 240);
+}
+
+// Glyphs of unequal advances, as a proportional face draws them (Arial's at 240 pixels): each
+// glyph is declared as wide as it was drawn, so a reader of the text keeps every word whole
+// ("TOTALES", not "TO TA LES").
+TEST(PdfWriterText, WordsOfWideAndNarrowGlyphsReadWhole) {
+    const fs::path dir = testsupport::scratchDir();
+    const std::map<char16_t, int32_t> advance{{u'T', 147}, {u'O', 187}, {u'A', 160}, {u'L', 133}, {u'E', 160}, {u'S', 160},
+                                              {u' ', 67},  {u'D', 173}, {u'M', 200}, {u'P', 160}, {u'R', 173}};
+    const std::u16string line = u"TOTALES DE LA EMPRESA";
+    std::vector<int32_t> dx;
+    for (char16_t c : line) dx.push_back(advance.at(c));
+    EmfBytes e;
+    e.font(1, kBig, 700, false, u"Arial").select(1).backMode(kTransparent).textAlign(0);
+    e.text(600, 1000, line, dx).text(600, 1400, u"MATERIAL", {200, 160, 147, 160, 173, 53, 160, 133});
+    e.save(dir / "p.emf");
+    std::string error;
+    ASSERT_TRUE(write({dir / "p.emf"}, dir / "t.pdf", error)) << error;
+    const std::string text = tool("pdftotext -enc UTF-8 '" + (dir / "t.pdf").string() + "' -");
+    EXPECT_NE(text.find("TOTALES DE LA EMPRESA"), std::string::npos) << text;
+    EXPECT_NE(text.find("MATERIAL"), std::string::npos) << text;
 }
 
 TEST(PdfWriterPicture, PicturesColoursAndBoxOutlines) {
