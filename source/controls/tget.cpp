@@ -490,8 +490,7 @@ Value mLostFocus(Frame& f) {
     return num(0);
 }
 
-// lValid(): a bad date beeps and refuses, kept for correction from its first position; else the
-// buffer is assigned and bValid decides.
+// lValid(): a bad date beeps and refuses; else the buffer is assigned and bValid decides.
 Value mLValid(Frame& f) {
     const Value& s = f.self();
     Value g = getObject(s);
@@ -499,16 +498,8 @@ Value mLValid(Frame& f) {
     Value button = getData(s, GetData::oBtn);
     if (button.isObject() && GetFocus() == windowOf(button)) return flag(true);
     if (sel::BadDate(g).asLogical()) {
-        // Left and entered again; the date typed stays in the buffer, as the field shows it, so
-        // what is corrected next and what a later assignment writes is what the operator sees.
-        const Value typed = sel::Buffer(g);
         sel::KillFocus(g);
         sel::SetFocus(g);
-        sel::assign_Buffer(g, {typed});
-        sel::assign_Pos(g, {num(1)});
-        setData(s, GetData::nPos, num(1));
-        sel::DispText(s);
-        caretTo(s, 1);
         beep(false);
         return flag(false);
     }

@@ -76,23 +76,20 @@ TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
 }
 
 // The cut date typed over the proposed one, as a user does: a whole date is taken; a day that
-// does not exist keeps the field, generates nothing and the message bar says why.
+// does not exist beeps, keeps the field on the proposed date and the message bar says why.
 TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExistIsTold) {
     edits::DateFormat dayFirst("dd-mm-yyyy");
     rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<rep::BankDiskScreen>();
     ASSERT_NE(screen, nullptr);
+    const std::string why = rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">;
     struct Case {
         const wchar_t* typed;
         const char* generatedFor;   // DTOS of the cut date generated, "" when refused
         std::string told;
     };
-    const Case cases[] = {
-        {L"28022026", "20260228", ""},
-        {L"31022026", "", rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">},
-        {L"00132026", "", rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">},
-    };
+    const Case cases[] = {{L"28022026", "20260228", ""}, {L"31022026", "", why}, {L"00132026", "", why}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.generatedFor) + "/" + c.told);
         MainWindowWithBar main;
@@ -100,7 +97,7 @@ TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExi
         form.title = "Banco por teclado";
         form.request.periodEnd = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
         form.drives = {"C:\\"};
-        std::string generatedFor, told, shown;
+        std::string generatedFor, told, shownAfter;
         bool keptFocus = false;
         form.generate = [&](rep::BankDiskForm& f, rep::BankFileMeter*) {
             generatedFor = rt::runtime().call("DTOS", {rt::Value::date(f.request.periodEnd)}).str();
@@ -116,24 +113,25 @@ TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExi
             })
             .then([] { Sleep(150); })
             .then([&] {
-                shown = textOf(GetDlgItem(dlg, 102));
-                clickButton(GetDlgItem(dlg, 400));
+                if (c.told.empty()) clickButton(GetDlgItem(dlg, 400));   // a good date moved on: generate
             })
-            .waitUntil([&] { return !generatedFor.empty() || !main.told().empty(); })
-            .then([&] {
+            // The last step: generated (the dialog ended), or refused and told, then left.
+            .waitUntil([&] {
+                if (!generatedFor.empty()) return true;
+                if (main.told().empty() || GetFocus() != GetDlgItem(dlg, 102)) return false;
                 told = main.told();
-                if (IsWindow(dlg)) {
-                    keptFocus = GetFocus() == GetDlgItem(dlg, 102);
-                    clickButton(GetDlgItem(dlg, 401));
-                }
+                keptFocus = true;
+                shownAfter = textOf(GetDlgItem(dlg, 102));
+                clickButton(GetDlgItem(dlg, 401));
+                return true;
             });
         script.run([&] { screen->run(form); });
         EXPECT_FALSE(script.timedOut());
-        EXPECT_EQ(shown.size(), 10u) << shown;   // typed over the mask, never beside it
         EXPECT_EQ(generatedFor, c.generatedFor);
         EXPECT_EQ(told, c.told);
         if (!c.told.empty()) {
             EXPECT_TRUE(keptFocus);
+            EXPECT_EQ(shownAfter, "15-01-2026");   // the field's date, whole, never a part typed beside it
         }
     }
     app::ui::installScreen<rep::BankDiskScreen>(nullptr);

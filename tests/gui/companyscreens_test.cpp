@@ -293,7 +293,7 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
     EXPECT_EQ(tabs, "Datos Generales");
     EXPECT_GE(colours, 3);
     EXPECT_EQ(folderShown, "EMPX    ");   // the folder's eight letters
-    EXPECT_EQ(cityShown, rt::uiText<u8"BOGOTÁ">);   // "@K!": shown and typed in capitals
+    EXPECT_EQ(cityShown, rt::uiText<u8"BOGOTÁ"> + std::string(19, ' '));   // "@K!": capitals, the field's 25
     EXPECT_EQ(dateShown, rt::runtime().call("DTOC", {rec[app::kFechaIni]}).str());
     EXPECT_EQ(payType, "Quincenal");
     EXPECT_EQ(taxKind, "NIT");
@@ -305,7 +305,7 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
 
 // The form's fields typed as a user does: the start date over the proposed one, capitals, the
 // folder's letters only (a digit refused), the activity code's digits; a start date that does
-// not exist keeps its field and the message bar says why.
+// not exist keeps the focus and the proposed date, and the message bar says why.
 TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTold) {
     guitest::edits::DateFormat dayFirst("dd-mm-yyyy");
     guitest::MainWindowWithBar main;
@@ -330,10 +330,10 @@ TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTol
     guitest::GuiScript script;
     script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Iniciar Empresa")) != nullptr; })
         .then([&] { typeInto(2102, L"31022026"); })
-        .waitUntil([&] { return !main.told().empty(); })
+        .waitUntil([&] { return !main.told().empty() && GetFocus() == fieldOf(dlg, 2102); })
         .then([&] {
             told = main.told();
-            keptFocus = GetFocus() == fieldOf(dlg, 2102);
+            keptFocus = true;
             refusedShown = guitest::textOf(fieldOf(dlg, 2102));
             typeInto(2102, L"15032026");
         })
@@ -348,7 +348,7 @@ TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTol
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
     EXPECT_TRUE(keptFocus);
-    EXPECT_EQ(refusedShown, "31-02-2026");
+    EXPECT_EQ(refusedShown, "01-01-2026");
     ASSERT_TRUE(accepted);
     EXPECT_EQ(rt::runtime().call("DTOS", {saved[app::kFechaIni]}).str(), "20260315");
     struct Typed {

@@ -26,7 +26,6 @@
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
-#include "tests/gui/mainbar.h"
 #include "tests/support/scratch_dir.h"
 
 namespace constantsscreen_test {
@@ -49,11 +48,15 @@ protected:
         call("DBCLOSEAREA");
         return n;
     }
-    // Types a constant into "Actu_Const" and accepts it.
-    static void typeConstant(HWND form, const std::string& name, const std::string& value) {
-        typeInto(GetDlgItem(form, 101), name);
-        typeInto(GetDlgItem(form, 104), "PRUEBA DE TECLADO");
-        typeInto(GetDlgItem(form, 103), value);   // a number field empties at the first key
+    // Steps that type a constant into "Actu_Const", one field after the other (a library field
+    // takes its keys while it has the focus).
+    static GuiScript& typeConstant(GuiScript& script, const HWND& form, const std::string& name, const std::string& value) {
+        return script.then([&form, name] { typeInto(GetDlgItem(form, 101), name); })
+            .then([&form] { typeInto(GetDlgItem(form, 104), "prueba de teclado"); })
+            .then([&form, value] {
+                SetWindowTextW(GetDlgItem(form, 103), L"");
+                typeInto(GetDlgItem(form, 103), value);
+            });
     }
 };
 
@@ -67,8 +70,8 @@ TEST_F(ConstantsScreens, ANewConstantTypedInTheFormShowsInTheList) {
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
-        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
-        .then([&] { typeConstant(form, "TASA_UNO", "12.5"); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; });
+    typeConstant(script, form, "tasa_uno", "12.5")   // the name in capitals
         .then([&] { clickButton(GetDlgItem(form, 400)); })
         .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] {
@@ -98,8 +101,8 @@ TEST_F(ConstantsScreens, ADuplicateNameIsToldAndTheFormStays) {
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
-        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
-        .then([&] { typeConstant(form, "TOPE", "1"); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; });
+    typeConstant(script, form, "TOPE", "1")
         .then([&] { clickButton(GetDlgItem(form, 400)); })
         .waitUntil([&] { return (told = findWindow(L"#32770", rt::uiText<u8"Atención.....!!!">)) != nullptr; })
         .then([&] {
@@ -153,61 +156,6 @@ TEST_F(ConstantsScreens, ACellOfAUserTableIsEditedInPlace) {
     EXPECT_EQ(call("FIELDGET", {num(1)}).str().substr(0, 5), "NUEVO");
     EXPECT_EQ(call("LASTREC").asInt64(), 1);   // the same row, not a new one
     EXPECT_EQ(shown, title);
-}
-
-// A constant's type chosen anew starts its value afresh under the type's layout: a date typed
-// over it is stored as a date; a day that does not exist keeps the field and the message bar
-// says why.
-TEST_F(ConstantsScreens, ADateConstantIsTypedOverItsMaskAndADayThatDoesNotExistIsTold) {
-    edits::DateFormat dayFirst("dd-mm-yyyy");
-    MainWindowWithBar main;
-    auto* screen = app::ui::screen<app::ConstantsScreen>();
-    ASSERT_NE(screen, nullptr);
-    app::ConstantForm form;
-    form.title = "Adicionar Constante";
-    form.typeWord = app::constantTypeWord("N");
-    form.value = Value::integer(0);
-    app::ConstantForm saved;
-    form.save = [&](const app::ConstantForm& f) {
-        saved = f;
-        return true;
-    };
-    HWND dlg = nullptr;
-    std::string afterTypeChange, told;
-    auto typeDate = [&](const wchar_t* digits) {
-        SetFocus(GetDlgItem(dlg, 103));
-        postKey(GetDlgItem(dlg, 103), VK_HOME);
-        edits::typeText(GetDlgItem(dlg, 103), digits);
-    };
-    GuiScript script;
-    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
-        .then([&] {
-            typeInto(GetDlgItem(dlg, 101), "fecha_tope");
-            HWND type = GetDlgItem(dlg, 102);
-            SendMessageW(type, CB_SETCURSEL, 2, 0);
-            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(102, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
-        })
-        .then([&] {
-            afterTypeChange = textOf(GetDlgItem(dlg, 103));
-            typeDate(L"31022026");
-        })
-        .waitUntil([&] { return !main.told().empty(); })
-        .then([&] {
-            told = main.told();
-            typeDate(L"31012026");
-        })
-        .waitUntil([&] { return GetFocus() != GetDlgItem(dlg, 103); })
-        .then([&] { clickButton(GetDlgItem(dlg, 400)); });
-    bool accepted = false;
-    script.run([&] { accepted = screen->edit(form); }, 30000);
-    EXPECT_FALSE(script.timedOut());
-    EXPECT_EQ(afterTypeChange, "  -  -    ");
-    EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
-    ASSERT_TRUE(accepted);
-    EXPECT_EQ(saved.name, "FECHA_TOPE");
-    EXPECT_EQ(saved.typeWord, app::constantTypeWord("D"));
-    ASSERT_TRUE(saved.value.isDate());
-    EXPECT_EQ(call("DTOS", {saved.value}).str(), "20260131");
 }
 
 // A user table's field typed as a user does: its name in capitals of letters and digits only,

@@ -54,6 +54,9 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
         .waitUntil([&] { return textOf(GetDlgItem(dlg, 105)).rfind("AUXILIAR", 0) == 0; })
         .then([&] {
             clickButton(GetDlgItem(dlg, 110));   // leaving the first value copies it into the second
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 106)).rfind("AUXILIAR", 0) == 0; })
+        .then([&] {
             secondShown = textOf(GetDlgItem(dlg, 106));
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
@@ -84,8 +87,9 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
     app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
 }
 
-// The first cut date typed over the proposed one: a day that does not exist keeps the dialog
-// and the message bar says why; the date typed again is the one the form takes.
+// The first cut date typed over the proposed one: a day that does not exist keeps the focus and
+// the proposed date, and the message bar says why; the date typed again is the one the form
+// takes.
 TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTaken) {
     edits::DateFormat dayFirst("dd-mm-yyyy");
     MainWindowWithBar main;
@@ -99,7 +103,7 @@ TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTake
     form.cut1 = form.cut2 = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
     HWND dlg = nullptr;
     std::string told, shownAfterRefusal;
-    bool openAfterRefusal = false, printed = false;
+    bool printed = false;
     auto typeCut = [&](const wchar_t* digits) {
         SetFocus(GetDlgItem(dlg, 107));
         postKey(GetDlgItem(dlg, 107), VK_HOME);
@@ -108,22 +112,18 @@ TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTake
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
         .then([&] { typeCut(L"31022026"); })
-        .waitUntil([&] { return textOf(GetDlgItem(dlg, 107)) == "31-02-2026"; })
-        .then([&] { clickButton(GetDlgItem(dlg, 413)); })
-        .waitUntil([&] { return !main.told().empty(); })
+        .waitUntil([&] { return !main.told().empty() && GetFocus() == GetDlgItem(dlg, 107); })
         .then([&] {
             told = main.told();
-            openAfterRefusal = IsWindow(dlg) != FALSE;
             shownAfterRefusal = textOf(GetDlgItem(dlg, 107));
             typeCut(L"31012026");
         })
-        .waitUntil([&] { return textOf(GetDlgItem(dlg, 107)) == "31-01-2026"; })
+        .waitUntil([&] { return GetFocus() != GetDlgItem(dlg, 107); })
         .then([&] { clickButton(GetDlgItem(dlg, 413)); });
     script.run([&] { printed = screen->run(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
-    EXPECT_TRUE(openAfterRefusal);
-    EXPECT_EQ(shownAfterRefusal, "31-02-2026");
+    EXPECT_EQ(shownAfterRefusal, "15-01-2026");
     EXPECT_TRUE(printed);
     EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut1)}).str(), "20260131");
     EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut2)}).str(), "20260115");

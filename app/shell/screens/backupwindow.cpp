@@ -208,8 +208,11 @@ public:
         return ask(f.title, 460, 230, [&](kit::Dialog& d, bool& saved) {
             int y = addLines(d, {{kText1, "Empresa:  " + f.company}, {kText2, f.sizeText}}, 12, 12, 430);
             d.add("STATIC", "Destino:", SS_LEFT, {12, y + 3, 70, 18}, 0);
+            // The button before the field in the tab order: Enter in the field moves on to
+            // "&Guardar Copia" and presses it.
+            Control change = d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange);
             Control edit = screens::placedField(d, kEdit, {85, y, 240, 22}, &destination);
-            d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange).onAction([&, edit] {
+            change.onAction([&, edit] {
                 screens::assignAll({&edit});
                 const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = pathOf(destination)});
                 if (dir.empty()) return;
@@ -239,8 +242,11 @@ public:
         rt::Value origin = screens::paddedText(f.origin, kPathWidth);   // what its field edits
         return ask(f.title, 400, 141, [&](kit::Dialog& d, bool& accepted) {
             d.add("STATIC", "Origen:", SS_LEFT, {12, 23, 60, 18}, 0);
+            // The button before the field in the tab order: Enter in the field moves on to
+            // "&Continuar" and presses it.
+            Control change = d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange);
             Control edit = screens::placedField(d, kEdit, {75, 20, 310, 22}, &origin);
-            d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange).onAction([&, edit] {
+            change.onAction([&, edit] {
                 std::string chosen = pickArchive("Selecciona el archivo");
                 if (chosen.empty()) return;
                 origin = screens::paddedText(chosen, kPathWidth);

@@ -1,6 +1,7 @@
 // The constants screen's window side: "Dlg_Const" (the list) and "Actu_Const" (one constant),
-// whose name, description and value are library edit fields in capitals; the value edits as a
-// number, a date or a text by the type chosen, and a new type starts it afresh.
+// whose name and description are library edit fields in capitals. The value stays a plain edit
+// read for the type chosen: a new choice in the type's list reaches no block of the dialog, so
+// a field whose picture follows the type could not follow it.
 #include <windows.h>
 
 #include "app/shell/constants.h"
@@ -8,16 +9,15 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/datefields.h"
 #include "app/shell/screens/getfields.h"
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
+#include "runtime/lib/dates.h"
+#include "runtime/lib/numtext.h"
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
-#include "source/controls/controlfaces.h"
-#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -33,16 +33,14 @@ const char* const kTypes[] = {"N", "C", "D"};
 
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
 
-constexpr size_t kNameWidth = 10, kDetailWidth = 60, kTextWidth = 50;
-// Capitals; a value without a template of its own edits as its type lays it out: a number as
-// its width and six decimals, a date as the date format ("99-99-9999"), a text of 50.
+constexpr size_t kNameWidth = 10, kDetailWidth = 60;
 constexpr const char* kCapitals = "@K!";
 
-// The value as its field edits it for the type letter.
-Value editedValue(const std::string& letter, const Value& v) {
-    if (letter == "N") return Value::number(v.isNumber() ? v.asDouble() : 0.0, 6);
-    if (letter == "D") return v.isDate() ? v : Value::date(0);
-    return screens::paddedText(v.isString() ? rt::lib::rightTrimmed(v.str()) : std::string(), kTextWidth);
+// The value typed, read for the type chosen.
+Value valueOf(const std::string& letter, const std::string& typed) {
+    if (letter == "N") return Value::number(rt::lib::numberFromText(rt::lib::trimmed(typed)).asDouble(), 6);
+    if (letter == "D") return Value::date(rt::lib::dateFromText(rt::lib::trimmed(typed)));
+    return Value::string(typed);
 }
 
 class ConstantsWindow : public ConstantsScreen {
@@ -81,36 +79,31 @@ public:
         std::string current = constantTypeLetter(f.typeWord);
         if (current.empty()) current = "N";
         Value nameV = screens::paddedText(rt::lib::rightTrimmed(f.name), kNameWidth),
-              detailV = screens::paddedText(rt::lib::rightTrimmed(f.detail), kDetailWidth), valueV = editedValue(current, f.value);
+              detailV = screens::paddedText(rt::lib::rightTrimmed(f.detail), kDetailWidth);
         kit::Control name = screens::getField(d, 101, &nameV, kCapitals), detail = screens::getField(d, 104, &detailV, kCapitals),
-                     type = d.item(102), value = screens::getField(d, 103, &valueV, kCapitals);
-        screens::tellsBadDate(value);
+                     type = d.item(102), value = d.item(103);
         auto letter = [&] {
             LRESULT i = type.send(CB_GETCURSEL);
             return i >= 0 && i < 3 ? std::string(kTypes[i]) : std::string("N");
         };
         std::function<ConstantForm()> typed = [&] {
-            screens::assignAll({&name, &detail, &value});
+            screens::assignAll({&name, &detail});
             ConstantForm g = f;
             g.name = rt::lib::rightTrimmed(nameV.str());
             g.detail = rt::lib::rightTrimmed(detailV.str());
             g.typeWord = constantTypeWord(letter());
-            g.value = valueV.isString() ? Value::string(rt::lib::rightTrimmed(valueV.str())) : valueV;
+            g.value = valueOf(letter(), value.text());
             return g;
         };
-        // A new type starts the value afresh: 0, an empty date or blanks, the caret at the start.
-        type.onAction([&] {
-            valueV = editedValue(letter(), Value());
-            win::window::refresh(value.object());
-            win::getCaretTo(value.object(), 1);
-        });
         // The name is checked on "&Aceptar": a check on leaving the field would also run as the
         // focus moves to "&Cancelar" and keep the operator in the refusal.
         d.onInit([&] {
             setTitle(d, f.title);
             SetDlgItemTextW(d.handle(), 202, win::wideFromAnsi(rt::uiText<u8"Descripción:">).c_str());
+            value.send(EM_LIMITTEXT, 50);
             for (const char* t : kTypes) type.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(constantTypeWord(t)).c_str()));
             type.send(CB_SETCURSEL, current == "C" ? 1 : current == "D" ? 2 : 0);
+            value.setText(constantValueText(current, f.value));
             return true;
         });
         return runForm(d, f, typed);
