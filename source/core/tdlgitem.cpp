@@ -5,10 +5,6 @@
 // colours are given.
 #include "source/core/core.h"
 
-#include <windows.h>
-
-#include <cwchar>
-
 #include "runtime/lib/argcheck.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
@@ -48,24 +44,6 @@ Value mColors(Frame& f) {
     return sel::Colors.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
-// KeyDown(nKey, nFlags): Enter on a push button clicks it once, as the library's own buttons
-// do, so that Enter in a dialog's field reaches a default button made as an item; other keys
-// go to the base.
-Value mKeyDown(Frame& f) {
-    const Value& s = f.self();
-    HWND h = windowOf(s);
-    if (f.arg(1).asInt64() == VK_RETURN && h && IsWindowEnabled(h)) {
-        wchar_t cls[16] = {};
-        GetClassNameW(h, cls, 16);
-        const LONG_PTR kind = GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK;
-        if (_wcsicmp(cls, L"Button") == 0 && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
-            PostMessageW(h, BM_CLICK, 0, 0);
-            return Value::integer(0);
-        }
-    }
-    return sel::KeyDown.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
-}
-
 // Register(): an item's window is of a system class and comes from its dialog, so there is no
 // window class to register, nor a class brush to hold (its colours stay unset: mColors).
 Value mRegister(Frame&) { return Value::logical(true); }
@@ -78,7 +56,6 @@ void registerTDlgItem() {
     rt::ClassBuilder b("TDlgItem", {"TControl"});
     b.dataList<DlgItemData>();
     b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
-    b.method("KeyDown", mKeyDown);
     b.build();
 }
 

@@ -107,7 +107,6 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
         .then([&] {
             HWND edit = GetDlgItem(save, 140);
             destinationShown = textOf(edit);
-            destinationShown.erase(destinationShown.find_last_not_of(' ') + 1);   // the field's blanks
             SendMessageW(edit, EM_SETSEL, 0, -1);   // what is typed replaces the proposal
             for (char c : std::string("COPIAS")) postKey(edit, 0, static_cast<wchar_t>(c));
             postKey(edit, VK_RETURN);

@@ -1,8 +1,7 @@
 // The window side of the backup screens: kit dialogs built in memory, their controls made when
 // they start and their buttons answering through their own blocks. The job dialogs
 // (compression, restore) start their work once they show, through a click posted to a hidden
-// button, and repaint on every change of their texts and meters while it runs. The destination
-// and the origin are library edit fields.
+// button, and repaint on every change of their texts and meters while it runs.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,11 +14,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
-#include "app/shell/screens/getfields.h"
-#include "app/shell/screens/placedfields.h"
-#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
-#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/core/commondialogs.h"
 
@@ -37,9 +32,6 @@ enum Id {
     kAccept = 400, kCancel = 401,
 };
 constexpr int kMeterRange = 1000;
-constexpr size_t kPathWidth = 128;   // the destination's and the origin's fields
-
-std::string pathOf(const rt::Value& typed) { return rt::lib::trimmed(typed.str()); }
 
 int share(int64_t done, int64_t total) {
     return total > 0 ? static_cast<int>(std::clamp<int64_t>(done * kMeterRange / total, 0, kMeterRange)) : 0;
@@ -204,20 +196,13 @@ public:
     // Step 4: where the copy goes; "&Guardar Copia" saves it there.
     bool save(SaveForm& f, const SaveWork& work) override {
         bool running = false;
-        rt::Value destination = screens::paddedText(f.destination, kPathWidth);   // what its field edits
         return ask(f.title, 460, 230, [&](kit::Dialog& d, bool& saved) {
             int y = addLines(d, {{kText1, "Empresa:  " + f.company}, {kText2, f.sizeText}}, 12, 12, 430);
             d.add("STATIC", "Destino:", SS_LEFT, {12, y + 3, 70, 18}, 0);
-            // The button before the field in the tab order: Enter in the field moves on to
-            // "&Guardar Copia" and presses it.
-            Control change = d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange);
-            Control edit = screens::placedField(d, kEdit, {85, y, 240, 22}, &destination);
-            change.onAction([&, edit] {
-                screens::assignAll({&edit});
-                const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = pathOf(destination)});
-                if (dir.empty()) return;
-                destination = screens::paddedText(dir, kPathWidth);
-                win::window::refresh(edit.object());
+            Control edit = d.add("EDIT", f.destination, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {85, y, 240, 22}, kEdit);
+            d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange).onAction([&] {
+                const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = d.control(kEdit).text()});
+                if (!dir.empty()) d.control(kEdit).setText(dir);
             });
             y = addLines(d, {{kText3, f.copyName}}, 12, y + 32, 430);
             addMeter(d, kFileMeter, {12, y + 4, 430, 16});
@@ -225,9 +210,7 @@ public:
             answerButtons(d, 460, 190, "&Guardar Copia", [&] {
                 if (running) return;
                 running = true;
-                Control typed = d.control(kEdit);
-                screens::assignAll({&typed});
-                f.destination = pathOf(destination);
+                f.destination = d.control(kEdit).text();
                 Progress progress(d);
                 saved = work(f.destination, progress);
                 d.end(1);
@@ -239,22 +222,15 @@ public:
     }
 
     bool chooseOrigin(OriginForm& f) override {
-        rt::Value origin = screens::paddedText(f.origin, kPathWidth);   // what its field edits
         return ask(f.title, 400, 141, [&](kit::Dialog& d, bool& accepted) {
             d.add("STATIC", "Origen:", SS_LEFT, {12, 23, 60, 18}, 0);
-            // The button before the field in the tab order: Enter in the field moves on to
-            // "&Continuar" and presses it.
-            Control change = d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange);
-            Control edit = screens::placedField(d, kEdit, {75, 20, 310, 22}, &origin);
-            change.onAction([&, edit] {
+            Control edit = d.add("EDIT", f.origin, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 20, 310, 22}, kEdit);
+            d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange).onAction([&] {
                 std::string chosen = pickArchive("Selecciona el archivo");
-                if (chosen.empty()) return;
-                origin = screens::paddedText(chosen, kPathWidth);
-                win::window::refresh(edit.object());
+                if (!chosen.empty()) d.control(kEdit).setText(chosen);
             });
-            answerButtons(d, 400, 100, "&Continuar", [&, edit] {
-                screens::assignAll({&edit});
-                f.origin = pathOf(origin);
+            answerButtons(d, 400, 100, "&Continuar", [&] {
+                f.origin = d.control(kEdit).text();
                 accepted = true;
                 d.end(1);
             }, "&Salir", [&] { d.end(2); });
