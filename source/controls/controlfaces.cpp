@@ -28,7 +28,8 @@ using rt::Value;
 
 namespace {
 namespace controlfaces_local {
-const rt::Selector kReDefine("ReDefine"), kDo("Do"), kAssign("Assign"), kLoadBmp("LoadBMP");
+const rt::Selector kReDefine("ReDefine"), kDo("Do"), kAssign("Assign"), kLoadBmp("LoadBMP"), kSetPos("SetPos"),
+    kGetObject("oGet"), kBadDate("BadDate");
 
 Value numberOrNil(const std::optional<int64_t>& n) { return n ? Value::integer(*n) : Value(); }
 
@@ -155,6 +156,11 @@ Value redefineGet(const GetRedefinition& o) {
 }
 
 void assignGet(const Value& get) { controlfaces_local::kAssign(get); }
+void getCaretTo(const Value& get, int64_t position) { controlfaces_local::kSetPos(get, {Value::integer(position)}); }
+bool getHoldsBadDate(const Value& get) {
+    Value g = controlfaces_local::kGetObject(get);
+    return g.isObject() && controlfaces_local::kBadDate(g).asLogical();
+}
 
 // New(nRow, nCol, bSetGet, aItems, nWidth, nHeight, oWnd, nHelpId, bChange, bValid, nClrText,
 //     nClrBack, lPixel, ...)

@@ -89,6 +89,10 @@ struct GetRedefinition {
 rt::Value redefineGet(const GetRedefinition& options);
 // Assign: the buffer being typed written to the field's variable.
 void assignGet(const rt::Value& get);
+// SetPos: the field's caret (and its get object's cursor, when focused) at the 1-based position.
+void getCaretTo(const rt::Value& get, int64_t position);
+// Whether the field is being edited with a date that does not exist (its get object's BadDate).
+bool getHoldsBadDate(const rt::Value& get);
 
 // A combo box in a window, placed in pixels.
 struct ComboBoxOptions {

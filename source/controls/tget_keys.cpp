@@ -193,6 +193,13 @@ Value mKeyDown(Frame& f) {
                 return num(0);
             }
             break;
+        case 'A':
+            // The whole buffer selected, so what is typed next replaces it.
+            if (ctrl && !alt) {
+                sel::SelectAll(s);
+                return num(0);
+            }
+            break;
         case VK_HOME:
         case VK_END:
             if (shift) return Value();
@@ -258,8 +265,8 @@ Value mKeyChar(Frame& f) {
             return num(0);
         }
     }
-    // Backspace and the characters of Ctrl+V and Ctrl+X: their key-down did the edit.
-    if (isOn(s, GetData::lReadOnly) || key == VK_BACK || key == 0x16 || key == 0x18) return num(0);
+    // Backspace and the characters of Ctrl+A, Ctrl+V and Ctrl+X: their key-down did the work.
+    if (isOn(s, GetData::lReadOnly) || key == VK_BACK || key == 0x01 || key == 0x16 || key == 0x18) return num(0);
     if (key == VK_TAB || key == VK_RETURN) return leaveKey(s, f, key);
     if (key < 32 || key > 255) return sel::KeyChar.sendSuper(s, f.methodClass, allArgs(f));
     std::string buf = buffer(s);

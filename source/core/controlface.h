@@ -2,6 +2,8 @@
 // the control's data by hand.
 #pragma once
 
+#include <string>
+
 #include "runtime/value.h"
 
 namespace win::control {
@@ -12,5 +14,7 @@ void onChange(const rt::Value& control, const rt::Value& block);
 // bSetGet: the block the control reads and writes its value through; nil takes it back (a
 // block that holds the screen's locals, once the dialog is over).
 void setSetGet(const rt::Value& control, const rt::Value& block);
+// cMsg: what the message bar shows while the control has the focus ("" shows the bar's own).
+void setMessage(const rt::Value& control, const std::string& text);
 
 }  // namespace win::control

@@ -1,6 +1,7 @@
-// The bank file dialog on the display: its title, the order chosen by keys, the cut date typed,
-// "&Generar" handing the choices to the generation with the dialog's meter, and no way out
-// while a file is being generated; the magnifier inside the date field picks the period.
+// The bank file dialog on the display: its title, the order chosen by keys, the cut date typed
+// over its mask, "&Generar" handing the choices to the generation with the dialog's meter, and
+// no way out while a file is being generated; a day that does not exist told on the message
+// bar; the magnifier inside the date field picks the period.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,7 +14,9 @@
 #include "source/base/windowtable.h"
 #include "source/controls/tbitmapdata.h"
 #include "source/base/twindowdata.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/mainbar.h"
 
 namespace bankdisk_test {
 
@@ -21,6 +24,7 @@ using namespace guitest;
 namespace rep = app::reports;
 
 TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");   // as the program runs
     rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<rep::BankDiskScreen>();
@@ -52,9 +56,12 @@ TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
         .then([&] { postKey(GetDlgItem(dlg, 101), VK_DOWN); })   // "Apellido"
         .waitUntil([&] { return SendMessageW(GetDlgItem(dlg, 101), CB_GETCURSEL, 0, 0) == 1; })
         .then([&] {
-            SetWindowTextW(GetDlgItem(dlg, 102), L"31-01-2026");
-            postKey(GetDlgItem(dlg, 104), VK_DOWN);   // "D:\"
+            SetFocus(GetDlgItem(dlg, 102));
+            postKey(GetDlgItem(dlg, 102), VK_HOME);
+            edits::typeText(GetDlgItem(dlg, 102), L"31012026");   // over the proposed date
         })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 104); })   // a whole date moves on
+        .then([&] { postKey(GetDlgItem(dlg, 104), VK_DOWN); })   // "D:\"
         .waitUntil([&] { return SendMessageW(GetDlgItem(dlg, 104), CB_GETCURSEL, 0, 0) == 1; })
         .then([&] { clickButton(GetDlgItem(dlg, 400)); });
     script.run([&] { screen->run(form); });
@@ -68,9 +75,72 @@ TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
     app::ui::installScreen<rep::BankDiskScreen>(nullptr);
 }
 
+// The cut date typed over the proposed one, as a user does: a whole date is taken; a day that
+// does not exist beeps, keeps the field on the proposed date and the message bar says why.
+TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExistIsTold) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");
+    rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<rep::BankDiskScreen>();
+    ASSERT_NE(screen, nullptr);
+    const std::string why = rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">;
+    struct Case {
+        const wchar_t* typed;
+        const char* generatedFor;   // DTOS of the cut date generated, "" when refused
+        std::string told;
+    };
+    const Case cases[] = {{L"28022026", "20260228", ""}, {L"31022026", "", why}, {L"00132026", "", why}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.generatedFor) + "/" + c.told);
+        MainWindowWithBar main;
+        rep::BankDiskForm form;
+        form.title = "Banco por teclado";
+        form.request.periodEnd = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
+        form.drives = {"C:\\"};
+        std::string generatedFor, told, shownAfter;
+        bool keptFocus = false;
+        form.generate = [&](rep::BankDiskForm& f, rep::BankFileMeter*) {
+            generatedFor = rt::runtime().call("DTOS", {rt::Value::date(f.request.periodEnd)}).str();
+            return true;
+        };
+        HWND dlg = nullptr;
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
+            .then([&] {
+                SetFocus(GetDlgItem(dlg, 102));
+                postKey(GetDlgItem(dlg, 102), VK_HOME);
+                edits::typeText(GetDlgItem(dlg, 102), c.typed);
+            })
+            .then([] { Sleep(150); })
+            .then([&] {
+                if (c.told.empty()) clickButton(GetDlgItem(dlg, 400));   // a good date moved on: generate
+            })
+            // The last step: generated (the dialog ended), or refused and told, then left.
+            .waitUntil([&] {
+                if (!generatedFor.empty()) return true;
+                if (main.told().empty() || GetFocus() != GetDlgItem(dlg, 102)) return false;
+                told = main.told();
+                keptFocus = true;
+                shownAfter = textOf(GetDlgItem(dlg, 102));
+                clickButton(GetDlgItem(dlg, 401));
+                return true;
+            });
+        script.run([&] { screen->run(form); });
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_EQ(generatedFor, c.generatedFor);
+        EXPECT_EQ(told, c.told);
+        if (!c.told.empty()) {
+            EXPECT_TRUE(keptFocus);
+            EXPECT_EQ(shownAfter, "15-01-2026");   // the field's date, whole, never a part typed beside it
+        }
+    }
+    app::ui::installScreen<rep::BankDiskScreen>(nullptr);
+}
+
 // The magnifier lies inside the cut-date field's right end (19 pixels from its edge), shows
 // its picture, tells "Buscar....." and picks the period when clicked.
 TEST(BankDiskDialog, TheMagnifierInsideTheDateFieldPicksThePeriod) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");
     rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<rep::BankDiskScreen>();

@@ -25,9 +25,11 @@
 #include "source/winapi/screencapture.h"
 #include "source/winapi/wintext.h"
 #include "tests/gui/cellrecorder.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/gridrows.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/librarypictures.h"
+#include "tests/gui/mainbar.h"
 #include "tests/support/scratch_dir.h"
 
 namespace companyscreens_test {
@@ -290,8 +292,8 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
     script.run([&] { saved = app::editCompany(rec, 'I'); });
     EXPECT_EQ(tabs, "Datos Generales");
     EXPECT_GE(colours, 3);
-    EXPECT_EQ(folderShown, "EMPX");
-    EXPECT_EQ(cityShown, rt::uiText<u8"BOGOTÁ">);   // "@K!": shown and typed in capitals
+    EXPECT_EQ(folderShown, "EMPX    ");   // the folder's eight letters
+    EXPECT_EQ(cityShown, rt::uiText<u8"BOGOTÁ"> + std::string(19, ' '));   // "@K!": capitals, the field's 25
     EXPECT_EQ(dateShown, rt::runtime().call("DTOC", {rec[app::kFechaIni]}).str());
     EXPECT_EQ(payType, "Quincenal");
     EXPECT_EQ(taxKind, "NIT");
@@ -299,6 +301,64 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
     EXPECT_TRUE(openAfterSave);
     EXPECT_TRUE(focusOnFolder);
     EXPECT_FALSE(saved);
+}
+
+// The form's fields typed as a user does: the start date over the proposed one, capitals, the
+// folder's letters only (a digit refused), the activity code's digits; a start date that does
+// not exist keeps the focus and the proposed date, and the message bar says why.
+TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTold) {
+    guitest::edits::DateFormat dayFirst("dd-mm-yyyy");
+    guitest::MainWindowWithBar main;
+    auto* screen = ui::screen<app::CompanyFormScreen>();
+    ASSERT_NE(screen, nullptr);
+    app::CompanyForm form;
+    form.rec = app::newCompanyRecord();
+    form.rec[app::kFechaIni] = rt::runtime().call("STOD", {Value::string("20260101")});
+    app::CompanyRecord saved;
+    form.save = [&](app::CompanyRecord& r) {
+        saved = r;
+        return true;
+    };
+    HWND dlg = nullptr;
+    std::string told, refusedShown;
+    bool keptFocus = false;
+    auto typeInto = [&](int id, const wchar_t* keys) {
+        SetFocus(fieldOf(dlg, id));
+        guitest::postKey(fieldOf(dlg, id), VK_HOME);
+        guitest::edits::typeText(fieldOf(dlg, id), keys);
+    };
+    guitest::GuiScript script;
+    script.waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Iniciar Empresa")) != nullptr; })
+        .then([&] { typeInto(2102, L"31022026"); })
+        .waitUntil([&] { return !main.told().empty() && GetFocus() == fieldOf(dlg, 2102); })
+        .then([&] {
+            told = main.told();
+            keptFocus = true;
+            refusedShown = guitest::textOf(fieldOf(dlg, 2102));
+            typeInto(2102, L"15032026");
+        })
+        .waitUntil([&] { return GetFocus() != fieldOf(dlg, 2102); })
+        .then([&] { typeInto(2101, L"nueva s.a."); })
+        .then([&] { typeInto(2103, L"nue1va"); })
+        .then([&] { typeInto(2112, L"a12b"); })
+        .then([] { Sleep(100); })
+        .then([&] { guitest::clickButton(GetDlgItem(dlg, 400)); });
+    bool accepted = false;
+    script.run([&] { accepted = screen->edit(form); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
+    EXPECT_TRUE(keptFocus);
+    EXPECT_EQ(refusedShown, "01-01-2026");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(rt::runtime().call("DTOS", {saved[app::kFechaIni]}).str(), "20260315");
+    struct Typed {
+        app::CompanySlot slot;
+        std::string stored;
+    };
+    for (const Typed& t : {Typed{app::kEmpresa, "NUEVA S.A."}, Typed{app::kCamino, "NUEVA"}, Typed{app::kCdActv, "12"}}) {
+        ASSERT_TRUE(saved[t.slot].isString());
+        EXPECT_EQ(rt::runtime().call("ALLTRIM", {saved[t.slot]}).str(), t.stored);
+    }
 }
 
 TEST_F(CompanyScreens, TerminalListShowsEveryTerminalAndChatCloses) {

@@ -24,6 +24,7 @@
 #include "grid/griddata.h"
 #include "source/base/objdata.h"
 #include "tests/gui/demoscreens.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -47,12 +48,15 @@ protected:
         call("DBCLOSEAREA");
         return n;
     }
-    // Types a constant into "Actu_Const" and accepts it.
-    static void typeConstant(HWND form, const std::string& name, const std::string& value) {
-        typeInto(GetDlgItem(form, 101), name);
-        typeInto(GetDlgItem(form, 104), "PRUEBA DE TECLADO");
-        SetWindowTextW(GetDlgItem(form, 103), L"");
-        typeInto(GetDlgItem(form, 103), value);
+    // Steps that type a constant into "Actu_Const", one field after the other (a library field
+    // takes its keys while it has the focus).
+    static GuiScript& typeConstant(GuiScript& script, const HWND& form, const std::string& name, const std::string& value) {
+        return script.then([&form, name] { typeInto(GetDlgItem(form, 101), name); })
+            .then([&form] { typeInto(GetDlgItem(form, 104), "prueba de teclado"); })
+            .then([&form, value] {
+                SetWindowTextW(GetDlgItem(form, 103), L"");
+                typeInto(GetDlgItem(form, 103), value);
+            });
     }
 };
 
@@ -66,8 +70,8 @@ TEST_F(ConstantsScreens, ANewConstantTypedInTheFormShowsInTheList) {
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
-        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
-        .then([&] { typeConstant(form, "TASA_UNO", "12.5"); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; });
+    typeConstant(script, form, "tasa_uno", "12.5")   // the name in capitals
         .then([&] { clickButton(GetDlgItem(form, 400)); })
         .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] {
@@ -97,8 +101,8 @@ TEST_F(ConstantsScreens, ADuplicateNameIsToldAndTheFormStays) {
     GuiScript script;
     script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 410)); })
-        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
-        .then([&] { typeConstant(form, "TOPE", "1"); })
+        .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; });
+    typeConstant(script, form, "TOPE", "1")
         .then([&] { clickButton(GetDlgItem(form, 400)); })
         .waitUntil([&] { return (told = findWindow(L"#32770", rt::uiText<u8"Atención.....!!!">)) != nullptr; })
         .then([&] {
@@ -152,6 +156,44 @@ TEST_F(ConstantsScreens, ACellOfAUserTableIsEditedInPlace) {
     EXPECT_EQ(call("FIELDGET", {num(1)}).str().substr(0, 5), "NUEVO");
     EXPECT_EQ(call("LASTREC").asInt64(), 1);   // the same row, not a new one
     EXPECT_EQ(shown, title);
+}
+
+// A user table's field typed as a user does: its name in capitals of letters and digits only,
+// its width in digits.
+TEST_F(ConstantsScreens, AUserTableFieldTakesWhatItsPicturesAllow) {
+    auto* screen = app::ui::screen<app::UserTablesScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* name;
+        const char* width;
+        std::string storedName;
+        int storedWidth;
+    };
+    const Case cases[] = {{"tasa_1", "12", "TASA1", 12}, {"9x", "x7", "9X", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedName);
+        app::UserTableFieldForm form;
+        form.typeWord = "Fecha";
+        app::UserTableFieldForm saved;
+        form.save = [&](const app::UserTableFieldForm& f) {
+            saved = f;
+            return true;
+        };
+        HWND dlg = nullptr;
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770")) != nullptr && GetDlgItem(dlg, 103) != nullptr; })
+            .then([&] { typeInto(GetDlgItem(dlg, 101), c.name); })
+            .then([&] { typeInto(GetDlgItem(dlg, 103), c.width); })
+            .then([] { Sleep(100); })
+            .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+        bool accepted = false;
+        script.run([&] { accepted = screen->editField(form); }, 30000);
+        EXPECT_FALSE(script.timedOut());
+        ASSERT_TRUE(accepted);
+        EXPECT_EQ(saved.name, c.storedName);
+        EXPECT_EQ(saved.width, c.storedWidth);
+        EXPECT_EQ(saved.typeWord, "Fecha");
+    }
 }
 
 }  // namespace constantsscreen_test

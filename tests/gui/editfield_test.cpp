@@ -437,4 +437,67 @@ TEST(EditField, ShiftTabWithAChangeBlockAnsweringNilKeepsTheFocusAndTabMovesOn) 
     EXPECT_TRUE(keptAfterShiftTab);
 }
 
+void setCtrl(bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// Ctrl+A selects the whole buffer, so what is typed next replaces the value: a date under its
+// picture and a text.
+TEST(EditField, CtrlASelectsTheWholeBufferAndTypingReplacesIt) {
+    DateFormat dayFirst("dd-mm-yyyy");
+    struct Case {
+        const char* picture;
+        Value start;
+        const wchar_t* typed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"99-99-9999", date(2026, 1, 16), L"31012026", "31-01-2026"},
+        {"@!", Value::string("PEREZ     "), L"gomez", "GOMEZ     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Value dlg = editDialog();
+        auto v = std::make_shared<Value>(c.start);
+        redefineGet(dlg, 101, variable(v), c.picture);
+        redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("          "))));
+        DWORD from = 1, to = 0;
+        std::string shown;
+        HWND hDlg = nullptr;
+        GuiScript script;
+        script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+            .then([&] {
+                PostMessageW(GetDlgItem(hDlg, 101), WM_KEYDOWN, VK_END, 1);   // the caret away from the start
+                setCtrl(true);
+                postKey(GetDlgItem(hDlg, 101), 'A');
+            })
+            .then([] { Sleep(100); })
+            .then([&] {
+                setCtrl(false);
+                SendMessageW(GetDlgItem(hDlg, 101), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+                typeText(GetDlgItem(hDlg, 101), c.typed);
+                postKey(GetDlgItem(hDlg, 101), VK_TAB, L'\t');
+            })
+            .waitUntil([&] { return GetFocus() == GetDlgItem(hDlg, 102); })
+            .then([&] {
+                shown = textOf(GetDlgItem(hDlg, 101));
+                endDialog(dlg);
+            });
+        runModal(dlg, script);
+        setCtrl(false);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_EQ(from, 0u);
+        EXPECT_EQ(to, 10u);
+        EXPECT_EQ(shown, c.shown);
+        if (c.start.isDate()) {
+            EXPECT_EQ(v->julian(), date(2026, 1, 31).julian());
+        } else {
+            EXPECT_EQ(v->str(), c.shown);
+        }
+    }
+}
+
 }  // namespace editfield_test

@@ -136,9 +136,11 @@ TEST_F(PickWindows, TheSearchFindsTheRecordAndSelectTakesIt) {
         .then([&] {
             HWND by = findChild(search, L"ComboBox");
             SendMessageW(by, CB_SETCURSEL, 1, 0);   // "Nombre"
-            SetWindowTextW(findChild(search, L"Edit"), win::wideFromAnsi(rt::uiText<u8"PEÑA">).c_str());
-            clickButton(buttonOf(search, "       &Buscar"));
+            // Typed in small letters: the field ("@!") takes them as capitals.
+            for (wchar_t c : std::wstring(L"pe\u00f1a")) postKey(findChild(search, L"Edit"), 0, c);
         })
+        .waitUntil([&] { return textOf(findChild(search, L"Edit")).rfind(rt::uiText<u8"PEÑA">, 0) == 0; })
+        .then([&] { clickButton(buttonOf(search, "       &Buscar")); })
         .waitUntil([&] { return !IsWindow(search); })
         .then([&] { clickButton(buttonOf(dlg, "&Seleccionar")); });
     script.run([&] { taken = pick(text("X")); });

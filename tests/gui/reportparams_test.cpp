@@ -1,5 +1,6 @@
 // The reports' parameter dialog on the display: its title, the status group shown, the
-// interval and the output as typed and chosen reaching the form on "&Imprimir".
+// interval, the criterion and the output as typed and chosen reaching the form on "&Imprimir";
+// a cut date typed over the proposed one, and one that does not exist told on the message bar.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
+#include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/mainbar.h"
 
 namespace reportparams_test {
 
@@ -16,6 +19,7 @@ using namespace guitest;
 namespace rep = app::reports;
 
 TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");   // as the program runs
     rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
     app::ui::installScreens();
     auto* screen = app::ui::screen<rep::ReportDialogScreen>();
@@ -28,16 +32,32 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
     form.cut1 = form.cut2 = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
     HWND dlg = nullptr, printers = nullptr;
     bool statusVisible = false, printed = false, stayedOpen = false;
+    std::string secondShown;
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
         .then([&] {
             statusVisible = IsWindowVisible(GetDlgItem(dlg, 117)) != FALSE;
-            SetWindowTextW(GetDlgItem(dlg, 102), L"A1");
-            SetWindowTextW(GetDlgItem(dlg, 103), L"B2");
+            SetFocus(GetDlgItem(dlg, 102));
+            edits::typeText(GetDlgItem(dlg, 102), L"A1");
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 102)).rfind("A1", 0) == 0; })
+        .then([&] {
+            SetFocus(GetDlgItem(dlg, 103));
+            edits::typeText(GetDlgItem(dlg, 103), L"B2");
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 103)).rfind("B2", 0) == 0; })
+        .then([&] {
             SendMessageW(GetDlgItem(dlg, 104), CB_SETCURSEL, 1, 0);
-            SetWindowTextW(GetDlgItem(dlg, 105), L"AUXILIAR");
-            SetWindowTextW(GetDlgItem(dlg, 106), L"AUXILIAR");
-            clickButton(GetDlgItem(dlg, 110));
+            SetFocus(GetDlgItem(dlg, 105));
+            edits::typeText(GetDlgItem(dlg, 105), L"auxiliar");   // "@K!": in capitals
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 105)).rfind("AUXILIAR", 0) == 0; })
+        .then([&] {
+            clickButton(GetDlgItem(dlg, 110));   // leaving the first value copies it into the second
+        })
+        .waitUntil([&] { return textOf(GetDlgItem(dlg, 106)).rfind("AUXILIAR", 0) == 0; })
+        .then([&] {
+            secondShown = textOf(GetDlgItem(dlg, 106));
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 110) == BST_CHECKED; })
         .then([&] { clickButton(GetDlgItem(dlg, 413)); })
@@ -60,8 +80,53 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
     EXPECT_EQ(form.to, "B2");
     EXPECT_EQ(form.field, 2);
     EXPECT_EQ(form.value1, "AUXILIAR");
+    EXPECT_EQ(form.value2, "AUXILIAR");
+    EXPECT_EQ(secondShown.rfind("AUXILIAR", 0), 0u) << secondShown;
     EXPECT_FALSE(form.preview);
     EXPECT_EQ(form.status, 2);
+    app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
+}
+
+// The first cut date typed over the proposed one: a day that does not exist keeps the focus and
+// the proposed date, and the message bar says why; the date typed again is the one the form
+// takes.
+TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTaken) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");
+    MainWindowWithBar main;
+    rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<rep::ReportDialogScreen>();
+    ASSERT_NE(screen, nullptr);
+    rep::ReportDialogForm form;
+    form.title = "Cortes por teclado";
+    form.orders = {rt::uiText<u8"Código">};
+    form.cut1 = form.cut2 = rt::runtime().call("STOD", {rt::Value::string("20260115")}).julian();
+    HWND dlg = nullptr;
+    std::string told, shownAfterRefusal;
+    bool printed = false;
+    auto typeCut = [&](const wchar_t* digits) {
+        SetFocus(GetDlgItem(dlg, 107));
+        postKey(GetDlgItem(dlg, 107), VK_HOME);
+        edits::typeText(GetDlgItem(dlg, 107), digits);
+    };
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
+        .then([&] { typeCut(L"31022026"); })
+        .waitUntil([&] { return !main.told().empty() && GetFocus() == GetDlgItem(dlg, 107); })
+        .then([&] {
+            told = main.told();
+            shownAfterRefusal = textOf(GetDlgItem(dlg, 107));
+            typeCut(L"31012026");
+        })
+        .waitUntil([&] { return GetFocus() != GetDlgItem(dlg, 107); })
+        .then([&] { clickButton(GetDlgItem(dlg, 413)); });
+    script.run([&] { printed = screen->run(form); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
+    EXPECT_EQ(shownAfterRefusal, "15-01-2026");
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut1)}).str(), "20260131");
+    EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut2)}).str(), "20260115");
     app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
 }
 

@@ -87,4 +87,44 @@ TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
     EXPECT_GT(deniedPixels, 100) << "the denied row on 11053224";
 }
 
+// "Datos del Usuario" typed as a user does: code and name in small letters are stored in
+// capitals, as wide as typed.
+TEST_F(RightsWindow, TheOperatorsCodeAndNameAreTypedInCapitals) {
+    auto* screen = app::ui::screen<app::OperatorScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* name;
+        std::string storedCode, storedName;
+    };
+    const Case cases[] = {
+        {L"ana", L"ana p\u00e9rez", "ANA", rt::uiText<u8"ANA PÉREZ">},
+        {L"jefe2", L"luis", "JEFE2", "LUIS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedCode);
+        app::OperatorForm form;
+        form.company = "DEMO1\\";
+        HWND dlg = nullptr;
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Datos del Usuario")) != nullptr; })
+            .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 101); })
+            .then([&] {
+                for (const wchar_t* k = c.code; *k; ++k) postKey(GetDlgItem(dlg, 101), 0, *k);
+                postKey(GetDlgItem(dlg, 101), VK_TAB, L'\t');
+            })
+            .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
+            .then([&] { for (const wchar_t* k = c.name; *k; ++k) postKey(GetDlgItem(dlg, 102), 0, *k); })
+            .then([] { Sleep(100); })
+            .then([&] { clickButton(GetDlgItem(dlg, 201)); });
+        bool saved = false;
+        script.run([&] { saved = screen->edit(form); });
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(form.code, c.storedCode);
+        EXPECT_EQ(form.name, c.storedName);
+        EXPECT_EQ(form.company, "DEMO1\\");
+    }
+}
+
 }  // namespace rightswindow_test

@@ -1,6 +1,7 @@
-// DLGMEDIOFN's window: "Generación de Diskette - " + title, with the order, the cut date and the
-// magnifier inside it, the drive, a meter and "&Generar"/"&Cancelar". It closes only while no file is
-// being generated.
+// DLGMEDIOFN's window: "Generación de Diskette - " + title, with the order, the cut date (a
+// library edit field under "99-99-9999") and the magnifier inside it, the drive, a meter and
+// "&Generar"/"&Cancelar". A date that does not exist is told on the message bar. It closes only
+// while no file is being generated.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -9,9 +10,11 @@
 #include "app/reports/bankfile.h"
 #include "app/reports/screens/getbitmap.h"
 #include "app/shell/screens.h"
-#include "app/winport/datedialog.h"
+#include "app/shell/screens/datefields.h"
+#include "app/shell/screens/getfields.h"
+#include "app/shell/screens/placedfields.h"
 #include "runtime/lib/uitext.h"
-#include "source/base/msgbox.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/wintext.h"
 
@@ -66,16 +69,19 @@ public:
         kit::Dialog d = kit::Dialog::inMemory(form.title, kWidth, kHeight);
         d.font("MS Sans Serif", 13);
         kit::Control order, cutDate, drive, meter;
+        rt::Value cut = rt::Value::date(form.request.periodEnd);
         auto label = [&](const char* text, int y) { d.add("STATIC", text, SS_LEFT, {12, y + 3, 100, 16}, -1); };
-        auto showDate = [&] { cutDate.setText(winport::dateFieldText(form.request.periodEnd)); };
+        auto showDate = [&] {
+            cut = rt::Value::date(form.request.periodEnd);
+            win::window::refresh(cutDate.object());
+        };
         d.onInit([&] {
             label("Ordenado por:", 16);
             order = d.add("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {116, 16, 170, 120}, kOrder);
             addComboItems(order, kBankOrders, form.request.order);
             label("Fecha de Corte:", 50);
-            cutDate = d.add("EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | WS_CLIPCHILDREN, {116, 50, 170, 22}, kCutDate);
-            cutDate.send(EM_LIMITTEXT, 10);
-            showDate();
+            cutDate = screens::placedField(d, kCutDate, {116, 50, 170, 22}, &cut, screens::kDatePicture);
+            screens::tellsBadDate(cutDate);
             // The magnifier inside the field's right end picks a posted period.
             fieldPicture(cutDate.object(), "Lupa1", rt::Value(), kit::voidBlock([&] {
                 if (form.pickPeriod) form.pickPeriod(form);
@@ -88,16 +94,18 @@ public:
             InitCommonControlsEx(&icc);
             meter = d.add(PROGRESS_CLASSA, "", 0, {12, 124, kWidth - 24, 18}, kMeter);
             meter.send(PBM_SETRANGE32, 0, kMeterRange);
-            d.add("BUTTON", "&Generar", WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, {50, 168, 90, 26}, kGenerate).onAction([&] {
+            // "&Generar" takes the click without the date field's own check, so that a date that
+            // does not exist is told here rather than only beeped at.
+            d.add("BUTTON", "&Generar", WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, {50, 168, 90, 26}, kGenerate).cancel().onAction([&] {
                 if (form.running) return;
-                std::optional<int64_t> cut = winport::dateFromFieldText(cutDate.text());
-                if (!cut) {
-                    win::messageBox(rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">, rt::uiText<u8"Atención.....">,
-                                    MB_ICONEXCLAMATION | MB_OK);
+                if (screens::refusedBadDate(cutDate)) return;
+                screens::assignAll({&cutDate});
+                if (!cut.isDate() || cut.julian() == 0) {   // emptied: a cut date is needed
+                    screens::tellOnBar(screens::kBadDateWhy);
                     cutDate.focus();
                     return;
                 }
-                form.request.periodEnd = *cut;
+                form.request.periodEnd = cut.julian();
                 form.request.order = comboChoice(order, kBankOrders);
                 form.request.drive = comboChoice(drive, form.drives);
                 ProgressMeter progress(meter);

@@ -1,4 +1,7 @@
-// The constants screen's window side: "Dlg_Const" (the list) and "Actu_Const" (one constant).
+// The constants screen's window side: "Dlg_Const" (the list) and "Actu_Const" (one constant),
+// whose name and description are library edit fields in capitals. The value stays a plain edit
+// read for the type chosen: a new choice in the type's list reaches no block of the dialog, so
+// a field whose picture follows the type could not follow it.
 #include <windows.h>
 
 #include "app/shell/constants.h"
@@ -6,6 +9,7 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
 #include "runtime/classes.h"
@@ -28,6 +32,9 @@ namespace kit = win::kit;
 const char* const kTypes[] = {"N", "C", "D"};
 
 void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d.handle(), win::wideFromAnsi(title).c_str()); }
+
+constexpr size_t kNameWidth = 10, kDetailWidth = 60;
+constexpr const char* kCapitals = "@K!";
 
 // The value typed, read for the type chosen.
 Value valueOf(const std::string& letter, const std::string& typed) {
@@ -69,15 +76,21 @@ public:
 
     bool edit(ConstantForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Const");
-        kit::Control name = d.item(101), detail = d.item(104), type = d.item(102), value = d.item(103);
+        std::string current = constantTypeLetter(f.typeWord);
+        if (current.empty()) current = "N";
+        Value nameV = screens::paddedText(rt::lib::rightTrimmed(f.name), kNameWidth),
+              detailV = screens::paddedText(rt::lib::rightTrimmed(f.detail), kDetailWidth);
+        kit::Control name = screens::getField(d, 101, &nameV, kCapitals), detail = screens::getField(d, 104, &detailV, kCapitals),
+                     type = d.item(102), value = d.item(103);
         auto letter = [&] {
             LRESULT i = type.send(CB_GETCURSEL);
             return i >= 0 && i < 3 ? std::string(kTypes[i]) : std::string("N");
         };
         std::function<ConstantForm()> typed = [&] {
+            screens::assignAll({&name, &detail});
             ConstantForm g = f;
-            g.name = name.text();
-            g.detail = detail.text();
+            g.name = rt::lib::rightTrimmed(nameV.str());
+            g.detail = rt::lib::rightTrimmed(detailV.str());
             g.typeWord = constantTypeWord(letter());
             g.value = valueOf(letter(), value.text());
             return g;
@@ -87,15 +100,10 @@ public:
         d.onInit([&] {
             setTitle(d, f.title);
             SetDlgItemTextW(d.handle(), 202, win::wideFromAnsi(rt::uiText<u8"Descripción:">).c_str());
-            name.send(EM_LIMITTEXT, 10);
-            detail.send(EM_LIMITTEXT, 60);
             value.send(EM_LIMITTEXT, 50);
             for (const char* t : kTypes) type.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(constantTypeWord(t)).c_str()));
-            std::string current = constantTypeLetter(f.typeWord);
             type.send(CB_SETCURSEL, current == "C" ? 1 : current == "D" ? 2 : 0);
-            name.setText(rt::lib::rightTrimmed(f.name));
-            detail.setText(rt::lib::rightTrimmed(f.detail));
-            value.setText(constantValueText(current.empty() ? "N" : current, f.value));
+            value.setText(constantValueText(current, f.value));
             return true;
         });
         return runForm(d, f, typed);

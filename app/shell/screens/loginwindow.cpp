@@ -1,5 +1,6 @@
-// The password dialog (template LOGIN of RORER.DLL) in its raised double frame: each press of
-// the owner-drawn "&Ingresar" goes to the login's logic, which closes the dialog or has the
+// The password dialog (template LOGIN of RORER.DLL) in its raised double frame: the password is
+// a library edit field of ten characters (the template makes it a password field); each press
+// of the owner-drawn "&Ingresar" goes to the login's logic, which closes the dialog or has the
 // field cleared for another try.
 #include <windows.h>
 
@@ -7,6 +8,10 @@
 
 #include "app/shell/loginform.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
+#include "runtime/lib/trim.h"
+#include "source/controls/controlfaces.h"
+#include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 #include "source/winapi/paint.h"
 
@@ -36,20 +41,23 @@ class LoginWindow : public app::LoginScreen {
 public:
     bool run(const std::function<app::LoginPress(const std::string&)>& press) override {
         kit::Dialog d = kit::Dialog::fromResource("LOGIN");
-        kit::Control field = d.item(kField);
+        rt::Value typed = app::screens::paddedText("", kPasswordLength);
+        kit::Control field = app::screens::getField(d, kField, &typed);
         bool closedByPress = false;
         d.button(kEnter, kEnterLook).onAction([&] {
-            if (press(field.text()) == app::LoginPress::Close) {
+            app::screens::assignAll({&field});
+            if (press(rt::lib::trimmed(typed.str())) == app::LoginPress::Close) {
                 closedByPress = true;
                 d.end(1);
                 return;
             }
-            field.setText("");
+            typed = app::screens::paddedText("", kPasswordLength);
+            win::window::refresh(field.object());
             field.focus();
+            win::getCaretTo(field.object(), 1);   // the next try is typed from the start
         });
         d.onPaint([&](HDC dc) { paintDoubleFrame(dc, d.handle()); });
         d.onInit([&] {
-            field.send(EM_LIMITTEXT, kPasswordLength);
             d.setDefaultButton(kEnter);
             SetWindowPos(d.handle(), nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left,
                          kPlace.bottom - kPlace.top, SWP_NOZORDER);

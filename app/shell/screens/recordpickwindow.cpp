@@ -1,7 +1,8 @@
 // BROWSAUX1's window: a grid over the current work area itself (its rows are never copied; its
 // length is the key count of the area's order, filters ignored), styled by PICTLISTB, with
 // "&Seleccionar", "&Buscar" and "&Cancelar". Enter or a double click take the row, Escape or
-// the close box leave. "&Buscar" opens "Buscar texto" over the columns' titles.
+// the close box leave. "&Buscar" opens "Buscar texto" over the columns' titles, whose text to
+// look for is a library edit field of 20 characters in capitals.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include "app/shell/globals.h"
 #include "app/shell/recordpick.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
+#include "app/shell/screens/placedfields.h"
 #include "grid/sbrowseface.h"
 #include "runtime/classes.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/trim.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/runtime.h"
 #include "source/core/windowface.h"
@@ -31,7 +35,7 @@ enum Id { kGrid = 101, kSelect = 201, kSearch, kCancel };
 enum SearchId { kByLabel = 101, kBy, kDataLabel, kData, kFind = 201 };
 
 constexpr int64_t kGridText = 0, kGridPane = 15790320;
-constexpr int kSearchLength = 20;
+constexpr size_t kSearchLength = 20;
 
 // The dialog's measures: the template's units as this dialog's pixels.
 int px(int units) { return units * 2; }
@@ -42,6 +46,7 @@ bool runSearch(const RecordPickForm& form) {
     kit::Dialog d = kit::Dialog::inMemory("Buscar texto", 274, 72);
     d.font("MS Sans Serif", 13);
     kit::Control by, data;
+    Value typed = screens::paddedText("", kSearchLength);   // the text to look for, in capitals
     bool found = false;
     d.onInit([&] {
         d.add("STATIC", "Buscar por", SS_LEFT, {8, 6, 90, 16}, kByLabel);
@@ -49,13 +54,13 @@ bool runSearch(const RecordPickForm& form) {
         for (const std::string& title : form.titles) by.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(title).c_str()));
         by.send(CB_SETCURSEL, 0);
         d.add("STATIC", "Dato a buscar", SS_LEFT, {8, 30, 90, 16}, kDataLabel);
-        data = d.add("EDIT", "", WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL | WS_TABSTOP, {100, 27, 166, 20}, kData);
-        data.send(EM_LIMITTEXT, kSearchLength);
+        data = screens::placedField(d, kData, {100, 27, 166, 20}, &typed, "@!");
         d.add("BUTTON", "       &Buscar", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 50, 110, 20}, kFind)
             .onAction([&] {
                 LRESULT column = by.send(CB_GETCURSEL);
                 size_t at = column < 0 ? 0 : static_cast<size_t>(column);
-                if (at < form.expressions.size()) found = searchRecords(form.expressions[at], data.text());
+                screens::assignAll({&data});
+                if (at < form.expressions.size()) found = searchRecords(form.expressions[at], rt::lib::trimmed(typed.str()));
                 d.end(1);
             });
         d.setDefaultButton(kFind);

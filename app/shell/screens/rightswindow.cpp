@@ -1,6 +1,6 @@
 // The rights editor DLG_USUARIOS over a RightsSession: the operators' grid, the choice of the
 // items listed, the items' grid whose Enter or double click toggles a right; and the
-// operator's form "Datos del Usuario".
+// operator's form "Datos del Usuario" with its fields in capitals.
 #include <windows.h>
 
 #include <iterator>
@@ -10,7 +10,10 @@
 
 #include "app/shell/rights.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
+#include "app/shell/screens/placedfields.h"
 #include "grid/sbrowseface.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
@@ -163,36 +166,42 @@ public:
     }
 };
 
-// "Datos del Usuario": code (new rows only), name and company, upper case; leaving the
-// company opens the company picker.
+// "Datos del Usuario": code (new rows only), name and company, library edit fields in capitals;
+// leaving the company opens the company picker.
 class OperatorWindow : public app::OperatorScreen {
 public:
     bool edit(app::OperatorForm& form) override {
         constexpr int kCode = 101, kName = 102, kCompany = 103, kSave = 201, kCancel = 202;
+        constexpr size_t kCodeWidth = 10, kNameWidth = 40, kCompanyWidth = 30;
+        constexpr const char* kCapitals = "@!";
         kit::Dialog d = kit::Dialog::inMemory("Datos del Usuario", 367, 144);
-        const DWORD label = WS_CHILD | WS_VISIBLE, edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL;
-        const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-        d.add("STATIC", rt::uiText<u8"Código:">, label, {10, 14, 70, 16}, 91);
-        d.add("STATIC", "Nombre:", label, {10, 40, 70, 16}, 92);
-        d.add("STATIC", "Empresa:", label, {10, 66, 70, 16}, 93);
-        kit::Control code = d.add("EDIT", form.code, edit, {84, 12, 100, 20}, kCode);
-        kit::Control name = d.add("EDIT", form.name, edit, {84, 38, 270, 20}, kName);
-        kit::Control company = d.add("EDIT", form.company, edit, {84, 64, 220, 20}, kCompany);
-        d.add("BUTTON", "&Grabar", button | BS_DEFPUSHBUTTON, {90, 104, 80, 26}, kSave).onAction([&] {
-            form.code = code.text();
-            form.name = name.text();
-            form.company = company.text();
-            d.end(1);
-        });
-        d.add("BUTTON", "&Cancelar", button, {196, 104, 80, 26}, kCancel).cancel().onAction([&] { d.end(2); });
-        company.valid([&] {
-            company.setText(app::pickCompanyFolder(company.text(), "Empresa"));
-            return true;
-        });
+        const DWORD label = WS_CHILD | WS_VISIBLE, button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        Value codeV = app::screens::paddedText(form.code, kCodeWidth), nameV = app::screens::paddedText(form.name, kNameWidth),
+              companyV = app::screens::paddedText(form.company, kCompanyWidth);
+        auto text = [](const Value& v) { return rt::lib::rightTrimmed(v.str()); };
+        kit::Control code, name, company;
+        // Made once the dialog is up, in the order the tab key walks them.
         d.onInit([&] {
-            code.send(EM_LIMITTEXT, 10);
-            name.send(EM_LIMITTEXT, 40);
-            company.send(EM_LIMITTEXT, 30);
+            d.add("STATIC", rt::uiText<u8"Código:">, label, {10, 14, 70, 16}, 91);
+            d.add("STATIC", "Nombre:", label, {10, 40, 70, 16}, 92);
+            d.add("STATIC", "Empresa:", label, {10, 66, 70, 16}, 93);
+            code = app::screens::placedField(d, kCode, {84, 12, 100, 20}, &codeV, kCapitals);
+            name = app::screens::placedField(d, kName, {84, 38, 270, 20}, &nameV, kCapitals);
+            company = app::screens::placedField(d, kCompany, {84, 64, 220, 20}, &companyV, kCapitals);
+            company.valid([&] {
+                companyV = app::screens::paddedText(app::pickCompanyFolder(text(companyV), "Empresa"), kCompanyWidth);
+                win::window::refresh(company.object());
+                return true;
+            });
+            d.add("BUTTON", "&Grabar", button | BS_DEFPUSHBUTTON, {90, 104, 80, 26}, kSave).onAction([&] {
+                app::screens::assignAll({&code, &name, &company});
+                form.code = text(codeV);
+                form.name = text(nameV);
+                form.company = text(companyV);
+                d.end(1);
+            });
+            d.add("BUTTON", "&Cancelar", button, {196, 104, 80, 26}, kCancel).cancel().onAction([&] { d.end(2); });
+            d.setDefaultButton(kSave);
             code.enable(form.isNew);
             (form.isNew ? code : name).focus();
             return false;

@@ -1,12 +1,12 @@
 // The user tables' window side: "List_Tabl", "New_Tabl", "Actu_Tabl" and the cell editor
-// "Edit_Tabl".
+// "Edit_Tabl". A table's code, a field's name and its width are library edit fields under
+// their pictures (capitals, letters and digits; two digits).
 #include <windows.h>
-
-#include <cstdlib>
 
 #include "app/reports/browseprint.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
 #include "app/shell/screens/screengrid.h"
 #include "app/shell/table.h"
 #include "app/shell/usertables.h"
@@ -30,6 +30,9 @@ using rt::Value;
 namespace kit = win::kit;
 
 constexpr int kCellWidth = 100;
+constexpr const char* kCodePicture = "@K! NNNNN";
+constexpr const char* kNamePicture = "@! NNNNNNNNNN";
+constexpr const char* kWidthPicture = "@K 99";
 const char* const kFieldTypes[] = {"C", "N", "F"};
 
 void setText(const kit::Dialog& d, int id, const std::string& text) {
@@ -87,12 +90,17 @@ public:
 
     bool define(UserTableDefinition& t) override {
         kit::Dialog d = kit::Dialog::fromResource("New_Tabl");
-        kit::Control code = d.item(101), description = d.item(102);
+        Value codeV = screens::paddedText(rt::lib::rightTrimmed(t.code), 5);
+        kit::Control code = screens::getField(d, 101, &codeV, kCodePicture), description = d.item(102);
+        auto typedCode = [&] {
+            screens::assignAll({&code});
+            return rt::lib::rightTrimmed(codeV.str());
+        };
         Value buffer = redefineGrid(d, 103, t.bufferAlias, fieldColumns(t.bufferAlias));
         kit::Control browse = d.adopt(buffer);
         // The code's file name follows it (PUTFILNAM); the code itself is checked on "&Aceptar".
         code.valid([&] {
-            setText(d, 301, t.fileLabel(code.text()));
+            setText(d, 301, t.fileLabel(typedCode()));
             return true;
         });
         auto changed = [&] {
@@ -101,19 +109,17 @@ public:
         };
         d.onInit([&] {
             setText(d, 202, rt::uiText<u8"Descripción:">);
-            code.send(EM_LIMITTEXT, 5);
             description.send(EM_LIMITTEXT, 80);
-            code.setText(rt::lib::rightTrimmed(t.code));
             description.setText(rt::lib::rightTrimmed(t.description));
             setText(d, 301, t.fileLabel(t.code));
             return true;
         });
         d.item(410).onAction([&] {
-            t.editField('I', code.text());
+            t.editField('I', typedCode());
             changed();
         });
         d.item(411).onAction([&] {
-            t.editField('M', code.text());
+            t.editField('M', typedCode());
             changed();
         });
         d.item(412).onAction([&] {
@@ -122,7 +128,7 @@ public:
         });
         return runForm<UserTableDefinition>(d, t, [&] {
             UserTableDefinition typed = t;
-            typed.code = code.text();
+            typed.code = typedCode();
             typed.description = description.text();
             return typed;
         }, 402);
@@ -130,24 +136,23 @@ public:
 
     bool editField(UserTableFieldForm& f) override {
         kit::Dialog d = kit::Dialog::fromResource("Actu_Tabl");
-        kit::Control name = d.item(101), type = d.item(102), width = d.item(103);
+        Value nameV = screens::paddedText(rt::lib::rightTrimmed(f.name), 10), widthV = Value::integer(f.width);
+        kit::Control name = screens::getField(d, 101, &nameV, kNamePicture), type = d.item(102),
+                     width = screens::getField(d, 103, &widthV, kWidthPicture);
         // Name and width are checked on "&Aceptar" (RPLTA2), not on leaving their fields.
         d.onInit([&] {
-            name.send(EM_LIMITTEXT, 10);
-            width.send(EM_LIMITTEXT, 2);
             for (const char* letter : kFieldTypes)
                 type.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(fieldTypeWord(letter)).c_str()));
             type.send(CB_SETCURSEL, f.typeWord == fieldTypeWord("N") ? 1 : f.typeWord == "Fecha" ? 2 : 0);
-            name.setText(rt::lib::rightTrimmed(f.name));
-            width.setText(std::to_string(f.width));
             return true;
         });
         return runForm<UserTableFieldForm>(d, f, [&] {
+            screens::assignAll({&name, &width});
             UserTableFieldForm typed = f;
-            typed.name = name.text();
+            typed.name = rt::lib::rightTrimmed(nameV.str());
             LRESULT i = type.send(CB_GETCURSEL);
             typed.typeWord = fieldTypeWord(i >= 0 && i < 3 ? kFieldTypes[i] : "C");
-            typed.width = std::atoi(width.text().c_str());
+            typed.width = static_cast<int>(widthV.asInt64());
             return typed;
         });
     }
