@@ -92,14 +92,6 @@ bool msgGet(std::string_view title, std::string_view prompt, Value& value, const
         if (GetFocus() == edit.handle()) ok.focus();
         d.end(1);
     });
-    // Enter in the field leaves it (the working copy then holds what was typed) and reaches
-    // the default button as a key; a button of the system's class does not click on a key, so
-    // "&Ok" clicks itself, once the field's key has ended.
-    window::onKeyDown(ok.object(), rt::nativeBlock([&](Frame& f) -> Value {
-        if (f.arg(1).asInt64() != VK_RETURN) return Value();
-        PostMessageW(ok.handle(), BM_CLICK, 0, 0);
-        return Value::integer(0);
-    }));
     d.add("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, {columns(16.5 - shift), buttonTop, 35, 12}, IDCANCEL)
         .cancel()
         .onAction([&] { d.end(2); });
@@ -110,7 +102,6 @@ bool msgGet(std::string_view title, std::string_view prompt, Value& value, const
     });
     const bool confirmed = d.runModal() == 1;
     setData(edit.object(), ControlData::bSetGet, Value());
-    window::onKeyDown(ok.object(), Value());
     if (withPicture) deleteGdiObject(picture);
     if (confirmed) value = *copy;
     return confirmed;

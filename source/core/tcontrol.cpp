@@ -282,7 +282,13 @@ Value mKeyChar(Frame& f) {
         LRESULT def = dlg ? SendMessageW(dlg, DM_GETDEFID, 0, 0) : 0;
         HWND button = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dlg, LOWORD(def)) : nullptr;
         if (button && button != windowOf(s) && (GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON)) {
-            SendMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
+            // A library button clicks on the key. A button of the system's class ignores keys:
+            // Enter in an edit field gets it its click, posted so the field's key ends (and
+            // assigns) first; a grid's Enter, which the grid has used, clicks nothing.
+            if (rt::isKindOf(objectFromHwnd(button), "TBUTTON") || !rt::isKindOf(s, "TGET"))
+                SendMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
+            else
+                PostMessageW(button, BM_CLICK, 0, 0);
         } else if (HWND one = dlg ? GetDlgItem(dlg, 1) : nullptr) {
             Value obj = objectFromHwnd(one);
             // The bitmap button's action block, read as a message: that class is not one of ours.
