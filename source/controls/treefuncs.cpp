@@ -20,6 +20,7 @@
 #include "source/graphics/gdifuncs.h"
 #include "source/graphics/bitmaps.h"
 #include "source/data/browsehooks.h"
+#include "source/handles.h"
 
 namespace win {
 
