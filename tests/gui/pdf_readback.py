@@ -68,7 +68,8 @@ def main():
         if not os.path.exists(pdf) or not os.path.exists(beside):
             failures.append("no %s or no %s" % (name, beside))
             continue
-        text = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+        # The page's lines as laid out: a group's subtotal stands on its own line before the next group.
+        text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"], stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
         packed = "".join(text.split())
         at = 0
         with open(beside, encoding="utf-8") as f:
