@@ -47,13 +47,15 @@ void dragHeader(const Value& s, const Value& col, int64_t x, int64_t y) {
     HWND parent = browse ? GetParent(browse) : nullptr;
     if (!parent) return;
     const int width = static_cast<int>(widthOf(col)), height = static_cast<int>(std::max<int64_t>(bandsOf(s).header - 3, 8));
+    // A repaint of the browse still pending would draw over its sibling: it goes first.
+    UpdateWindow(browse);
     POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
     MapWindowPoints(browse, parent, &at, 1);
     const int left = at.x - width / 2, top = at.y - height / 2;
     HWND shown = toHwnd(wsel::hDragWnd(s));
     if (shown && IsWindow(shown)) {
         SetWindowPos(shown, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-        UpdateWindow(shown);
+        RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return;
     }
     HBITMAP picture = headerPicture(s, col, width, height);
@@ -68,7 +70,7 @@ void dragHeader(const Value& s, const Value& col, int64_t x, int64_t y) {
     put(wsel::set_hDragWnd, s, handleValue(shown));
     put(wsel::set_hDragBmp, s, handleValue(picture));
     SetWindowPos(shown, HWND_TOP, left, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    UpdateWindow(shown);
+    RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 bool dropHeader(const Value& s) {

@@ -1,13 +1,15 @@
 // The extended browse as a person sees and handles it, over the staff table: a picture column,
 // the ACTIVE field as check boxes, a group header over two columns, a progress bar, a column of
 // runs drawn merged, a footer total, and beside it a tree browse with its levels indented. The
-// screen is read back from screenshots (xbrowse_acceptance.bmp, xbrowse_tree.bmp); the mouse
+// screen is read back from screenshots (xbrowse_acceptance.bmp, xbrowse_tree.bmp,
+// xbrowse_drag.bmp); the mouse
 // comes through the queue: a border drag, a header dragged onto another, a row-height drag and
 // a footer click; SetPos and GetDisplayColsWidth are checked against what is drawn.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -24,7 +26,8 @@ using namespace wbrowsetest;
 using ownerdrawn::pump;
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kBlack = RGB(0, 0, 0);
-constexpr int kProgTotal = 1000, kBarWidth = 120, kSalaryWidth = 100, kCodeWidth = 90;
+constexpr double kProgTotal = 1000;
+constexpr int kBarWidth = 120, kSalaryWidth = 100, kCodeWidth = 90;
 
 Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
 std::string header(const Value& brw, int n) { return send(column(brw, n), "cHeader").str(); }
@@ -154,11 +157,12 @@ protected:
              })});
         Value bar = send(browse, "AddCol");
         send(bar, "_cHeader", {text("Avance")});
-        send(bar, "_bEditValue", {block([] { return call("FIELDGET", {num(3)}); })});
-        send(bar, "SetProgBar", {num(kProgTotal), num(kBarWidth), block([] { return Value::array({num(kRed), num(kGreen)}); })});
+        // Both read the browse's own area, whichever is current.
+        send(bar, "_bEditValue", {block([salary] { return send(salary, "Value"); })});
+        send(bar, "SetProgBar", {num(static_cast<int64_t>(kProgTotal)), num(kBarWidth), block([] { return Value::array({num(kRed), num(kGreen)}); })});
         Value runs = send(browse, "AddCol");
         send(runs, "_cHeader", {text("Bloque")});
-        send(runs, "_bEditValue", {block([] { return num((call("RECNO").asInt64() - 1) / 3 + 1); })});
+        send(runs, "_bEditValue", {block([this] { return num((send(browse, "BookMark").asInt64() - 1) / 3 + 1); })});
         send(runs, "_lMergeVert", {yes()});
         send(runs, "_nWidth", {num(60)});
         send(browse, "_nStretchCol", {num(5)});
@@ -202,6 +206,15 @@ protected:
     int footerClicks = 0;
 };
 
+// SALARY of record `rec`, read by another area.
+double salaryOf(int rec) {
+    call("DBSELECTAREA", {text("OTRO")});
+    call("DBGOTO", {num(rec)});
+    const double salary = call("FIELDGET", {num(3)}).asDouble();
+    call("DBSELECTAREA", {text("WBRW")});
+    return salary;
+}
+
 // SALARY over the whole table, read by another area.
 double salaryTotal() {
     call("DBSELECTAREA", {text("OTRO")});
@@ -221,7 +234,7 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
     ASSERT_GE(rows, 8);
     ASSERT_TRUE(send(browse, "SetPos", {num(rows), num(1)}).asLogical());
     EXPECT_EQ(send(browse, "nRowSel").asInt64(), rows);
-    EXPECT_EQ(call("RECNO").asInt64(), rows);
+    EXPECT_EQ(send(browse, "BookMark").asInt64(), rows);
     pump();
     const Shot shot(hwnd(browse), "xbrowse_acceptance.bmp");
     const int rowHeight = static_cast<int>(send(browse, "nRowHeight").asInt64());
@@ -252,7 +265,9 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
                 red += shot.at(x, r.top + 4) == kRed;
                 green += shot.at(x, r.top + 4) == kGreen;
             }
-            EXPECT_NEAR(red, 100 * row * kBarWidth / kProgTotal, 2) << "row " << row;
+            // Record `row` on screen row `row` (CODE order), its SALARY read by another area.
+            const double part = std::clamp(salaryOf(row) / kProgTotal, 0.0, 1.0);
+            EXPECT_NEAR(red, part * kBarWidth, 2) << "row " << row;
             EXPECT_GT(red + green, kBarWidth - 4) << "row " << row;
         }
     }
@@ -367,10 +382,17 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
         EXPECT_NEAR((shown.left + shown.right) / 2, mouse.x, 1) << "centred on the mouse";
         EXPECT_NEAR((shown.top + shown.bottom) / 2, mouse.y, 1);
         HDC screen = GetDC(nullptr);
-        const COLORREF inside = GetPixel(screen, shown.left + 4, shown.bottom - 4) & 0xFFFFFF;
+        const COLORREF headerColour = shot.at(cell(1, 1).left + 4, headerHeight() - 5);
+        COLORREF inside = 0;
+        // What is drawn reaches the X server a moment later.
+        for (int tries = 0; tries < 20 && (inside = GetPixel(screen, shown.left + 4, shown.bottom - 4) & 0xFFFFFF) != headerColour; ++tries) {
+            pump();
+            Sleep(50);
+        }
         const COLORREF edgeLight = GetPixel(screen, shown.left, shown.top + 4) & 0xFFFFFF;
         ReleaseDC(nullptr, screen);
-        EXPECT_EQ(inside, shot.at(cell(1, 1).left + 4, headerHeight() - 5)) << "in the header's colour, over the rows";
+        guitest::saveScreenshot(hwnd(window), "xbrowse_drag.bmp");
+        EXPECT_EQ(inside, headerColour) << "in the header's colour, over the rows";
         EXPECT_EQ(edgeLight, GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF) << "raised";
         post(WM_LBUTTONUP, mx, headerHeight() / 2);
         pump();
