@@ -58,6 +58,8 @@ void dragHeader(const Value& s, const Value& col, int64_t x, int64_t y) {
         RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return;
     }
+    // The browse leaves its sibling's place alone from now on, whatever repaints it.
+    SetWindowLongPtrW(browse, GWL_STYLE, GetWindowLongPtrW(browse, GWL_STYLE) | WS_CLIPSIBLINGS);
     HBITMAP picture = headerPicture(s, col, width, height);
     if (!picture) return;
     shown = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_BITMAP, left, top, width, height, parent, nullptr,
