@@ -209,6 +209,7 @@ void registerTSBrowse() {
     addSBrowseReportMethods(b);
     addSBrowseIconMethods(b);
     addSBrowseFontMethods(b);
+    addSBrowseColourMethods(b);
     b.build();
 }
 

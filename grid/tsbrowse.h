@@ -23,6 +23,7 @@ void addSBrowseLookMethods(rt::ClassBuilder& b);      // tsbrowse_looks.cpp: ali
 void addSBrowseReportMethods(rt::ClassBuilder& b);    // tsbrowse_report.cpp: printing through the report engine
 void addSBrowseIconMethods(rt::ClassBuilder& b);      // tsbrowse_icons.cpp: the icon view
 void addSBrowseFontMethods(rt::ClassBuilder& b);      // tsbrowse_fonts.cpp: ChangeFont, ShowSizes
+void addSBrowseColourMethods(rt::ClassBuilder& b);    // tsbrowse_colours.cpp: SetColor by slot
 // A press in the icon view selects the icon under it (true: the press was the view's).
 bool iconViewClick(const rt::Value& s, int64_t y, int64_t x);
 

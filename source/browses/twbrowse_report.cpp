@@ -71,6 +71,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     begin[2] = Value::array({footer});
     begin[8] = flag(!preview);
     begin[9] = flag(preview);
+    begin[12] = Value::string(title);   // the print job, and a PDF printer's file, take the title
     const ReportEngine& engine = reportEngine();
     *report = engine.begin(begin);
     const Value setUp = extras.setUp.isBlock() ? rt::runtime().evalBlock(extras.setUp, {*report, s, num(1)}) : Value();

@@ -249,6 +249,7 @@ Value mDestroy(Frame& f) {
     }
     releaseBrowsePictures(s);
     releaseBackground(s);
+    dropHeader(s);
     return kDestroyCtl.sendSuper(s, f.methodClass, allArgs(f));
 }
 
@@ -292,6 +293,7 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
     b.data("nStartTime", "", num(0)).data("oBckBrush").data("hBckBitmap").data("aBckGrad").data("lBckVert", "", flag(true));
     b.data("bPopUp").data("nToolTipCol", "", num(0)).data("nLineAt", "", num(-1));
+    b.data("hDragWnd").data("hDragBmp").data("bClrGrad");
 }
 
 }  // namespace txbrowse_local
@@ -395,20 +397,13 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
     if (xsel::nFootStrAlign(col).isNil()) putN(xsel::set_nFootStrAlign, col, type == "N" ? 1 : 0);
     if (xsel::nWidth(col).isNumber()) return;
-    int64_t header = 0;
-    const std::string head = xsel::cHeader(col).str();
-    for (size_t start = 0; start <= head.size();) {
-        size_t end = head.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = head.size();
-        header = std::max(header, textWidth(font, head.substr(start, end - start)));
-        start = end + 1;
-    }
+    const int64_t header = headerTextWidth(s, col);
     const int64_t len = nOf(xsel::nDataLen, col);
     const std::string shown = xsel::StrData(col).str();
     const int64_t data = textWidth(font, std::string(static_cast<size_t>(std::max<int64_t>(len > 0 && xsel::cEditPicture(col).str().empty() ? len : 0,
                                                                                             static_cast<int64_t>(shown.size()))),
                                                      'B'));
-    const int64_t footer = lOf(xsel::lFooter, s) ? textWidth(font, xsel::FooterStr(col).str()) : 0;
+    const int64_t footer = lOf(xsel::lFooter, s) ? textWidth(footerFontOf(s, col), xsel::FooterStr(col).str()) : 0;
     const int64_t button = nOf(xsel::nEditType, col) > 1 ? 15 : 0;
     putN(xsel::set_nWidth, col, std::max({header, std::max<int64_t>(16, data + button), footer}) + 6);
 }
@@ -418,14 +413,17 @@ void layout(const Value& s) {
     HFONT font = fontOf(s);
     const int64_t h = fontHeight(font);
     for (const Value& c : data::xbrw::columns(s).items) completeColumn(s, c, font);
-    int64_t headerLines = 1;
-    for (const Value& c : data::xbrw::columns(s).items)
-        headerLines = std::max<int64_t>(headerLines, 1 + static_cast<int64_t>(std::count(xsel::cHeader(c).str().begin(), xsel::cHeader(c).str().end(), '\n')));
+    // The tallest column header (in its own font, a turned one as long as its text) and footer.
+    int64_t headers = h, footers = h;
+    for (const Value& c : data::xbrw::columns(s).items) {
+        headers = std::max(headers, headerTextHeight(s, c));
+        footers = std::max(footers, footerTextHeight(s, c));
+    }
     // Group headers take a band of their own above the columns' headers.
     bool groups = false;
     for (const Value& c : data::xbrw::columns(s).items) groups = groups || !xsel::cGrpHdr(c).str().empty();
-    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, h * headerLines + 7 + (groups ? h + 4 : 0));
-    if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, h * linesOf(s, kFooterLines) + 7);
+    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headers + 7 + (groups ? h + 4 : 0));
+    if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, footers * linesOf(s, kFooterLines) + 7);
     if (!xsel::nRowHeight(s).isNumber()) {
         int64_t tallest = h;
         for (const Value& c : data::xbrw::columns(s).items) tallest = std::max(tallest, dataHeight(c, h));
@@ -435,6 +433,7 @@ void layout(const Value& s) {
     data::xbrw::getDisplayCols(s);
     colStretch(s);
     xsel::KeyCount(s);
+    workMergeData(s);   // after the row count: key numbers may be scaled by it
     updateBars(s);
 }
 

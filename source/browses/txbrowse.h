@@ -27,6 +27,7 @@
 #include "source/browses/browseaccess.h"
 #include "source/data/xbrw.h"
 #include "source/data/xbrwsel.h"
+#include "source/winapi/paint.h"
 
 // The window side's own data, declared by name after the model's (a read and an assignment
 // selector each, as xbrwsel.h's).
@@ -36,7 +37,7 @@
     X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
     X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
-    X(bPopUp) X(nToolTipCol) X(nLineAt)
+    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad)
 
 namespace win::xbrowse {
 
@@ -140,9 +141,41 @@ struct CellPaint {
     bool transparent;    // the background shows unless lit
 };
 void paintCell(const CellPaint& c);
+// A gradient's stops {{fraction, from, to}, ...} (a single {from, to} pair counts as one stop).
+std::vector<paint::GradientStop> gradientStopsOf(const Value& back);
+// A header cell's background: with the 2007 look (l2007) the gradient bClrGrad(lPressed)
+// gives (the column's, else the browse's, else a blue one, warm when pressed), else `back`.
+void fillHeaderCell(HDC dc, const Value& s, const Value& col, const RECT& r, COLORREF back, bool pressed);
 // A column's text in its cell (through its bPaintText block when it has one); `several`
 // wraps it over several lines.
 void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour, bool several = false);
+
+// Vertically merged columns (txbrowse_merge.cpp): their runs of equal values worked out, and
+// the screen rows first..last of the run that holds the current row, drawn at screen row `row`
+// of `rows` (none for a column that is not merged).
+void workMergeData(const Value& s);
+struct MergedRows {
+    int64_t first, last;
+};
+std::optional<MergedRows> mergedRows(const Value& col, int64_t row, int64_t rows);
+
+// The dragged header (txbrowse_dragheader.cpp): a window showing the column's header raised,
+// centred on the mouse at (x, y) in the browse's pixels, made on the first call and moved by
+// the next; dropHeader closes it and tells whether there was one.
+void dragHeader(const Value& s, const Value& col, int64_t x, int64_t y);
+bool dropHeader(const Value& s);
+
+// The header and footer bands' texts (txbrowse_bandtext.cpp): a column's own header and footer
+// fonts (else the browse's); a font's turn (900 or 2700 tenths of a degree, else 0); a text
+// written in its band cell, turned ones centred; a column's header height and width and its
+// footer's height as its fonts and turn ask.
+HFONT headerFontOf(const Value& s, const Value& col);
+HFONT footerFontOf(const Value& s, const Value& col);
+int64_t turnOf(HFONT font);
+void bandText(HDC dc, HFONT font, const std::string& t, const RECT& r, int64_t align, COLORREF colour);
+int64_t headerTextHeight(const Value& s, const Value& col);
+int64_t headerTextWidth(const Value& s, const Value& col);
+int64_t footerTextHeight(const Value& s, const Value& col);
 
 // Mouse positions: the screen row under y (0 on the header, or past the painted rows) and the
 // display position under x (-1 in the record selector, 0 past the last column).

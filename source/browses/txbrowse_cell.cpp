@@ -29,21 +29,6 @@ int64_t evalNumber(const Value& block, const Value& col) {
     return v.isNumber() ? v.asInt64() : 0;
 }
 
-// A gradient's stops {{fraction, from, to}, ...} (a single {from, to} pair counts as one stop).
-std::vector<paint::GradientStop> stopsOf(const Value& back) {
-    std::vector<paint::GradientStop> stops;
-    const rt::ArrayData* a = back.arr();
-    if (!a) return stops;
-    if (a->size() == 2 && a->items[0].isNumber() && a->items[1].isNumber()) {
-        stops.push_back({1.0, static_cast<COLORREF>(a->items[0].asInt64()), static_cast<COLORREF>(a->items[1].asInt64())});
-        return stops;
-    }
-    for (const Value& s : a->items)
-        if (const rt::ArrayData* st = s.arr(); st && st->size() >= 3)
-            stops.push_back({st->items[0].asDouble(), static_cast<COLORREF>(st->items[1].asInt64()), static_cast<COLORREF>(st->items[2].asInt64())});
-    return stops;
-}
-
 // The progress bar's two colours from bClrProg (a block or a pair).
 std::pair<COLORREF, COLORREF> progColours(const Value& col) {
     Value pair = xsel::bClrProg(col);
@@ -63,6 +48,21 @@ std::optional<CellPicture> cellPicture(const Value& col) {
 
 }  // namespace txbrowse_cell_local
 }  // namespace
+
+// A gradient's stops {{fraction, from, to}, ...} (a single {from, to} pair counts as one stop).
+std::vector<paint::GradientStop> gradientStopsOf(const Value& back) {
+    std::vector<paint::GradientStop> stops;
+    const rt::ArrayData* a = back.arr();
+    if (!a) return stops;
+    if (a->size() == 2 && a->items[0].isNumber() && a->items[1].isNumber()) {
+        stops.push_back({1.0, static_cast<COLORREF>(a->items[0].asInt64()), static_cast<COLORREF>(a->items[1].asInt64())});
+        return stops;
+    }
+    for (const Value& s : a->items)
+        if (const rt::ArrayData* st = s.arr(); st && st->size() >= 3)
+            stops.push_back({st->items[0].asDouble(), static_cast<COLORREF>(st->items[1].asInt64()), static_cast<COLORREF>(st->items[2].asInt64())});
+    return stops;
+}
 
 void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour, bool several) {
     const Value block = xsel::bPaintText(col);
@@ -84,7 +84,7 @@ void paintCell(const CellPaint& c) {
     using namespace txbrowse_cell_local;
     const Value& col = c.col;
     if (!c.transparent || c.lit) {
-        const std::vector<paint::GradientStop> stops = stopsOf(c.back);
+        const std::vector<paint::GradientStop> stops = gradientStopsOf(c.back);
         if (!stops.empty()) paint::gradientStops(c.dc, c.rect, stops, true);
         else paint::fill(c.dc, c.rect, c.look.back);
     }

@@ -262,9 +262,11 @@ Value mLButtonDown(Frame& f) {
 // A header released where it was pressed sorts by its column (or runs its click block);
 // released over another column it moves there.
 void headerReleased(const Value& s, const Value& col, int64_t x, int64_t y) {
+    const bool dragged = dropHeader(s);
     const int64_t pos = mouseColPos(s, x);
     const Value over = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
     if (over.isObject() && xsel::SameColAs(over, {col}).asLogical()) {
+        if (dragged) return;   // taken away and brought back: neither a sort nor a click
         const Value click = xsel::bLClickHeader(col);
         if (click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), num(0), col});
         else xsel::SetOrder(col);
@@ -357,6 +359,14 @@ Value mMouseMove(Frame& f) {
         const int64_t top = resizedRowTop(s);
         if (y >= top + 20 && y <= bandsOf(s).height - 20) rowLine(s, y);
         SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+        return num(0);
+    }
+    if (nOf(wsel::nCapture, s) == kHeaderPress) {
+        // Once out of its cell a pressed header follows the mouse, when columns may swap.
+        const Value col = wsel::oCaptured(s);
+        const int64_t left = leftOf(s, col);
+        const bool out = y < 0 || y > bandsOf(s).header || x < left || x > left + widthOf(col);
+        if (lOf(xsel::lAllowColSwapping, s) && (out || wsel::hDragWnd(s).asInt64())) dragHeader(s, col, x, y);
         return num(0);
     }
     if (borderColumn(s, x, y).isObject()) {

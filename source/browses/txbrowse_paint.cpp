@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/controls/picturecontrol.h"
@@ -94,7 +95,7 @@ void headerBand(const Value& s, const Pass& p) {
         Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrHeader, look);
         const LONG top = static_cast<LONG>(xsel::cGrpHdr(c.col).str().empty() ? 2 : group + 1);
         const RECT r{static_cast<LONG>(c.left), top, static_cast<LONG>(c.left + c.width), static_cast<LONG>(h - 1)};
-        paint::fill(p.dc, r, cell.back);
+        fillHeaderCell(p.dc, s, c.col, r, cell.back, down);
         paint::line(p.dc, static_cast<int>(c.left - 2), top + 1, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
         paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
         RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
@@ -104,7 +105,7 @@ void headerBand(const Value& s, const Pass& p) {
                 drawPicture(p.dc, *mark, inner.right - mark->size.cx, (inner.top + inner.bottom - mark->size.cy) / 2, true);
                 inner.right -= mark->size.cx + 5;
             }
-        text(p.dc, xsel::cHeader(c.col).str(), inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
+        bandText(p.dc, headerFontOf(s, c.col), xsel::cHeader(c.col).str(), inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
     }
     paint::line(p.dc, 0, static_cast<int>(h - 1), static_cast<int>(p.bands.width - 2), static_cast<int>(h - 1),
                 GetSysColor(COLOR_BTNSHADOW));
@@ -124,7 +125,7 @@ void footerBand(const Value& s, const Pass& p) {
                     static_cast<int>(p.bands.height - 2), GetSysColor(COLOR_BTNSHADOW));
         const RECT inner{static_cast<LONG>(c.left + 3), static_cast<LONG>(top + 3), static_cast<LONG>(c.left + c.width - 3),
                          static_cast<LONG>(p.bands.height - 2)};
-        text(p.dc, xsel::FooterStr(c.col).str(), inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
+        bandText(p.dc, footerFontOf(s, c.col), xsel::FooterStr(c.col).str(), inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
     }
 }
 
@@ -149,25 +150,34 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
     const bool rowLit = (p.style >= kFirstRowStyle && current && !lOf(wsel::lSelectOff, s)) ||
                         (p.style == kMultiSelect && marked);
     const int64_t selCol = nOf(xsel::nColSel, s);
+    const int64_t currentRow = nOf(xsel::nRowSel, s), rows = rowsOnScreen(s);
     int64_t pos = 0;
     for (const Placed& c : p.cols) {
         ++pos;
         if (c.left >= p.bands.width) break;
-        const bool cellLit = rowLit || (current && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
+        // A merged run is painted once, by its first row on screen, over all of its rows.
+        const std::optional<MergedRows> run = mergedRows(c.col, row, rows);
+        if (run && run->first != row) continue;
+        const int64_t below = run ? run->last - row : 0;
+        const bool holdsCurrent = run ? currentRow >= run->first && currentRow <= run->last : current;
+        // A run over several rows is not one row's: the row highlight leaves it.
+        const bool spans = run && run->last > run->first;
+        const bool cellLit = (rowLit && !spans) ||
+                             (holdsCurrent && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
         const Colours look = cellLit ? focused : coloursOf(s, c.col, xsel::bClrStd, plain);
         const Value pair = cellLit ? Value() : colourPair(s, c.col, xsel::bClrStd);
         const Value back = pair.isArray() && pair.arr()->size() >= 2 ? pair.arr()->items[1] : Value();
         const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
-                     static_cast<LONG>(top + height)};
+                     static_cast<LONG>(top + height + below * p.bands.row)};
         paintCell(CellPaint{s, c.col, p.dc, r, look, back, cellLit, p.transparent});
-        if (current && pos == selCol && !lOf(wsel::lSelectOff, s)) {
+        if (holdsCurrent && pos == selCol && !lOf(wsel::lSelectOff, s)) {
             const RECT box{r.left, r.top, r.right - 1, r.bottom};
             if (p.style == 1) DrawFocusRect(p.dc, &box);
             else if (p.style == 2) FrameRect(p.dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             else if (p.style == 4) paint::frame3D(p.dc, box.left, box.top, box.right - 1, box.bottom - 1, paint::Look::Raised);
         }
         if (dividers > 0 && dividers < 5)
-            paint::line(p.dc, r.left, static_cast<int>(top + height), r.right, static_cast<int>(top + height), dividerColour(s, dividers));
+            paint::line(p.dc, r.left, static_cast<int>(r.bottom), r.right, static_cast<int>(r.bottom), dividerColour(s, dividers));
     }
     // The strip right of the last column, in row styles.
     if (!p.cols.empty() && p.style >= kFirstRowStyle) {
@@ -269,9 +279,43 @@ Value mPaint(Frame& f) {
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 Value mEraseBkGnd(Frame&) { return num(1); }
 
-// DrawLine(lSelected, nRow) and RefreshCurrent: the browse repaints whole (buffered).
+// The current row drawn at screen row `row` straight on the window, highlighted or plain, with
+// its piece of the record selector; nothing else is touched. Browses whose cells span rows
+// (merged) or show a background through them repaint whole.
+void drawOneRow(const Value& s, bool selected, int64_t row) {
+    HWND h = windowOf(s);
+    if (!h || xsel::KeyCount(s).asInt64() <= 0 || lOf(wsel::lSelectOff, s)) return;
+    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    POINT origin{};
+    if (lOf(xsel::lMergeVert, s) || backgroundBrush(s, origin)) {
+        repaint(s);
+        return;
+    }
+    const Bands bands = bandsOf(s);
+    const int64_t top = bands.header + (row - 1) * bands.row;
+    if (row < 1 || top > bands.height - bands.footer - bands.row + 1) return;
+    gdi::WindowContext dc(h);
+    Pass p{dc, bands, fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), false};
+    gdi::Selection font(dc, p.font);
+    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
+    if (!bands.selector) return;
+    const RECT strip{10, static_cast<LONG>(top + 1), 22, static_cast<LONG>(top + bands.row - 1)};
+    paint::fill(dc, strip, selectorColour(s));
+    if (const auto arrow = recordSelectorPicture(s); arrow && selected)
+        drawPicture(dc, *arrow, 10, static_cast<int>(top + bands.row / 2 - 8), true);
+}
+
+// DrawLine(lSelected = .F., nRow = nRowSel): the current row only.
 Value mDrawLine(Frame& f) {
-    repaint(f.self());
+    const Value& s = f.self();
+    drawOneRow(s, rt::lib::boolOr(f, 1, false), rt::lib::intOr(f, 2, nOf(xsel::nRowSel, s)));
+    return Value();
+}
+
+// DrawSelect and RefreshCurrent: the current row highlighted at its screen row.
+Value mDrawSelect(Frame& f) {
+    const Value& s = f.self();
+    drawOneRow(s, true, nOf(xsel::nRowSel, s));
     return Value();
 }
 
@@ -281,7 +325,7 @@ Value mDrawLine(Frame& f) {
 void addPaintMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
-    b.method("DrawLine", mDrawLine).method("DrawSelect", mDrawLine).method("RefreshCurrent", mDrawLine);
+    b.method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect).method("RefreshCurrent", mDrawSelect);
 }
 
 }  // namespace win::xbrowse

@@ -21,6 +21,7 @@
 #include "source/handles.h"
 #include "source/graphics/bitmaps.h"
 #include "source/data/browsehooks.h"
+#include "source/handles.h"
 
 namespace win {
 

@@ -67,6 +67,13 @@ void declareBrowseMoves(rt::ClassBuilder& b);   // xbrw_moves.cpp
 void declareBrowseKeys(rt::ClassBuilder& b);    // xbrw_keys.cpp
 void declareBrowseColumnMoves(rt::ClassBuilder& b);   // xbrw_hmoves.cpp
 void declareColumnMerge(rt::ClassBuilder& b);   // xbrw_merge.cpp (the column class)
+// The run of equal values around the current row of a vertically merged column (its aMerge
+// from WorkMergeData): how many rows above and below hold the same value; none when the
+// column is not merged or its data do not hold the row.
+struct MergeRun {
+    int64_t above = 0, below = 0;
+};
+std::optional<MergeRun> mergeRun(const Value& col);
 void declareColumnSpecials(rt::ClassBuilder& b);   // xbrw_special.cpp (the column class)
 void declareBrowseGroups(rt::ClassBuilder& b);     // xbrw_special.cpp: SetGroupHeader
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp

@@ -1,6 +1,7 @@
 // Column services over the browse's rows: vertically merged cells (runs of equal values) and
 // sums over a group of columns. A nil in a merged column is a message and the column is no
 // longer merged; the program goes on.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/lib/argcheck.h"
@@ -68,6 +69,20 @@ Value colHasBorder(Frame& f) {
     return Value::logical(merge.arr()->items[static_cast<size_t>(row - 1)].arr()->items[1].asInt64() == 0);
 }
 
+// MergeArea(nTop, nBottom, nRow): the cell of screen row nRow stretched up and down over the
+// rows of its run of equal values that are on screen; {top, bottom}.
+Value colMergeArea(Frame& f) {
+    const Value col = f.self();
+    const int64_t top = rt::lib::intOr(f, 1, 0), bottom = rt::lib::intOr(f, 2, 0), row = rt::lib::intOr(f, 3, 1);
+    const Value brw = dget(col, xsel::oBrw);
+    const int64_t height = std::max<int64_t>(1, dget(brw, xsel::nRowHeight).asInt64());
+    const int64_t rows = xsel::RowCount.answeredBy(brw) ? xsel::RowCount(brw).asInt64() : dget(brw, xsel::nDataRows).asInt64();
+    const MergeRun run = mergeRun(col).value_or(MergeRun{});
+    const int64_t up = std::clamp<int64_t>(run.above, 0, std::max<int64_t>(0, row - 1));
+    const int64_t down = std::clamp<int64_t>(run.below, 0, std::max<int64_t>(0, rows - row));
+    return Value::array({num(top - up * height), num(bottom + down * height)});
+}
+
 // SumOfCols(xCols, nType = 1): over the numeric values of the current row of the columns named
 // (a group header, or a list of columns or headers), this column left out.
 Value colSumOfCols(Frame& f) {
@@ -94,8 +109,23 @@ Value colSumOfCols(Frame& f) {
 
 }  // namespace
 
+std::optional<MergeRun> mergeRun(const Value& col) {
+    const Value merge = dget(col, xsel::aMerge);
+    if (!lget(col, xsel::lMergeVert) || !merge.isArray()) return std::nullopt;
+    const int64_t key = xsel::KeyNo(dget(col, xsel::oBrw)).asInt64();
+    const auto& rows = merge.arr()->items;
+    // Entries follow the rows from the top, so the key's own place is tried first.
+    auto runOf = [](const Value& e) { return MergeRun{e.arr()->items[0].asInt64(), e.arr()->items[1].asInt64()}; };
+    if (key >= 1 && static_cast<size_t>(key) <= rows.size() && rows[static_cast<size_t>(key - 1)].arr()->items[2].asInt64() == key)
+        return runOf(rows[static_cast<size_t>(key - 1)]);
+    for (const Value& e : rows)
+        if (e.arr()->items[2].asInt64() == key) return runOf(e);
+    return std::nullopt;
+}
+
 void declareColumnMerge(rt::ClassBuilder& b) {
     b.method("WorkMergeData", colWorkMergeData).method("HasBorder", colHasBorder).method("SumOfCols", colSumOfCols);
+    b.method("MergeArea", colMergeArea);
 }
 
 }  // namespace data::xbrw

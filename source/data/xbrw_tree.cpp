@@ -56,6 +56,14 @@ int64_t skipItems(const Value& brw, int64_t n) {
     return moved;
 }
 
+// The tree's visible items: the library's lists count them with nCount, other tree objects
+// with Count.
+int64_t itemCount(const Value& tree) {
+    static const rt::Selector kNCount("nCount");
+    if (kNCount.answeredBy(tree)) return kNCount(tree).asInt64();
+    return srcsel::Count(tree).asInt64();
+}
+
 void treeBlocks(const Value& brw) {
     const Value tree = dget(brw, srcsel::oTree);
     dset(brw, xsel::set_bGoTop, rt::nativeBlock([brw, tree](Frame&) {
@@ -71,7 +79,7 @@ void treeBlocks(const Value& brw) {
          }));
     dset(brw, xsel::set_bBof, rt::nativeBlock([](Frame&) { return Value::logical(false); }));
     dset(brw, xsel::set_bEof, rt::nativeBlock([](Frame&) { return Value::logical(false); }));
-    dset(brw, xsel::set_bKeyCount, rt::nativeBlock([tree](Frame&) { return num(srcsel::Count(tree).asInt64()); }));
+    dset(brw, xsel::set_bKeyCount, rt::nativeBlock([tree](Frame&) { return num(itemCount(tree)); }));
     Value position = rt::nativeBlock([brw, tree](Frame& f) {
         if (f.count() && f.arg(1).isNumber()) {
             moveTo(brw, srcsel::oFirst(tree));

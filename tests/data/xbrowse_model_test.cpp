@@ -540,6 +540,32 @@ TEST_F(XBrowseModel, MergedCellsSpanRunsOfEqualValues) {
     EXPECT_EQ(merge.arr()->items[1].arr()->items[0].asInt64(), 1);
 }
 
+// MergeArea stretches a cell over the rows of its run that are on screen.
+TEST_F(XBrowseModel, AMergedCellReachesOverItsRunOnScreen) {
+    Value brw = mergedBrowse(Value::array({row({text("A")}), row({text("A")}), row({text("A")}), row({text("B")})}));
+    Value col = tell(brw, "aCols").arr()->items[0];
+    tell(brw, "_nRowHeight", {num(20)});
+    tell(brw, "_nVisibleRows", {num(4)});
+    ASSERT_TRUE(tell(col, "WorkMergeData").asLogical());
+    tell(brw, "_nArrayAt", {num(2)});
+    struct Case {
+        int64_t row, top, bottom;
+    } cases[] = {
+        {2, 0, 59},    // one row of its run above, one below
+        {1, 0, 39},    // drawn on the first screen row: the row above is off screen
+        {4, 40, 79},   // drawn on the last screen row: the row below is off screen
+    };
+    for (const Case& c : cases) {
+        const Value area = tell(col, "MergeArea", {num((c.row - 1) * 20), num(c.row * 20 - 1), num(c.row)});
+        EXPECT_EQ(area.arr()->items[0].asInt64(), c.top) << "row " << c.row;
+        EXPECT_EQ(area.arr()->items[1].asInt64(), c.bottom) << "row " << c.row;
+    }
+    tell(brw, "_nArrayAt", {num(4)});
+    const Value alone = tell(col, "MergeArea", {num(60), num(79), num(4)});
+    EXPECT_EQ(alone.arr()->items[0].asInt64(), 60) << "a run of one row keeps its cell";
+    EXPECT_EQ(alone.arr()->items[1].asInt64(), 79);
+}
+
 // A nil in a merged column: a message, and the column goes on unmerged.
 TEST_F(XBrowseModel, ANilInAMergedColumnUnmergesIt) {
     Value brw = mergedBrowse(Value::array({row({text("A")}), row({Value()})}));

@@ -18,6 +18,9 @@ EXPECTED = {
     "Vista previa de la nomina.pdf": [],
     "Informes Kestrune 2013.pdf": ["Listado de Trabajadores", "Código", "E000001"],
 }
+# PDFs whose texts the test that printed them wrote beside them ("<name>.expected", UTF-8, one a
+# line), to be found in that order: sums it read from the tables itself.
+EXPECTED_BESIDE = ["Sueldos por zona.pdf"]
 SHOTS = ["configurar-impresora.bmp", "imprimir.bmp", "vista-previa-imprimir.bmp"]
 
 
@@ -33,7 +36,7 @@ def main():
     # The output goes to a file, not a pipe: a wine helper left running would hold a pipe open.
     log = os.path.join(a.out, "gui_tests.log")
     with open(log, "wb") as out:
-        run = subprocess.run([a.emulator, a.program, "--gtest_filter=PrintDialogs.*:DemoReports.*Pdf*"],
+        run = subprocess.run([a.emulator, a.program, "--gtest_filter=PrintDialogs.*:DemoReports.*Pdf*:XBrowseReportPdf.*"],
                              env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=500)
     with open(log, "rb") as f:
         sys.stdout.write(f.read().decode("utf-8", "replace")[-4000:])
@@ -59,6 +62,24 @@ def main():
             if "".join(want.split()) not in packed:
                 failures.append("%s: %r not in %r" % (name, want, flat[:500]))
         print("%s: %s" % (name, flat[:200]))
+    for name in EXPECTED_BESIDE:
+        pdf = os.path.join(a.out, name)
+        beside = pdf[:-4] + ".expected"
+        if not os.path.exists(pdf) or not os.path.exists(beside):
+            failures.append("no %s or no %s" % (name, beside))
+            continue
+        # The page's lines as laid out: a group's subtotal stands on its own line before the next group.
+        text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"], stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+        packed = "".join(text.split())
+        at = 0
+        with open(beside, encoding="utf-8") as f:
+            for want in [line.rstrip("\n") for line in f if line.strip()]:
+                found = packed.find("".join(want.split()), at)
+                if found < 0:
+                    failures.append("%s: %r not found after position %d of %r" % (name, want, at, packed[:800]))
+                    break
+                at = found + len("".join(want.split()))
+        print("%s: %s" % (name, " ".join(text.split())[:400]))
     for shot in SHOTS:
         if not os.path.exists(os.path.join(a.out, shot)):
             failures.append("no screenshot %s" % shot)

@@ -22,6 +22,7 @@
 #include "source/printing/tprinterdata.h"
 #include "source/winapi/printing.h"
 #include "source/winapi/wintext.h"
+#include "tests/gui/canvas.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/pdffolder.h"
 #include "tests/gui/previewcontrols.h"
