@@ -40,7 +40,9 @@ Value mSetColor(Frame& f) {
     const int64_t count = columnCount(s);
     if (count == 0 && only > 0) return Value();
     // The control's own pair: two plain colours (or a colour text) for the whole grid.
-    if (only == 0 && !colours.isArray() && (given.isString() || (given.isNumber() && (colours.isNumber() || colours.isNil()))))
+    // Anything but a list of colours (also no argument at all, as the grid's creation sends it,
+    // which makes the grid's brush) is that pair.
+    if (only == 0 && !colours.isArray())
         return sel::SetColor.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
     std::vector<int64_t> slots;
     if (const rt::ArrayData* a = given.arr()) {
