@@ -48,9 +48,12 @@ TEST_F(GridIcons, TheIconUnderAPointCountsAlongTheRows) {
 }
 
 TEST_F(GridIcons, IconsAndCaptionsShowAndAClickSelectsTheIconUnderThePointer) {
-    guitest::saveScreenshot(hwnd(grid), "gridicons.bmp");
-    std::ifstream in("gridicons.bmp", std::ios::binary);
-    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> file;
+    auto shoot = [&] {
+        guitest::saveScreenshot(hwnd(grid), "gridicons.bmp");
+        std::ifstream in("gridicons.bmp", std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     RECT w{};
     GetWindowRect(hwnd(grid), &w);
     POINT origin{0, 0};
@@ -63,6 +66,13 @@ TEST_F(GridIcons, IconsAndCaptionsShowAndAClickSelectsTheIconUnderThePointer) {
             for (int x = left - 5; x < left + 40; ++x) n += at(x, y) == kNavy;
         return n;
     };
+    // The screen shows the paint a moment after it is made: wait for it, bounded (3 s).
+    shoot();
+    for (int tries = 0; tries < 30 && navyIn(10, 10) <= 5; ++tries) {
+        pump();
+        Sleep(100);
+        shoot();
+    }
     EXPECT_GT(navyIn(10, 10), 5) << "the first caption";
     EXPECT_GT(navyIn(60, 60), 5) << "a caption of the second row";
     EXPECT_EQ(navyIn(10, 10) > 0 ? at(10 + 45, 10 + 40) : 0u, 0xFFFFFFu & GetSysColor(COLOR_WINDOW)) << "none between icons";
