@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "tests/gui/picturetests.h"
 #include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
@@ -68,11 +69,8 @@ TEST_F(GridColours, TheCellsShowThePaneColourGiven) {
     const int rowHeight = static_cast<int>(data(grid, "nHeightCell")), header = static_cast<int>(data(grid, "nHeightHead"));
     // The first row's right end of the first column: plain, past the text.
     const int64_t width = data(col(1), "nWidth");
-    POINT p{static_cast<LONG>(width - 4), static_cast<LONG>(header + rowHeight / 2)};
-    ClientToScreen(hwnd(grid), &p);
-    HDC screen = GetDC(nullptr);
-    const COLORREF shown = GetPixel(screen, p.x, p.y) & 0xFFFFFF;
-    ReleaseDC(nullptr, screen);
+    const COLORREF shown =
+        picturetest::screenPixel(hwnd(grid), static_cast<int>(width - 4), static_cast<int>(header + rowHeight / 2)) & 0xFFFFFF;
     EXPECT_EQ(shown, static_cast<COLORREF>(kGreen));
 }
 

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "source/winapi/bitmapdraw.h"
+#include "tests/gui/picturetests.h"
 #include "tests/gui/bmpfile.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
@@ -69,29 +70,20 @@ struct Shot {
     }
 };
 
-COLORREF screenPixel(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y) & 0xFFFFFF;
-    ReleaseDC(nullptr, screen);
-    return c;
-}
+COLORREF screenPixel(HWND h, int x, int y) { return picturetest::screenPixel(h, x, y) & 0xFFFFFF; }
 
 // A solid square bitmap, the caller's.
 HBITMAP solidBitmap(int size, COLORREF colour) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, size, size);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT r{0, 0, size, size};
-    FillRect(mem, &r, brush);
-    DeleteObject(brush);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return bmp;
+    namespace gdi = win::gdi;
+    gdi::Bitmap bmp(CreateCompatibleBitmap(gdi::WindowContext(nullptr), size, size));
+    {
+        const gdi::DeviceContext mem = gdi::DeviceContext::compatibleWith(nullptr);
+        const gdi::Selection drawn(mem, bmp);
+        const gdi::Brush brush(CreateSolidBrush(colour));
+        const RECT r{0, 0, size, size};
+        FillRect(mem, &r, brush);
+    }
+    return bmp.release();
 }
 
 // True when `bmp`'s pixels stand somewhere inside r on the screenshot.
@@ -381,7 +373,7 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
         ClientToScreen(hwnd(browse), &mouse);
         EXPECT_NEAR((shown.left + shown.right) / 2, mouse.x, 1) << "centred on the mouse";
         EXPECT_NEAR((shown.top + shown.bottom) / 2, mouse.y, 1);
-        HDC screen = GetDC(nullptr);
+        const win::gdi::WindowContext screen(nullptr);
         const COLORREF headerColour = shot.at(cell(1, 1).left + 4, headerHeight() - 5);
         COLORREF inside = 0;
         // What is drawn reaches the X server a moment later.
@@ -390,7 +382,6 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
             Sleep(50);
         }
         const COLORREF edgeLight = GetPixel(screen, shown.left, shown.top + 4) & 0xFFFFFF;
-        ReleaseDC(nullptr, screen);
         guitest::saveScreenshot(hwnd(window), "xbrowse_drag.bmp");
         EXPECT_EQ(inside, headerColour) << "in the header's colour, over the rows";
         EXPECT_EQ(edgeLight, GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF) << "raised";

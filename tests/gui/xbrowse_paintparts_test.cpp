@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "tests/gui/picturetests.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -21,14 +22,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kWhite = RGB(
 
 Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
 
-COLORREF screenPixel(HWND h, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(h, &p);
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y) & 0xFFFFFF;
-    ReleaseDC(nullptr, screen);
-    return c;
-}
+COLORREF screenPixel(HWND h, int x, int y) { return picturetest::screenPixel(h, x, y) & 0xFFFFFF; }
 
 // Rows {name, colour of the second cell}.
 class XBrowsePaintParts : public ::testing::Test {
@@ -160,7 +154,7 @@ struct Ink {
 };
 Ink inkIn(HWND h, const RECT& r) {
     Ink ink;
-    HDC screen = GetDC(nullptr);
+    const win::gdi::WindowContext screen(nullptr);
     for (int y = r.top; y <= r.bottom; ++y)
         for (int x = r.left; x <= r.right; ++x) {
             POINT p{x, y};
@@ -171,7 +165,6 @@ Ink inkIn(HWND h, const RECT& r) {
             ink.box = RECT{std::min<LONG>(ink.box.left, x), std::min<LONG>(ink.box.top, y), std::max<LONG>(ink.box.right, x),
                            std::max<LONG>(ink.box.bottom, y)};
         }
-    ReleaseDC(nullptr, screen);
     return ink;
 }
 
