@@ -453,9 +453,10 @@ const std::vector<ConceptMention>& mentionsIn(std::string_view text, std::vector
 
 void computeAll(const std::vector<ConceptMention>& names, Evaluator kind) {
     static const PublicVar listVar("LISTA_CON");
+    ListedNames& listedNames = postingRun().listed;
     for (const ConceptMention& m : names) {
         const Value& listed = listVar.get();
-        if (listed.str().find(m.name) != std::string::npos) continue;
+        if (listedNames.contains(listed.str(), m.name)) continue;
         listVar.append(" ", m.name);
         // A cycle's innermost mention reads this until the value is known.
         if (!m.variable.exists()) m.variable.set(number(0));

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/payroll/listednames.h"
 #include "app/payroll/payvars.h"
 #include "runtime/symbols.h"
 #include "runtime/value.h"
@@ -115,6 +116,7 @@ struct PostingRun {
     // The CON_ names each text mentions, worked out once per text (never reset: a text
     // always mentions the same names).
     std::unordered_map<std::string, std::vector<ConceptMention>, rt::NameHash, std::equal_to<>> mentions;
+    ListedNames listed;                            // LISTA_CON's names, asked often
 };
 PostingRun& postingRun();
 

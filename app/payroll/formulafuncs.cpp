@@ -92,10 +92,9 @@ Value fnGrupo(rt::Frame& f) {
     if (!employees.isOpen()) return Value::logical(false);
     std::string wanted = rt::upperName(f.arg(1).str());
     if (wanted.empty()) return Value::logical(false);
-    for (const RememberedField& group : groups) {
-        Value v = group.of(employees);
-        if (v.isString() && sameCode(v.str(), wanted)) return Value::logical(true);
-    }
+    // Compared in the record's bytes: no text is made for each of the ten fields.
+    for (const RememberedField& group : groups)
+        if (sameCode(group.textBytes(employees), wanted)) return Value::logical(true);
     return Value::logical(false);
 }
 

@@ -141,16 +141,32 @@ namespace {
 // alias, or opened for the replay as the posting opens it (with its index files, so that the
 // values put back reach its orders) and closed when the replay ends, however it ends: a table
 // left open would refuse the exclusive opens of the next posting, or hand it a table without
-// its orders. Borrowed tables get their current record back.
+// its orders. Borrowed tables get their current record back. Each is held under its file lock
+// while the replay runs (the reversal holds the company), so that the values put back stay in
+// memory and go to the file together at commitAll, with no lock call per row; a table whose
+// lock is refused is written row by row.
 class ReplayTables {
 public:
     ReplayTables() = default;
     ReplayTables(const ReplayTables&) = delete;
     ReplayTables& operator=(const ReplayTables&) = delete;
     ~ReplayTables() {
+        try {
+            commitAll();
+        } catch (...) {
+            // Reported through the error block; what did not reach the files is replayed again.
+        }
+        for (const Table& t : held_)
+            if (t.isOpen() && t.fileLocked()) t.unlockFile();
         while (!opened_.empty()) opened_.pop_back();   // the last opened closes first
         for (const Borrowed& b : borrowed_)
             if (b.t.isOpen()) b.t.goTo(b.rec);
+    }
+
+    // Every table written so far: its values in the file.
+    void commitAll() const {
+        for (const Table& t : used_)
+            if (t.isOpen()) t.commit();
     }
 
     // The table of the file a journal row names (in the company folder); unopened when it
@@ -163,7 +179,10 @@ public:
             bool ours = false, known = false;
             for (const auto& o : opened_) ours = ours || (o->isOpen() && (*o)->area() == t.area());
             for (const Borrowed& b : borrowed_) known = known || b.t.area() == t.area();
-            if (!ours && !known) borrowed_.push_back({t, t.recNo()});
+            if (!ours && !known) {
+                borrowed_.push_back({t, t.recNo()});
+                use(t);
+            }
             return t;
         }
         std::string file = companyFile(tableFile);
@@ -179,17 +198,26 @@ public:
             }
         }
         opened_.push_back(std::make_unique<TableForCall>(alias, file, indexes, false));
-        const TableForCall& held = *opened_.back();
-        return held.isOpen() ? *held : Table();
+        const TableForCall& opened = *opened_.back();
+        if (!opened.isOpen()) return Table();
+        use(*opened);
+        return *opened;
     }
 
 private:
+    void use(const Table& t) {
+        used_.push_back(t);
+        if (!t.fileLocked() && t.lockFile()) held_.push_back(t);
+    }
+
     struct Borrowed {
         Table t;
         int64_t rec;
     };
     std::vector<std::unique_ptr<TableForCall>> opened_;
     std::vector<Borrowed> borrowed_;
+    std::vector<Table> used_;   // opened or borrowed, in that order
+    std::vector<Table> held_;   // those whose file lock the replay took
 };
 
 }  // namespace
@@ -234,8 +262,7 @@ void journalAppendedRow(const Table& t, std::string_view tableFile) {
 bool replayJournal(int64_t periodStart) {
     if (!openJournal()) return false;
     Table journal = Table::byAlias(kJournalAlias);
-    // Held for the replay (the reversal holds the company): no lock call per row. Each value
-    // and each deletion is still committed in turn, so the order on disk stays as described.
+    // Held for the replay (the reversal holds the company): no lock call per row.
     struct Hold {
         Table t;
         bool held;
@@ -248,34 +275,46 @@ bool replayJournal(int64_t periodStart) {
     journal.seek(Value::string(dtosText(periodStart)), true);
     for (; !journal.eof() && journal.date("DESDE") == periodStart; journal.skip()) rows.push_back(journal.recNo());
     bool complete = true;
-    ReplayTables tables;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        journal.goTo(*it);
-        if (journal.eof() || journal.deleted()) continue;
-        std::string tableFile = rt::upperName(journal.text("TABLA"));
-        std::string field = rt::upperName(journal.text("CAMPO"));
-        Table target = tables.tableFor(tableFile);
-        if (!target.isOpen()) {
-            complete = false;
-            continue;
+    // Every value goes back first, last write first, and reaches the files; only then are the
+    // journal rows deleted. A replay cut short anywhere leaves rows whose values are back
+    // already or not yet: repeating it puts the same values back.
+    std::vector<int64_t> replayed;
+    {
+        ReplayTables tables;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            journal.goTo(*it);
+            if (journal.eof() || journal.deleted()) continue;
+            std::string tableFile = rt::upperName(journal.text("TABLA"));
+            std::string field = rt::upperName(journal.text("CAMPO"));
+            Table target = tables.tableFor(tableFile);
+            if (!target.isOpen()) {
+                complete = false;
+                continue;
+            }
+            target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
+            if (target.eof() || !lockBounded(target)) {
+                complete = false;
+                continue;
+            }
+            if (field == kAppendedMark) target.remove();
+            else target.put(field, decode(journal.text("TIPO").empty() ? 'C' : journal.text("TIPO")[0], journal.get("ANTES").str()));
+            if (!target.fileLocked()) target.commit();   // a held table's go out with commitAll
+            target.unlock();
+            replayed.push_back(*it);
         }
-        target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
-        if (target.eof() || !lockBounded(target)) {
-            complete = false;
-            continue;
-        }
-        if (field == kAppendedMark) target.remove();
-        else target.put(field, decode(journal.text("TIPO").empty() ? 'C' : journal.text("TIPO")[0], journal.get("ANTES").str()));
-        target.commit();
-        target.unlock();
+        tables.commitAll();
+    }
+    for (int64_t rec : replayed) {
+        journal.goTo(rec);
         if (!lockBounded(journal)) {
             complete = false;
             continue;
         }
         journal.remove();
-        journal.commit();
+        if (!journal.fileLocked()) journal.commit();
         journal.unlock();
     }
+    journal.commit();
     return complete;
 }
 

@@ -170,8 +170,6 @@ private:
     std::vector<std::string> held_;   // in commit order: the journal first
 };
 
-constexpr int kEmployeesPerCommit = 500;
-
 // The bags of the history and of the journal that a posting killed before its commit left
 // half-written, rebuilt from their tables (the posting and the reversal hold the company, so
 // the tables can be had alone). False when one could not be rebuilt.
@@ -284,6 +282,9 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
     std::vector<Value> codeValues;   // each code as a text value, made once and shared
     codeValues.reserve(concepts.size());
     for (const PostedConcept& c : concepts) codeValues.push_back(Value::string(c.code));
+    std::vector<int> numbers;   // each code's number among the concepts a posting computes
+    numbers.reserve(concepts.size());
+    for (const PostedConcept& c : concepts) numbers.push_back(conceptNumber(c.code));
     const PublicVar employeeVar("XCODTRA"), listVar("LISTA_CON"), conceptVar("XCODCON"), errorVar("ERROR");
     const HistoryWriter rows(history);
     employees.order(1);
@@ -301,14 +302,14 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             if (!posted(code[0]) || !concepts[k].hasFormula) continue;
             conceptVar.set(codeValues[k]);
             errorVar.set(Value::integer(0));
-            bool before = postingRun().done.count(code) > 0;
+            bool before = postingRun().done.find(numbers[k], code) != nullptr;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
                 published[k].set(Value::number(r.value, 2));
                 const Value& listed = listVar.get();
                 // Listed, later mentions read the value posted rather than compute it again
                 // (a reference before the loop usually listed it already).
-                if (!before || !listed.isString() || listed.str().find(published[k].name()) == std::string::npos) {
+                if (!before || !listed.isString() || !postingRun().listed.contains(listed.str(), published[k].name())) {
                     std::string list = listed.isString() ? listed.str() : std::string();
                     list.reserve(list.size() + 1 + published[k].name().size());
                     list.append(" ").append(published[k].name());

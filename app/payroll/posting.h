@@ -18,6 +18,9 @@ namespace app::payroll {
 
 inline constexpr const char* kIncompleteMark = "I";
 
+// The posting writes what it keeps in memory to the files every this many employees.
+inline constexpr int kEmployeesPerCommit = 500;
+
 // OAP1:lActuAutom: posting and reversal ask nothing.
 bool automaticMode();
 

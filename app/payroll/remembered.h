@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "app/shell/table.h"
 #include "runtime/tables/workarea.h"
@@ -49,6 +50,17 @@ public:
         return pos_;
     }
     rt::Value of(const Table& t) const { return t.getAt(in(t)); }   // nil when there is none
+    // The stored bytes of a character field in the current record, without making a value
+    // (empty when there is no such field or it holds no text).
+    std::string_view textBytes(const Table& t) const {
+        const int pos = in(t);
+        const rt::tables::WorkArea* w = pos > 0 ? rt::tables::areas().area(t.area()) : nullptr;
+        if (!w) return {};
+        const rt::tables::FieldDesc& f = w->fields()[static_cast<size_t>(pos - 1)];
+        const std::string& record = w->buffer();
+        if (f.type != 'C' || record.size() < static_cast<size_t>(f.offset + f.len)) return {};
+        return std::string_view(record).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len));
+    }
 
 private:
     const char* name_;

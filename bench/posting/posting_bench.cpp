@@ -1,10 +1,13 @@
 // Times the payroll posting of a demo company: the concept evaluations alone (the posting's
 // loop without writes), then NOM0501 in automatic mode over every employee and concept, its
-// reversal, and the history appends alone (the posting's rows without formulas).
-// Prints one "name value" line per figure, for run.sh to set beside another run's.
+// reversal, the posting's floor (the very rows it wrote, written again through the table
+// engine alone, posting_floor.h) with the ratio posting/floor, and the history appends alone
+// (the posting's rows without formulas). Prints one "name value" line per figure, for run.sh
+// to set beside another run's.
 //
-//   posting_bench FOLDER [EMPLOYEES [post|eval]]   (the folder is made afresh; default 10000
-//   employees; "post" times the posting alone, "eval" the evaluations alone, for a profiler)
+//   posting_bench FOLDER [EMPLOYEES [post|eval|reverse]]   (the folder is made afresh; default
+//   10000 employees; "post" times the posting alone, "eval" the evaluations alone, "reverse"
+//   the posting and its reversal, for a profiler)
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -15,12 +18,14 @@
 #include <vector>
 
 #include "app/novelties/library.h"
+#include "posting_floor.h"
 #include "app/demo/demo.h"
 #include "runtime/lib/values.h"
 #include "app/payroll/concepts.h"
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/posting.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/scriptedport.h"
@@ -273,7 +278,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     // The evaluations alone first, over the same empty history the posting starts from.
     int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
-    if (!postOnly) evaluationOnly(start, start + 14);
+    if (mode.empty() || mode == "eval") evaluationOnly(start, start + 14);
     if (mode == "eval") return 0;
 
     Counts before = Counts::now();
@@ -301,10 +306,31 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     if (postOnly) return 0;
     call("DBCLOSEALL");   // as the program does after a posting and after a reversal
+    const floorbench::PostedWrites written = floorbench::capturePostedWrites("DEMO1\\");
+    before = Counts::now();
     t = Clock::now();
+    const double reverseCpu = cpuSeconds();
     call("NOM0502");
-    figure("reverse_seconds", since(t));
+    double reverseSecs = since(t);
+    double reverseCpuSecs = cpuSeconds() - reverseCpu;
+    after = Counts::now();
+    figure("reverse_seconds", reverseSecs);
+    figure("reverse_cpu_seconds", reverseCpuSecs);
+    figure("reverse_file_opens", static_cast<double>(after.engine.opens - before.engine.opens));
+    figure("reverse_lock_calls", static_cast<double>(after.engine.locks - before.engine.locks));
+    figure("reverse_reads", static_cast<double>(after.engine.reads - before.engine.reads));
+    figure("reverse_writes", static_cast<double>(after.engine.writes - before.engine.writes));
     call("DBCLOSEALL");
+    if (mode == "reverse") return 0;
+
+    const floorbench::FloorFigures floor = floorbench::writeFloor(written, "DEMO1\\", "FLOOR\\", pay::kEmployeesPerCommit);
+    figure("floor_seconds", floor.seconds);
+    figure("floor_rows", static_cast<double>(floor.rows));
+    figure("floor_journal_rows", static_cast<double>(written.journalRows));
+    figure("floor_index_inserts", static_cast<double>(floor.work.indexInserts));
+    figure("floor_lock_calls", static_cast<double>(floor.work.locks));
+    figure("floor_writes", static_cast<double>(floor.work.writes));
+    figure("post_over_floor", postSecs / floor.seconds);
 
     appendOnly(rows, start + 15, start + 30, employeeCodes());
     return 0;
