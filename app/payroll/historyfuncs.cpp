@@ -10,6 +10,7 @@
 #include "app/payroll/library.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/remembered.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/library.h"
@@ -53,13 +54,26 @@ private:
     int saved_ = 0;
 };
 
+// The history's fields, found once per open table: these functions run for every employee.
+const RememberedField kEmployeeField("CODTRA"), kConceptField("CODCON"), kFromField("DESDE"), kUntilField("HASTA"),
+    kAmountField("IMPORTE");
+
 std::string currentEmployee() {
-    Table employees = Table::byAlias("NMCTATRA");
-    return employees.isOpen() ? employees.get("CODTRA").str() : std::string();
+    static const RememberedArea employeesArea("NMCTATRA");
+    Table employees = employeesArea.get();
+    return employees.isOpen() ? std::string(kEmployeeField.textBytes(employees)) : std::string();
 }
 
+// The row's concept code as the functions compare it: blanks around dropped, upper case.
+std::string conceptOf(const Table& h) { return rt::upperName(kConceptField.textBytes(h)); }
+
 bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
-    return !h.eof() && h.get("CODTRA").str() == employee && rt::upperName(h.text("CODCON")) == code;
+    return !h.eof() && kEmployeeField.textBytes(h) == employee && conceptOf(h) == code;
+}
+
+double amountOf(const Table& h, std::string_view field) {
+    Value v = field == "IMPORTE" ? kAmountField.of(h) : h.get(field);
+    return v.isNumber() ? v.asDouble() : 0.0;
 }
 
 // Rows of one concept from the first on or after `from`, while `keep` holds.
@@ -75,20 +89,20 @@ double sumConcept(std::string_view alias, const std::string& code, int64_t from,
     for (; sameRow(h, employee, code); h.skip())
         if (!h.deleted()) {
             if (!keep(h)) break;
-            sum += h.number(field);
+            sum += amountOf(h, field);
         }
     return sum;
 }
 
 double accumulateRange(const std::string& code, int64_t from, int64_t to, std::string_view alias) {
-    return sumConcept(alias, code, from, [to](const Table& h) { return h.date("HASTA") <= to; });
+    return sumConcept(alias, code, from, [to](const Table& h) { return kUntilField.of(h).julian() <= to; });
 }
 
 int yearOfPayDate() { return ymdOf(payDate()).y; }
 
 double accumulateMonth(const std::string& code, int month) {
     int64_t from = dayOf(yearOfPayDate(), month, 1);
-    return sumConcept("NMHISTRA", code, from, [month](const Table& h) { return ymdOf(h.date("DESDE")).m >= month; });
+    return sumConcept("NMHISTRA", code, from, [month](const Table& h) { return ymdOf(kFromField.of(h).julian()).m >= month; });
 }
 
 double accumulateLastMonth(const std::string& code) {
@@ -161,20 +175,13 @@ Value fnTotal(rt::Frame& f) {
     if (!h.isOpen()) return amount(0);
     std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
-    // The fields found once for the rows of the scan.
-    const int employeeAt = h.fieldIndex("CODTRA"), untilAt = h.fieldIndex("HASTA");
-    const int conceptAt = h.fieldIndex("CODCON"), amountAt = h.fieldIndex("IMPORTE");
     double sum = 0;
-    for (; !h.eof() && h.getAt(employeeAt).str() == employee; h.skip()) {
+    for (; !h.eof() && kEmployeeField.textBytes(h) == employee; h.skip()) {
         if (h.deleted()) continue;
-        if (h.getAt(untilAt).julian() > to) break;
-        const Value codeValue = h.getAt(conceptAt);
-        std::string code = rt::upperName(codeValue.isString() ? std::string_view(codeValue.str()) : std::string_view());
+        if (kUntilField.of(h).julian() > to) break;
+        std::string code = conceptOf(h);
         if (code >= "H") break;
-        if (code[0] == 'A' || code[0] == 'D') {
-            const Value importe = h.getAt(amountAt);
-            sum += importe.isNumber() ? importe.asDouble() : 0.0;
-        }
+        if (code[0] == 'A' || code[0] == 'D') sum += amountOf(h, "IMPORTE");
     }
     return amount(sum);
 }

@@ -108,8 +108,10 @@ void record(const Table& t, std::string_view tableFile, std::string_view field, 
 
 }  // namespace
 
-bool lockBounded(const Table& t) {
-    if (automaticMode()) {
+bool lockBounded(const Table& t) { return lockBounded(t, automaticMode()); }
+
+bool lockBounded(const Table& t, bool automatic) {
+    if (automatic) {
         for (int i = 0; i < kAutomaticLockTries; ++i) {
             if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kLockPauseMs));
             if (t.lock()) return true;
@@ -279,6 +281,7 @@ bool replayJournal(int64_t periodStart) {
     // journal rows deleted. A replay cut short anywhere leaves rows whose values are back
     // already or not yet: repeating it puts the same values back.
     std::vector<int64_t> replayed;
+    const bool automatic = automaticMode();
     {
         ReplayTables tables;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -292,7 +295,7 @@ bool replayJournal(int64_t periodStart) {
                 continue;
             }
             target.goTo(static_cast<int64_t>(journal.number("REGISTRO")));
-            if (target.eof() || !lockBounded(target)) {
+            if (target.eof() || !lockBounded(target, automatic)) {
                 complete = false;
                 continue;
             }
@@ -306,7 +309,7 @@ bool replayJournal(int64_t periodStart) {
     }
     for (int64_t rec : replayed) {
         journal.goTo(rec);
-        if (!lockBounded(journal)) {
+        if (!lockBounded(journal, automatic)) {
             complete = false;
             continue;
         }

@@ -32,6 +32,8 @@ bool journalActive();
 // The current record of `t` locked, waited for within bounds: in automatic mode silently
 // (a few seconds at most), otherwise in rounds with the access layer's retry question.
 bool lockBounded(const Table& t);
+// The same for a caller that knows the mode: a loop over many rows asks it once.
+bool lockBounded(const Table& t, bool automatic);
 
 // ABRIR for a table a balance function needs: with the access layer's bounded tries and
 // retry question, or in automatic mode its tries alone, silently (false when they fail).

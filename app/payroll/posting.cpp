@@ -511,13 +511,15 @@ bool reversePayroll() {
     history.order(4);
     history.seek(Value::string(dtosText(p.start)), true);
     std::vector<int64_t> rows;
-    for (; !history.eof() && history.date("DESDE") == p.start; history.skip())
-        if (history.date("HASTA") == p.end) rows.push_back(history.recNo());
+    const int fromAt = history.fieldIndex("DESDE"), untilAt = history.fieldIndex("HASTA");
+    auto dateAt = [&history](int at) { return history.getAt(at).julian(); };
+    for (; !history.eof() && dateAt(fromAt) == p.start; history.skip())
+        if (dateAt(untilAt) == p.end) rows.push_back(history.recNo());
     history.order(0);
     history.goBottom();
     while (!history.eof()) {
-        bool blank = history.date("DESDE") == 0 && rt::upperName(history.text("CODTRA")).empty();
-        if (!blank && (history.date("DESDE") != p.start || history.date("HASTA") != p.end)) break;
+        bool blank = dateAt(fromAt) == 0 && rt::upperName(history.text("CODTRA")).empty();
+        if (!blank && (dateAt(fromAt) != p.start || dateAt(untilAt) != p.end)) break;
         rows.push_back(history.recNo());
         history.skip(-1);
         if (history.bof()) break;
@@ -525,7 +527,7 @@ bool reversePayroll() {
     for (int64_t rec : rows) {
         history.goTo(rec);
         if (history.eof() || history.deleted()) continue;
-        if (!lockBounded(history)) {
+        if (!lockBounded(history, automatic)) {
             waitMessageClose();
             refuse(rt::uiText<u8"No se pudieron borrar todos los movimientos del periodo.\nReintente la reversión.">);
             return false;
@@ -536,7 +538,7 @@ bool reversePayroll() {
     history.commit();
     holdHistory.release();
     periods.goTo(periodRow);
-    if (!lockBounded(periods)) {
+    if (!lockBounded(periods, automatic)) {
         waitMessageClose();
         return false;
     }
