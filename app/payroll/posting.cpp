@@ -1,6 +1,7 @@
 // NOM0501, NOM0502, PERIODO and RGONOM.
 #include "app/payroll/posting.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -504,8 +505,10 @@ bool reversePayroll() {
     }
     tables.keep(kJournalAlias);
     // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
-    // for rows a posting cut short left behind: rows whose index entries never reached the
-    // file, and the blank row of an append whose values never did.
+    // for the blank row of an append whose values never reached the file, which no key
+    // finds. Every row with values has its keys by now (a bag that missed rows gives them
+    // their keys when it opens, and a half-written one was rebuilt above), so the tail walk
+    // stops at the first row the order found: the rows before it were found too.
     PostingHold holdHistory;   // the scan and the deletions without a system call per row
     holdHistory.hold("NMHISTRA");
     history.order(4);
@@ -515,11 +518,14 @@ bool reversePayroll() {
     auto dateAt = [&history](int at) { return history.getAt(at).julian(); };
     for (; !history.eof() && dateAt(fromAt) == p.start; history.skip())
         if (dateAt(untilAt) == p.end) rows.push_back(history.recNo());
+    std::sort(rows.begin(), rows.end());   // in file order, as the deletions go best
+    const size_t found = rows.size();
     history.order(0);
     history.goBottom();
     while (!history.eof()) {
         bool blank = dateAt(fromAt) == 0 && rt::upperName(history.text("CODTRA")).empty();
         if (!blank && (dateAt(fromAt) != p.start || dateAt(untilAt) != p.end)) break;
+        if (!blank && std::binary_search(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(found), history.recNo())) break;
         rows.push_back(history.recNo());
         history.skip(-1);
         if (history.bof()) break;

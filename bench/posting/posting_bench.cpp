@@ -306,7 +306,10 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     if (postOnly) return 0;
     call("DBCLOSEALL");   // as the program does after a posting and after a reversal
-    const floorbench::PostedWrites written = floorbench::capturePostedWrites("DEMO1\\");
+    // The posting's rows for the floor, read back before the reversal deletes them (not in a
+    // profiling run of the reversal, whose system calls they would join).
+    floorbench::PostedWrites written;
+    if (mode.empty()) written = floorbench::capturePostedWrites("DEMO1\\");
     before = Counts::now();
     t = Clock::now();
     const double reverseCpu = cpuSeconds();
