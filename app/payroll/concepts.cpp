@@ -100,7 +100,7 @@ class ConceptsPosition {
 public:
     explicit ConceptsPosition(const Table& t) : t_(t), rec_(t.isOpen() ? t.recNo() : 0) {}
     ~ConceptsPosition() {
-        if (t_.isOpen()) t_.goTo(rec_);
+        if (t_.isOpen() && t_.recNo() != rec_) t_.goTo(rec_);
     }
     ConceptsPosition(const ConceptsPosition&) = delete;
     ConceptsPosition& operator=(const ConceptsPosition&) = delete;
@@ -222,7 +222,7 @@ StoredConcept& storedConcept(const Table& concepts, int number, std::string_view
     StoredConcept& s = run.concepts.at(number);
     if (!s.read)
         readConcept(concepts, code, s);
-    else if (s.found)
+    else if (s.found && concepts.recNo() != s.record)
         concepts.goTo(s.record);
     return s;
 }

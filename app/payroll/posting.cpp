@@ -234,6 +234,7 @@ void setPayDate(int64_t d) {
 struct PostedConcept {
     std::string code;
     bool hasFormula = false;
+    int64_t record = 0;   // in NMCONCEP
 };
 
 // The concepts in code order, read once: nobody changes them while the posting holds the
@@ -243,7 +244,7 @@ std::vector<PostedConcept> conceptCodes(const Table& concepts) {
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
         std::string code = rt::upperName(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty()});
+        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty(), concepts.recNo()});
     }
     return codes;
 }
@@ -303,6 +304,8 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             if (!posted(code[0]) || !concepts[k].hasFormula) continue;
             conceptVar.set(codeValues[k]);
             errorVar.set(Value::integer(0));
+            // The loop stands on the concept it evaluates, as a scan of the concepts would.
+            if (conceptTable.recNo() != concepts[k].record) conceptTable.goTo(concepts[k].record);
             bool before = postingRun().done.find(numbers[k], code) != nullptr;
             ConceptResult r = evaluateConcept(code, Evaluator::Posting);
             if (nonZero(r.value)) {
