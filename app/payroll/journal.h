@@ -4,9 +4,10 @@
 // from the last write to the first, so balances return exactly to what they were whatever
 // the formulas would compute now.
 //
-// Each journal row reaches the file before the write it describes, and each restored value
-// before its journal row is deleted: a posting or reversal cut short at any point leaves
-// what a (repeated) reversal completes.
+// Each journal row reaches the file before the write it describes, and every restored value
+// reaches the file before any journal row is deleted (a repeated replay puts the same values
+// back): a posting or reversal cut short at any point leaves what a (repeated) reversal
+// completes.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,9 @@ bool writeBalance(const Table& t, std::string_view tableFile, std::string_view f
 void journalAppendedRow(const Table& t, std::string_view tableFile);
 
 // Puts back every balance the posting of the period starting on `periodStart` wrote, last
-// write first, deleting each journal row once its value is back. False when a table or a
-// record could not be reached (the rest of the journal then stays for a repeated reversal).
+// write first, with the tables held so that the values go to the files together; then
+// deletes the journal rows of the values put back. False when a table or a record could not
+// be reached (the rest of the journal then stays for a repeated reversal).
 bool replayJournal(int64_t periodStart);
 
 }  // namespace app::payroll

@@ -127,4 +127,31 @@ TEST_F(ConceptTest, ConstantsOfEveryType) {
     EXPECT_FALSE(app::aliasInUse("nmConsta"));
 }
 
+// LISTA_CON is asked as a text is searched, whatever happened to it between two questions:
+// grown by the evaluators, grown by a name cut across the old end, replaced, emptied.
+TEST(ListedNamesTest, AnswersAsASearchOfTheTextWould) {
+    app::payroll::ListedNames listed;
+    const struct {
+        const char* list;
+        const char* name;
+    } steps[] = {
+        {" ", "CON_A01"},
+        {" CON_A01", "CON_A01"},
+        {" CON_A01", "CON_A0"},
+        {" CON_A01 CON_P0", "CON_P03"},          // a name begun at the end
+        {" CON_A01 CON_P03", "CON_P03"},         // completed by the next part
+        {" CON_A01 CON_P03 CON_D02", "CON_D02"},
+        {" CON_A01 CON_P03 CON_D02", "CON_A02"},
+        {" CON_D02", "CON_A01"},                  // replaced by a shorter text
+        {" CON_A01 CON_D02", "CON_A01"},          // replaced by another of the same start
+        {"", "CON_D02"},
+        {"XCON_H10Y", "CON_H10"},                 // anywhere, not only after a blank
+        {"A01 D02", "A01"},                       // bare codes, as SUMLOSCONCACT lists them
+        {"con_a01", "CON_A01"},                   // the search tells case apart
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(listed.contains(s.list, s.name), std::string(s.list).find(s.name) != std::string::npos)
+            << "\"" << s.list << "\" " << s.name;
+}
+
 }  // namespace
