@@ -65,7 +65,7 @@ backup::Masks readMasks() {
     return backup::parseMasks(text);
 }
 
-int64_t sizeOf(const std::string& appPath) {
+int64_t appFileSize(const std::string& appPath) {
     fio::Entry e;
     return fio::statEntry(nativeOf(appPath), e) == 0 ? e.size : 0;
 }
@@ -75,7 +75,7 @@ std::vector<backup::BackupFile> filesToTake(const std::string& folder) {
     std::vector<backup::BackupFile> files = backup::chooseFiles(folder, readMasks());
     std::string info = rt::upperName(folder + "\\" + backup::kCompanyInfo);
     if (std::none_of(files.begin(), files.end(), [&](const backup::BackupFile& f) { return f.path == info; })) {
-        files.push_back({info, sizeOf(info)});
+        files.push_back({info, appFileSize(info)});
         std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     }
     return files;
@@ -101,7 +101,7 @@ bool compressFiles(const std::vector<backup::BackupFile>& files, const std::stri
     if (rt::zip::Error err = writer.close(); err.failed()) return fail(err.description);
     if (std::string problem = backup::copyArchive(archive, folder + backup::kArchiveExtension, progress); !problem.empty())
         return fail(problem);
-    result = rt::uiText<u8"Compresión terminada.\nTamaño: "> + backup::grouped(sizeOf(archive), "###,###,###") + " bytes";
+    result = rt::uiText<u8"Compresión terminada.\nTamaño: "> + backup::grouped(appFileSize(archive), "###,###,###") + " bytes";
     return true;
 }
 
@@ -236,7 +236,7 @@ bool backupCompany(const BackupOptions& o) {
         return false;
 
     SaveForm save{o.title + "  -  Guardar Copia de Seguridad", name,
-                  rt::uiText<u8"Tamaño del archivo comprimido:  "> + backup::grouped(sizeOf(work.path()), "###,###,###") + " bytes",
+                  rt::uiText<u8"Tamaño del archivo comprimido:  "> + backup::grouped(appFileSize(work.path()), "###,###,###") + " bytes",
                   o.destination, "Nombre de la Copia:  " + folder};
     return screen.save(save, [&](const std::string& destination, JobProgress& p) {
         std::string d = rt::lib::rightTrimmed(destination);

@@ -47,7 +47,7 @@ private:
     CopyFilesScreen& s_;
 };
 
-int64_t sizeOf(const std::string& native) {
+int64_t nativeFileSize(const std::string& native) {
     fio::File f;
     int64_t size = 0;
     if (fio::openFile(native, fio::Access::Read, fio::Share::DenyNone, f) != 0) return 0;
@@ -63,7 +63,7 @@ int copyOne(const std::string& source, const std::string& target, size_t block, 
     fio::File in, out;
     if (int e = fio::openFile(from, fio::Access::Read, fio::Share::DenyWrite, in)) return e;
     if (int e = fio::createFile(aside, 0, out)) return e;
-    const int64_t size = sizeOf(from);
+    const int64_t size = nativeFileSize(from);
     std::vector<char> buffer(block);
     int64_t done = 0;
     int failure = 0;
@@ -100,7 +100,7 @@ bool copyFiles(const std::vector<std::string>& sources, const std::vector<std::s
             alert("Archivo no encontrado: " + s);
             return false;
         }
-        jobSize += sizeOf(native);
+        jobSize += nativeFileSize(native);
     }
     PortCopyProgress portProgress;
     CopyFilesScreen* window = ui::screen<CopyFilesScreen>();
