@@ -1,7 +1,8 @@
 // How an edit of the extended browse ends: the editor's keys (EditGetKeyDown), its focus going
-// elsewhere (EditGetLostFocus) and the browse's CancelEdit. The editor is closed before the
-// value is posted, so that the post-edit block and the move that follows find the browse out
-// of edit mode.
+// elsewhere (EditGetLostFocus), a click on a list's item, and the browse's CancelEdit. The two
+// first are methods of the browse the editor sends by name, so that a subclass may replace
+// them. The editor is closed before the value is posted, so that the post-edit block and the
+// move that follows find the browse out of edit mode.
 #include <windows.h>
 
 #include "source/base/twindowdata.h"
