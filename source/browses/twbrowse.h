@@ -109,6 +109,7 @@ struct ReportColumn {
     bool centre = false;
     bool memo = false;      // printed over several lines
     bool image = false;     // the data is a picture
+    Value alphaLevel = {};  // a picture's alpha level (nil: opaque)
 };
 // A group of the report: its key block and the block of its header line.
 struct ReportGroup {
@@ -121,6 +122,7 @@ struct ReportExtras {
     std::vector<ReportGroup> groups = {};
     Value setUp = {};
     std::optional<bool> modalPreview = {};   // the preview holds the program (none: the device's own)
+    Value fonts = {};                        // the report's fonts (aFont), the body's first
 };
 // Prints the browse's rows (each once, from the top) through the report engine, when it is
 // there; the current row is the same afterwards. False when no report was made.

@@ -69,6 +69,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     begin[0] = Value::array({textBlockOf(title)});
     begin[1] = Value::array({header});
     begin[2] = Value::array({footer});
+    begin[3] = extras.fonts;
     begin[8] = flag(!preview);
     begin[9] = flag(preview);
     begin[12] = Value::string(title);   // the print job, and a PDF printer's file, take the title
@@ -77,7 +78,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
     const Value setUp = extras.setUp.isBlock() ? rt::runtime().evalBlock(extras.setUp, {*report, s, num(1)}) : Value();
     const bool addColumns = !(setUp.isLogical() && !setUp.asLogical());
     for (const ReportColumn& c : addColumns ? columns : std::vector<ReportColumn>{}) {
-        std::vector<Value> column(14);
+        std::vector<Value> column(18);
         column[0] = Value::array({textBlockOf(c.title)});
         column[2] = Value::array({c.data});
         column[3] = num(c.size);
@@ -86,6 +87,7 @@ bool printReport(const Value& s, const ReportRows& rows, const std::string& titl
         column[8] = Value::string(c.right ? "RIGHT" : c.centre ? "CENTER" : "LEFT");
         column[12] = flag(c.memo);
         column[13] = flag(c.image);
+        column[17] = c.alphaLevel;
         engine.addColumn(column);
     }
     for (const ReportGroup& g : addColumns ? extras.groups : std::vector<ReportGroup>{})

@@ -117,8 +117,9 @@ struct CellPicture {
     bool alpha;
 };
 std::optional<CellPicture> pictureOf(const Value& entry);
-// At (x, y): blended when it has alpha, else with its transparent colour left out or opaque.
-void drawPicture(HDC dc, const CellPicture& p, int x, int y, bool transparent);
+// At (x, y): blended when it has alpha (at `alpha`, 0..255), else with its transparent colour
+// left out or opaque.
+void drawPicture(HDC dc, const CellPicture& p, int x, int y, bool transparent, int alpha = 255);
 // Frees the pictures of a list that were made for it (handles given stay their owner's).
 void releasePictures(const Value& list);
 // The browse's own pictures, made on first use: the record selector's arrow (hBmpRecSel) and

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/lib/numtext.h"
+#include "runtime/lib/valuetext.h"
 #include "runtime/ops.h"
 #include "source/base/twindowdata.h"
 #include "source/browses/txbrowse_editing.h"
@@ -21,6 +22,7 @@
 #include "source/controls/tmultiget.h"
 #include "source/core/tcontroldata.h"
 #include "source/handles.h"
+#include "source/winapi/wintext.h"
 
 namespace win::xbrowse {
 
@@ -37,6 +39,20 @@ constexpr const char* kColumnTitle = "Lumtrax: Class TXBrwColumn";
 Value holderBlock(const std::shared_ptr<Value>& held) {
     return rt::nativeBlock([held](Frame& f) {
         if (f.count() >= 1) *held = f.arg(1);
+        return *held;
+    }, "bSetGet");
+}
+
+// The variable of a field with a list: a text kept as wide as it started, for the list writes
+// its item's text there and the field is as wide as its variable.
+Value paddedHolderBlock(const std::shared_ptr<Value>& held) {
+    const size_t width = held->isString() ? held->str().size() : 0;
+    return rt::nativeBlock([held, width](Frame& f) {
+        if (f.count() >= 1) {
+            Value v = f.arg(1);
+            if (v.isString() && v.str().size() < width) v = Value::string(v.str() + std::string(width - v.str().size(), ' '));
+            *held = v;
+        }
         return *held;
     }, "bSetGet");
 }
@@ -114,6 +130,32 @@ struct ListItems {
 
 ListItems listOf(const Value& col) { return {xsel::aEditListTxt(col), xsel::aEditListBound(col)}; }
 
+// What a field with a list starts with: the text of the item bound to the value, else the
+// value itself as a text.
+Value fieldWithListText(const Value& col, const Value& value) {
+    const ListItems items = listOf(col);
+    std::string text = value.isString() ? value.str() : rt::lib::valueAsChar(value);
+    size_t width = 30;
+    if (items.texts.isArray()) {
+        const Value item = items.textOf(value);
+        if (sameValue(items.boundOf(item), value) && item.isString()) text = item.str();
+        for (const Value& t : items.texts.arr()->items) width = std::max(width, t.isString() ? t.str().size() : 0);
+    }
+    // The field is as wide as its text: room to type any item, or 30 characters.
+    return Value::string(text + std::string(width > text.size() ? width - text.size() : 0, ' '));
+}
+
+// A field with a list gives the bound value of a list text typed or chosen, else the text typed
+// (converted back for a number column).
+Value typedOrChosen(const Value& col, const std::string& shown) {
+    const Value text = Value::string(shown.substr(0, shown.find_last_not_of(' ') + 1));
+    const ListItems items = listOf(col);
+    if (items.texts.isArray())
+        for (const Value& t : items.texts.arr()->items)
+            if (sameValue(t, text)) return items.boundOf(text);
+    return postedValue(xsel::Value(col), text);
+}
+
 // A list editor needs its texts and a post-edit block; else the column says which is missing.
 bool listUsable(const Value& col) {
     const char* missing = !xsel::aEditListTxt(col).isArray() ? "oCol:aEditListTxt not defined"
@@ -168,8 +210,11 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const std::shar
         return tmultiget::make(a);
     }
     if (type == kList || type == kFieldWithList) {
-        a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held), a[3] = xsel::aEditListTxt(col), a[4] = num(w + 3);
+        a[0] = num(r.top), a[1] = num(r.left), a[2] = type == kFieldWithList ? paddedHolderBlock(held) : holderBlock(held);
+        a[3] = xsel::aEditListTxt(col), a[4] = num(w + 3);
         a[5] = num(std::max(200, h * 8)), a[6] = s, a[12] = flag(true), a[13] = font;
+        // A field with a list types freely in its edit part; a list only chooses.
+        if (type == kFieldWithList) a[20] = num(CBS_DROPDOWN);
         return tcombobox::make(a);
     }
     if (type >= kDate) {
@@ -207,7 +252,8 @@ Value editedValue(const Value& col) {
     const Value getSet = getData(editor, ControlData::bSetGet);
     const Value held = getSet.isBlock() ? rt::runtime().evalBlock(getSet) : Value();
     const int64_t type = editTypeOf(col);
-    if (type == kList || type == kFieldWithList) return listOf(col).boundOf(held);
+    if (type == kList) return listOf(col).boundOf(held);
+    if (type == kFieldWithList) return typedOrChosen(col, windowText(windowOf(editor)));
     // A time picker gives its time to the variable only when it loses the focus: its text is
     // read instead.
     if (type >= kTime) {
@@ -235,9 +281,10 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
     }
     const Value original = xsel::Value(col);
     const bool several = type == kField && wantsSeveralLines(col, original);
-    auto held = std::make_shared<Value>(type == kList || type == kFieldWithList ? listOf(col).textOf(original)
-                                        : type >= kDate                         ? original
-                                                                                : startingValue(col, key));
+    auto held = std::make_shared<Value>(type == kList            ? listOf(col).textOf(original)
+                                        : type == kFieldWithList ? fieldWithListText(col, original)
+                                        : type >= kDate          ? original
+                                                                 : startingValue(col, key));
     const Value editor = makeEditor(s, col, type, held, editorRect(s, several), several);
     HWND e = windowOf(editor);
     if (!e) return false;

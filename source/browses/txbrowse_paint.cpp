@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "runtime/lib/argcheck.h"
@@ -82,6 +83,33 @@ COLORREF selectorColour(const Value& s) {
     return c.isNumber() ? static_cast<COLORREF>(c.asInt64()) : RGB(231, 242, 255);
 }
 
+const rt::Selector kHeadBmpNo("nHeadBmpNo"), kFootBmpNo("nFootBmpNo"), kHeadBmpAlign("nHeadBmpAlign"),
+    kFootBmpAlign("nFootBmpAlign"), kBitmapEntry("aBitmap");
+
+// A header's or footer's picture: the column's bitmap number `which` names (none for 0).
+std::optional<CellPicture> bandPicture(const Value& col, const rt::Selector& which) {
+    const Value n = which(col);
+    if (!n.isNumber() || n.asInt64() == 0) return std::nullopt;
+    return pictureOf(kBitmapEntry(col, {n}));
+}
+
+// The alpha level a column keeps for its header or footer pictures (255 when unset).
+int alphaLevel(const Value& col, const rt::Selector& level) {
+    const Value v = level(col);
+    return v.isNumber() ? static_cast<int>(std::clamp<int64_t>(v.asInt64(), 0, 255)) : 255;
+}
+
+// A band picture in the cell's inner rectangle: centred when there is no text, else at the
+// left (the text 5 pixels after it) or at the right (5 pixels before it); centred vertically,
+// `lower` pixels down. The text keeps what is left of `inner`.
+void bandPictureIn(HDC dc, const CellPicture& pic, RECT& inner, bool withText, bool left, int alpha, int lower) {
+    int x = 0;
+    if (!withText) x = (inner.left + inner.right - pic.size.cx) / 2;
+    else if (left) x = inner.left, inner.left += pic.size.cx + 5;
+    else x = inner.right - pic.size.cx, inner.right -= pic.size.cx + 5;
+    drawPicture(dc, pic, x, (inner.top + inner.bottom - pic.size.cy) / 2 + lower, true, alpha);
+}
+
 void headerBand(const Value& s, const Pass& p) {
     const int64_t h = p.bands.header;
     const Colours look = coloursOf(s, Value(), xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
@@ -99,13 +127,17 @@ void headerBand(const Value& s, const Pass& p) {
         paint::line(p.dc, static_cast<int>(c.left - 2), top + 1, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
         paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
         RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
-        const std::string order = xsel::cOrder(c.col).str();
-        if (!order.empty())
+        const std::string order = xsel::cOrder(c.col).str(), header = xsel::cHeader(c.col).str();
+        if (!order.empty()) {
             if (const auto mark = sortPicture(s, order == "A")) {
                 drawPicture(p.dc, *mark, inner.right - mark->size.cx, (inner.top + inner.bottom - mark->size.cy) / 2, true);
                 inner.right -= mark->size.cx + 5;
             }
-        bandText(p.dc, headerFontOf(s, c.col), xsel::cHeader(c.col).str(), inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
+        } else if (const auto bmp = bandPicture(c.col, kHeadBmpNo)) {
+            bandPictureIn(p.dc, *bmp, inner, !header.empty(), nOf(kHeadBmpAlign, c.col) == 0,
+                          alphaLevel(c.col, xsel::nAlphaLevelHeader), 0);
+        }
+        bandText(p.dc, headerFontOf(s, c.col), header, inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
     }
     paint::line(p.dc, 0, static_cast<int>(h - 1), static_cast<int>(p.bands.width - 2), static_cast<int>(h - 1),
                 GetSysColor(COLOR_BTNSHADOW));
@@ -119,13 +151,23 @@ void footerBand(const Value& s, const Pass& p) {
                 selectorColour(s));
     paint::line(p.dc, 0, static_cast<int>(top), static_cast<int>(p.bands.width), static_cast<int>(top), GetSysColor(COLOR_BTNSHADOW));
     paint::line(p.dc, 0, static_cast<int>(top + 1), static_cast<int>(p.bands.width), static_cast<int>(top + 1), kWhite);
+    // The footer pressed (a press on a footer with a click block) shows white on navy.
+    const Value pressed = nOf(wsel::nCapture, s) == kFooterPress ? wsel::oCaptured(s) : Value();
     for (const Placed& c : p.cols) {
-        const Colours cell = coloursOf(s, c.col, xsel::bClrFooter, look);
+        const bool down = pressed.isObject() && xsel::SameColAs(c.col, {pressed}).asLogical();
+        const Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrFooter, look);
+        if (down)
+            paint::fill(p.dc, RECT{static_cast<LONG>(c.left), static_cast<LONG>(top + 2), static_cast<LONG>(c.left + c.width),
+                                   static_cast<LONG>(p.bands.height - 1)}, cell.back);
         paint::line(p.dc, static_cast<int>(c.left - 2), static_cast<int>(top + 3), static_cast<int>(c.left - 2),
                     static_cast<int>(p.bands.height - 2), GetSysColor(COLOR_BTNSHADOW));
-        const RECT inner{static_cast<LONG>(c.left + 3), static_cast<LONG>(top + 3), static_cast<LONG>(c.left + c.width - 3),
-                         static_cast<LONG>(p.bands.height - 2)};
-        bandText(p.dc, footerFontOf(s, c.col), xsel::FooterStr(c.col).str(), inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
+        RECT inner{static_cast<LONG>(c.left + 3), static_cast<LONG>(top + 3), static_cast<LONG>(c.left + c.width - 3),
+                   static_cast<LONG>(p.bands.height - 2)};
+        const std::string footer = xsel::FooterStr(c.col).str();
+        if (const auto bmp = bandPicture(c.col, kFootBmpNo))
+            bandPictureIn(p.dc, *bmp, inner, !footer.empty(), nOf(kFootBmpAlign, c.col) == 0,
+                          alphaLevel(c.col, xsel::nAlphaLevelFooter), 2);
+        bandText(p.dc, footerFontOf(s, c.col), footer, inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
     }
 }
 

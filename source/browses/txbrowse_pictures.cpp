@@ -67,8 +67,8 @@ std::optional<CellPicture> pictureOf(const Value& entry) {
                        static_cast<COLORREF>(e->items[kTransparent].asInt64()), e->items[kAlpha].asLogical()};
 }
 
-void drawPicture(HDC dc, const CellPicture& p, int x, int y, bool transparent) {
-    if (p.alpha && bitmaps::alphaBlend(dc, x, y, p.bitmap, 255)) return;
+void drawPicture(HDC dc, const CellPicture& p, int x, int y, bool transparent, int alpha) {
+    if (p.alpha && bitmaps::alphaBlend(dc, x, y, p.bitmap, static_cast<BYTE>(std::clamp(alpha, 0, 255)))) return;
     if (transparent) bitmaps::drawMasked(dc, p.bitmap, x, y);
     else bitmaps::blt(dc, p.bitmap, x, y, 0, 0, SRCCOPY);
 }

@@ -10,6 +10,7 @@
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/tfont.h"
 #include "source/winapi/wintext.h"
 
 namespace win::xbrowse {
@@ -63,6 +64,24 @@ bool among(const std::vector<Value>& cols, const Value& col) {
     return std::any_of(cols.begin(), cols.end(), [&](const Value& c) { return xsel::SameColAs(c, {col}).asLogical(); });
 }
 
+const rt::Selector kAlphaLevel("nAlphaLevel"), kEnd("End");
+
+// The report's two fonts: "TAHOMA" of height -8, normal and bold; ended when the report is
+// printed.
+class ReportFonts {
+public:
+    ReportFonts() : fonts_(Value::array({makeFont({"TAHOMA", -8, false}), makeFont({"TAHOMA", -8, true})})) {}
+    ~ReportFonts() {
+        for (const Value& font : fonts_.arr()->items) kEnd.sendIf(font);
+    }
+    ReportFonts(const ReportFonts&) = delete;
+    ReportFonts& operator=(const ReportFonts&) = delete;
+    const Value& list() const { return fonts_; }
+
+private:
+    Value fonts_;
+};
+
 // A report column of a browse column: its value for totals, pictures, memo and image columns,
 // else its text.
 wbrowse::ReportColumn reportColumn(const Value& col, int64_t widthOfB) {
@@ -80,6 +99,7 @@ wbrowse::ReportColumn reportColumn(const Value& col, int64_t widthOfB) {
     if (picture.isString() && !picture.str().empty()) c.picture = picture;
     c.memo = type == "M";
     c.image = type == "P";
+    c.alphaLevel = kAlphaLevel.sendIf(col);
     return c;
 }
 
@@ -95,7 +115,9 @@ Value mReport(Frame& f) {
     for (const Value& col : data::xbrw::columns(s).items)
         if (!lOf(xsel::lHide, col) && !among(groups, col)) columns.push_back(reportColumn(col, b));
     if (columns.empty() && groups.empty()) return flag(false);
+    const ReportFonts fonts;
     wbrowse::ReportExtras extras;
+    extras.fonts = fonts.list();
     extras.setUp = f.arg(4);
     extras.modalPreview = rt::lib::boolOr(f, 3, true);
     // Each group on its column's text, headed by its header, a blank and the text.

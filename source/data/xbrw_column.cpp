@@ -41,8 +41,8 @@ constexpr const char* kColumnData[] = {
     "lOnPostEdit", "lBmpStretch", "lCaseSensitive", "lBmpTransparent", "lBtnTransparent", "lAutoSave",
     "lColTransparent", "lProgBar", "bClrProg", "nProgTot", "lTotal", "hChecked", "lMergeVert", "aMerge",
     "nHeaderType", "bAlphaLevel", "Cargo",
-    // The footer type, behind its checking assignment.
-    "nFooterTypeSet"};
+    // The footer type, behind its checking assignment; the alpha level behind nAlphaLevel.
+    "nFooterTypeSet", "nAlphaLevelSet"};
 
 Value colNew(Frame& f) {
     const Value self = f.self();

@@ -137,6 +137,20 @@ Value brwSetGroupHeader(Frame& f) {
     return brw;
 }
 
+// nAlphaLevel(n): with a number it is kept; read, bAlphaLevel(column) when there is one, else
+// the level kept (255, opaque, when none).
+Value colAlphaLevel(Frame& f) {
+    const Value self = f.self();
+    if (f.arg(1).isNumber()) {
+        dset(self, "nAlphaLevelSet", f.arg(1));
+        return f.arg(1);
+    }
+    const Value block = dget(self, "bAlphaLevel");
+    if (block.isBlock()) return rt::runtime().evalBlock(block, {self});
+    const Value kept = dget(self, "nAlphaLevelSet");
+    return kept.isNumber() ? kept : num(255);
+}
+
 // Show and Hide: the column's lHide, the display recomputed and the browse refreshed.
 Value showOrHide(const Value& col, bool hide) {
     dset(col, xsel::set_lHide, Value::logical(hide));
@@ -155,6 +169,7 @@ void declareColumnSpecials(rt::ClassBuilder& b) {
     b.method("AddBitmap", colAddBitmap).method("AddBmpFile", colAddBitmap).method("AddResource", colAddBitmap);
     b.method("AddBmpHandle", colAddBitmap).method("aBitmap", colBitmapEntry).method("SetCheck", colSetCheck);
     b.method("SetProgBar", colSetProgBar).method("Show", colShow).method("Hide", colHide);
+    b.method("nAlphaLevel", colAlphaLevel).method("_nAlphaLevel", colAlphaLevel);
 }
 
 void declareBrowseGroups(rt::ClassBuilder& b) { b.method("SetGroupHeader", brwSetGroupHeader); }

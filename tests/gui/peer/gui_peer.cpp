@@ -6,6 +6,8 @@
 //   gui_peer dde hung FILE                       hangs when asked to initiate.
 //   gui_peer clip-put                            puts the wide text "Año ñandú" on the clipboard
 //   gui_peer clip-get FILE                       writes the clipboard's wide text to FILE in UTF-8
+//   gui_peer focus                               shows a window titled "NominaFocoPeer" and
+//       takes the focus to it, as a user switching to another program.
 // The window's class is "NominaDdePeer" and its title the mode. It ends on a terminate, or
 // after kLifeMs whatever happens.
 #include <windows.h>
@@ -90,6 +92,29 @@ int serve() {
     return 0;
 }
 
+LRESULT CALLBACK focusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER || msg == WM_CLOSE) PostQuitMessage(0);
+    return DefWindowProcW(h, msg, wp, lp);
+}
+
+int takeFocus() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = focusProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"NominaFocoPeer";
+    RegisterClassW(&wc);
+    HWND h = CreateWindowW(wc.lpszClassName, L"NominaFocoPeer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200, 100,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+    if (!h) return 1;
+    SetForegroundWindow(h);
+    SetActiveWindow(h);
+    SetFocus(h);
+    SetTimer(h, 1, kLifeMs, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    return 0;
+}
+
 bool openClipboard() {
     for (int i = 0; i < 50; ++i) {
         if (OpenClipboard(nullptr)) return true;
@@ -140,5 +165,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (what == L"dde") return serve();
     if (what == L"clip-put") return putText();
     if (what == L"clip-get") return getText();
+    if (what == L"focus") return takeFocus();
     return 2;
 }

@@ -1,0 +1,155 @@
+// The data grid's append and delete modes as a user meets them: Down on the last row starts a
+// new row whose editor opens at once, and Escape leaves it unwritten; a deletion asks
+// "¿ Eliminar Registro ?" and "No" keeps the row; a record another holder has locked is not
+// deleted and the grid says "Registro en uso, no puede ser bloqueado". Keys posted through the
+// queue, message boxes answered by their buttons.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/gui/gridwindow.h"
+#include "tests/gui/harness.h"
+#include "tests/gui/wbrowsetests.h"
+
+namespace gridmodes_test {
+
+using namespace guitest;
+using gridwindow::GridWindow;
+using gridwindow::withGrid;
+using rt::lib::text;
+using rt::Value;
+
+HWND focusedEdit() {
+    HWND h = GetFocus();
+    return h && classOf(h) == L"Edit" ? h : nullptr;
+}
+
+TEST(GridAppend, DownOnTheLastRowOpensTheEditorOfANewRowAndEscapeLeavesIt) {
+    GridWindow g;
+    rt::send(g.grid, "SetAppendMode", {Value::logical(true)});
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            rt::send(g.grid, "GoBottom");
+        });
+        s.then([&] {
+            EXPECT_EQ(g.data("nAt"), 3);
+            postKey(g.hwnd, VK_DOWN);
+        });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+        s.then([&] {
+            EXPECT_TRUE(win::getData(g.grid, "lAppendMode").asLogical()) << "on the row after the last";
+            EXPECT_TRUE(win::getData(g.grid, "lEditing").asLogical());
+            postKey(editor, VK_ESCAPE);
+        });
+        s.waitUntil([&] { return !IsWindow(editor); });
+        s.then([&] {
+            EXPECT_FALSE(win::getData(g.grid, "lAppendMode").asLogical());
+            EXPECT_EQ(win::getData(g.grid, "aArray").arr()->size(), 3u) << "nothing appended";
+            EXPECT_EQ(g.data("nAt"), 3);
+        });
+    });
+}
+
+// A table T (NAME C10: uno, dos, tres) in a folder of its own, a second opening OTRO of the same
+// file, and a grid over T in a shown window.
+class GridDelete : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::current_path() / "gridmodes";
+        call("DBCLOSEALL");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string dbf = (dir / "t.dbf").string();
+        call("DBCREATE", {text(dbf), Value::array({Value::array({text("NAME"), text("C"), num(10), num(0)})})});
+        call("DBUSEAREA", {Value::logical(true), Value(), text(dbf), text("OTRO"), Value::logical(true), Value::logical(false)});
+        call("DBUSEAREA", {Value::logical(true), Value(), text(dbf), text("T"), Value::logical(true), Value::logical(false)});
+        for (const char* n : {"uno", "dos", "tres"}) {
+            call("DBAPPEND");
+            call("FIELDPUT", {num(1), text(n)});
+        }
+        call("DBCOMMIT");
+        call("DBUNLOCK");
+        call("DBGOTOP");
+        window = picturetest::newShownWindow("Borrar");
+        std::vector<Value> args(29);
+        args[2] = num(300), args[3] = num(200), args[7] = window, args[19] = text("T"), args[20] = Value::logical(true);
+        grid = rt::send(call("TSBROWSE"), "New", args);
+        rt::send(grid, "LoadFields", {Value::logical(false)});
+    }
+    void TearDown() override {
+        rt::send(window, "End");
+        call("DBCLOSEALL");
+    }
+    // Record `rec` deleted, as the other opening sees it.
+    bool deletedElsewhere(int rec) {
+        call("DBSELECTAREA", {text("OTRO")});
+        call("DBGOTO", {num(rec)});
+        const bool deleted = call("DELETED").asLogical();
+        call("DBSELECTAREA", {text("T")});
+        return deleted;
+    }
+    // Runs DeleteRow; each message box that shows is read and answered with `answers`, in turn.
+    std::vector<std::pair<std::string, std::string>> deleteAnswering(std::vector<int> answers) {
+        std::vector<std::pair<std::string, std::string>> seen;
+        GuiScript script;
+        for (int answer : answers) {
+            script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([&seen, answer] {
+                HWND box = findWindow(L"#32770");
+                seen.emplace_back(textOf(box), messageBoxText(box));
+                clickButton(GetDlgItem(box, answer));
+            });
+            script.waitUntil([] { return findWindow(L"#32770") == nullptr; });
+        }
+        script.run([&] { rt::send(grid, "DeleteRow"); });
+        EXPECT_FALSE(script.timedOut());
+        return seen;
+    }
+    std::filesystem::path dir;
+    Value window, grid;
+};
+
+TEST_F(GridDelete, TheQuestionAnsweredNoKeepsTheRowAndYesDeletesIt) {
+    rt::send(grid, "SetDeleteMode", {Value::logical(true), Value::logical(true)});
+    struct Case {
+        int answer;
+        bool deleted;
+    };
+    for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        call("DBGOTO", {num(1)});
+        const auto seen = deleteAnswering({c.answer});
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].first, "Confirmar");
+        EXPECT_EQ(seen[0].second, "\xBF Eliminar Registro ?");   // in the Windows code page
+        EXPECT_EQ(deletedElsewhere(1), c.deleted) << c.answer;
+    }
+}
+
+TEST_F(GridDelete, ARecordLockedElsewhereIsNotDeletedAndTheGridSaysSo) {
+    rt::send(grid, "SetDeleteMode", {Value::logical(true), Value::logical(false)});
+    call("DBSELECTAREA", {text("OTRO")});
+    call("DBGOTO", {num(1)});
+    ASSERT_TRUE(call("DBRLOCK", {num(1)}).asLogical());
+    call("DBSELECTAREA", {text("T")});
+    call("DBGOTO", {num(1)});
+    const auto seen = deleteAnswering({IDOK});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, "Error");
+    EXPECT_EQ(seen[0].second, "Registro en uso, no puede ser bloqueado");
+    EXPECT_FALSE(deletedElsewhere(1));
+    EXPECT_EQ(call("DBRLOCKLIST").arr()->size(), 0u) << "the grid keeps no lock";
+    // Once free the same deletion goes through.
+    call("DBSELECTAREA", {text("OTRO")});
+    call("DBUNLOCK");
+    call("DBSELECTAREA", {text("T")});
+    call("DBGOTO", {num(1)});
+    EXPECT_TRUE(deleteAnswering({}).empty());
+    EXPECT_TRUE(deletedElsewhere(1));
+}
+
+}  // namespace gridmodes_test

@@ -1,0 +1,173 @@
+// The extended browse's header and footer pictures on the screen: a header bitmap at the left
+// of its text, a footer bitmap with alpha at the right blended at the footer's alpha level, the
+// footer drawn pressed (white on navy) while the mouse holds it; and the report's two fonts and
+// its columns' alpha levels as the report engine receives them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "source/graphics/tfont.h"
+#include "source/winapi/gdi.h"
+#include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
+#include "tests/gui/reportstandin.h"
+
+namespace xbrowse_bands_test {
+
+using namespace wbrowsetest;
+using ownerdrawn::pump;
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kNavy = RGB(0, 0, 128);
+
+// A 12 x 12 top-down 32-bit picture of `argb` pixels; the top-left pixel `corner` (the colour
+// left out of a picture without alpha).
+HBITMAP picture(uint32_t argb, uint32_t corner) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 12;
+    bi.bmiHeader.biHeight = -12;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* p = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 144; ++i) p[i] = argb;
+    p[0] = corner;
+    return h;
+}
+
+// A pixel of the browse's client area as the screen shows it.
+COLORREF screenPixel(const Value& brw, int x, int y) {
+    POINT pt{x, y};
+    ClientToScreen(hwnd(brw), &pt);
+    win::gdi::WindowContext screen(nullptr);
+    return GetPixel(screen, pt.x, pt.y);
+}
+
+// A shown window with a browse over two rows, 500 x 300, footers on; column 1 headed "Nombre"
+// and footed "T" carries a red header picture (opaque, white corner) and a blue footer picture
+// with alpha.
+struct BandBrowse {
+    Value window, brw, col;
+    HBITMAP red = picture(0x00FF0000, 0x00FFFFFF), blue = picture(0xFF0000FF, 0xFF0000FF);
+    BandBrowse() {
+        window = picturetest::newShownWindow("Bandas");
+        MoveWindow(hwnd(window), 0, 0, 600, 420, TRUE);
+        brw = send(call("TXBROWSE"), "New", {window});
+        win::setRectData(brw, 0, 0, 299, 499);
+        call("XBRWSETDATASOURCE", {brw, Value::array({Value::array({text("uno"), num(1)}), Value::array({text("dos"), num(2)})})});
+        send(brw, "_lFooter", {yes()});
+        col = send(brw, "aCols").arr()->items[0];
+        send(col, "_cHeader", {text("Nombre")});
+        send(col, "_cFooter", {text("T")});
+        send(col, "_nWidth", {num(160)});
+        send(col, "_nHeadBmpNo", {send(col, "AddBitmap", {Value::handle(reinterpret_cast<uint64_t>(red))})});
+        send(col, "_nFootBmpNo", {send(col, "AddBitmap", {Value::handle(reinterpret_cast<uint64_t>(blue))})});
+        send(col, "_nFootBmpAlign", {num(1)});
+        send(brw, "CreateFromCode");
+        SetFocus(hwnd(brw));
+        pump();
+    }
+    ~BandBrowse() {
+        send(window, "End");
+        DeleteObject(red);
+        DeleteObject(blue);
+    }
+    RECT cell() const {   // the column's first data cell {top, left, bottom, right}
+        const auto& c = send(brw, "aCellCoor", {num(1), num(1)}).arr()->items;
+        return RECT{static_cast<LONG>(c[1].asInt64()), static_cast<LONG>(c[0].asInt64()), static_cast<LONG>(c[3].asInt64()),
+                    static_cast<LONG>(c[2].asInt64())};
+    }
+    int footerMiddle() const {
+        RECT r{};
+        GetClientRect(hwnd(brw), &r);
+        return static_cast<int>(r.bottom - send(brw, "nFooterHeight").asInt64() / 2) + 1;
+    }
+    void repaint() const {
+        RedrawWindow(hwnd(brw), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        pump();
+    }
+};
+
+TEST(XBrowseBands, HeaderAndFooterPicturesShowAtTheirSidesAndTheFooterBlendsAtItsLevel) {
+    BandBrowse b;
+    const RECT c = b.cell();
+    const int headerMiddle = static_cast<int>(send(b.brw, "nHeaderHeight").asInt64() / 2);
+    EXPECT_EQ(screenPixel(b.brw, c.left + 3 + 6, headerMiddle), kRed) << "the header picture at the left";
+    const int footY = b.footerMiddle(), picX = c.right - 3 - 6, backX = (c.left + c.right) / 2;
+    const COLORREF back = screenPixel(b.brw, backX, footY);
+    EXPECT_EQ(screenPixel(b.brw, picX, footY), RGB(0, 0, 255)) << "opaque at level 255, at the right";
+    send(b.col, "_nAlphaLevelFooter", {num(128)});
+    b.repaint();
+    const COLORREF half = screenPixel(b.brw, picX, footY);
+    EXPECT_NEAR(GetRValue(half), GetRValue(back) * 127 / 255, 12) << "half the footer's own colour shows through";
+    EXPECT_NEAR(GetGValue(half), GetGValue(back) * 127 / 255, 12);
+    EXPECT_GT(GetBValue(half), 120);
+    EXPECT_EQ(screenPixel(b.brw, backX, footY), back);
+}
+
+TEST(XBrowseBands, TheFooterShowsPressedWhileHeldAndRunsItsBlockOnRelease) {
+    BandBrowse b;
+    int clicks = 0;
+    send(b.col, "_bLClickFooter", {rt::nativeBlock([&](rt::Frame&) {
+             ++clicks;
+             return Value();
+         })});
+    const RECT c = b.cell();
+    const int x = (c.left + c.right) / 2, y = b.footerMiddle();
+    const COLORREF back = screenPixel(b.brw, x, y);
+    ASSERT_NE(back, kNavy);
+    PostMessageW(hwnd(b.brw), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    pump();
+    EXPECT_EQ(screenPixel(b.brw, x, y), kNavy) << "pressed";
+    EXPECT_EQ(clicks, 0);
+    PostMessageW(hwnd(b.brw), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(screenPixel(b.brw, x, y), back) << "released";
+}
+
+std::vector<Value>& begun() {
+    static std::vector<Value> a;
+    return a;
+}
+std::vector<Value>& alphaLevels() {
+    static std::vector<Value> a;
+    return a;
+}
+
+TEST(XBrowseReportLooks, TwoTahomaFontsAndEachColumnsAlphaLevelReachTheReport) {
+    StandInReport engine;
+    win::reportEngine().begin = [](win::NewArgs args) {
+        begun().assign(args.values().begin(), args.values().end());
+        return fakeBegin(args);
+    };
+    win::reportEngine().addColumn = [](win::NewArgs args) {
+        alphaLevels().push_back(args.values().size() > 17 ? args.values()[17] : Value());
+        return fakeAddColumn(args);
+    };
+    alphaLevels().clear();
+    Value window = picturetest::newShownWindow("Informe");
+    Value brw = send(call("TXBROWSE"), "New", {window});
+    call("XBRWSETDATASOURCE", {brw, Value::array({Value::array({text("uno"), num(1)})})});
+    send(send(brw, "aCols").arr()->items[1], "_nAlphaLevel", {num(90)});
+    send(brw, "CreateFromCode");
+    send(brw, "Report", {text("Fuentes"), yes()});
+    send(window, "End");
+    ASSERT_GE(begun().size(), 4u);
+    const rt::ArrayData* fonts = begun()[3].arr();
+    ASSERT_TRUE(fonts && fonts->size() == 2);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(win::font::faceName(fonts->items[i]), "TAHOMA");
+        EXPECT_EQ(win::font::inputHeight(fonts->items[i]), -8);
+        EXPECT_EQ(win::getData(fonts->items[i], "lBold").asLogical(), i == 1);
+    }
+    ASSERT_EQ(alphaLevels().size(), 2u);
+    EXPECT_EQ(alphaLevels()[0].asInt64(), 255) << "opaque unless set";
+    EXPECT_EQ(alphaLevels()[1].asInt64(), 90);
+}
+
+}  // namespace xbrowse_bands_test

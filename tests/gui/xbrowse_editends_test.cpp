@@ -1,0 +1,226 @@
+// How the extended browse's cell editors end: a list ends on a click on one of its items, a
+// field with a list takes a typed text or a chosen item, the editor's keys and focus loss go
+// through the browse's EditGetKeyDown and EditGetLostFocus (a subclass may replace them), and
+// the focus going to another program cancels the edit unless the column saves automatically.
+// Keys and clicks posted through the queue.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
+#include "tests/gui/peer/peer_process.h"
+#include "tests/gui/wbrowsetests.h"
+
+namespace xbrowse_editends_test {
+
+using namespace wbrowsetest;
+using ownerdrawn::pump;
+
+Value column(const Value& brw, int n) { return send(brw, "aCols").arr()->items[static_cast<size_t>(n - 1)]; }
+
+// What a browse of the probe class saw: each EditGetKeyDown and EditGetLostFocus, with the key.
+std::vector<std::string> seen;
+int64_t refusedKey = 0;   // a key the probe keeps for itself (the edit goes on)
+
+Value probeKeyDown(rt::Frame& f) {
+    const int64_t key = f.arg(2).asInt64();
+    seen.push_back("EditGetKeyDown " + std::to_string(key));
+    if (key == refusedKey) return num(0);   // taken, and nothing done
+    static const rt::Selector kEditGetKeyDown("EditGetKeyDown");
+    return kEditGetKeyDown.sendSuper(f.self(), f.methodClass, std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+}
+
+Value probeLostFocus(rt::Frame& f) {
+    seen.push_back("EditGetLostFocus");
+    static const rt::Selector kEditGetLostFocus("EditGetLostFocus");
+    return kEditGetLostFocus.sendSuper(f.self(), f.methodClass, std::span<const Value>(f.slots, static_cast<size_t>(f.count())));
+}
+
+// A browse class of its own that replaces the two editor methods, as a script's subclass would.
+Value newProbeBrowse() {
+    static const rt::ClassDef* probe = [] {
+        rt::ClassBuilder b("TXBrwEditProbe", {"TXBrowse"});
+        b.method("EditGetKeyDown", probeKeyDown).method("EditGetLostFocus", probeLostFocus);
+        return b.build();
+    }();
+    return rt::newObject(probe);
+}
+
+// A shown window with an extended browse over {text, number} rows at 0,0, 500 x 300; the
+// number column (2) edits through a list of "Uno", "Dos", "Tres" standing for 1, 2, 3.
+struct ListBrowse {
+    Value window, brw, rows;
+    explicit ListBrowse(Value browse = call("TXBROWSE")) {
+        rows = Value::array({Value::array({text("uno"), num(1)}), Value::array({text("dos"), num(2)})});
+        window = picturetest::newShownWindow("Listas");
+        MoveWindow(hwnd(window), 0, 0, 600, 420, TRUE);
+        brw = send(browse, "New", {window});
+        win::setRectData(brw, 0, 0, 299, 499);
+        call("XBRWSETDATASOURCE", {brw, rows});
+        send(brw, "CreateFromCode");
+        const Value col = column(brw, 2);
+        send(col, "_aEditListTxt", {Value::array({text("Uno"), text("Dos"), text("Tres")})});
+        send(col, "_aEditListBound", {Value::array({num(1), num(2), num(3)})});
+        send(col, "_bOnPostEdit", {rt::nativeBlock([](rt::Frame& f) {
+                 if (f.arg(3).asInt64() != VK_ESCAPE) send(f.arg(1), "Value", {f.arg(2)});
+                 return Value();
+             })});
+        send(brw, "SelectCol", {num(2)});
+        SetFocus(hwnd(brw));
+        pump();
+    }
+    ~ListBrowse() { send(window, "End"); }
+    Value cell(int row) const { return rows.arr()->items[static_cast<size_t>(row - 1)].arr()->items[1]; }
+    // Enter on the browse opens the selected cell's editor: the combo box, a child of the browse.
+    HWND openList() const {
+        PostMessageW(hwnd(brw), WM_CHAR, VK_RETURN, 0);
+        pump();
+        for (HWND f = GetFocus(); f && f != hwnd(brw); f = GetParent(f))
+            if (guitest::classOf(f) == L"ComboBox" && GetParent(f) == hwnd(brw)) return f;
+        return nullptr;
+    }
+};
+
+// Drops the combo's list and clicks its item `index` (0-based) through the queue.
+void clickItem(HWND combo, int index) {
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    pump();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT item{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageW(info.hwndList, WM_MOUSEMOVE, 0, at);
+    PostMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
+    pump();
+}
+
+TEST(XBrowseEditEnds, AListEndsOnAClickOnAnItemAlone) {
+    ListBrowse b;
+    send(column(b.brw, 2), "_nEditType", {num(2)});
+    HWND combo = b.openList();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(GetWindow(combo, GW_CHILD), nullptr) << "a list only: nothing to type into";
+    clickItem(combo, 2);
+    EXPECT_EQ(b.cell(1).asInt64(), 3) << "\"Tres\" stands for 3";
+    EXPECT_FALSE(IsWindow(combo));
+    EXPECT_FALSE(send(b.brw, "lEditMode").asLogical());
+    EXPECT_EQ(GetFocus(), hwnd(b.brw));
+    EXPECT_EQ(send(b.brw, "nArrayAt").asInt64(), 1) << "a click stays on the row";
+}
+
+TEST(XBrowseEditEnds, AFieldWithAListTakesATypedTextOrAChosenItem) {
+    ListBrowse b;
+    send(column(b.brw, 2), "_nEditType", {num(4)});
+    struct Case {
+        const char* typed;
+        int64_t stored;
+    };
+    for (const Case c : {Case{"7", 7}, Case{"Dos", 2}, Case{"Tres", 3}}) {
+        send(b.brw, "GoTop");
+        HWND combo = b.openList();
+        ASSERT_NE(combo, nullptr) << c.typed;
+        HWND field = GetFocus();
+        ASSERT_EQ(guitest::classOf(field), L"Edit") << "a field to type into";
+        ASSERT_TRUE(IsChild(combo, field));
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        for (const char* p = c.typed; *p; ++p) PostMessageW(field, WM_CHAR, static_cast<WPARAM>(*p), 0);
+        pump();
+        PostMessageW(field, WM_CHAR, VK_RETURN, 0);
+        pump();
+        EXPECT_FALSE(IsWindow(combo)) << c.typed;
+        EXPECT_EQ(b.cell(1).asInt64(), c.stored) << c.typed;
+    }
+    // The value shows in the field as its list text; a click on an item ends with its value.
+    send(b.brw, "GoTop");
+    HWND combo = b.openList();
+    ASSERT_NE(combo, nullptr);
+    std::string shown = guitest::textOf(GetFocus());
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "Tres");
+    clickItem(combo, 0);
+    EXPECT_EQ(b.cell(1).asInt64(), 1);
+    EXPECT_FALSE(IsWindow(combo));
+    EXPECT_EQ(GetFocus(), hwnd(b.brw));
+}
+
+// The editor's keys go through the browse's EditGetKeyDown: a subclass that keeps a key for
+// itself keeps the editor open; the others end it as the browse does.
+TEST(XBrowseEditEnds, ASubclassReplacesTheEditorsKeyAndFocusMethods) {
+    seen.clear();
+    refusedKey = VK_UP;
+    ListBrowse b(newProbeBrowse());
+    send(column(b.brw, 2), "_nEditType", {num(1)});
+    send(column(b.brw, 2), "_aEditListTxt", {Value()});
+    PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
+    pump();
+    HWND field = GetFocus();
+    ASSERT_TRUE(field && IsChild(hwnd(b.brw), field));
+    guitest::postKey(field, VK_UP);
+    pump();
+    EXPECT_TRUE(IsWindow(field)) << "the subclass kept Up";
+    EXPECT_TRUE(send(b.brw, "lEditMode").asLogical());
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    PostMessageW(field, WM_CHAR, '9', 0);
+    PostMessageW(field, WM_CHAR, VK_RETURN, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(field));
+    EXPECT_EQ(b.cell(1).asInt64(), 9);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "EditGetKeyDown 38");
+    EXPECT_EQ(seen.back(), "EditGetKeyDown 13");
+
+    // The focus leaving the editor goes through EditGetLostFocus.
+    seen.clear();
+    PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
+    pump();
+    field = GetFocus();
+    ASSERT_TRUE(field && IsChild(hwnd(b.brw), field));
+    Value other = picturetest::newShownWindow("Otra");
+    SetFocus(hwnd(other));
+    pump();
+    EXPECT_FALSE(IsWindow(field));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "EditGetLostFocus"), 1);
+    send(other, "End");
+    refusedKey = 0;
+}
+
+// The focus going to another program's window (a second process that activates its own):
+// the edit is cancelled, unless the column saves automatically, which keeps what was typed.
+TEST(XBrowseEditEnds, FocusLostToAnotherProgramCancelsUnlessSavedAutomatically) {
+    struct Case {
+        bool autoSave;
+        int64_t stored;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 777}}) {
+        ListBrowse b;
+        const Value col = column(b.brw, 2);
+        send(col, "_aEditListTxt", {Value()});
+        send(col, "_nEditType", {num(1)});
+        send(col, "_lAutoSave", {yes(c.autoSave)});
+        SetForegroundWindow(hwnd(b.window));
+        SetFocus(hwnd(b.brw));
+        PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
+        pump();
+        HWND field = GetFocus();
+        ASSERT_TRUE(field && IsChild(hwnd(b.brw), field)) << c.autoSave;
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        for (char ch : std::string("777")) PostMessageW(field, WM_CHAR, static_cast<WPARAM>(ch), 0);
+        pump();
+        guitest::PeerProcess peer(L"focus");
+        ASSERT_TRUE(peer.started());
+        for (ULONGLONG end = GetTickCount64() + 10000; IsWindow(field) && GetTickCount64() < end; Sleep(20)) pump();
+        EXPECT_FALSE(IsWindow(field)) << "the editor closed when the other program took the focus, " << c.autoSave;
+        EXPECT_FALSE(send(b.brw, "lEditMode").asLogical());
+        EXPECT_EQ(b.cell(1).asInt64(), c.stored) << c.autoSave;
+    }
+}
+
+}  // namespace xbrowse_editends_test
