@@ -330,10 +330,25 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
     }
     if (parentChanges) lastKey_.assign(node.key(last));
     if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
-    if (!parentChanges) return;
-    CdxNode parent = s_.take(up.page, f);
-    parent.set(static_cast<size_t>(up.idx), lastKey_, lastRecno, page);
-    commit(path, level - 1, std::move(parent), false);
+    if (parentChanges) raiseEntry(path, level - 1, lastKey_, lastRecno, page);
+}
+
+// A page's greatest entry changed and nothing else about it: each parent's entry for it is
+// replaced in place (an interior page keeps its size), going up while the entry replaced is
+// its page's last one, whose greatest entry changed with it. Rows appended in key order change
+// the greatest entry of the last leaf on nearly every insert.
+void CdxTree::raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno,
+                         uint32_t child) {
+    const CdxKeyFormat& f = fmt();
+    for (;;) {
+        const Step& at = path[level];
+        CdxNode& parent = s_.edit(at.page, f);
+        const auto i = static_cast<size_t>(at.idx);
+        parent.set(i, key, recno, child);
+        if (level == 0 || i + 1 != parent.size()) return;
+        child = at.page;
+        --level;
+    }
 }
 
 void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {
