@@ -2,14 +2,18 @@
 //   1. appending 200,000 rows to an exclusive table with two tags, one commit, against SQLite
 //      inserting the same rows into a table with the same two indexes in one transaction;
 //   2. 200,000 random DBSEEKs on the code tag against prepared point SELECTs by code.
-// Prints both times and the ratio SQLite / ours (1 or more: we are at least as fast).
+// Prints the load average at the start, both times and the ratio SQLite / ours (1 or more: we
+// are at least as fast); with --runs N the median, minimum and maximum of each figure and ratio.
+// --only ours leaves SQLite out (for profiling our side).
 //
-//   bench_orders [folder] [rows]
+//   bench_orders [folder] [rows] [--runs N] [--only ours]
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
 
 #include "bench/tables/bench_rows.h"
+#include "bench/tables/bench_stats.h"
 
 using namespace bench;
 
@@ -75,20 +79,61 @@ Times sqlite(const std::filesystem::path& folder, int rows, const std::vector<in
 
 }  // namespace
 
+struct Options {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_orders";
+    int rows = 200000, runs = 1;
+    bool withSqlite = true;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            o.withSqlite = std::strcmp(argv[++i], "ours") != 0;
+        else if (positional++ == 0)
+            o.folder = argv[i];
+        else
+            o.rows = std::atoi(argv[i]);
+    }
+    return o;
+}
+
 int main(int argc, char** argv) {
-    std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "bench_orders";
-    const int rows = argc > 2 ? std::atoi(argv[2]) : 200000;
-    std::filesystem::create_directories(folder);
+    const Options o = parse(argc, argv);
+    printLoadAverage();
+    std::filesystem::create_directories(o.folder);
     rt::runtime();
     rt::installDefaultErrorBlock();
     std::mt19937 rng(1);
-    std::vector<int> probes(static_cast<size_t>(rows));
-    for (auto& p : probes) p = std::uniform_int_distribution<int>(0, rows - 1)(rng);
-    const Times a = ours(folder, rows, probes);
-    const Times b = sqlite(folder, rows, probes);
-    std::printf("append %d rows with two index tags, exclusive, one commit\n", rows);
-    std::printf("  ours    %8.3f s\n  sqlite  %8.3f s\n  ratio sqlite/ours %.2f\n", a.append, b.append, b.append / a.append);
-    std::printf("%d random seeks by code (found: ours %d, sqlite %d)\n", rows, a.found, b.found);
-    std::printf("  ours    %8.3f s\n  sqlite  %8.3f s\n  ratio sqlite/ours %.2f\n", a.seek, b.seek, b.seek / a.seek);
+    std::vector<int> probes(static_cast<size_t>(o.rows));
+    for (auto& p : probes) p = std::uniform_int_distribution<int>(0, o.rows - 1)(rng);
+    std::vector<double> oursAppend, oursSeek, liteAppend, liteSeek;
+    int oursFound = 0, liteFound = 0;
+    for (int run = 0; run < o.runs; ++run) {
+        const Times a = ours(o.folder, o.rows, probes);
+        oursAppend.push_back(a.append);
+        oursSeek.push_back(a.seek);
+        oursFound = a.found;
+        if (!o.withSqlite) continue;
+        const Times b = sqlite(o.folder, o.rows, probes);
+        liteAppend.push_back(b.append);
+        liteSeek.push_back(b.seek);
+        liteFound = b.found;
+    }
+    std::printf("append %d rows with two index tags, exclusive, one commit\n", o.rows);
+    printFigure("ours", oursAppend, " s");
+    if (o.withSqlite) {
+        printFigure("sqlite", liteAppend, " s");
+        printFigure("ratio sqlite/ours", ratios(liteAppend, oursAppend), "");
+    }
+    std::printf("%d random seeks by code (found: ours %d, sqlite %d)\n", o.rows, oursFound, liteFound);
+    printFigure("ours", oursSeek, " s");
+    if (o.withSqlite) {
+        printFigure("sqlite", liteSeek, " s");
+        printFigure("ratio sqlite/ours", ratios(liteSeek, oursSeek), "");
+    }
     return 0;
 }

@@ -283,7 +283,7 @@ void CdxCursor::setScope(std::optional<std::string> top, std::optional<std::stri
     bottom_ = std::move(bottom);
 }
 
-bool CdxCursor::desc() { return tag_->tree().header().descending; }
+bool CdxCursor::desc() { return tag_->tree().header().descending != reversed_; }
 
 bool CdxCursor::inScope(std::string_view key) {
     const int s = desc() ? -1 : 1;

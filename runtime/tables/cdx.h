@@ -120,8 +120,11 @@ private:
 // It remembers its entry, so after changes by anyone it finds its place again.
 class CdxCursor {
 public:
-    explicit CdxCursor(CdxTag& tag) : tag_(&tag) {}
+    // A reversed cursor walks the tag against the direction its header stores (the switch a
+    // work area keeps per order; the file is not changed).
+    explicit CdxCursor(CdxTag& tag, bool reversed = false) : tag_(&tag), reversed_(reversed) {}
     CdxTag& tag() { return *tag_; }
+    void setReversed(bool reversed) { reversed_ = reversed; }
 
     // Scope bounds are key prefixes in logical order: top first, bottom last.
     void setScope(std::optional<std::string> top, std::optional<std::string> bottom);
@@ -167,6 +170,7 @@ private:
     CdxPos resync();
 
     CdxTag* tag_;
+    bool reversed_ = false;
     std::optional<std::string> top_, bottom_;
     bool eof_ = true;
     CdxEntry cur_;

@@ -121,6 +121,10 @@ void CdxNode::moveTail(size_t from, CdxNode& to) {
     else if (to.keyLen_ != keyLen_) throw std::logic_error(rt::uiText<u8"clave de longitud distinta en una página del índice">);
     const auto k = keys_.begin() + static_cast<std::ptrdiff_t>(from * keyLen_);
     const auto r = refs_.begin() + static_cast<std::ptrdiff_t>(from);
+    // The new page fills up again as this one did: room for as many entries now, rather than
+    // growing one insert at a time.
+    to.keys_.reserve(keys_.capacity());
+    to.refs_.reserve(refs_.capacity());
     to.keys_.insert(to.keys_.end(), k, keys_.end());
     to.refs_.insert(to.refs_.end(), r, refs_.end());
     keys_.erase(k, keys_.end());

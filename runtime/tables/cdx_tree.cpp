@@ -3,6 +3,7 @@
 #include "runtime/lib/uitext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -12,17 +13,40 @@ namespace {
 
 constexpr size_t kMaxDepth = 32;
 
+// Key bytes compared as unsigned, eight at a time: every descent compares a few dozen keys
+// of 10 to 30 bytes, where a call into the library's memcmp costs more than the comparing.
+int compareKeyBytes(const char* a, const char* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x == y) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            x = __builtin_bswap64(x);
+            y = __builtin_bswap64(y);
+        }
+        return x < y ? -1 : 1;
+    }
+    for (; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 // <0, 0, >0 as entry i of n sorts before, with, after the target. A short target is a prefix.
 int compare(const CdxNode& n, size_t i, std::string_view key, uint32_t recno, bool useRecno) {
     const auto len = static_cast<size_t>(n.keyLen());
-    if (int c = std::memcmp(n.keyData(i), key.data(), std::min(key.size(), len))) return c;
+    if (int c = compareKeyBytes(n.keyData(i), key.data(), std::min(key.size(), len))) return c;
     if (!useRecno || key.size() < len) return 0;
     const uint32_t r = n.recno(i);
     return r < recno ? -1 : r > recno ? 1 : 0;
 }
 
 bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno) {
-    return n.recno(i) == recno && n.key(i) == key;
+    return n.recno(i) == recno && key.size() == static_cast<size_t>(n.keyLen()) &&
+           compareKeyBytes(n.keyData(i), key.data(), key.size()) == 0;
 }
 
 }  // namespace
@@ -306,10 +330,25 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
     }
     if (parentChanges) lastKey_.assign(node.key(last));
     if (!s_.tryPut(page, node, f)) { split(path, level, node); return; }
-    if (!parentChanges) return;
-    CdxNode parent = s_.take(up.page, f);
-    parent.set(static_cast<size_t>(up.idx), lastKey_, lastRecno, page);
-    commit(path, level - 1, std::move(parent), false);
+    if (parentChanges) raiseEntry(path, level - 1, lastKey_, lastRecno, page);
+}
+
+// A page's greatest entry changed and nothing else about it: each parent's entry for it is
+// replaced in place (an interior page keeps its size), going up while the entry replaced is
+// its page's last one, whose greatest entry changed with it. Rows appended in key order change
+// the greatest entry of the last leaf on nearly every insert.
+void CdxTree::raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno,
+                         uint32_t child) {
+    const CdxKeyFormat& f = fmt();
+    for (;;) {
+        const Step& at = path[level];
+        CdxNode& parent = s_.edit(at.page, f);
+        const auto i = static_cast<size_t>(at.idx);
+        parent.set(i, key, recno, child);
+        if (level == 0 || i + 1 != parent.size()) return;
+        child = at.page;
+        --level;
+    }
 }
 
 void CdxTree::split(std::vector<Step>& path, size_t level, CdxNode& node) {

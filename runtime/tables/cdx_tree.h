@@ -74,6 +74,7 @@ private:
     void checkOrder(const CdxPos& a, const CdxPos& b);
     bool reusePath(std::string_view key, uint32_t recno);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
+    void raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno, uint32_t child);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
     bool merge(std::vector<Step>& path, size_t level, CdxNode& node);
     void relinkLeft(uint32_t page, uint32_t newLeft);

@@ -278,6 +278,16 @@ std::string orderName(int n) {
     return o ? o->def.name : std::string();
 }
 
+bool orderDescending(int n) {
+    Order* o = orderAt(n, "ORDDESCEND");
+    return o && o->descending();
+}
+
+void setOrderDescending(bool descending, int n) {
+    OrderSet& s = ordersOf("ORDDESCEND");
+    s.setDescending(n == 0 ? s.focus() : n, descending);
+}
+
 std::string orderKey(int n) {
     Order* o = orderAt(n, "ORDKEY");
     return o ? o->def.keyExpr : std::string();

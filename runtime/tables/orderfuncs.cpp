@@ -98,10 +98,16 @@ Value fnIndexKey(Frame& f) {
     return Value::string(current::indexKey(numbered ? static_cast<int>(f.arg(1).asInt64()) : 0));
 }
 
+// ORDDESCEND(order, bag, lDescending): whether the order walks descending; a logical third
+// argument switches it for this area (the tag is not rebuilt) and the answer is the state
+// before the switch.
 Value fnOrdDescend(Frame& f) {
     OrderSet& s = ordersOf("ORDDESCEND");
-    Order* o = s.order(orderArg(s, f, 1, 2));
-    return Value::logical(o && o->def.descending);
+    const int n = orderArg(s, f, 1, 2);
+    Order* o = s.order(n);
+    const bool before = o && o->descending();
+    if (o && f.arg(3).isLogical()) s.setDescending(n, f.arg(3).asLogical());
+    return Value::logical(before);
 }
 
 Value fnOrdIsUnique(Frame& f) {

@@ -347,6 +347,7 @@ void OrderSet::loadOrders() {
                         o.scopeBottom = prev.scopeBottom;
                         o.scopeTopValue = prev.scopeTopValue;
                         o.scopeBottomValue = prev.scopeBottomValue;
+                        o.reversed = prev.reversed;
                     }
                 orders_.push_back(std::move(o));
                 if (t == focusTag) focus_ = static_cast<int>(orders_.size());
@@ -536,6 +537,7 @@ Order& OrderSet::usable(int n) {
 CdxCursor& OrderSet::cursor() {
     Order& o = usable(focus_);
     if (!cursor_ || &cursor_->tag() != o.tag) cursor_ = std::make_unique<CdxCursor>(*o.tag);
+    cursor_->setReversed(o.reversed);
     cursor_->setScope(o.scopeTop, o.scopeBottom);
     return *cursor_;
 }
@@ -673,6 +675,11 @@ bool OrderSet::seekKey(const Value& key, bool soft, bool last) {
     return seek(wa_, key, soft, last);
 }
 
+void OrderSet::setDescending(int n, bool descending) {
+    Order* o = order(n);
+    if (o) o->reversed = descending != o->def.descending;
+}
+
 void OrderSet::setScope(int which, const Value& v) {
     Order* o = order(focus_);
     if (!o) return;
@@ -695,7 +702,7 @@ bool OrderSet::filtered() { return wa_.filterBlock().isBlock() || runtime().sett
 uint64_t OrderSet::visibleCount(int n, bool respectScope) {
     Order& o = usable(n);
     const RecNo saved = wa_.eof() ? 0 : wa_.recNo();
-    CdxCursor c(*o.tag);
+    CdxCursor c(*o.tag, o.reversed);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
     WalkReads walk(wa_.table());
     uint64_t count = 0;
@@ -712,7 +719,7 @@ uint64_t OrderSet::visibleNo(int n, bool respectScope) {
     Order& o = usable(n);
     const RecNo saved = wa_.recNo();
     const std::string key = keyOf(o);
-    CdxCursor c(*o.tag);
+    CdxCursor c(*o.tag, o.reversed);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
     WalkReads walk(wa_.table());
     uint64_t count = 0;
@@ -746,7 +753,7 @@ uint64_t OrderSet::keyCount(int n, bool respectScope, bool respectFilter) {
     }
     if (respectFilter && filtered()) return visibleCount(n, respectScope);
     Order& o = usable(n);
-    CdxCursor c(*o.tag);
+    CdxCursor c(*o.tag, o.reversed);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
     CDX_GUARD(return c.keyCount();)
 }
@@ -769,7 +776,7 @@ uint64_t OrderSet::keyNo(int n, bool respectScope, bool respectFilter) {
     if (respectFilter && filtered()) return visibleNo(n, respectScope);
     Order& o = usable(n);
     const std::string key = keyOf(o);
-    CdxCursor c(*o.tag);
+    CdxCursor c(*o.tag, o.reversed);
     if (respectScope) c.setScope(o.scopeTop, o.scopeBottom);
     CDX_GUARD(
         if (!c.seekEntry(key, static_cast<uint32_t>(wa_.recNo()))) return 0;

@@ -59,6 +59,10 @@ struct Order {
     std::optional<std::string> scopeTop, scopeBottom;   // key prefixes
     Value scopeTopValue, scopeBottomValue;
     bool damaged = false;   // its bag was left half-written: only DBREINDEX serves it
+    // Walks against the direction the tag was made with (ORDDESCEND's switch): this area
+    // only, never written to the bag.
+    bool reversed = false;
+    bool descending() const { return def.descending != reversed; }
     // Keys of the record being changed, taken before the change.
     RecNo oldRecord = 0;
     std::string oldKey;
@@ -93,6 +97,10 @@ public:
     void setFocus(int n);
     std::string bagFileName(int n);
     OrderConditions& conditions() { return pending_; }
+    // Makes order n walk descending (or ascending) in this area without rebuilding its tag:
+    // skips, the top and bottom, seeks, scopes and key numbers follow the new direction; the
+    // record stays where it is.
+    void setDescending(int n, bool descending);
 
     // --- the controlling order ---
     bool seekKey(const Value& key, bool soft, bool last);   // positions the area; found

@@ -133,7 +133,7 @@ bool TableFile::read(RecNo n, std::string& rec) {
         rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
         return true;
     }
-    if (held_ || walks_ > 0) return readCached(n, rec);
+    if (keepsBlocks()) return readCached(n, rec);
     int64_t got = rawio::readAt(file_.handle(), recordOffset(n), rec.data(), rec.size());
     if (got < 0) ioFailure(path_, false);
     if (got != static_cast<int64_t>(rec.size())) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
@@ -209,10 +209,19 @@ void TableFile::write(RecNo n, const std::string& rec) {
     if (walks_ > 0) dropCache();   // a walk's blocks would no longer be the file's
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
     headerDirty_ = true;
+    if (!shared_) updateCachedCopy(n, rec);
 }
 
 void TableFile::endWalk() {
-    if (--walks_ == 0 && !held_) dropCache();
+    if (--walks_ == 0 && !held_ && shared_) dropCache();
+}
+
+// An exclusive open writes its records through at once, as before; a block holding the record
+// keeps answering reads, so it takes the new bytes too.
+void TableFile::updateCachedCopy(RecNo n, const std::string& rec) {
+    auto it = cache_.find((n - 1) / recordsPerBlock());
+    if (it == cache_.end() || n < it->second.first || n >= it->second.first + it->second.records) return;
+    it->second.bytes.replace(static_cast<size_t>((n - it->second.first) * header_.recordLen), rec.size(), rec);
 }
 
 RecNo TableFile::append(const std::string& rec, bool lockIt) {
@@ -315,7 +324,7 @@ bool TableFile::lockFile() {
 void TableFile::unlockFile() {
     flush();
     held_ = false;
-    dropCache();
+    if (shared_) dropCache();
     lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan);
 }
 

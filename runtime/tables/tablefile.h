@@ -17,6 +17,8 @@
 //      call; this open's writes change the blocks and reach the file at flush (commit,
 //      unlock, close), one write per changed block, after the buffered appends. Taking or
 //      releasing the lock drops the blocks.
+//      An exclusive open keeps its records read in the same blocks (nobody else can open the
+//      table), but writes each record through to the file at once, block and file alike.
 //   6. A walk that reads record after record to count what a filter or the hidden deleted rows
 //      leave (WalkReads) reads them in blocks, as under the file lock, for the walk's length
 //      only: the blocks are dropped when it ends, and a write of this open meanwhile drops
@@ -127,6 +129,9 @@ private:
     };
     Block& cachedBlock(RecNo n);
     bool readCached(RecNo n, std::string& rec);
+    // Reads answered from blocks: under the file lock, exclusive, or during a walk.
+    bool keepsBlocks() const { return held_ || !shared_ || walks_ > 0; }
+    void updateCachedCopy(RecNo n, const std::string& rec);
     void writeChangedBlocks();
     void dropCache();
     int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock) / header_.recordLen); }

@@ -441,6 +441,10 @@ std::string orderName(int n = 0);          // ORDNAME(n)
 std::string orderKey(int n = 0);           // ORDKEY(n)
 std::string orderFor(int n = 0);           // ORDFOR(n)
 std::string indexKey(int n = 0);           // INDEXKEY(n): "" when no table
+// ORDDESCEND(n): whether order n walks descending in this area (false when no such order);
+// ORDDESCEND(n, , lDescending) switches it without rebuilding the tag.
+bool orderDescending(int n = 0);
+void setOrderDescending(bool descending, int n = 0);
 // ORDSETFOCUS(order, bag): the previous order's name ("" when no table); the order a number or
 // a tag name (in `bag` when given), nil keeping the focus.
 std::string setOrderFocus(const Value& order, const Value& bag = Value());

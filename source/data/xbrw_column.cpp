@@ -304,10 +304,10 @@ Value colSetOrder(Frame& f) {
     }
     if (sortOrder.isString())
         if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
-    // A table object or a work area: the tag takes the focus; a tag already active keeps it
-    // (the order layer keeps an order's direction as it was made).
+    // A table object or a work area: the tag takes the focus; in a work area a tag already
+    // active walks the other way instead (that area only), and the mark follows its direction.
     const Value dbf = dget(brw, xsel::oDbf);
-    bool changed = false;
+    bool changed = false, descending = false;
     if ((type & 16) && dbf.isObject()) {
         changed = rt::upperName(xsel::IndexName(dbf).str()) != rt::upperName(sortOrder.str());
         if (changed) xsel::SetOrder(dbf, {sortOrder, dget(self, xsel::cOrdBag)});
@@ -315,13 +315,16 @@ Value colSetOrder(Frame& f) {
         const int area = db::numberOf(dget(brw, xsel::cAlias));
         if (area <= 0) return Value::logical(false);
         changed = rt::tables::inArea(area, [&] {
-            if (rt::upperName(db::orderName()) == rt::upperName(sortOrder.str())) return false;
-            db::setOrderFocus(sortOrder, dget(self, xsel::cOrdBag));
+            if (rt::upperName(db::orderName()) == rt::upperName(sortOrder.str()))
+                db::setOrderDescending(!db::orderDescending());
+            else
+                db::setOrderFocus(sortOrder, dget(self, xsel::cOrdBag));
+            descending = db::orderDescending();
             return true;
         });
     }
     if (!changed) return Value::logical(false);
-    dset(self, xsel::set_cOrder, text("A"));
+    dset(self, xsel::set_cOrder, text(descending ? "D" : "A"));
     for (const Value& c : columns(brw).items)
         if (!sameColumn(self, c)) dset(c, xsel::set_cOrder, text(""));
     return Value::logical(true);

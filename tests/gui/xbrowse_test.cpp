@@ -148,6 +148,40 @@ TEST_F(XBrowseWindow, AClickTakesTheRowAndAHeaderClickSortsByItsColumn) {
     EXPECT_EQ(send(column(browse, 1), "cOrder").str(), "");
 }
 
+// A second click on the header of the active order walks it descending (this area only, the
+// tag is not rebuilt); a third brings it back ascending.
+TEST_F(XBrowseWindow, AHeaderClickedAgainReversesTheActiveOrder) {
+    const int64_t header = num64(browse, "nHeaderHeight");
+    const Value name = column(browse, 2);
+    const Value coor = send(browse, "aCellCoor", {num(1), num(2)});
+    const int x = static_cast<int>(coor.arr()->items[1].asInt64() + 10), y = static_cast<int>(header / 2);
+    int last = 1;   // the record with the greatest name
+    for (int i = 2; i <= kStaff; ++i)
+        if (staffName(i) > staffName(last)) last = i;
+    struct Step {
+        const char* mark;
+        bool descending;
+        int top;   // the record Home lands on
+    };
+    const Step steps[] = {{"A", false, 0}, {"D", true, last}, {"A", false, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mark);
+        click(browse, x, y);
+        EXPECT_EQ(call("ORDSETFOCUS").str(), "NAME");
+        EXPECT_EQ(send(name, "cOrder").str(), step.mark);
+        EXPECT_EQ(call("ORDDESCEND").asLogical(), step.descending);
+        press(browse, VK_HOME);
+        if (step.top) EXPECT_EQ(recNo(), step.top);
+        else EXPECT_NE(recNo(), last);
+        expectCurrentRowPainted(browse);
+    }
+    call("DBSELECTAREA", {text("OTRO")});   // another area on the same bag keeps the tag's way
+    call("ORDLISTADD", {text((std::filesystem::current_path() / "wbrowse" / "wbrw.cdx").string())});
+    call("ORDSETFOCUS", {text("NAME")});
+    EXPECT_FALSE(call("ORDDESCEND").asLogical());
+    call("DBSELECTAREA", {text("WBRW")});
+}
+
 TEST_F(XBrowseWindow, EnterValueEnterLandsInTheTableAndEscWritesNothing) {
     Value salary = column(browse, 3);
     ASSERT_EQ(send(salary, "cHeader").str(), "SALARY");
