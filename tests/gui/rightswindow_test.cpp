@@ -151,7 +151,10 @@ TEST_F(RightsWindow, TheOperatorsFieldsTurnPaleBlueWhileFocused) {
         })
         .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
         .waitUntil([&] { return (nameFocused = painted(102)) > 50 && (codeResting = painted(101)) == 0; })
-        .then([&] { clickButton(GetDlgItem(dlg, 202)); });
+        .then([&] {
+            saveScreenshot(dlg, "operatorfocus.bmp");
+            clickButton(GetDlgItem(dlg, 202));
+        });
     script.run([&] { screen->edit(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_GT(codeFocused, 50);
