@@ -18,6 +18,7 @@
 #include "source/controls/tfolder.h"
 #include "source/controls/tfolderdata.h"
 #include "source/controls/tget.h"
+#include "source/controls/tgetdata.h"
 #include "source/controls/ticon.h"
 #include "source/controls/tmeter.h"
 #include "source/controls/tsay.h"
@@ -160,6 +161,29 @@ void getCaretTo(const Value& get, int64_t position) { controlfaces_local::kSetPo
 bool getHoldsBadDate(const Value& get) {
     Value g = controlfaces_local::kGetObject(get);
     return g.isObject() && controlfaces_local::kBadDate(g).asLogical();
+}
+
+// ReDefine(nId, bSetGet, oWnd, nHelpId, nClrFore, nClrBack, oFont, oCursor, cMsg, lUpdate,
+//          bWhen, lReadOnly, bValid, bChange)
+Value redefineMultiGet(const MultiGetRedefinition& o) {
+    using namespace controlfaces_local;
+    std::vector<Value> a(14);
+    a[0] = Value::integer(o.id);
+    a[1] = o.value;
+    a[2] = o.dialog;
+    return kReDefine(bareObject("TMultiGet"), std::span<const Value>(a));
+}
+
+void setGetPicture(const Value& get, const std::string& picture) {
+    using namespace controlfaces_local;
+    setData(get, GetData::cPicture, Value::string(picture));
+    Value g = kGetObject(get);
+    if (!g.isObject()) return;
+    const bool editing = sel::HasFocus(g).asLogical();
+    if (editing) sel::KillFocus(g);
+    sel::assign_Picture(g, {Value::string(picture)});
+    sel::Refresh(get);
+    if (editing) kSetPos(get, {Value::integer(1)});
 }
 
 // New(nRow, nCol, bSetGet, aItems, nWidth, nHeight, oWnd, nHelpId, bChange, bValid, nClrText,

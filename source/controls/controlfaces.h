@@ -93,6 +93,17 @@ void assignGet(const rt::Value& get);
 void getCaretTo(const rt::Value& get, int64_t position);
 // Whether the field is being edited with a date that does not exist (its get object's BadDate).
 bool getHoldsBadDate(const rt::Value& get);
+// The field edits under another picture from now on (a value of another type put in its
+// variable first): its picture and its get object's, the buffer rebuilt and shown.
+void setGetPicture(const rt::Value& get, const std::string& picture);
+
+// A multi-line edit field (TMultiGet) over a dialog's item, editing a text.
+struct MultiGetRedefinition {
+    int id = 0;
+    rt::Value value = {};   // bSetGet: the text, given the new one when the field is left
+    rt::Value dialog = {};
+};
+rt::Value redefineMultiGet(const MultiGetRedefinition& options);
 
 // A combo box in a window, placed in pixels.
 struct ComboBoxOptions {

@@ -418,8 +418,12 @@ Value mGotFocus(Frame& f) {
     Value g = getObject(s);
     if (numericWithPicture(s)) sel::assign_Picture(g, {Value::string(withoutCommas(pictureOf(s)))});
     if (!getData(s, ControlData::lDrag).asLogical()) {
-        sel::KillFocus(g);
-        sel::SetFocus(g);
+        // A date that does not exist, refused and given the focus back, stays as typed for the
+        // operator to mend; any other visit starts from the variable.
+        if (!(sel::HasFocus(g).asLogical() && sel::BadDate(g).asLogical())) {
+            sel::KillFocus(g);
+            sel::SetFocus(g);
+        }
         Value holder = owner(s);
         if (holder.isObject() && rt::className(holder) == "TCOMBOBOX") {
             Value original = sel::Original(g);
@@ -497,9 +501,8 @@ Value mLValid(Frame& f) {
     // The field's own button takes the focus without validating it (a cancel button).
     Value button = getData(s, GetData::oBtn);
     if (button.isObject() && GetFocus() == windowOf(button)) return flag(true);
+    // A date that does not exist beeps and refuses; its text stays in the field to be mended.
     if (sel::BadDate(g).asLogical()) {
-        sel::KillFocus(g);
-        sel::SetFocus(g);
         beep(false);
         return flag(false);
     }

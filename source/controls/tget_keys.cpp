@@ -277,7 +277,11 @@ Value mKeyChar(Frame& f) {
     if (sel::Rejected(g).asLogical()) beep(true);
     if (cursor(s) == static_cast<int64_t>(buf.size()) && sel::TypeOut(g).asLogical()) caretTo(s, cursor(s) + 1);
     if (sel::TypeOut(g).asLogical()) {
-        if (!rt::runtime().settings.confirm) {
+        if (sel::BadDate(g).asLogical()) {
+            // A date that does not exist keeps the field: no control beside it takes the focus
+            // even for a moment, and the text stays as typed to be mended.
+            beep(false);
+        } else if (!rt::runtime().settings.confirm) {
             if (holder.isObject()) setData(holder, WindowData::nLastKey, num(VK_RETURN));
             moveFocus(s, true);
         } else {

@@ -2,6 +2,7 @@
 // the control's data by hand.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/value.h"
@@ -16,5 +17,8 @@ void onChange(const rt::Value& control, const rt::Value& block);
 void setSetGet(const rt::Value& control, const rt::Value& block);
 // cMsg: what the message bar shows while the control has the focus ("" shows the bar's own).
 void setMessage(const rt::Value& control, const std::string& text);
+// The control's background turns `colour` (BGR) while it has the focus and goes back to the
+// one it has now when it leaves (its bGotFocus and bLostFocus).
+void focusColour(const rt::Value& control, int64_t colour);
 
 }  // namespace win::control

@@ -27,6 +27,18 @@ Value mClick(Frame& f) {
     return evalIfBlock(s, DlgItemData::bAction, {s});
 }
 
+// Change(), on the dialog's selection-change notice: a combo box chosen from, by mouse or
+// keys, runs bChange and then its action, as a click runs a button's; the items of other
+// classes keep the control base's (nothing).
+Value mChange(Frame& f) {
+    const Value& s = f.self();
+    wchar_t cls[16] = {};
+    GetClassNameW(windowOf(s), cls, 16);
+    if (_wcsicmp(cls, L"COMBOBOX") != 0) return Value();
+    evalIfBlock(s, ControlData::bChange, {s});
+    return evalIfBlock(s, DlgItemData::bAction, {s});
+}
+
 // cToChar(): the record of the item's window class ("STATIC" when none was given).
 Value mCToChar(Frame& f) {
     Value cls = getData(f.self(), DlgItemData::cWinClass);
@@ -55,7 +67,7 @@ void registerTDlgItem() {
     using namespace tdlgitem_local;
     rt::ClassBuilder b("TDlgItem", {"TControl"});
     b.dataList<DlgItemData>();
-    b.method("Click", mClick).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
+    b.method("Click", mClick).method("Change", mChange).method("cToChar", mCToChar).method("Colors", mColors).method("Register", mRegister);
     b.build();
 }
 

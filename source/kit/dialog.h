@@ -62,7 +62,7 @@ public:
     void setChecked(bool on) const;
 
     // The control's blocks, given as C++ callables.
-    const Control& onAction(std::function<void()> fn) const;       // bAction: clicked
+    const Control& onAction(std::function<void()> fn) const;       // bAction: clicked (a combo box: an item chosen)
     const Control& valid(std::function<bool()> fn) const;          // bValid: may the focus leave it
     const Control& when(std::function<bool()> fn) const;           // bWhen: enabled while true
     const Control& onDoubleClick(std::function<void()> fn) const;  // bLDblClick

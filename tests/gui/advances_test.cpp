@@ -124,7 +124,7 @@ TEST_F(AdvancesWindow, TheDateIsTypedOverItsMaskAndOneNotInTheCalendarSaysWhy) {
     const Case cases[] = {
         {"15012024", "15-01-2024", false, ""},
         {"20012024", "20-01-2024", false, ""},
-        {"30022024", "20-01-2024", true, rt::uiText<u8"Fecha inválida: el 30-02-2024 no existe en el calendario.">},
+        {"30022024", "30-02-2024", true, rt::uiText<u8"Fecha inválida: el 30-02-2024 no existe en el calendario.">},
         {"29022024", "29-02-2024", false, ""},
     };
     struct Seen {

@@ -15,6 +15,8 @@
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
 #include "app/shell/startup.h"
+#include "app/shell/backupform.h"
+#include "runtime/lib/trim.h"
 #include "tests/gui/harness.h"
 #include "tests/support/scratch_dir.h"
 
@@ -106,7 +108,7 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
         .waitUntil([&] { return (save = findWindow(L"#32770", job + "  -  Guardar Copia de Seguridad")) != nullptr; })
         .then([&] {
             HWND edit = GetDlgItem(save, 140);
-            destinationShown = textOf(edit);
+            destinationShown = rt::lib::rightTrimmed(textOf(edit));
             SendMessageW(edit, EM_SETSEL, 0, -1);   // what is typed replaces the proposal
             for (char c : std::string("COPIAS")) postKey(edit, 0, static_cast<wchar_t>(c));
             postKey(edit, VK_RETURN);
@@ -118,6 +120,50 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
     ASSERT_TRUE(fs::exists(folder() / "COPIAS" / "DEMO1.PK1"));
     EXPECT_EQ(bytesOf(folder() / "COPIAS" / "DEMO1.PK1"), bytesOf(folder() / "DEMO1.PK1"));
     EXPECT_FALSE(fs::exists(folder() / "DEMO1" / "LXBACKUP.TMP"));
+}
+
+// The restore's origin is a library edit field: what is typed over the proposal (all of it
+// selected, or after it) is the origin, and Enter in the field presses "&Continuar".
+TEST_F(BackupWindows, TheOriginTypedAndEnterInItsFieldContinue) {
+    auto* screen = app::ui::screen<app::BackupScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* proposed;
+        bool replace;
+        const char* typed;
+        std::string taken;
+    };
+    const Case cases[] = {
+        {"A:\\DEMO1.PK1", true, "C:\\COPIAS\\DEMO1.PK1", "C:\\COPIAS\\DEMO1.PK1"},
+        {"D:\\RESPALDO", false, "\\DEMO2.PK1", "D:\\RESPALDO\\DEMO2.PK1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        app::OriginForm form;
+        form.origin = c.proposed;
+        HWND dlg = nullptr;
+        std::string fieldClass;
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr && GetDlgItem(dlg, 140) != nullptr; })
+            .then([&] {
+                HWND edit = GetDlgItem(dlg, 140);
+                fieldClass = rt::className(rt::runtime().call("OWNDFROMHWND", {rt::Value::handle(reinterpret_cast<uint64_t>(edit))}));
+                SetFocus(edit);
+                if (c.replace) SendMessageW(edit, EM_SETSEL, 0, -1);
+                else postKey(edit, VK_END);
+            })
+            .then([&] {
+                HWND edit = GetDlgItem(dlg, 140);
+                for (const char* p = c.typed; *p; ++p) postKey(edit, 0, static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+                postKey(edit, VK_RETURN);
+            });
+        bool accepted = false;
+        script.run([&] { accepted = screen->chooseOrigin(form); }, 30000);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(fieldClass, "TGET");
+        EXPECT_EQ(form.origin, c.taken);
+    }
 }
 
 }  // namespace backupwindow_test

@@ -76,7 +76,7 @@ TEST(BankDiskDialog, HandsTheChoicesToTheGenerationAndStaysWhileItRuns) {
 }
 
 // The cut date typed over the proposed one, as a user does: a whole date is taken; a day that
-// does not exist beeps, keeps the field on the proposed date and the message bar says why.
+// does not exist beeps, keeps the focus and its text as typed, and the message bar says why.
 TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExistIsTold) {
     edits::DateFormat dayFirst("dd-mm-yyyy");
     rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
@@ -88,8 +88,9 @@ TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExi
         const wchar_t* typed;
         const char* generatedFor;   // DTOS of the cut date generated, "" when refused
         std::string told;
+        const char* shown;          // the field's text when refused: as typed, to be mended
     };
-    const Case cases[] = {{L"28022026", "20260228", ""}, {L"31022026", "", why}, {L"00132026", "", why}};
+    const Case cases[] = {{L"28022026", "20260228", "", ""}, {L"31022026", "", why, "31-02-2026"}, {L"00132026", "", why, "00-13-2026"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.generatedFor) + "/" + c.told);
         MainWindowWithBar main;
@@ -131,7 +132,7 @@ TEST(BankDiskDialog, ACutDateTypedOverTheProposedOneIsTakenAndADayThatDoesNotExi
         EXPECT_EQ(told, c.told);
         if (!c.told.empty()) {
             EXPECT_TRUE(keptFocus);
-            EXPECT_EQ(shownAfter, "15-01-2026");   // the field's date, whole, never a part typed beside it
+            EXPECT_EQ(shownAfter, c.shown);   // the whole date typed over the mask, never beside it
         }
     }
     app::ui::installScreen<rep::BankDiskScreen>(nullptr);

@@ -110,15 +110,23 @@ TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
     ASSERT_TRUE(app::openTable("NMFAMI", app::textVar("NMFAMI"), "S", {app::textVar("NMFAMIX1")}));
     HWND form = nullptr;
     std::string why;
-    bool stayed = false;
+    bool stayed = false, focusKept = false, stillOpen = false;
+    std::string dateShown, refusal;
     GuiScript script;
     script.waitUntil([&] { return (form = findWindow(L"#32770", rt::uiText<u8"Actualización datos de Familiares">)) != nullptr; })
         .then([&] { typeOver(GetDlgItem(form, 102), "ana rojas"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "31021990"); })   // its last digit: the bar says why
-        .then([] { Sleep(100); })
+        .then([] { Sleep(300); })
         .then([&] {
             why = program_.message();
             stayed = IsWindow(form) && rt::lib::trimmed(textOf(GetDlgItem(form, 102))) == "ANA ROJAS";
+            focusKept = GetFocus() == GetDlgItem(form, 103);
+            dateShown = textOf(GetDlgItem(form, 103));
+            clickButton(GetDlgItem(form, 400));   // refused: the date is still wrong
+        });
+    readMessage(script, kAttentionTitle, refusal)
+        .then([&] {
+            stillOpen = IsWindow(form) != FALSE;
             clickButton(GetDlgItem(form, 401));
         });
     bool stored = true;
@@ -127,6 +135,10 @@ TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
     EXPECT_FALSE(stored);
     EXPECT_EQ(why, rt::uiText<u8"Fecha inválida: el 31-02-1990 no existe en el calendario.">);
     EXPECT_TRUE(stayed);
+    EXPECT_TRUE(focusKept);   // the next control, a drop-down list, does not take it
+    EXPECT_EQ(dateShown, "31-02-1990");   // as typed, to be mended
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(refusal, rt::uiText<u8"Fecha inválida. Escríbala como dd-mm-aaaa.">);
     call("DBCLOSEALL");
     EXPECT_EQ(rowsOf("DEMO1\\NMFAMI.DBF"), 0);
 }

@@ -305,7 +305,7 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
 
 // The form's fields typed as a user does: the start date over the proposed one, capitals, the
 // folder's letters only (a digit refused), the activity code's digits; a start date that does
-// not exist keeps the focus and the proposed date, and the message bar says why.
+// not exist keeps the focus and its text as typed, and the message bar says why.
 TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTold) {
     guitest::edits::DateFormat dayFirst("dd-mm-yyyy");
     guitest::MainWindowWithBar main;
@@ -348,7 +348,7 @@ TEST_F(CompanyScreens, FormFieldsTakeWhatTheirPicturesAllowAndABadStartDateIsTol
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
     EXPECT_TRUE(keptFocus);
-    EXPECT_EQ(refusedShown, "01-01-2026");
+    EXPECT_EQ(refusedShown, "31-02-2026");   // as typed, to be mended
     ASSERT_TRUE(accepted);
     EXPECT_EQ(rt::runtime().call("DTOS", {saved[app::kFechaIni]}).str(), "20260315");
     struct Typed {

@@ -406,7 +406,7 @@ TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ(from, "01-01-2024");
     EXPECT_EQ(to, "15-01-2024");
-    EXPECT_EQ(impossible, "15-01-2024");   // the impossible date gives way to the one before
+    EXPECT_EQ(impossible, "31-02-2024");   // the impossible date stays as typed, to be mended
     EXPECT_EQ(why, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">);
     EXPECT_EQ(replaced, "31-01-2024");
     EXPECT_EQ(app::var("XHASTA").julian(), dateOf(2024, 1, 31).julian());

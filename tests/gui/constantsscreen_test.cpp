@@ -19,6 +19,7 @@
 #include "app/shell/usertables.h"
 #include "app/winport/windowport.h"
 #include "runtime/classes.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
 #include "grid/griddata.h"
@@ -53,10 +54,7 @@ protected:
     static GuiScript& typeConstant(GuiScript& script, const HWND& form, const std::string& name, const std::string& value) {
         return script.then([&form, name] { typeInto(GetDlgItem(form, 101), name); })
             .then([&form] { typeInto(GetDlgItem(form, 104), "prueba de teclado"); })
-            .then([&form, value] {
-                SetWindowTextW(GetDlgItem(form, 103), L"");
-                typeInto(GetDlgItem(form, 103), value);
-            });
+            .then([&form, value] { typeOver(GetDlgItem(form, 103), value); });
     }
 };
 
@@ -194,6 +192,130 @@ TEST_F(ConstantsScreens, AUserTableFieldTakesWhatItsPicturesAllow) {
         EXPECT_EQ(saved.width, c.storedWidth);
         EXPECT_EQ(saved.typeWord, "Fecha");
     }
+}
+
+// The value of a new constant typed as a user does, under the picture of the type chosen in
+// the list by keys: a number with its decimals, a date over its mask, a text in capitals;
+// each read back from the stored table as its text.
+TEST_F(ConstantsScreens, TheValueIsTypedUnderThePictureOfTheTypeChosen) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");
+    struct Case {
+        const char* name;
+        int downs;   // Down keys in the type's list from "Numérico"
+        const char* typed;
+        const char* stored;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"VALOR_N", 0, "1234.25", "1234.250000", "N"},
+        {"VALOR_F", 2, "31012026", "31-01-2026", "D"},
+        {"VALOR_C", 1, "banco uno", "BANCO UNO", "C"},
+        {"VALOR_X", 2, "31022026", "", "D"},   // no such day: told, kept, then cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = nullptr, form = nullptr;
+        std::string shownAfterType;
+        bool kept = true;
+        GuiScript script;
+        script.waitUntil([&] { return (list = findWindow(L"#32770", kList)) != nullptr; })
+            .then([&] { clickButton(GetDlgItem(list, 410)); })
+            .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; })
+            .then([&] { typeOver(GetDlgItem(form, 101), c.name); })
+            .then([&] {
+                SetFocus(GetDlgItem(form, 102));
+                for (int i = 0; i < c.downs; ++i) postKey(GetDlgItem(form, 102), VK_DOWN);
+            })
+            .waitUntil([&] { return SendMessageW(GetDlgItem(form, 102), CB_GETCURSEL, 0, 0) == c.downs; })
+            .then([&] { typeOver(GetDlgItem(form, 103), c.typed); })
+            .then([] { Sleep(150); })
+            .then([&] {
+                shownAfterType = textOf(GetDlgItem(form, 103));
+                if (*c.stored) {
+                    clickButton(GetDlgItem(form, 400));
+                } else {
+                    kept = GetFocus() == GetDlgItem(form, 103);
+                    clickButton(GetDlgItem(form, 401));
+                }
+            })
+            .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
+            .then([&] { clickButton(GetDlgItem(list, 402)); });
+        script.run([] { app::constantsScreen(); }, 30000);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_TRUE(kept) << shownAfterType;
+        call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("LEER"), Value::logical(true)});
+        call("DBGOTOP");
+        std::string stored, type;
+        bool found = false;
+        for (; !call("EOF").asLogical(); call("DBSKIP")) {
+            if (rt::lib::trimmed(call("FIELDGET", {call("FIELDPOS", {text("CONST")})}).str()) != c.name) continue;
+            found = true;
+            stored = rt::lib::trimmed(call("FIELDGET", {call("FIELDPOS", {text("VAL_CHAR")})}).str());
+            type = rt::lib::trimmed(call("FIELDGET", {call("FIELDPOS", {text("TIPO")})}).str());
+        }
+        call("DBCLOSEAREA");
+        EXPECT_EQ(found, *c.stored != 0) << shownAfterType;
+        if (*c.stored) {
+            EXPECT_EQ(stored, c.stored) << shownAfterType;
+            EXPECT_EQ(type, c.type);
+        } else {
+            EXPECT_EQ(shownAfterType, "31-02-2026");
+        }
+    }
+}
+
+// A user table's description typed in its multi-line library field as a user does (in
+// capitals, after what it held): the form takes it whole.
+TEST_F(ConstantsScreens, AUserTableDescriptionIsTypedInItsMultiLineField) {
+    auto* screen = app::ui::screen<app::UserTablesScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* held;
+        const char* typed;
+        std::string taken;
+    };
+    const Case cases[] = {{"", "tasas de riesgo", "TASAS DE RIESGO"}, {"BANCOS", " y cajas", "BANCOS Y CAJAS"}};
+    call("DBCREATE", {text("DEMO1\\BUFDESC.DBF"),
+                      Value::array({Value::array({text("CODTABLA"), text("C"), num(5), num(0)}),
+                                    Value::array({text("CAMPO"), text("C"), num(10), num(0)}),
+                                    Value::array({text("TIPO"), text("C"), num(1), num(0)}),
+                                    Value::array({text("LONG"), text("N"), num(2), num(0)})})});
+    call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\BUFDESC.DBF"), text("BUFDESC"), Value::logical(true)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        app::UserTableDefinition form;
+        form.code = "RIESG";
+        form.description = c.held;
+        form.bufferAlias = "BUFDESC";
+        form.fileLabel = [](const std::string& code) { return "NMV" + code + ".TBL"; };
+        form.editField = [](char, const std::string&) {};
+        form.deleteField = [] {};
+        app::UserTableDefinition saved;
+        form.save = [&](const app::UserTableDefinition& t) {
+            saved = t;
+            return true;
+        };
+        HWND dlg = nullptr;
+        std::string fieldClass;
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770")) != nullptr && GetDlgItem(dlg, 102) != nullptr; })
+            .then([&] {
+                HWND description = GetDlgItem(dlg, 102);
+                fieldClass = rt::className(objectOf(description));
+                SetFocus(description);
+                SendMessageW(description, EM_SETSEL, 0x7FFF, 0x7FFF);   // after what it holds
+                for (const char* p = c.typed; *p; ++p) postKey(description, 0, static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+            })
+            .then([] { Sleep(100); })
+            .then([&] { clickButton(GetDlgItem(dlg, 400)); });
+        bool accepted = false;
+        script.run([&] { accepted = screen->define(form); }, 30000);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(fieldClass, "TMULTIGET");
+        EXPECT_EQ(saved.description, c.taken);
+    }
+    call("DBCLOSEAREA");
 }
 
 }  // namespace constantsscreen_test

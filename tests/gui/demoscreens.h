@@ -31,6 +31,7 @@
 #include "source/core/windowface.h"
 #include "tests/gui/editcontrols.h"
 #include "tests/gui/harness.h"
+#include "tests/gui/mainbar.h"
 #include "tests/support/scratch_dir.h"
 
 namespace guitest {
@@ -53,35 +54,14 @@ inline void typeOver(HWND field, const std::string& chars) {
 // main window OWIN whose message bar says why a field refused.
 class ProgramWindowBar {
 public:
-    ProgramWindowBar() {
-        std::vector<rt::Value> args(21);
-        args[2] = rt::Value::integer(200);
-        args[3] = rt::Value::integer(500);
-        args[4] = rt::Value::string("Principal");
-        args[20] = rt::Value::logical(true);
-        main_ = rt::send(rt::runtime().call("TWINDOW"), "New", std::span<const rt::Value>(args));
-        bar_ = win::makeMessageBar({.window = main_, .message = kIdle});
-        app::setPublic("OWIN", main_);
-    }
-    ~ProgramWindowBar() {
-        rt::send(main_, "End");
-        app::setPublic("OWIN", rt::Value());
-    }
-    ProgramWindowBar(const ProgramWindowBar&) = delete;
-    ProgramWindowBar& operator=(const ProgramWindowBar&) = delete;
-
     // The bar's message; "" while it shows its idle text.
-    std::string message() const {
-        rt::Value m = win::getData(bar_, "cMsg");
-        return m.isString() && m.str() != kIdle ? m.str() : std::string();
-    }
+    std::string message() const { return main_.told(); }
     // The bar back to its idle text, so the next message is a new one.
-    void clear() const { win::window::showMessage(main_, kIdle); }
+    void clear() const { main_.clear(); }
 
 private:
-    static constexpr const char* kIdle = "Listo";
     edits::DateFormat dates_{"dd-mm-yyyy"};
-    rt::Value main_, bar_;
+    MainWindowWithBar main_;
 };
 
 // Steps that wait for the screen's "Atención....." notice, keep its text in `message` and close

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "runtime/lib/uitext.h"
 #include "runtime/library.h"
@@ -342,7 +343,6 @@ TEST(EditField, LxGetNewMakesAGetThatDrawsNothing) {
     EXPECT_EQ(c->str(), "XHOL");
 }
 
-}  // namespace editfield_test
 
 namespace editfield_test {
 
@@ -497,6 +497,63 @@ TEST(EditField, CtrlASelectsTheWholeBufferAndTypingReplacesIt) {
         } else {
             EXPECT_EQ(v->str(), c.shown);
         }
+    }
+}
+
+}  // namespace editfield_test
+
+// A date that is not in the calendar typed to the last position keeps the focus in the field
+// whatever control comes next (a multi-line field, a drop-down list, a button: none of them a
+// library field that would validate it back), and the typed text stays there to be mended;
+// the variable keeps its date.
+TEST(EditField, AnImpossibleDateTypedToItsEndKeepsTheFocusWhateverComesNext) {
+    DateFormat dayFirst("dd-mm-yyyy");
+    struct Case {
+        const char* next;
+        std::vector<int> disabled;   // the controls between the field and the next one
+        int nextId;
+    };
+    const Case cases[] = {
+        {"multi-line field", {}, 104},
+        {"drop-down list", {104, 201}, 202},
+        {"button", {104, 201, 202, 203}, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        BeepRecorder beeps;
+        Value dlg = editDialog();
+        auto d = std::make_shared<Value>(date(2026, 1, 16));
+        redefineGet(dlg, 101, variable(std::make_shared<Value>(Value::string("          "))));
+        redefineGet(dlg, 102, variable(std::make_shared<Value>(Value::string("          "))));
+        redefineGet(dlg, 103, variable(d), "99-99-9999");
+        // The next control a dialog item of the library (as the screens' kit makes them).
+        rt::send(rt::runtime().call("TDLGITEM"), "Redefine", {Value::integer(c.nextId), dlg});
+        bool nextWasReady = false, stayed = false;
+        std::string shown;
+        HWND hDlg = nullptr;
+        GuiScript script;
+        script.waitUntil([&] { return focusIsOn(hDlg, 101); })
+            .then([&] {
+                for (int id : c.disabled) EnableWindow(GetDlgItem(hDlg, id), FALSE);
+                nextWasReady = GetNextDlgTabItem(hDlg, GetDlgItem(hDlg, 103), FALSE) == GetDlgItem(hDlg, c.nextId);
+                SetFocus(GetDlgItem(hDlg, 103));
+                postKey(GetDlgItem(hDlg, 103), VK_HOME);
+            })
+            .then([&] { typeText(GetDlgItem(hDlg, 103), L"31022024"); })
+            .waitUntil([&] { return beeps.count > 0; })
+            .then([] { Sleep(300); })
+            .then([&] {
+                stayed = GetFocus() == GetDlgItem(hDlg, 103);
+                shown = textOf(GetDlgItem(hDlg, 103));
+                for (int id : c.disabled) EnableWindow(GetDlgItem(hDlg, id), TRUE);
+                endDialog(dlg);
+            });
+        runModal(dlg, script);
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_TRUE(nextWasReady);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(shown, "31-02-2024");
+        EXPECT_EQ(d->julian(), date(2026, 1, 16).julian());
     }
 }
 

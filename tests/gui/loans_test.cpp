@@ -140,13 +140,13 @@ TEST_F(LoanWindows, TheDateIsTypedOverItsMaskAndARefusalSaysWhyOnTheBar) {
     ASSERT_TRUE(entry.open());
     struct Case {
         const char* typed;
-        const char* shown;   // the field's text afterwards (an impossible date gives way to the last one)
+        const char* shown;   // the field's text afterwards (an impossible date stays as typed)
         bool kept;           // the focus stays in the date
         const char* why;     // the bar's message
     };
     const Case cases[] = {
         {"31012024", "31-01-2024", true, rt::uiText<u8"La fecha debe estar entre 01-01-2024 y 15-01-2024, el período en curso.">},
-        {"31022024", "31-01-2024", true, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">},
+        {"31022024", "31-02-2024", true, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">},
         {"12012024", "12-01-2024", false, ""},
     };
     struct Seen {

@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/bars/msgbarface.h"
+#include "source/core/windowface.h"
 
 namespace guitest {
 
@@ -37,6 +38,9 @@ public:
         rt::Value m = win::getData(bar_, "cMsg");
         return m.isString() && m.str() != kIdle ? m.str() : std::string();
     }
+
+    // The bar back to its idle prompt, so the next message is a new one.
+    void clear() const { win::window::showMessage(main_, kIdle); }
 
 private:
     static constexpr const char* kIdle = "Listo";

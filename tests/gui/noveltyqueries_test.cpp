@@ -196,7 +196,7 @@ TEST_F(NoveltyQueries, TheDeletionRangeIsTypedOverItsMaskAndAnImpossibleDateSays
     };
     const Case cases[] = {
         {101, "11012024", "11-01-2024", false, ""},
-        {102, "32012024", "11-01-2024", true, rt::uiText<u8"Fecha inválida: el 32-01-2024 no existe en el calendario.">},
+        {102, "32012024", "32-01-2024", true, rt::uiText<u8"Fecha inválida: el 32-01-2024 no existe en el calendario.">},
         {102, "11012024", "11-01-2024", false, ""},
     };
     struct Seen {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "app/reports/reportparams.h"
 #include "app/shell/screens.h"
 #include "runtime/lib/uitext.h"
@@ -88,7 +90,7 @@ TEST(ReportParamsDialog, FillsTheFormFromWhatIsTypedAndChosen) {
 }
 
 // The first cut date typed over the proposed one: a day that does not exist keeps the focus and
-// the proposed date, and the message bar says why; the date typed again is the one the form
+// its text as typed, and the message bar says why; the date typed again is the one the form
 // takes.
 TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTaken) {
     edits::DateFormat dayFirst("dd-mm-yyyy");
@@ -123,10 +125,69 @@ TEST(ReportParamsDialog, ACutDateThatDoesNotExistIsToldAndTheOneTypedAgainIsTake
     script.run([&] { printed = screen->run(form); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(told, rt::uiText<u8"Fecha inválida: escríbala como dd-mm-aaaa.">);
-    EXPECT_EQ(shownAfterRefusal, "15-01-2026");
+    EXPECT_EQ(shownAfterRefusal, "31-02-2026");   // kept, to be mended
     EXPECT_TRUE(printed);
     EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut1)}).str(), "20260131");
     EXPECT_EQ(rt::runtime().call("DTOS", {rt::Value::date(form.cut2)}).str(), "20260115");
+    app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
+}
+
+// Clicks an item of a drop-down list as a user does: the list opened, the item pressed and
+// released with the mouse.
+void pickWithMouse(HWND combo, int item) {
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    RECT r{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(info.hwndList, WM_MOUSEMOVE, 0, at);
+    PostMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
+}
+
+// Choosing in the order's and the criterion field's lists, by mouse and by keys, reaches the
+// dialog at once: the new order takes control and a new field resets the values by its type.
+TEST(ReportParamsDialog, ChoosingAnOrderOrACriterionFieldRunsItsActionByMouseAndKeys) {
+    edits::DateFormat dayFirst("dd-mm-yyyy");
+    rt::runtime().call("SETRESOURCES", {rt::Value::string("RORER.DLL")});
+    app::ui::installScreens();
+    auto* screen = app::ui::screen<rep::ReportDialogScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* how;
+        bool mouse;
+    };
+    for (const Case& c : {Case{"keys", false}, Case{"mouse", true}}) {
+        SCOPED_TRACE(c.how);
+        rep::ReportDialogForm form;
+        form.title = std::string("Listas ") + c.how;
+        form.orders = {rt::uiText<u8"Código">, "Apellido", "Cargo"};
+        form.fields = {"SUELDO", "CARGO", "FECHA"};
+        form.criterionOn = true;
+        std::vector<int> orders, fields;
+        form.orderChanged = [&](rep::ReportDialogForm& f) { orders.push_back(f.order); };
+        form.fieldChanged = [&](rep::ReportDialogForm& f) { fields.push_back(f.field); };
+        HWND dlg = nullptr;
+        auto choose = [&](int id, int item) {
+            HWND combo = GetDlgItem(dlg, id);
+            SetFocus(combo);
+            if (c.mouse) pickWithMouse(combo, item);
+            else postKey(combo, VK_DOWN);
+        };
+        GuiScript script;
+        script.waitUntil([&] { return (dlg = findWindow(L"#32770", form.title)) != nullptr; })
+            .then([&] { choose(101, 1); })
+            .waitUntil([&] { return !orders.empty(); })
+            .then([&] { choose(104, 0); })
+            .waitUntil([&] { return !fields.empty(); })
+            .then([&] { clickButton(GetDlgItem(dlg, 401)); });
+        script.run([&] { screen->run(form); });
+        EXPECT_FALSE(script.timedOut());
+        EXPECT_EQ(orders, std::vector<int>{2});
+        EXPECT_EQ(fields, std::vector<int>{1});
+    }
     app::ui::installScreen<rep::ReportDialogScreen>(nullptr);
 }
 

@@ -127,4 +127,40 @@ TEST_F(RightsWindow, TheOperatorsCodeAndNameAreTypedInCapitals) {
     }
 }
 
+// Each field of "Datos del Usuario" turns 16768200 while it has the focus and back when the
+// focus moves on, sampled on the screen.
+TEST_F(RightsWindow, TheOperatorsFieldsTurnPaleBlueWhileFocused) {
+    constexpr COLORREF kFocused = 16768200;
+    auto* screen = app::ui::screen<app::OperatorScreen>();
+    ASSERT_NE(screen, nullptr);
+    app::OperatorForm form;
+    form.company = "DEMO1\\";
+    HWND dlg = nullptr;
+    int codeFocused = 0, nameResting = 0, nameFocused = 0, codeResting = -1;
+    auto painted = [&](int id) {
+        RedrawWindow(GetDlgItem(dlg, id), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return pixelsOnScreen(GetDlgItem(dlg, id), kFocused);
+    };
+    GuiScript script;
+    script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Datos del Usuario")) != nullptr; })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 101); })
+        .waitUntil([&] { return (codeFocused = painted(101)) > 50; })
+        .then([&] {
+            nameResting = painted(102);
+            postKey(GetDlgItem(dlg, 101), VK_TAB, L'\t');
+        })
+        .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
+        .waitUntil([&] { return (nameFocused = painted(102)) > 50 && (codeResting = painted(101)) == 0; })
+        .then([&] {
+            saveScreenshot(dlg, "operatorfocus.bmp");
+            clickButton(GetDlgItem(dlg, 202));
+        });
+    script.run([&] { screen->edit(form); });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_GT(codeFocused, 50);
+    EXPECT_EQ(nameResting, 0);
+    EXPECT_GT(nameFocused, 50);
+    EXPECT_EQ(codeResting, 0);
+}
+
 }  // namespace rightswindow_test

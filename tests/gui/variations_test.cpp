@@ -190,7 +190,7 @@ TEST(VariationsScreen, TheCutDateIsTypedOverItsMaskAndTheCodeUpperCased) {
     };
     const Case cases[] = {
         {"31012024", "31-01-2024", false, ""},
-        {"31042024", "31-01-2024", true, rt::uiText<u8"Fecha inválida: el 31-04-2024 no existe en el calendario.">},
+        {"31042024", "31-04-2024", true, rt::uiText<u8"Fecha inválida: el 31-04-2024 no existe en el calendario.">},
         {"15012024", "15-01-2024", false, ""},
     };
     struct Seen {

@@ -14,9 +14,13 @@
 #include "app/shell/publics.h"
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
+#include "app/shell/screens/getfields.h"
+#include "app/shell/screens/placedfields.h"
+#include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "source/kit/dialog.h"
 #include "source/core/commondialogs.h"
+#include "source/core/windowface.h"
 
 namespace app::backupwindows {
 
@@ -87,6 +91,24 @@ void addMeter(kit::Dialog& d, int id, kit::PixelRect at, bool vertical = false) 
     }();
     (void)loaded;
     d.add(PROGRESS_CLASSA, "", vertical ? PBS_VERTICAL : 0, at, id).send(PBM_SETRANGE32, 0, kMeterRange);
+}
+
+// A path typed in a library edit field over *value (kept by the caller beyond the dialog's
+// run), its buffer wide enough for a long folder.
+constexpr size_t kPathWidth = 200;
+Control pathField(kit::Dialog& d, kit::PixelRect at, rt::Value& value, const std::string& path) {
+    value = screens::paddedText(path, kPathWidth);
+    return screens::placedField(d, kEdit, at, &value);
+}
+// The path the field holds now, without the blanks that fill its buffer.
+std::string pathIn(const Control& field, const rt::Value& value) {
+    screens::assignAll({&field});
+    return rt::lib::rightTrimmed(value.str());
+}
+// A path chosen elsewhere, shown in the field.
+void showPath(const Control& field, rt::Value& value, const std::string& path) {
+    value = screens::paddedText(path, kPathWidth);
+    win::window::refresh(field.object());
 }
 
 // The hidden button whose click, posted now, runs `work` once the dialog shows.
@@ -196,13 +218,14 @@ public:
     // Step 4: where the copy goes; "&Guardar Copia" saves it there.
     bool save(SaveForm& f, const SaveWork& work) override {
         bool running = false;
+        rt::Value destination;
         return ask(f.title, 460, 230, [&](kit::Dialog& d, bool& saved) {
             int y = addLines(d, {{kText1, "Empresa:  " + f.company}, {kText2, f.sizeText}}, 12, 12, 430);
             d.add("STATIC", "Destino:", SS_LEFT, {12, y + 3, 70, 18}, 0);
-            Control edit = d.add("EDIT", f.destination, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {85, y, 240, 22}, kEdit);
+            Control edit = pathField(d, {85, y, 240, 22}, destination, f.destination);
             d.add("BUTTON", "Cambiar &Drive", WS_TABSTOP | BS_PUSHBUTTON, {335, y, 110, 24}, kChange).onAction([&] {
-                const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = d.control(kEdit).text()});
-                if (!dir.empty()) d.control(kEdit).setText(dir);
+                const std::string dir = win::chooseFolder({.windowTitle = "Cambiar carpeta", .start = pathIn(edit, destination)});
+                if (!dir.empty()) showPath(edit, destination, dir);
             });
             y = addLines(d, {{kText3, f.copyName}}, 12, y + 32, 430);
             addMeter(d, kFileMeter, {12, y + 4, 430, 16});
@@ -210,7 +233,7 @@ public:
             answerButtons(d, 460, 190, "&Guardar Copia", [&] {
                 if (running) return;
                 running = true;
-                f.destination = d.control(kEdit).text();
+                f.destination = pathIn(edit, destination);
                 Progress progress(d);
                 saved = work(f.destination, progress);
                 d.end(1);
@@ -222,15 +245,16 @@ public:
     }
 
     bool chooseOrigin(OriginForm& f) override {
+        rt::Value origin;
         return ask(f.title, 400, 141, [&](kit::Dialog& d, bool& accepted) {
             d.add("STATIC", "Origen:", SS_LEFT, {12, 23, 60, 18}, 0);
-            Control edit = d.add("EDIT", f.origin, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, {75, 20, 310, 22}, kEdit);
+            Control edit = pathField(d, {75, 20, 310, 22}, origin, f.origin);
             d.add("BUTTON", "Cambiar &Origen", WS_TABSTOP | BS_PUSHBUTTON, {75, 52, 130, 26}, kChange).onAction([&] {
                 std::string chosen = pickArchive("Selecciona el archivo");
-                if (!chosen.empty()) d.control(kEdit).setText(chosen);
+                if (!chosen.empty()) showPath(edit, origin, chosen);
             });
             answerButtons(d, 400, 100, "&Continuar", [&] {
-                f.origin = d.control(kEdit).text();
+                f.origin = pathIn(edit, origin);
                 accepted = true;
                 d.end(1);
             }, "&Salir", [&] { d.end(2); });

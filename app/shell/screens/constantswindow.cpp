@@ -1,7 +1,7 @@
 // The constants screen's window side: "Dlg_Const" (the list) and "Actu_Const" (one constant),
-// whose name and description are library edit fields in capitals. The value stays a plain edit
-// read for the type chosen: a new choice in the type's list reaches no block of the dialog, so
-// a field whose picture follows the type could not follow it.
+// whose name and description are library edit fields in capitals and whose value is a library
+// edit field under the picture of the type chosen: a new type in the list starts the value
+// again, empty, under that type's picture.
 #include <windows.h>
 
 #include "app/shell/constants.h"
@@ -36,11 +36,30 @@ void setTitle(const kit::Dialog& d, const std::string& title) { SetWindowTextW(d
 constexpr size_t kNameWidth = 10, kDetailWidth = 60;
 constexpr const char* kCapitals = "@K!";
 
-// The value typed, read for the type chosen.
-Value valueOf(const std::string& letter, const std::string& typed) {
-    if (letter == "N") return Value::number(rt::lib::numberFromText(rt::lib::trimmed(typed)).asDouble(), 6);
-    if (letter == "D") return Value::date(rt::lib::dateFromText(rt::lib::trimmed(typed)));
-    return Value::string(typed);
+constexpr size_t kValueWidth = 50;
+// The value's pictures: as a stored number or text is edited, and as a new type starts it.
+constexpr const char* kStoredNumber = "999999999999.999999";
+constexpr const char* kNewNumber = "@ ############.######";
+constexpr const char* kNewDate = "@ 99-99-9999";
+
+// The value a type starts with when chosen, and the picture it is typed under.
+Value emptyValue(const std::string& letter) {
+    if (letter == "N") return Value::integer(0);
+    if (letter == "D") return Value::date(0);
+    return Value::string(std::string(kValueWidth, ' '));
+}
+const char* newPicture(const std::string& letter) {
+    return letter == "N" ? kNewNumber : letter == "D" ? kNewDate : kCapitals;
+}
+
+// The value the form holds, as its field edits it.
+Value fieldValue(const std::string& letter, const Value& v) {
+    if (letter == "N") return v.isNumber() ? v : Value::integer(0);
+    if (letter == "D") return v.isDate() ? v : Value::date(0);
+    return screens::paddedText(v.isString() ? rt::lib::rightTrimmed(v.str()) : std::string(), kValueWidth);
+}
+const char* storedPicture(const std::string& letter) {
+    return letter == "N" ? kStoredNumber : letter == "D" ? screens::kDatePicture : kCapitals;
 }
 
 class ConstantsWindow : public ConstantsScreen {
@@ -80,19 +99,27 @@ public:
         if (current.empty()) current = "N";
         Value nameV = screens::paddedText(rt::lib::rightTrimmed(f.name), kNameWidth),
               detailV = screens::paddedText(rt::lib::rightTrimmed(f.detail), kDetailWidth);
+        Value valueV = fieldValue(current, f.value);
         kit::Control name = screens::getField(d, 101, &nameV, kCapitals), detail = screens::getField(d, 104, &detailV, kCapitals),
-                     type = d.item(102), value = d.item(103);
+                     type = d.item(102), value = screens::getField(d, 103, &valueV, storedPicture(current));
         auto letter = [&] {
             LRESULT i = type.send(CB_GETCURSEL);
             return i >= 0 && i < 3 ? std::string(kTypes[i]) : std::string("N");
         };
+        type.onAction([&] {
+            const std::string chosen = letter();
+            if (chosen == current) return;
+            current = chosen;
+            valueV = emptyValue(chosen);
+            win::setGetPicture(value.object(), newPicture(chosen));
+        });
         std::function<ConstantForm()> typed = [&] {
-            screens::assignAll({&name, &detail});
+            screens::assignAll({&name, &detail, &value});
             ConstantForm g = f;
             g.name = rt::lib::rightTrimmed(nameV.str());
             g.detail = rt::lib::rightTrimmed(detailV.str());
             g.typeWord = constantTypeWord(letter());
-            g.value = valueOf(letter(), value.text());
+            g.value = valueV.isString() ? Value::string(rt::lib::rightTrimmed(valueV.str())) : valueV;
             return g;
         };
         // The name is checked on "&Aceptar": a check on leaving the field would also run as the
@@ -100,10 +127,8 @@ public:
         d.onInit([&] {
             setTitle(d, f.title);
             SetDlgItemTextW(d.handle(), 202, win::wideFromAnsi(rt::uiText<u8"Descripción:">).c_str());
-            value.send(EM_LIMITTEXT, 50);
             for (const char* t : kTypes) type.send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::wideFromAnsi(constantTypeWord(t)).c_str()));
             type.send(CB_SETCURSEL, current == "C" ? 1 : current == "D" ? 2 : 0);
-            value.setText(constantValueText(current, f.value));
             return true;
         });
         return runForm(d, f, typed);

@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/controls/controlfaces.h"
+#include "source/core/controlface.h"
 #include "source/core/windowface.h"
 #include "source/kit/dialog.h"
 
@@ -166,14 +167,15 @@ public:
     }
 };
 
-// "Datos del Usuario": code (new rows only), name and company, library edit fields in capitals;
-// leaving the company opens the company picker.
+// "Datos del Usuario": code (new rows only), name and company, library edit fields in capitals
+// on a pale blue while focused; leaving the company opens the company picker.
 class OperatorWindow : public app::OperatorScreen {
 public:
     bool edit(app::OperatorForm& form) override {
         constexpr int kCode = 101, kName = 102, kCompany = 103, kSave = 201, kCancel = 202;
         constexpr size_t kCodeWidth = 10, kNameWidth = 40, kCompanyWidth = 30;
         constexpr const char* kCapitals = "@!";
+        constexpr int64_t kFocusColour = 16768200;   // the fields' background while focused
         kit::Dialog d = kit::Dialog::inMemory("Datos del Usuario", 367, 144);
         const DWORD label = WS_CHILD | WS_VISIBLE, button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         Value codeV = app::screens::paddedText(form.code, kCodeWidth), nameV = app::screens::paddedText(form.name, kNameWidth),
@@ -188,6 +190,7 @@ public:
             code = app::screens::placedField(d, kCode, {84, 12, 100, 20}, &codeV, kCapitals);
             name = app::screens::placedField(d, kName, {84, 38, 270, 20}, &nameV, kCapitals);
             company = app::screens::placedField(d, kCompany, {84, 64, 220, 20}, &companyV, kCapitals);
+            for (const kit::Control* field : {&code, &name, &company}) win::control::focusColour(field->object(), kFocusColour);
             company.valid([&] {
                 companyV = app::screens::paddedText(app::pickCompanyFolder(text(companyV), "Empresa"), kCompanyWidth);
                 win::window::refresh(company.object());

@@ -91,7 +91,14 @@ public:
     bool define(UserTableDefinition& t) override {
         kit::Dialog d = kit::Dialog::fromResource("New_Tabl");
         Value codeV = screens::paddedText(rt::lib::rightTrimmed(t.code), 5);
-        kit::Control code = screens::getField(d, 101, &codeV, kCodePicture), description = d.item(102);
+        Value descriptionV = Value::string(rt::lib::rightTrimmed(t.description));
+        kit::Control code = screens::getField(d, 101, &codeV, kCodePicture),
+                     description = d.adopt(win::redefineMultiGet({.id = 102,
+                                                                 .value = rt::nativeBlock([&descriptionV](rt::Frame& f) {
+                                                                     if (f.count() >= 1) descriptionV = f.arg(1);
+                                                                     return descriptionV;
+                                                                 }),
+                                                                 .dialog = d.object()}));
         auto typedCode = [&] {
             screens::assignAll({&code});
             return rt::lib::rightTrimmed(codeV.str());
@@ -110,7 +117,6 @@ public:
         d.onInit([&] {
             setText(d, 202, rt::uiText<u8"Descripción:">);
             description.send(EM_LIMITTEXT, 80);
-            description.setText(rt::lib::rightTrimmed(t.description));
             setText(d, 301, t.fileLabel(t.code));
             return true;
         });
