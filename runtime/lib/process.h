@@ -47,6 +47,9 @@ public:
     // Waits at most `limit` for its end; a child that outlives the bound is ended (Status::Ended).
     // Once it has ended, later calls answer the same outcome at once.
     ChildOutcome wait(std::chrono::milliseconds limit);
+    // True while it runs; looking neither waits nor ends it (an ended child's outcome is kept
+    // for wait()).
+    bool running();
     // Ends it at once, as the task manager would; wait() then answers its outcome.
     void end();
     // Lets it run on by itself, neither waited for nor ended (for a host program that wine

@@ -87,6 +87,15 @@ bool reapWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
     return true;
 }
 
+// A program that could not be executed after the spawn ends with 127: not started.
+ChildOutcome exitOutcome(int status) {
+    ChildOutcome outcome;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return outcome;
+    outcome.status = ChildOutcome::Status::Exited;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
 void reap(pid_t pid, int& status) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -121,11 +130,18 @@ ChildOutcome Child::wait(std::chrono::milliseconds limit) {
         outcome_.status = ChildOutcome::Status::Ended;
         return outcome_;
     }
-    // A program that could not be executed after the spawn ends with 127.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return outcome_;
-    outcome_.status = ChildOutcome::Status::Exited;
-    outcome_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome_ = exitOutcome(status);
     return outcome_;
+}
+
+bool Child::running() {
+    if (!started() || reaped_) return false;
+    int status = 0;
+    const pid_t done = waitpid(static_cast<pid_t>(handle_), &status, WNOHANG);
+    if (done == 0 || (done < 0 && errno == EINTR)) return true;
+    reaped_ = true;
+    if (done == static_cast<pid_t>(handle_)) outcome_ = exitOutcome(status);
+    return false;
 }
 
 // A detached child that ends is reaped by the system only when this process ends.

@@ -121,6 +121,10 @@ void Child::detach() {
     handle_ = 0;
 }
 
+bool Child::running() {
+    return started() && !reaped_ && WaitForSingleObject(reinterpret_cast<HANDLE>(handle_), 0) == WAIT_TIMEOUT;
+}
+
 // Exit code 9, as a killed process shows on POSIX systems (signal 9).
 void Child::end() {
     if (started() && !reaped_) TerminateProcess(reinterpret_cast<HANDLE>(handle_), 9);

@@ -472,21 +472,33 @@ def main():
             check(str(t.employee_row(code)["COND_EMP"]).strip() == status, f"COND_EMP de {code} no volvió a {status!r}")
         s.run("a termination whose process ends between its writes is undone whole at the next start", cut_short, ready)
 
-        def settled_pixels():
+        def settled_pixels(above):
+            """The list's pixels of the settled colour once more than `above` show (bounded: the
+            last count after 30 s). The key and the paint reach the screen when the program
+            takes them, later under load, so the count is read until it shows what is sought."""
             t.choose(t.item(caption="&Trabajadores")[0])
             t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
-            # The list opens on its first row, whose cursor bar would hide that row's colour.
-            t.d().must(f"keys {arg('{DOWN}')} wholetitle={arg(EMPLOYEES)}")
-            t.d().must("sleep 500")
-            ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
+            # The list opens on its first row, whose cursor bar would hide that row's colour:
+            # the key goes to the list itself, wherever the focus is while the window opens.
+            t.d().must(f"keys {arg('{DOWN}')} wholetitle={arg(EMPLOYEES)} child=TSBROWSE")
+            counted = [0]
+
+            def shown():
+                ok, text = t.d().do(f"colour colour={SETTLED_ROW} wholetitle={arg(EMPLOYEES)}")
+                counted[0] = int(text.split("pixels=")[1].split()[0]) if ok else 0
+                return counted[0] > above
+            try:
+                t.d().wait_until(shown, 30, "los puntos del color de liquidado")
+            except DriverError:
+                pass   # the caller's check says what was counted
             t.d().must(f"shot file={arg(os.path.join(t.a.work, 'settled.png'))} wholetitle={arg(EMPLOYEES)}")
             t.d().must(f"close wholetitle={arg(EMPLOYEES)}")
             t.d().must(f"gone wholetitle={arg(EMPLOYEES)} timeout=10")
-            return int(text.split("pixels=")[1].split()[0]) if ok else 0
+            return counted[0]
 
         def termination():
             t.needs("MOV_NOVED", "DATOSEMPL")
-            before = settled_pixels()
+            before = settled_pixels(0)   # the demo's settled employee is on the list's first page
             handle, _ = t.open_screen("MOV_NOVED", {"wholetitle": NOVELTIES})
             start, _ = t.cut_date(handle)
             code = words(t.d().must(f"text id=101 handle={handle}"))[0].strip()
@@ -507,7 +519,7 @@ def main():
             t.sampled(f"handle={handle}", "termination.png")
             t.d().must(f"click id=402 handle={handle}")
             t.d().must(f"gone handle={handle} timeout=10")
-            after = settled_pixels()
+            after = settled_pixels(before)
             check(after > before, f"la fila del retirado no se pinta RGB(250, 185, 185): {before} -> {after} puntos")
         # After the cut-short run the program is started again; a settlement that failed there
         # leaves its error dialog open, so this step needs that one.

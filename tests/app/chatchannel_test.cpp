@@ -156,7 +156,7 @@ TEST_F(ChatChannelTest, AWriterKilledInTheMiddleOfASendStopsNobody) {
     EXPECT_EQ(said(ana), std::vector<std::string>{"<ANA> antes"});
     {
         apptest::RunningChild writer("halfsend|" + folder().string());
-        ASSERT_EQ(apptest::waitForAnnounced((folder() / "ready").string()), "1");
+        ASSERT_EQ(writer.announced((folder() / "ready").string()), "1");
         // The half-written slot is not announced: the others poll on without waiting for it.
         EXPECT_TRUE(said(luis).empty());
     }   // killed here, its locks still taken

@@ -1,7 +1,9 @@
 // The child-process helper: the program started again with a job in its environment.
 #include "tests/app/child_process.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +68,37 @@ std::string runChild(const std::string& job) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-RunningChild::RunningChild(const std::string& job) : child_(startChild(job)) {
+RunningChild::RunningChild(const std::string& job) : job_(job), child_(startChild(job)) {
     EXPECT_TRUE(child_->started()) << "child not started";
+}
+
+bool RunningChild::madeFile(const std::string& path, int seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    // Short slices: the child's end is looked at between them.
+    constexpr std::chrono::milliseconds kSlice{250};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        if (testsupport::waitForFile(path, std::min(left, kSlice))) return true;
+        if (child_->running()) continue;
+        // It may have made the file just before it ended.
+        if (std::filesystem::exists(path)) return true;
+        const int code = wait(0);
+        if (starts_ >= 2) {
+            ADD_FAILURE() << "child " << job_ << " ended twice (exit code " << code << ") without making " << path;
+            return false;
+        }
+        std::fprintf(stderr, "child %s ended (exit code %d) without making %s; started once more\n", job_.c_str(), code,
+                     path.c_str());
+        ++starts_;
+        child_ = startChild(job_);
+    }
+}
+
+std::string RunningChild::announced(const std::string& path, int seconds) {
+    if (!madeFile(path, seconds)) return "";
+    return waitForAnnounced(path, 10);
 }
 
 RunningChild::~RunningChild() = default;

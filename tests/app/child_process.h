@@ -23,9 +23,19 @@ public:
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
     int wait(int seconds = 60);
+    // Waits (bounded) for the file the child announces (announceFile) and answers its text;
+    // the wait ends as soon as the child has ended without it. A child that ended so is
+    // started once more: under load wine now and then ends a process it starts before the
+    // process runs a line. "" when the second ended too, or nothing came in time.
+    std::string announced(const std::string& path, int seconds = 60);
+    // As announced, for a file whose contents do not matter; false when it did not appear.
+    bool madeFile(const std::string& path, int seconds = 60);
+    bool running() { return child_->running(); }
 
 private:
+    std::string job_;
     std::unique_ptr<rt::process::Child> child_;
+    int starts_ = 1;
 };
 
 // Waits (bounded) until a file exists; false when it did not appear.

@@ -256,7 +256,7 @@ TEST_F(CompanyRegisterTest, FileBuildingShowsEachPairAsItsStepBeginsAndHandsItsM
 
 TEST_F(CompanyRegisterTest, ModificationWaitsForTheRowLockAndKeepsTheEntry) {
     RunningChild holder("lockrow|" + folder().string() + "|NMCOM.NOM|1");
-    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
+    ASSERT_EQ(holder.announced((folder() / "ready").string()), "1");
     app::CompanyRecord r = rowOf(1);
     r[app::kCiudad] = text("Cali");
     app::ScopedTable reg(app::kRegisterFile, app::kRegisterAlias, true);
@@ -284,7 +284,7 @@ struct ScriptedTerminals : app::TerminalsScreen {
 TEST_F(CompanyRegisterTest, TerminalSwitchWaitsForTheRowLock) {
     addRow("DEMO1\\NMUSERS.DBF", {{"TERMINAL", text("OTRATERM.001")}, {"ACTIVO", text("S")}});
     RunningChild holder("lockrow|" + folder().string() + "|DEMO1\\NMUSERS.DBF|1");
-    ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+    ASSERT_TRUE(holder.madeFile((folder() / "ready").string()));
     auto screen = std::make_unique<ScriptedTerminals>();
     std::vector<bool> results;
     screen->onControl = [&](app::TerminalsForm& f) {

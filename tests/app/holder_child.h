@@ -18,7 +18,7 @@ public:
     LockHolder(const std::filesystem::path& folder, const std::string& table, int64_t record)
         : folder_(folder),
           child_("holdlock|" + folder.string() + "|" + table + "|" + std::to_string(record)) {
-        answer_ = waitForAnnounced((folder / "ready").string());
+        answer_ = child_.announced((folder / "ready").string());
         ready_ = answer_ == "1";
         if (!ready_) std::fprintf(stderr, "the other terminal does not hold %s record %lld: %s\n", table.c_str(),
                                   static_cast<long long>(record), answer_.c_str());

@@ -91,7 +91,7 @@ TEST_F(JobsTest, ReindexRebuildsEveryBag) {
 
 TEST_F(JobsTest, ReindexStopsAtATableInUseElsewhere) {
     RunningChild holder("holdshared|" + folder().string() + "|DEMO1\\NMCONCEP.DBF");
-    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
+    ASSERT_EQ(holder.announced((folder() / "ready").string()), "1");
     port().answer(1);
     bool done = call("SOLOINDEX").asLogical();
     std::ofstream(folder() / "release") << "1";

@@ -212,7 +212,7 @@ TEST_F(RightsTest, ASaveCutShortLeavesTheOldOrTheNewTableWhole) {
         fs::remove(folder() / "cut");
         {
             RunningChild child("cutsave|" + folder().string() + "|" + std::to_string(step));
-            ASSERT_TRUE(waitForFile((folder() / "cut").string())) << step;
+            ASSERT_TRUE(child.madeFile((folder() / "cut").string())) << step;
         }   // ended here, as a crash would
         app::recoverOperators();
         EXPECT_EQ(table(), step < 3 ? before : after) << "cut after step " << step;
@@ -224,7 +224,7 @@ TEST_F(RightsTest, ASaveCutShortLeavesTheOldOrTheNewTableWhole) {
 TEST_F(RightsTest, WhileAnotherTerminalHoldsTheTableTheSaveIsRefusedAndTheCopyKept) {
     std::string before = table();
     RunningChild holder("holdtable|" + folder().string());
-    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
+    ASSERT_EQ(holder.announced((folder() / "ready").string()), "1");
     port().answer(1).answer(2);   // "Grabar", then "Cancelar" on the refusal
     editWith([](app::RightsSession& s) {
         s.setView(1, 1);

@@ -163,7 +163,7 @@ private:
 
 TEST_F(TableAccessTest, TableHeldByAnotherProcessIsOpenedAfterTheRetry) {
     RunningChild holder("holdexcl|" + folder().string());
-    ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
+    ASSERT_EQ(holder.announced((folder() / "ready").string()), "1");
     auto p = std::make_unique<OtherTerminalClosesPort>(holder);
     p->answer(1);
     OtherTerminalClosesPort& shown = *p;

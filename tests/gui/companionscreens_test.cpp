@@ -275,7 +275,7 @@ TEST_F(CompanionScreens, AnUnknownCodeOpensThePickerAndANoteTypedIsStored) {
         })
         .waitUntil([&] { return (picker = findWindow(L"#32770", "Seleccione un Trabajador")) != nullptr; })
         .then([&] { PostMessageW(picker, WM_COMMAND, IDCANCEL, 0); })
-        .waitUntil([&] { return findWindow(L"#32770", "Seleccione un Trabajador") == nullptr; })
+        .waitUntil([&] { return windowGone(L"#32770", "Seleccione un Trabajador"); })   // the form has the code back
         .then([&] {
             codeBack = rt::lib::trimmed(textOf(GetDlgItem(form, 101)));
             typeInto(GetDlgItem(form, 102), "Nota de prueba");

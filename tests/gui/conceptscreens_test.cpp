@@ -173,7 +173,7 @@ TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
             message = messageBoxText(told);
             PostMessageW(told, WM_COMMAND, IDOK, 0);
         })
-        .waitUntil([&] { return findWindow(L"#32770", kAttention) == nullptr; })
+        .waitUntil([&] { return windowGone(L"#32770", kAttention); })
         .then([&] {
             formStayed = conceptForm() != nullptr;
             clickButton(GetDlgItem(form, 401));

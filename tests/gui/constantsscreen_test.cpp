@@ -71,7 +71,7 @@ TEST_F(ConstantsScreens, ANewConstantTypedInTheFormShowsInTheList) {
         .waitUntil([&] { return (form = findWindow(L"#32770", "Adicionar Constante")) != nullptr; });
     typeConstant(script, form, "tasa_uno", "12.5")   // the name in capitals
         .then([&] { clickButton(GetDlgItem(form, 400)); })
-        .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
+        .waitUntil([&] { return windowGone(L"#32770", "Adicionar Constante"); })   // the list refreshed after it
         .then([&] {
             Value grid = objectOf(GetDlgItem(list, 101));
             rowsShown = win::getData(grid, win::SBrowseData::nLen).asInt64();
@@ -107,7 +107,7 @@ TEST_F(ConstantsScreens, ADuplicateNameIsToldAndTheFormStays) {
             message = textOf(GetDlgItem(told, 100));
             clickButton(GetDlgItem(told, 101));
         })
-        .waitUntil([&] { return findWindow(L"#32770", rt::uiText<u8"Atención.....!!!">) == nullptr; })
+        .waitUntil([&] { return windowGone(L"#32770", rt::uiText<u8"Atención.....!!!">); })
         .then([&] {
             formStayed = findWindow(L"#32770", "Adicionar Constante") != nullptr;
             clickButton(GetDlgItem(form, 401));

@@ -189,8 +189,19 @@ protected:
                     postKey(field, 0, static_cast<wchar_t>(static_cast<unsigned char>(*c)));
             })
             .then([dialog] { clickButton(GetDlgItem(*dialog, 400)); })
-            .waitUntil([] { return findWindow(L"#32770", "Buscar") == nullptr; })
-            .then([&found] { found = currentCode(); });
+            // Hidden is not done: the dialog's end hides it and lets waiting messages (this
+            // script's ticks among them) run before its loop returns and the seek is made.
+            // Once its window is destroyed the search has run; a miss shows its message.
+            .waitUntil([dialog] { return !IsWindow(*dialog); })
+            .then([&found] {
+                if (HWND missed = findWindow(L"#32770", pay::kSearchFailedTitle)) {
+                    found = "(" + messageBoxText(missed) + ")";
+                    for (HWND b = GetWindow(missed, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT))
+                        if (textOf(b) == "&Aceptar") clickButton(b);
+                    return;
+                }
+                found = currentCode();
+            });
     }
 
 private:

@@ -99,7 +99,7 @@ TEST(GridEditLocks, LockedRecordIsReportedUntouchedAndStoresOnceFree) {
             EXPECT_EQ(gridLocks(), 0u);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         })
-        .waitUntil([&] { return guitest::findWindow(L"#32770", "Trata Nuevamente") == nullptr; })
+        .waitUntil([&] { return guitest::windowGone(L"#32770", "Trata Nuevamente"); })
         .then([&] {
             EXPECT_EQ(gridLocks(), 0u);
             EXPECT_FALSE(win::getData(grid, "lEditing").asLogical());

@@ -21,12 +21,13 @@ GuiScript* running = nullptr;
 struct FindData {
     std::wstring cls;
     std::string title;
+    bool hiddenToo = false;
     HWND found = nullptr;
 };
 
 BOOL CALLBACK matchWindow(HWND h, LPARAM lp) {
     auto* d = reinterpret_cast<FindData*>(lp);
-    if (!IsWindowVisible(h) || classOf(h) != d->cls) return TRUE;
+    if ((!d->hiddenToo && !IsWindowVisible(h)) || classOf(h) != d->cls) return TRUE;
     if (!d->title.empty() && textOf(h) != d->title) return TRUE;
     d->found = h;
     return FALSE;
@@ -100,6 +101,13 @@ HWND findWindow(const std::wstring& cls, const std::string& title) {
     FindData d{cls, title};
     EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&d));
     return d.found;
+}
+
+bool windowGone(const std::wstring& cls, const std::string& title) {
+    using namespace harness_local;
+    FindData d{cls, title, true};
+    EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&d));
+    return d.found == nullptr;
 }
 
 HWND findChild(HWND parent, const std::wstring& cls, int nth) {

@@ -44,6 +44,11 @@ private:
 // Top-level window of this thread with that class ("#32770" for dialogs) and, when given,
 // that exact title (code page 1252); visible ones only. Null when none.
 HWND findWindow(const std::wstring& cls, const std::string& title = std::string());
+// True when the thread has no window of that class and title at all, shown or hidden. A modal
+// dialog's end hides it and lets waiting messages (a script's ticks among them) run before its
+// loop returns to the code that opened it; only then is it destroyed. Wait for this, not for
+// findWindow's null, before reading what that code does after the dialog.
+bool windowGone(const std::wstring& cls, const std::string& title = std::string());
 // The n-th (0-based) child of that class, null when none.
 HWND findChild(HWND parent, const std::wstring& cls, int nth = 0);
 std::string textOf(HWND h);

@@ -13,7 +13,6 @@ namespace {
 
 using app::reports::LibraryRow;
 using apptest::RunningChild;
-using apptest::waitForAnnounced;
 using apptest::waitForFile;
 
 const std::vector<std::pair<std::string, std::string>> kTexts = {
@@ -201,7 +200,7 @@ TEST_F(LibraryTest, MissingIndexWaitsBoundedlyThenAsks) {
         std::filesystem::remove(folder() / "nmFuente.cdx");
         app::setPublic("NX", num(0));
         RunningChild holder("holdfuente|" + folder().string());
-        ASSERT_EQ(waitForAnnounced((folder() / "ready").string()), "1");
+        ASSERT_EQ(holder.announced((folder() / "ready").string()), "1");
         auto p = std::make_unique<ReleasingPort>(holder);
         p->answer(answer);
         ReleasingPort& shown = *p;
@@ -226,7 +225,7 @@ TEST_F(LibraryTest, LibraryInUseElsewhereIsAlertedAndTriedAgain) {
         std::filesystem::remove(folder() / "ready");
         app::setPublic("NX", num(0));
         RunningChild holder("holdfuente|" + folder().string());
-        ASSERT_TRUE(waitForFile((folder() / "ready").string()));
+        ASSERT_TRUE(holder.madeFile((folder() / "ready").string()));
         auto p = std::make_unique<ReleasingPort>(holder);
         p->answer(answer);
         ReleasingPort& shown = *p;
