@@ -1,6 +1,7 @@
 // ACTIVAMENU and IDMENU: the main menu from the menu table.
 #include "app/shell/mainmenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/shell/scopedtable.h"
 #include "app/shell/screens.h"
 #include "app/shell/selectors.h"
+#include "app/shell/startsteps.h"
 #include "app/shell/windowlibrary.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
@@ -76,6 +78,14 @@ Value compileAction(const std::string& text, std::string& why) {
 
 Value pair(const Value& a, const Value& b) { return Value::array({a, b}); }
 
+// A row of the menu table as read, before it is put in POSITION order.
+struct MenuRow {
+    double position = 0;
+    MenuEntry entry;
+    std::string rightPosition;   // NUM_MEN
+    std::string action;          // ACTION as stored
+};
+
 void logFault(const MenuEntry& e) {
     writeErrorLog("ACTIVAMENU", "Opción \"" + e.text + "\" desactivada: " + e.fault);
 }
@@ -106,18 +116,25 @@ MenuDescription readMenuTable() {
     if (rt::fileio::exists(rt::paths::resolve(kMenuIndex))) rt::fileio::eraseFile(rt::paths::resolve(kMenuIndex));
     ScopedTable t(kMenuTable, "Menu", true);
     if (!t.open()) return menu;
+    startStepDone("menu table opened");
     t->createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
-    const Value prior = pub::G_PRIOR.get();
-    int items = 0;
+    startStepDone("menu index built");
+    // The rows are read in record order and put in the index's order here: walking a shared
+    // table by its index reads and locks an index page at every step, which costs more than
+    // the whole menu under Wine. Equal positions keep their record order, as in the index.
+    t->order(0);
+    std::vector<MenuRow> rows;
     for (t->goTop(); !t->eof(); t->skip()) {
         if (t->deleted()) continue;
-        MenuEntry e;
+        MenuRow row;
         std::string type = rt::lib::trimmed(t->text("TYPE"));
-        if (type == "0") e.kind = MenuEntry::Kind::Submenu;
-        else if (type == "1") e.kind = MenuEntry::Kind::Item;
-        else if (type == "2") e.kind = MenuEntry::Kind::Separator;
-        else if (type == "3") e.kind = MenuEntry::Kind::EndSubmenu;
+        if (type == "0") row.entry.kind = MenuEntry::Kind::Submenu;
+        else if (type == "1") row.entry.kind = MenuEntry::Kind::Item;
+        else if (type == "2") row.entry.kind = MenuEntry::Kind::Separator;
+        else if (type == "3") row.entry.kind = MenuEntry::Kind::EndSubmenu;
         else continue;
+        row.position = t->number("POSITION");
+        MenuEntry& e = row.entry;
         e.text = rt::lib::trimmed(t->text("TEXT"));
         if (e.kind == MenuEntry::Kind::Item) {
             e.message = rt::lib::trimmed(t->text("MSG"));
@@ -125,12 +142,23 @@ MenuDescription readMenuTable() {
             e.mnu = t->text("MNU");
             e.code = t->get("MEN_H").str() + t->get("MEN_V").str() + t->get("TIP_MEN").str() + t->get("NUM_MEN").str();
             e.field = rt::lib::trimmed(t->text("N_VEC"));
+            row.rightPosition = t->text("NUM_MEN");
+            row.action = t->text("ACTION");
+        }
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const MenuRow& a, const MenuRow& b) { return a.position < b.position; });
+    const Value prior = pub::G_PRIOR.get();
+    int items = 0;
+    for (MenuRow& row : rows) {
+        MenuEntry& e = row.entry;
+        if (e.kind == MenuEntry::Kind::Item) {
             bool known = true;
-            e.right = menuRight(prior, e.field, t->text("NUM_MEN"), known);
+            e.right = menuRight(prior, e.field, row.rightPosition, known);
             if (!known) e.fault = "N_VEC \"" + e.field + "\" no es un campo de los derechos del usuario";
             std::string why;
-            e.action = compileAction(t->text("ACTION"), why);
-            if (e.action.isNil()) e.fault = "la acción \"" + rt::lib::trimmed(t->text("ACTION")) + "\" no compila (" + why + ")";
+            e.action = compileAction(row.action, why);
+            if (e.action.isNil()) e.fault = "la acción \"" + rt::lib::trimmed(row.action) + "\" no compila (" + why + ")";
             if (++items > kMaxMenuItems) e.fault = "el menú admite " + std::to_string(kMaxMenuItems) + " opciones";
         }
         menu.entries.push_back(std::move(e));
@@ -153,6 +181,7 @@ DisabledButtons disabledButtons(const MenuDescription& menu) {
 Value buildMainMenu(MenuMaker& maker) {
     // 1-2.
     MenuDescription menu = readMenuTable();
+    startStepDone("menu table read");
     MenuColours colours;
     ui::WindowLibrary* windows = ui::windowLibrary();
     colours.stripStart = windows ? windows->lighterColour(230, colours.stripEnd) : colours.stripEnd;

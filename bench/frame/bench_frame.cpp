@@ -1,13 +1,20 @@
 // From the call of INICIAL to the main window on screen (frame, menu of the demo's menu table,
 // toolbar of twelve owner-drawn buttons, message bar) against a window-only program that
 // builds the same pieces with bare Win32 calls, in one run; prints both medians and their
-// ratio. Run under wine64 + Xvfb by hand, in an empty scratch folder.
+// ratio, with the minimum and maximum of each side, and the median time of each step of
+// INICIAL. One command builds and runs it under wine64 + Xvfb: bench/frame/run.sh [RUNS].
+//   bench_frame [RUNS] [--shot FILE]   (default 5; in an empty scratch folder; FILE: the
+//                                       screen after the first start, as PNG, untimed)
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,42 +22,110 @@
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
+#include "app/shell/startsteps.h"
 #include "grid/gridlib.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "source/base/objdata.h"
 #include "source/win.h"
+#include "source/winapi/screencapture.h"
 
 namespace {
 
 using rt::Value;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 5;
-
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-double median(std::vector<double> v) {
+struct Spread {
+    double median, min, max;
+};
+
+Spread spread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// The host's load average, read through wine's view of the root folder; "?" elsewhere.
+std::string loadAverage() {
+    for (const char* path : {"Z:\\proc\\loadavg", "/proc/loadavg"}) {
+        std::ifstream in(path);
+        std::string one, five, fifteen;
+        if (in >> one >> five >> fifteen) return one + " " + five + " " + fifteen;
+    }
+    return "?";
 }
 
 Clock::time_point started;
 double shownAfter = 0;
+std::string screenshotFile;   // --shot FILE: the screen as the first run leaves it, as PNG
+
+// The time of each step of INICIAL in one run, in the order the steps end.
+class StepTimes : public app::StartStepListener {
+public:
+    void startRun() {
+        last = Clock::now();
+        run.clear();
+    }
+    // Also handed to the debugger's output, so that a run under WINEDEBUG=+relay shows where
+    // each step ends among the calls into the system.
+    void stepDone(const char* step) override {
+        OutputDebugStringA(step);
+        Clock::time_point now = Clock::now();
+        run.emplace_back(step, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    void endRun() {
+        for (const auto& [step, ms] : run) {
+            if (!times.count(step)) order.push_back(step);
+            times[step].push_back(ms);
+        }
+    }
+    void clear() {
+        order.clear();
+        times.clear();
+    }
+    void print() const {
+        std::printf("steps of INICIAL (median, min, max ms):\n");
+        for (const std::string& step : order) {
+            Spread s = spread(times.at(step));
+            std::printf("  %-22s %8.1f %8.1f %8.1f\n", step.c_str(), s.median, s.min, s.max);
+        }
+    }
+
+private:
+    Clock::time_point last;
+    std::vector<std::pair<std::string, double>> run;
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> times;
+};
 
 // Stands in for the company choice the frame's initialisation asks: the frame is on screen
 // by then, so the time is taken and the frame closed (the console port answers "Si").
 Value frameShown(rt::Frame&) {
     shownAfter = msSince(started);
+    if (!screenshotFile.empty()) {
+        // Whatever is still to paint is painted, and the display catches up, before the shot.
+        for (Clock::time_point t0 = Clock::now(); msSince(t0) < 1500;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(20);
+        }
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (!win::savePng(win::captureScreen(screen), screenshotFile)) std::printf("screenshot: %s not written\n", screenshotFile.c_str());
+        screenshotFile.clear();
+    }
     PostMessageW(win::windowOf(app::var("OWIN")), WM_CLOSE, 0, 0);
     return Value();
 }
 
-double ourFrame() {
+double ourFrame(StepTimes& steps) {
     rt::runtime().call("SETRESOURCES", {Value::string("RORER.DLL")});   // INICIAL gives it back at the end
+    steps.startRun();
     started = Clock::now();
     rt::runtime().call("INICIAL");
+    steps.endRun();
     return shownAfter;
 }
 
@@ -90,7 +165,19 @@ double plainFrame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--shot" && i + 1 < argc) screenshotFile = argv[++i];
+        else runs = std::atoi(a.c_str());
+    }
+    if (runs < 1) {
+        std::printf("usage: bench_frame [RUNS] [--shot FILE]   (RUNS >= 1, default 5)\n");
+        return 2;
+    }
+    std::printf("load average at start: %s\n", loadAverage().c_str());
+    std::fflush(stdout);
     rt::runtime();
     win::registerWindowLibrary();
     win::registerGridLibrary();
@@ -104,18 +191,27 @@ int main() {
     for (const char* n : {"PUBLICWIN", "AMBIENTE", "PUBLICAR"}) rt::runtime().call(n);
     app::setPublic("G_PRIOR", Value::string("1"));
     rt::runtime().symbols.bindNative("SELEEMPR", frameShown);
+    auto stepTimes = std::make_unique<StepTimes>();
+    StepTimes& steps = *stepTimes;
+    app::ui::installScreen<app::StartStepListener>(std::move(stepTimes));
     WNDCLASSW wc{};
     wc.lpfnWndProc = plainProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"BenchPlainFrame";
     RegisterClassW(&wc);
     std::vector<double> ours, plain;
-    for (int i = 0; i < kRuns; ++i) {
-        ours.push_back(ourFrame());
+    if (!screenshotFile.empty()) {   // the shot's run is not timed
+        ourFrame(steps);
+        steps.clear();
+    }
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(ourFrame(steps));
         plain.push_back(plainFrame());
     }
-    double a = median(ours), b = median(plain);
-    std::printf("start to main window (median of %d): INICIAL %.1f ms, window-only %.1f ms, ratio %.2f\n", kRuns, a, b,
-                b > 0 ? a / b : 0.0);
+    Spread a = spread(ours), b = spread(plain);
+    steps.print();
+    std::printf("INICIAL      median %7.1f ms  min %7.1f  max %7.1f\n", a.median, a.min, a.max);
+    std::printf("window-only  median %7.1f ms  min %7.1f  max %7.1f\n", b.median, b.min, b.max);
+    std::printf("start to main window (%d runs): ratio of medians %.2f (goal <= 1.5)\n", runs, b.median > 0 ? a.median / b.median : 0.0);
     return 0;
 }

@@ -26,6 +26,7 @@ struct Row {
     const char* field = "";
     const char* position = "";
     bool deleted = false;
+    int menuPosition = 0;   // POSITION; 0: ten more than the row before
 };
 
 // A maker that records what it is asked: "[" begins, "]" ends, "-" separators, "+caption"
@@ -59,7 +60,7 @@ protected:
         int position = 0;
         for (const Row& r : rows) {
             t->append();
-            position += 10;
+            position = r.menuPosition ? r.menuPosition : position + 10;
             t->put("POSITION", num(position));
             t->put("TYPE", text(r.type));
             t->put("TEXT", text(r.text));
@@ -137,6 +138,27 @@ TEST_F(MainMenu, RowsBuildTheMenuWithRightsAndBookkeeping) {
     EXPECT_EQ(app::var("OITEM").arr()->size(), 500u);
     EXPECT_EQ(app::var("OITEM").arr()->items[2].str(), rt::uiText<u8"&Actualizar Nómina">);
     EXPECT_EQ(app::var("CCLRMENU").asInt64(), 16448250);
+}
+
+// The rows come in POSITION order whatever order they were written in; equal positions keep
+// the order of their records, and a deleted row is left out wherever it stands.
+TEST_F(MainMenu, RowsComeInPositionOrderNotInRecordOrder) {
+    writeMenu({{"3", "", "", "", "", false, 90},
+               {"1", "Tercera", "", "", "", false, 40},
+               {"0", "&Menu", "", "", "", false, 5},
+               {"1", "Primera", "", "", "", false, 20},
+               {"1", "Borrada", "", "", "", true, 10},
+               {"1", "Segunda", "", "", "", false, 20},
+               {"2", "", "", "", "", false, 30},
+               {"1", "Cuarta", "", "", "", false, 60}});
+    app::setPublic("G_PRIOR", text("1"));
+    RecordingMaker maker;
+    app::buildMainMenu(maker);
+    EXPECT_EQ(maker.calls, "<+&Menu[+Primera+Segunda-+Tercera+Cuarta]]");
+    const auto& slots = app::var("OITEM").arr()->items;
+    EXPECT_EQ(slots[0].str(), "Primera");
+    EXPECT_EQ(slots[3].str(), "Cuarta");
+    EXPECT_TRUE(std::filesystem::exists(folder() / "nmMenux1.cdx"));
 }
 
 TEST_F(MainMenu, WithoutOperatorsEveryItemIsEnabled) {

@@ -18,6 +18,7 @@
 #include "app/shell/screens.h"
 #include "app/shell/screens/frameservices.h"
 #include "app/shell/selectors.h"
+#include "app/shell/startsteps.h"
 #include "app/shell/table.h"
 #include "app/shell/terminal.h"
 #include "runtime/classes.h"
@@ -143,9 +144,11 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     Value background = fileExists("Fondo01.bmp") ? win::brushFromFile("Fondo01.bmp") : brushFromResource("Fondo01");
     pub::OBRUSH.set(background.isObject() ? background : win::solidBrush(kFrameBackColour));
     Value icon = hasIconResource("kestrnsf") ? win::iconFromResource("kestrnsf") : Value();
+    startStepDone("brushes and icon");
     // 4. The frame with the menu of the menu table.
     Value menu = activateMainMenu();
     pub::OMENUWIN.set(menu);
+    startStepDone("menu");
     Value frame = win::makeMdiFrame({.bottom = 32,
                                      .right = 96,
                                      .title = title,
@@ -155,6 +158,7 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
                                      .textColour = 0,
                                      .backColour = kFrameBackColour});
     pub::OWIN.set(frame);
+    startStepDone("frame window");
     return frame;
 }
 
@@ -295,10 +299,13 @@ void paintLogo(const Value& window, const Value& dc) {
 void MainFrameWindow::run(const std::string& title) {
     Value frame = makeFrame(title);
     makeToolbar(frame);
+    startStepDone("toolbar");
     makeMessageBar(frame);
+    startStepDone("message bar");
     pub::OLOGOKSR.set(fileExists("Kestrune.bmp")        ? win::handleValue(win::readBitmapFile(nullptr, "Kestrune.bmp"))
                           : hasBitmapResource("Kestrune") ? win::loadBitmap(win::resourceModule(), text("Kestrune"))
                                                           : Value());
+    startStepDone("logo");
     // 7.
     win::window::center(frame);
     win::window::Activation activation{.show = "MAXIMIZED"};
@@ -313,10 +320,14 @@ void MainFrameWindow::run(const std::string& title) {
         win::window::onPainted(client, activation.painted);
     }
     // Activate takes no initialisation block from its arguments: it is set on the frame.
+    // The menu bar is white before the frame first shows: coloured afterwards, as the
+    // initialisation would, the bar is measured and painted twice.
+    win::colourMenu(win::toHwnd(win::window::handleOf(frame)), static_cast<COLORREF>(kWhite));
+    startStepDone("menu bar coloured");
     Value init = win::kit::voidBlock([] {
-        Value w = pub::OWIN.get();
-        win::colourMenu(win::toHwnd(win::window::handleOf(w)), static_cast<COLORREF>(kWhite));
+        startStepDone("shown");
         readWorkingWeek();
+        startStepDone("working week read");
         runEntry("SELEEMPR");
     });
     win::window::onInit(frame, init);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Start-up benchmark: builds bench_frame for win64 and runs it under wine64 + Xvfb in a
+# scratch folder; it prints the load average at the start, the median time of each step of
+# INICIAL, both sides' medians with their minimum and maximum, and the ratio (goal <= 1.5).
+#   bench/frame/run.sh [RUNS]      (default 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+runs=${1:-5}
+work=${TMPDIR:-/tmp}/frame_bench.$$
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/run"
+
+NOMINA_ROOT=$root
+export JOBS=${JOBS:-2}
+source "$root/tools/build-env.sh"
+{ ensure_packages && build_cross_deps && configure_win64 && build_tree win64 --target bench_frame; } >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log"; exit 1; }
+export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-bench}
+# One Xvfb of our own; the wine server of this prefix is started inside it and ended with it,
+# one run at a time per prefix.
+(cd "$work/run" && flock -w 3600 "$WINEPREFIX.lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  "$0/bin/wine-run.sh" "$1" "$2"; rc=$?; /usr/lib/wine/wineserver -k >/dev/null 2>&1; exit $rc' \
+  "$DEPS" "$root/build/win64/bin/bench_frame.exe" "$runs") 2>/dev/null | tr -d '\r' | grep -v '^\[?\]'
