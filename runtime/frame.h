@@ -18,7 +18,10 @@ class Frame {
 public:
     // --- arguments, 1-based; missing trailing arguments read as nil ---
     int count() const { return pcount; }                 // PCOUNT(): arguments passed
-    const Value& arg(int i) const;                         // dereferenced
+    const Value& arg(int i) const {                        // dereferenced
+        if (i < 1 || i > pcount) return noArgument();
+        return slots[i - 1].deref();
+    }
     bool has(int i) const { return i >= 1 && i <= pcount && !slots[i - 1].deref().isNil(); }
     bool isRef(int i) const { return i >= 1 && i <= pcount && slots[i - 1].isByRef(); }
     // Writes through a by-reference argument; does nothing for a value argument.
@@ -45,6 +48,12 @@ public:
     size_t privateBase = 0;      // privates created by this frame start here
     size_t stackBase = 0;        // value-stack position of slots[0]
     int depth = 0;
+
+private:
+    static const Value& noArgument() {
+        static const Value nil;
+        return nil;
+    }
 };
 
 }  // namespace rt

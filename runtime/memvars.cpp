@@ -113,7 +113,7 @@ void Memvars::releaseMatching(std::string_view mask, bool like) {
     }
 }
 
-void Memvars::popTo(size_t mark) {
+void Memvars::popPrivatesTo(size_t mark) {
     while (privates_.size() > mark) {
         PrivateEntry e = std::move(privates_.back());
         privates_.pop_back();

@@ -58,7 +58,10 @@ public:
 
     // Frame bookkeeping.
     size_t privateMark() const { return privates_.size(); }
-    void popTo(size_t mark);
+    // Every return asks; most frames made no private.
+    void popTo(size_t mark) {
+        if (privates_.size() > mark) [[unlikely]] popPrivatesTo(mark);
+    }
 
     // Visible variables: privates from the newest down, then publics in creation order,
     // each name once.
@@ -78,6 +81,7 @@ private:
     std::unordered_map<std::string, Slot, NameHash, std::equal_to<>> slots_;
     // The slot of a name, found without a copy when it is already upper case.
     std::unordered_map<std::string, Slot, NameHash, std::equal_to<>>::iterator lookup(std::string_view name);
+    void popPrivatesTo(size_t mark);
     std::vector<PrivateEntry> privates_;
     std::vector<Slot*> publics_;   // creation order
 };

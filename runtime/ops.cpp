@@ -9,6 +9,7 @@
 
 #include "runtime/error.h"
 #include "runtime/ops_dispatch.h"
+#include "runtime/ops_numbers.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -21,11 +22,7 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-// An exact integer shown with `dec` decimals at the default width for its magnitude.
-Value integerResult(int64_t i, int dec) {
-    if (dec == 0) return Value::integer(i);
-    return Value::integer(i).withFormat(defaultIntWidth(i) + dec + 1, dec);
-}
+using numbers::integerResult;
 
 // Days (possibly fractional) as milliseconds for date-time arithmetic.
 int64_t daysAsMillis(const Value& n) { return std::llround(n.asDouble() * kMsPerDay); }
@@ -74,13 +71,7 @@ Value joinedTexts(std::string_view op, int subCode, const Value& a, const Value&
 Value opAdd(const Value& a0, const Value& b0) {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    if (a.isNumber() && b.isNumber()) {
-        int dec = std::max(a.decimals(), b.decimals());
-        int64_t r;
-        if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.asInt64(), b.asInt64(), &r))
-            return integerResult(r, dec);
-        return Value::number(a.asDouble() + b.asDouble(), dec);
-    }
+    if (a.isNumber() && b.isNumber()) return numbers::add(a, b);
     if (a.isString() && b.isString())
         return joinedTexts("+", 1209, a, b, [&] { return Value::string(a.str() + b.str()); });
     if (a.isDate() && b.isNumber()) return Value::date(a.julian() + b.asInt64());
@@ -93,13 +84,7 @@ Value opAdd(const Value& a0, const Value& b0) {
 Value opSub(const Value& a0, const Value& b0) {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    if (a.isNumber() && b.isNumber()) {
-        int dec = std::max(a.decimals(), b.decimals());
-        int64_t r;
-        if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.asInt64(), b.asInt64(), &r))
-            return integerResult(r, dec);
-        return Value::number(a.asDouble() - b.asDouble(), dec);
-    }
+    if (a.isNumber() && b.isNumber()) return numbers::sub(a, b);
     if (a.isString() && b.isString()) {
         return joinedTexts("-", 1210, a, b, [&] {
             // The left side's trailing blanks move to the end of the result.
@@ -123,13 +108,7 @@ Value opSub(const Value& a0, const Value& b0) {
 Value opMul(const Value& a0, const Value& b0) {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    if (a.isNumber() && b.isNumber()) {
-        int dec = a.decimals() + b.decimals();
-        int64_t r;
-        if (a.isInteger() && b.isInteger() && !__builtin_mul_overflow(a.asInt64(), b.asInt64(), &r))
-            return integerResult(r, dec);
-        return Value::number(a.asDouble() * b.asDouble(), dec);
-    }
+    if (a.isNumber() && b.isNumber()) return numbers::mul(a, b);
     return methodOrMismatch("*", 1083, a, b);
 }
 
@@ -138,7 +117,7 @@ Value opDiv(const Value& a0, const Value& b0) {
     const Value& b = b0.deref();
     if (a.isNumber() && b.isNumber()) {
         if (b.asDouble() == 0.0) return zeroDivisor(1340, "/", a, b);
-        return Value::number(a.asDouble() / b.asDouble(), runtime().settings.decimals);
+        return numbers::div(a, b, runtime().settings.decimals);
     }
     return methodOrMismatch("/", 1084, a, b);
 }

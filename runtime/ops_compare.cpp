@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/ops_dispatch.h"
+#include "runtime/ops_numbers.h"
 #include "runtime/runtime.h"
 
 namespace rt {
@@ -23,10 +24,7 @@ int threeWay(T x, T y) { return x < y ? -1 : (y < x ? 1 : 0); }
 // Order of two values of a type that has one (numbers, strings, dates, date-times,
 // logicals); nothing for any other pairing.
 std::optional<int> orderOf(const Value& a, const Value& b) {
-    if (a.isNumber() && b.isNumber()) {
-        if (a.isInteger() && b.isInteger()) return threeWay(a.asInt64(), b.asInt64());
-        return threeWay(a.asDouble(), b.asDouble());
-    }
+    if (a.isNumber() && b.isNumber()) return numbers::order(a, b);
     if (a.type() != b.type()) return std::nullopt;
     switch (a.type()) {
         case Type::String: return sign(compareStrings(a.str(), b.str(), false));

@@ -11,11 +11,6 @@
 namespace rt {
 
 namespace {
-const Value& nilValue() {
-    static const Value nil;
-    return nil;
-}
-
 class NativeBlock final : public BlockData {
 public:
     NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {}
@@ -26,11 +21,6 @@ private:
     std::string name_;
 };
 }  // namespace
-
-const Value& Frame::arg(int i) const {
-    if (i < 1 || i > pcount) return nilValue();
-    return slots[i - 1].deref();
-}
 
 void Frame::setRef(int i, Value v) const {
     if (!isRef(i)) return;
@@ -51,11 +41,12 @@ Runtime::~Runtime() {
     errorBlock = Value();
 }
 
-Runtime& Runtime::get() {
+Runtime& Runtime::first() {
     static Runtime r;
     if (!r.libraryRegistered_) {
         r.libraryRegistered_ = true;
         registerRuntimeLibrary();
+        ready_ = &r;
     }
     return r;
 }
@@ -65,41 +56,13 @@ Frame* Runtime::frameAt(int level) {
     return &frames_[depth_ - 1 - level];
 }
 
-Frame& Runtime::pushFrame(std::string_view name, std::span<const Value> args, int paramSlots, int localSlots) {
-    int pc = static_cast<int>(args.size());
-    int np = paramSlots > pc ? paramSlots : pc;
-    size_t need = static_cast<size_t>(np) + static_cast<size_t>(localSlots < 0 ? 0 : localSlots);
-    if (depth_ >= kMaxCallDepth || sp_ + need > kValueStackSize) {
-        ErrorInfo e;
-        e.genCode = eg::Limit;
-        e.subCode = 1;
-        e.description = "Stack overflow";
-        e.operation = std::string(name);
-        throwError(e);
-    }
-    Frame& f = frames_[depth_];
-    f = Frame();
-    f.name = name;
-    f.slots = stack_.get() + sp_;
-    f.stackBase = sp_;
-    f.pcount = pc;
-    f.nParams = np;
-    f.nLocals = localSlots < 0 ? 0 : localSlots;
-    f.privateBase = memvars.privateMark();
-    f.depth = depth_ + 1;
-    for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
-    sp_ += need;
-    ++depth_;
-    return f;
-}
-
-void Runtime::popFrame() {
-    Frame& f = frames_[depth_ - 1];
-    memvars.popTo(f.privateBase);
-    for (size_t i = f.stackBase; i < sp_; ++i) stack_[i] = Value();
-    sp_ = f.stackBase;
-    f.selfValue = Value();
-    --depth_;
+void Runtime::stackOverflow(std::string_view name) {
+    ErrorInfo e;
+    e.genCode = eg::Limit;
+    e.subCode = 1;
+    e.description = "Stack overflow";
+    e.operation = std::string(name);
+    throwError(e);
 }
 
 Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {

@@ -39,7 +39,13 @@ struct DataLimits {
 
 class Runtime {
 public:
-    static Runtime& get();
+    // Every operator and call asks for it, so the answer is one load once the run-time is
+    // made and its library registered; until then (and during the registration, which asks
+    // for it again) first() makes it.
+    static Runtime& get() {
+        if (Runtime* r = ready_) [[likely]] return *r;
+        return first();
+    }
     ~Runtime();
 
     Settings settings;
@@ -77,11 +83,46 @@ public:
 
     // Pushes a frame for `nArgs` arguments (copied) plus extra parameter and local slots.
     // Use FrameGuard rather than calling these directly.
-    Frame& pushFrame(std::string_view name, std::span<const Value> args, int paramSlots, int localSlots);
-    void popFrame();
+    Frame& pushFrame(std::string_view name, std::span<const Value> args, int paramSlots, int localSlots) {
+        int pc = static_cast<int>(args.size());
+        int np = paramSlots > pc ? paramSlots : pc;
+        size_t need = static_cast<size_t>(np) + static_cast<size_t>(localSlots < 0 ? 0 : localSlots);
+        if (depth_ >= kMaxCallDepth || sp_ + need > kValueStackSize) [[unlikely]] stackOverflow(name);
+        // Every field set anew (the last pop left Self nil and the slots beyond it nil): no
+        // whole Frame is made and assigned on each call.
+        Frame& f = frames_[depth_];
+        f.name = name;
+        f.line = 0;
+        f.module = {};
+        f.symbol = nullptr;
+        f.methodClass = nullptr;
+        f.message = {};
+        f.slots = stack_.get() + sp_;
+        f.stackBase = sp_;
+        f.pcount = pc;
+        f.nParams = np;
+        f.nLocals = localSlots < 0 ? 0 : localSlots;
+        f.privateBase = memvars.privateMark();
+        f.depth = depth_ + 1;
+        for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
+        sp_ += need;
+        ++depth_;
+        return f;
+    }
+    void popFrame() {
+        Frame& f = frames_[depth_ - 1];
+        memvars.popTo(f.privateBase);
+        for (size_t i = f.stackBase; i < sp_; ++i) stack_[i].clear();
+        sp_ = f.stackBase;
+        f.selfValue.clear();
+        --depth_;
+    }
 
 private:
     Runtime();
+    static Runtime& first();
+    [[noreturn]] static void stackOverflow(std::string_view name);
+    static inline Runtime* ready_ = nullptr;   // the one run-time, written once by first()
     bool libraryRegistered_ = false;
     std::unique_ptr<Frame[]> frames_;
     std::unique_ptr<Value[]> stack_;

@@ -21,30 +21,6 @@ MemoryStats& memoryStats() {
 
 void HeapObj::destroy() { delete this; }
 
-int defaultIntWidth(int64_t v) { return (v < -999999999LL || v > 9999999999LL) ? 20 : 10; }
-int defaultDblIntWidth(double d) { return (d >= 10000000000.0 || d <= -1000000000.0) ? 20 : 10; }
-
-Value Value::integer(int64_t i, int width) {
-    Value v;
-    v.hdr_.type = Type::Number;
-    v.hdr_.width = static_cast<uint16_t>(width < 0 ? 0 : width);
-    v.u_.i = i;
-    return v;
-}
-
-Value Value::number(double d, int decimals, int width) {
-    Value v;
-    v.hdr_.type = Type::Number;
-    v.hdr_.flags = kDouble;
-    if (decimals < 0) decimals = 0;
-    if (decimals > 255) decimals = 255;
-    v.hdr_.dec = static_cast<uint8_t>(decimals);
-    if (width < 0) width = defaultDblIntWidth(d) + (decimals ? decimals + 1 : 0);
-    v.hdr_.width = static_cast<uint16_t>(width > 65535 ? 65535 : width);
-    v.u_.d = d;
-    return v;
-}
-
 Value Value::fromLiteral(std::string_view text) {
     // A leading sign takes a column of the width.
     bool negative = !text.empty() && text[0] == '-';
@@ -165,12 +141,6 @@ int64_t Value::asInt64() const {
     return u_.i;
 }
 
-double Value::asDouble() const {
-    if (isByRef()) return deref().asDouble();
-    if (!isNumber()) return 0.0;
-    return (hdr_.flags & kDouble) ? u_.d : static_cast<double>(u_.i);
-}
-
 const std::string& Value::str() const {
     if (hdr_.type == Type::String) return static_cast<StringData*>(u_.h)->s;
     if (hdr_.type == Type::ByRef) return deref().str();
@@ -188,13 +158,6 @@ std::string& Value::mutableStr() {
         d = copy;
     }
     return d->s;
-}
-
-const Value& Value::deref() const {
-    const Value* v = this;
-    // A reference to a reference is followed to its end.
-    while (v->hdr_.type == Type::ByRef) v = &static_cast<Cell*>(v->u_.h)->value;
-    return *v;
 }
 
 bool Value::identical(const Value& o) const {

@@ -46,24 +46,27 @@ class ObjectData;
 class Cell;
 
 // Width of an integer shown with the default picture: 10 columns, 20 past ten digits.
-int defaultIntWidth(int64_t v);
+inline int defaultIntWidth(int64_t v) { return (v < -999999999LL || v > 9999999999LL) ? 20 : 10; }
 // Width of the integer part of a double shown with the default picture.
-int defaultDblIntWidth(double d);
+inline int defaultDblIntWidth(double d) { return (d >= 10000000000.0 || d <= -1000000000.0) ? 20 : 10; }
 
 class Value {
 public:
+    // Copies, moves and destructions happen on every operand of every operator: always
+    // inline, also inside the interpreter's loop, whose size would stop the compiler choosing
+    // to inline them.
     Value() { u_.i = 0; }
-    Value(const Value& o) : hdr_(o.hdr_), u_(o.u_) { if (isHeap()) u_.h->retain(); }
-    Value(Value&& o) noexcept : hdr_(o.hdr_), u_(o.u_) { o.hdr_ = Header{}; o.u_.i = 0; }
-    ~Value() { if (isHeap()) u_.h->release(); }
-    Value& operator=(const Value& o) {
+    [[gnu::always_inline]] Value(const Value& o) : hdr_(o.hdr_), u_(o.u_) { if (isHeap()) u_.h->retain(); }
+    [[gnu::always_inline]] Value(Value&& o) noexcept : hdr_(o.hdr_), u_(o.u_) { o.hdr_ = Header{}; o.u_.i = 0; }
+    [[gnu::always_inline]] ~Value() { if (isHeap()) u_.h->release(); }
+    [[gnu::always_inline]] Value& operator=(const Value& o) {
         if (o.isHeap()) o.u_.h->retain();
         HeapObj* old = isHeap() ? u_.h : nullptr;
         hdr_ = o.hdr_; u_ = o.u_;
         if (old) old->release();
         return *this;
     }
-    Value& operator=(Value&& o) noexcept {
+    [[gnu::always_inline]] Value& operator=(Value&& o) noexcept {
         if (this != &o) {
             HeapObj* old = isHeap() ? u_.h : nullptr;
             hdr_ = o.hdr_; u_ = o.u_;
@@ -71,6 +74,15 @@ public:
             if (old) old->release();
         }
         return *this;
+    }
+
+    // Back to nil, releasing what it held (after the value is nil: a destructor run by the
+    // release sees a consistent value).
+    void clear() noexcept {
+        HeapObj* old = isHeap() ? u_.h : nullptr;
+        hdr_ = Header{};
+        u_.i = 0;
+        if (old) old->release();
     }
 
     // --- construction ---
@@ -114,15 +126,18 @@ public:
     bool isObject() const { return hdr_.type == Type::Object; }
     bool isPointer() const { return hdr_.type == Type::Pointer; }
     bool isByRef() const { return hdr_.type == Type::ByRef; }
-    bool isHeap() const { return hdr_.type >= Type::String && hdr_.type != Type::Date &&
-                                 hdr_.type != Type::DateTime && hdr_.type != Type::Pointer; }
+    // One test of a bit mask: every copy and destruction asks it.
+    bool isHeap() const { return (kHeapTypes >> static_cast<unsigned>(hdr_.type)) & 1u; }
 
     // The classic one-letter type: U L N C M D T A H B O P.
     char typeLetter() const;
 
     bool asLogical() const { return isLogical() && u_.l; }
     int64_t asInt64() const;       // doubles truncated toward zero; non-numbers 0
-    double asDouble() const;       // non-numbers 0
+    double asDouble() const {      // non-numbers 0
+        if (isNumber()) return (hdr_.flags & kDouble) ? u_.d : static_cast<double>(u_.i);
+        return isByRef() ? deref().asDouble() : 0.0;
+    }
     uint64_t asHandle() const { return static_cast<uint64_t>(asInt64()); }
     int width() const { return hdr_.width; }
     int decimals() const { return hdr_.dec; }
@@ -143,8 +158,13 @@ public:
     Cell* cell() const { return isByRef() ? reinterpret_cast<Cell*>(u_.h) : nullptr; }
     HeapObj* heap() const { return isHeap() ? u_.h : nullptr; }
 
-    // A by-reference value's target; any other value itself.
-    const Value& deref() const;
+    // A by-reference value's target (a reference to a reference followed to its end); any
+    // other value itself.
+    const Value& deref() const {
+        const Value* v = this;
+        while (v->hdr_.type == Type::ByRef) v = &v->refTarget();
+        return *v;
+    }
 
     // Same cell (arrays, hashes, blocks, objects) or same scalar bits.
     bool identical(const Value& o) const;
@@ -155,6 +175,11 @@ public:
 private:
     static constexpr uint8_t kDouble = 1;
     static constexpr uint8_t kMemo = 2;
+    static constexpr unsigned kHeapTypes =
+        (1u << static_cast<unsigned>(Type::String)) | (1u << static_cast<unsigned>(Type::Array)) |
+        (1u << static_cast<unsigned>(Type::Hash)) | (1u << static_cast<unsigned>(Type::Block)) |
+        (1u << static_cast<unsigned>(Type::Object)) | (1u << static_cast<unsigned>(Type::ByRef));
+    const Value& refTarget() const;   // the cell's value of a ByRef (Cell is defined below)
     struct Header {
         Type type = Type::Nil;
         uint8_t flags = 0;
@@ -222,6 +247,30 @@ public:
     void forEachChild(void (*fn)(HeapObj*, void*), void* ctx) override;
     void clearChildren() override { value = Value(); }
 };
+
+inline const Value& Value::refTarget() const { return static_cast<const Cell*>(u_.h)->value; }
+
+// Numbers are made on every arithmetic step: inline.
+inline Value Value::integer(int64_t i, int width) {
+    Value v;
+    v.hdr_.type = Type::Number;
+    v.hdr_.width = static_cast<uint16_t>(width < 0 ? 0 : width);
+    v.u_.i = i;
+    return v;
+}
+
+inline Value Value::number(double d, int decimals, int width) {
+    Value v;
+    v.hdr_.type = Type::Number;
+    v.hdr_.flags = kDouble;
+    if (decimals < 0) decimals = 0;
+    if (decimals > 255) decimals = 255;
+    v.hdr_.dec = static_cast<uint8_t>(decimals);
+    if (width < 0) width = defaultDblIntWidth(d) + (decimals ? decimals + 1 : 0);
+    v.hdr_.width = static_cast<uint16_t>(width > 65535 ? 65535 : width);
+    v.u_.d = d;
+    return v;
+}
 
 class Frame;
 

@@ -1,6 +1,7 @@
 // Evaluates the benchmark formulas (formulas.txt, first column) with the expression compiler
 // and machine, each as many times as asked, with the variables of variables.txt as publics.
-// Prints the processor seconds taken: "ours SECONDS EVALUATIONS".
+// Prints the processor seconds taken: "ours SECONDS EVALUATIONS". With a fourth argument,
+// writes each formula's value there, one line each, for run.sh to compare with the other sides.
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,22 @@ std::vector<std::string> columns(const std::string& line) {
     }
 }
 
+// A value as the other sides of the bench write theirs.
+std::string shown(const rt::Value& v) {
+    if (v.isNumber()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.12g", v.asDouble());
+        return buf;
+    }
+    if (v.isLogical()) return v.asLogical() ? ".T." : ".F.";
+    return v.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: formula_bench FORMULAS VARIABLES ROUNDS\n";
+        std::cerr << "usage: formula_bench FORMULAS VARIABLES ROUNDS [RESULTS]\n";
         return 2;
     }
     long rounds = std::atol(argv[3]);
@@ -54,6 +66,10 @@ int main(int argc, char** argv) {
     }
 
     rt::Runtime& r = rt::runtime();
+    if (argc > 4) {
+        std::ofstream out(argv[4]);
+        for (size_t i = 0; i < blocks.size(); ++i) out << i + 1 << '\t' << shown(r.evalBlock(blocks[i])) << '\n';
+    }
     double check = 0;
     std::clock_t start = std::clock();
     for (long i = 0; i < rounds; ++i)

@@ -1,5 +1,6 @@
 # The benchmark formulas (formulas.txt, second column) as precompiled Python code evaluated
-# with the variables of variables.txt, each as many times as asked.
+# with the variables of variables.txt, each as many times as asked. With a fourth argument,
+# writes each formula's value there, one line each, for run.sh to compare with the other sides.
 import sys
 import time
 
@@ -12,6 +13,21 @@ for line in open(variables_file, encoding="utf-8"):
     env[cols[0]] = float(cols[2]) if cols[1] == "N" else cols[2]
 codes = [compile(line.rstrip("\n").split("\t")[1], "<formula>", "eval")
          for line in open(formulas_file, encoding="utf-8") if "\t" in line]
+
+
+def shown(v):
+    if isinstance(v, bool):
+        return ".T." if v else ".F."
+    if isinstance(v, (int, float)):
+        return "%.12g" % v
+    return str(v)
+
+
+if len(sys.argv) > 4:
+    with open(sys.argv[4], "w", encoding="utf-8") as out:
+        for i, code in enumerate(codes, 1):
+            out.write("%d\t%s\n" % (i, shown(eval(code, env))))
+
 check = 0.0
 start = time.process_time()
 for _ in range(rounds):

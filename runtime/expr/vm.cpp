@@ -18,6 +18,7 @@
 #include "runtime/lib/fieldaccess.h"
 #include "runtime/memorylow.h"
 #include "runtime/ops.h"
+#include "runtime/ops_numbers.h"
 #include "runtime/runtime.h"
 
 namespace rt::expr {
@@ -32,21 +33,20 @@ Value noAlias(const std::string& name) { return raiseNoAlias(name); }
 // --- fields and work areas ---------------------------------------------------------------
 
 // The field's position in the area as FieldAccess::position gives it, remembered in the
-// name's slot for as long as the area's fields stay the same.
-int fieldPosition(FieldAccess& fa, int area, Slot* s) {
+// name's slot for as long as the area's fields stay the same. An area without a layout is not
+// in use: it has no fields to search (a formula's names are then all variables).
+int fieldPosition(const FieldAccess& fa, int area, Slot* s) {
     if (!fa.layout) return fa.position(area, s->name);
     uint64_t layout = fa.layout(area);
-    if (layout != 0 && layout == s->fieldLayout) return s->fieldPos;
+    if (layout == 0) return -1;
+    if (layout == s->fieldLayout) return s->fieldPos;
     int pos = fa.position(area, s->name);
-    if (layout != 0) {
-        s->fieldLayout = layout;
-        s->fieldPos = pos;
-    }
+    s->fieldLayout = layout;
+    s->fieldPos = pos;
     return pos;
 }
 
-bool readField(int area, Slot* s, Value& out) {
-    FieldAccess& fa = fieldAccess();
+bool readField(const FieldAccess& fa, int area, Slot* s, Value& out) {
     if (!fa.registered()) return false;
     int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
@@ -55,7 +55,7 @@ bool readField(int area, Slot* s, Value& out) {
 }
 
 bool writeField(int area, Slot* s, const Value& v) {
-    FieldAccess& fa = fieldAccess();
+    const FieldAccess& fa = fieldAccess();
     if (!fa.registered()) return false;
     int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
@@ -89,7 +89,7 @@ std::string aliasText(const Value& v) {
 Value readAliased(int area, const std::string& alias, Slot* field) {
     if (area <= 0) return noAlias(alias);
     Value out;
-    if (readField(area, field, out)) return out;
+    if (readField(fieldAccess(), area, field, out)) return out;
     return noVariable(alias + "->" + field->name);
 }
 
@@ -248,7 +248,7 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
         try {
             try {
                 Value r = loop(a, pc, sp);
-                restoreErrorBlocks(a, outer);
+                if (a.recoveries.size() > outer) restoreErrorBlocks(a, outer);
                 return r;
             } catch (const std::bad_alloc&) {
             } catch (const std::length_error&) {
@@ -310,7 +310,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 
             case OP_PUSHNAME: {
                 Slot* s = readPtr<Slot>(ip + 1);
-                if (!fields.registered() || !readField(0, s, *sp)) {
+                if (!readField(fields, 0, s, *sp)) {
                     if (Cell* c = s->cell.get()) *sp = c->value.isByRef() ? c->value.deref() : c->value;
                     else *sp = noVariable(s->name);
                 }
@@ -328,7 +328,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             }
             case OP_PUSHFIELD: {
                 Slot* s = readPtr<Slot>(ip + 1);
-                if (!readField(0, s, *sp)) *sp = noVariable("FIELD->" + s->name);
+                if (!readField(fields, 0, s, *sp)) *sp = noVariable("FIELD->" + s->name);
                 ++sp;
                 pc += 9;
                 break;
@@ -450,19 +450,34 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 
 #define BINARY(name, fn) \
             case OP_##name: sp[-2] = fn(sp[-2], sp[-1]); --sp; pc += 1; break;
-            BINARY(ADD, opAdd)
-            BINARY(SUB, opSub)
-            BINARY(MUL, opMul)
-            BINARY(DIV, opDiv)
+            // Two numbers (the formulas' daily bread) are worked out here with the operators'
+            // own arithmetic (ops_numbers.h); anything else goes to the operator.
+#define NUMERIC(name, fn, numeric) \
+            case OP_##name: \
+                if (sp[-2].isNumber() && sp[-1].isNumber()) sp[-2] = numeric; \
+                else sp[-2] = fn(sp[-2], sp[-1]); \
+                --sp; pc += 1; break;
+            NUMERIC(ADD, opAdd, numbers::add(sp[-2], sp[-1]))
+            NUMERIC(SUB, opSub, numbers::sub(sp[-2], sp[-1]))
+            NUMERIC(MUL, opMul, numbers::mul(sp[-2], sp[-1]))
+            case OP_DIV:
+                if (sp[-2].isNumber() && sp[-1].isNumber() && sp[-1].asDouble() != 0.0)
+                    sp[-2] = numbers::div(sp[-2], sp[-1], rt.settings.decimals);
+                else
+                    sp[-2] = opDiv(sp[-2], sp[-1]);
+                --sp;
+                pc += 1;
+                break;
+            NUMERIC(EQ, opEqual, Value::logical(numbers::order(sp[-2], sp[-1]) == 0))
+            NUMERIC(NE, opNotEqual, Value::logical(numbers::order(sp[-2], sp[-1]) != 0))
+            NUMERIC(LT, opLess, Value::logical(numbers::order(sp[-2], sp[-1]) < 0))
+            NUMERIC(LE, opLessEqual, Value::logical(numbers::order(sp[-2], sp[-1]) <= 0))
+            NUMERIC(GT, opGreater, Value::logical(numbers::order(sp[-2], sp[-1]) > 0))
+            NUMERIC(GE, opGreaterEqual, Value::logical(numbers::order(sp[-2], sp[-1]) >= 0))
+#undef NUMERIC
             BINARY(MOD, opMod)
             BINARY(POW, opPow)
-            BINARY(EQ, opEqual)
             BINARY(EXACTEQ, opExactEqual)
-            BINARY(NE, opNotEqual)
-            BINARY(LT, opLess)
-            BINARY(LE, opLessEqual)
-            BINARY(GT, opGreater)
-            BINARY(GE, opGreaterEqual)
             BINARY(INSTR, opContains)
 #undef BINARY
             case OP_NEG: sp[-1] = opNeg(sp[-1]); pc += 1; break;
