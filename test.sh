@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native, sanitizer and win64 trees, and runs their tests.
 # Knobs: SKIP_NATIVE=1, SKIP_ASAN=1, SKIP_WIN64=1, JOBS=N, NOMINA_DEPS=<cross prefix>,
-# WERROR=1 (warnings fail the build; the default when CI=true).
+# WERROR=1 (warnings fail the build; the default when CI=true), NOMINA_GUI_SLOTS=N (window tests
+# run N at a time, each on a display and wine prefix of its own; tools/win64/ctest-xvfb.sh).
 # Every tree keeps its asserts (NOMINA_KEEP_ASSERTS in CMakeLists.txt): the tests run against them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"

@@ -3,7 +3,8 @@
 # test per suite, running `program --gtest_filter=Suite.*`. A process per suite instead of per
 # case: under wine a process start costs more than most cases.
 #
-# Set by the caller: SUITES_PROGRAM, SUITES_EMULATOR (may be empty), SUITES_CMAKE (the cmake
+# Set by the caller: SUITES_PROGRAM, SUITES_EMULATOR (may be empty), SUITES_WRAPPER (words put
+# before the emulator in each test's command, bracket-quoted; may be empty), SUITES_CMAKE (the cmake
 # program), SUITES_WORKDIR, SUITES_XMLDIR (under the working folder: a program under wine takes
 # a path from / as one on its current drive; one report per suite, counted by test.sh),
 # SUITES_LIST (the cache of registrations), SUITES_PROPERTIES (the properties of every suite,
@@ -57,7 +58,7 @@ if(NOT EXISTS "${SUITES_LIST}" OR "${SUITES_PROGRAM}" IS_NEWER_THAN "${SUITES_LI
         set(filter "${suite}.*")
       endif()
       string(REPLACE "/" "_" xml "${test}")
-      string(APPEND script "add_test([=[${test}]=] ${SUITES_EMULATOR} "
+      string(APPEND script "add_test([=[${test}]=] ${SUITES_WRAPPER}${SUITES_EMULATOR} "
         "[=[${SUITES_PROGRAM}]=] [=[--gtest_filter=${filter}]=] "
         "[=[--gtest_output=xml:${SUITES_XMLDIR}/${xml}.xml]=])\n"
         "set_tests_properties([=[${test}]=] PROPERTIES "

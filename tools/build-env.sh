@@ -36,7 +36,7 @@ APT_REQUIRED=(
   mingw-w64 libz-mingw-w64-dev
   wine64 fonts-wine xvfb xauth xdotool imagemagick
   python3-dbfread
-  googletest libgtest-dev
+  googletest libgtest-dev libgmock-dev
   zlib1g-dev libpcre2-dev libffi-dev
 )
 # SQLite natively; tcl makes the single-file source of the cross-built one.
