@@ -13,7 +13,7 @@ using namespace libfilestest;
 using rt::Value;
 namespace cp = rt::codepage;
 
-std::string byte(int b) { return std::string(1, static_cast<char>(b)); }
+std::string oneByte(int b) { return std::string(1, static_cast<char>(b)); }
 
 TEST(CodePageTest, KnownPairs) {
     struct Pair {
@@ -30,8 +30,8 @@ TEST(CodePageTest, KnownPairs) {
         {'A', 'A', "ASCII"},
     };
     for (const Pair& p : pairs) {
-        EXPECT_EQ(call("_MIOEMTOANSI", {text(byte(p.oem))}).str(), byte(p.ansi)) << p.what;
-        EXPECT_EQ(call("ANSITOOEM", {text(byte(p.ansi))}).str(), byte(p.oem)) << p.what;
+        EXPECT_EQ(call("_MIOEMTOANSI", {text(oneByte(p.oem))}).str(), oneByte(p.ansi)) << p.what;
+        EXPECT_EQ(call("ANSITOOEM", {text(oneByte(p.ansi))}).str(), oneByte(p.oem)) << p.what;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(CodePageTest, KnownPairs) {
 // back; every byte without one becomes '?'.
 TEST(CodePageTest, EveryByteRoundTripsOrFallsBack) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += byte(b);
+    for (int b = 0; b < 256; ++b) all += oneByte(b);
     std::string ansi = call("_MIOEMTOANSI", {text(all)}).str();
     std::string back = call("ANSITOOEM", {text(ansi)}).str();
     ASSERT_EQ(ansi.size(), 256u);
@@ -118,7 +118,7 @@ TEST(CodePageTest, CharUpperFollowsCodePage1252) {
 
 TEST(CodePageTest, Utf8ForFileNames) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += byte(b);
+    for (int b = 1; b < 256; ++b) all += oneByte(b);
     std::string back;
     ASSERT_TRUE(cp::utf8ToAnsi(cp::ansiToUtf8(all), back));
     EXPECT_EQ(back, all);
