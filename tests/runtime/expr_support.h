@@ -53,6 +53,9 @@ public:
         fa.put = [this](int area, int pos, const Value& v) {
             areas_[area == 0 ? current : area].fields[static_cast<size_t>(pos - 1)].second = v;
         };
+        // No layout: every name is looked up (a layout left by a real table would say these
+        // areas are not in use).
+        fa.layout = nullptr;
         fa.areaOf = [this](std::string_view alias) {
             for (const auto& [n, a] : areas_)
                 if (a.alias == alias) return n;
