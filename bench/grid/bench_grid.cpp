@@ -2,15 +2,19 @@
 // wine64 + Xvfb): 1,000 page-downs, 1,000 one-row downs and 100 jumps to the end and back in
 // an 800 x 600 window with 6 columns, and 1,000 page-downs in a SysListView32 with owner data
 // whose rows are read through the engine. Prints the times, the ratios against the goals
-// (grid / list view <= 3, a one-row move <= a third of a page-down) and the engine's reads
+// (grid / list view <= 1.1, a one-row move <= a third of a page-down) and the engine's reads
 // over the jumps (goal: below the row count).
+// bench_grid [RUNS] (default 5): the grid's and the list view's page-downs alternate; medians
+// with minimum and maximum.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench/runstats.h"
 #include "grid/gridlib.h"
 #include "runtime/tables/counters.h"
 #include "bench/grid/listviewbench.h"
@@ -29,7 +33,13 @@ void press(HWND h, UINT vk, bool ctrl = false) { benchPress(h, vk, ctrl); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int runs = bench::runsArgument(argc, argv);
+    if (runs < 1) {
+        std::printf("usage: bench_grid [RUNS]   (RUNS >= 1, default 5)\n");
+        return 2;
+    }
+    std::printf("load average at start: %s\n", bench::loadAverage().c_str());
     startBenchLibraries();
     openStaff();
     Value window = picturetest::newShownWindow("Rejilla");
@@ -50,31 +60,40 @@ int main() {
     SetFocus(g);
     pump();
 
-    auto t = Clock::now();
-    for (int i = 0; i < 1000; ++i) press(g, VK_NEXT);
-    double pages = msSince(t);
-    press(g, VK_HOME, true);
-    t = Clock::now();
-    for (int i = 0; i < 1000; ++i) press(g, VK_DOWN);
-    double downs = msSince(t);
-    uint64_t readsBefore = rt::tables::engineCounters().reads;
-    t = Clock::now();
-    for (int i = 0; i < 50; ++i) {
-        press(g, VK_END, true);
+    std::vector<double> pages, list, downs, jumps, ratios;
+    uint64_t jumpReads = 0;
+    for (int run = 0; run < runs; ++run) {
         press(g, VK_HOME, true);
+        auto t = Clock::now();
+        for (int i = 0; i < 1000; ++i) press(g, VK_NEXT);
+        pages.push_back(msSince(t));
+        press(g, VK_HOME, true);
+        t = Clock::now();
+        for (int i = 0; i < 1000; ++i) press(g, VK_DOWN);
+        downs.push_back(msSince(t));
+        uint64_t readsBefore = rt::tables::engineCounters().reads;
+        t = Clock::now();
+        for (int i = 0; i < 50; ++i) {
+            press(g, VK_END, true);
+            press(g, VK_HOME, true);
+        }
+        jumps.push_back(msSince(t));
+        jumpReads = rt::tables::engineCounters().reads - readsBefore;
+        list.push_back(listViewPageDowns(1000));
+        SetFocus(g);
+        ratios.push_back(pages.back() / std::max(list.back(), 0.001));
     }
-    double jumps = msSince(t);
-    uint64_t jumpReads = rt::tables::engineCounters().reads - readsBefore;
-    double list = listViewPageDowns(1000);
-
+    const bench::Spread p = bench::spread(pages), l = bench::spread(list), d = bench::spread(downs);
     std::printf("grid opened on row 1:        %8.1f ms\n", openMs);
-    std::printf("grid 1,000 page-downs:       %8.1f ms\n", pages);
-    std::printf("list view 1,000 page-downs:  %8.1f ms\n", list);
-    std::printf("grid 1,000 one-row downs:    %8.1f ms\n", downs);
-    std::printf("grid 100 jumps end/top:      %8.1f ms, %llu engine reads for %d rows\n", jumps,
-                static_cast<unsigned long long>(jumpReads), kRows);
-    std::printf("grid / list view:            %8.2f (goal <= 3)\n", pages / std::max(list, 0.001));
-    std::printf("one-row / page-down:         %8.2f (goal <= 0.33)\n", downs / std::max(pages, 0.001));
+    bench::printSpread("grid 1,000 page-downs", p);
+    bench::printSpread("list view 1,000 page-downs", l);
+    bench::printSpread("grid 1,000 one-row downs", d);
+    bench::printSpread("grid 100 jumps end/top", bench::spread(jumps));
+    std::printf("engine reads over the last run's jumps: %llu for %d rows\n", static_cast<unsigned long long>(jumpReads), kRows);
+    const bench::Spread r = bench::spread(ratios);
+    std::printf("grid / list view (%d runs):  %8.2f median of the runs (min %.2f max %.2f; goal <= 1.1)\n", runs,
+                r.median, r.min, r.max);
+    std::printf("one-row / page-down:         %8.2f (goal <= 0.33)\n", d.median / std::max(p.median, 0.001));
     std::printf("jump reads / rows:           %8.4f (goal < 1)\n", static_cast<double>(jumpReads) / kRows);
     send(window, "End");
     call("DBCLOSEALL");

@@ -2,6 +2,7 @@
 // spooling TPrinter (one Windows metafile per page) against the same texts written straight
 // into per-page metafiles; then the preview's page control drawing the first and the last page
 // (the last one must show as fast as the first) and the memory taken per page spooled.
+// bench_preview [RUNS] (default 5): both sides alternate; medians with minimum and maximum.
 #include <windows.h>
 #include <psapi.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/runstats.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/printing/tprinter.h"
@@ -88,24 +90,40 @@ double showPage(const Value& control, const std::string& file) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int runs = bench::runsArgument(argc, argv);
+    if (runs < 1) {
+        std::printf("usage: bench_preview [RUNS]   (RUNS >= 1, default 5)\n");
+        return 2;
+    }
+    std::printf("load average at start: %s\n", bench::loadAverage().c_str());
     rt::runtime();
     win::registerWindowLibrary();
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH, temp);
     std::string folder(temp);
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    Value printer = win::printer::make("Banco de pruebas", false, true);
-    const size_t before = workingSet();
-    const double ours = spoolThroughPrinter(printer);
-    const size_t after = workingSet();
-    const double reference = spoolDirect(folder);
-    std::vector<std::string> pages = win::printer::pageFiles(printer);
-    std::printf("%d rows x %d columns, %zu pages\n", kRows, kColumns, pages.size());
-    std::printf("spool          ours %9.1f ms   reference %9.1f ms   ratio %5.2f (goal <= 4)\n", ours, reference,
-                ours / reference);
-    std::printf("memory         %.1f KB per page spooled\n",
-                pages.empty() ? 0.0 : (static_cast<double>(after) - static_cast<double>(before)) / 1024.0 / pages.size());
+    std::vector<double> ours, reference, kbPerPage;
+    Value printer;
+    std::vector<std::string> pages;
+    for (int run = 0; run < runs; ++run) {
+        if (!printer.isNil()) rt::send(printer, "End");   // the last run's printer is kept to show its pages
+        printer = win::printer::make("Banco de pruebas", false, true);
+        const size_t before = workingSet();
+        ours.push_back(spoolThroughPrinter(printer));
+        const size_t after = workingSet();
+        reference.push_back(spoolDirect(folder));
+        pages = win::printer::pageFiles(printer);
+        kbPerPage.push_back(pages.empty() ? 0.0
+                                          : (static_cast<double>(after) - static_cast<double>(before)) / 1024.0 / pages.size());
+    }
+    const bench::Spread a = bench::spread(ours), b = bench::spread(reference);
+    std::printf("%d rows x %d columns, %zu pages, %d runs\n", kRows, kColumns, pages.size(), runs);
+    bench::printSpread("spool through the printer", a);
+    bench::printSpread("spool straight (reference)", b);
+    std::printf("spool ratio of medians %.2f (goal <= 1.3)\n", b.median > 0 ? a.median / b.median : 0.0);
+    // The first run's growth: later runs reuse the memory the first one took.
+    std::printf("memory         %.1f KB per page spooled\n", kbPerPage.front());
     Value w = rt::send(rt::runtime().call("TWINDOW"), "New",
                        {Value::integer(0), Value::integer(0), Value::integer(40), Value::integer(60), Value::string("Vista")});
     ShowWindow(win::windowOf(w), SW_SHOW);
