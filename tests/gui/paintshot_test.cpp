@@ -45,22 +45,25 @@ TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
     std::vector<char> file;
     POINT client{0, 0};
     GuiScript script;
-    script.waitUntil([&] { return IsWindowVisible(h) != 0; })
-        .then([&] {
-            RECT r{};
-            GetWindowRect(h, &r);
-            ClientToScreen(h, &client);
-            client.x -= r.left;
-            client.y -= r.top;
-            saveScreenshot(h, "paint2007.bmp");
-            std::ifstream in("paint2007.bmp", std::ios::binary);
-            file.assign(std::istreambuf_iterator<char>(in), {});
-            rt::send(w, "End");
-        });
+    auto at = [&](int x, int y) { return bmpPixel(file, client.x + x, client.y + y); };
+    // A shot taken while the window is still painting misses what is drawn last: shots are
+    // taken until one shows both the first thing painted and the last.
+    auto shot = [&] {
+        RECT r{};
+        GetWindowRect(h, &r);
+        client = POINT{0, 0};
+        ClientToScreen(h, &client);
+        client.x -= r.left;
+        client.y -= r.top;
+        saveScreenshot(h, "paint2007.bmp");
+        std::ifstream in("paint2007.bmp", std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+        return file.size() > 1000u && at(150, 0) == RGB(255, 0, 0) && at(230, 110) == RGB(0, 128, 0);
+    };
+    script.waitUntil([&] { return IsWindowVisible(h) != 0 && shot(); }).then([&] { rt::send(w, "End"); });
     script.run([&] { rt::send(w, "Activate", {Value(), Value(), Value(), Value(), Value(), painted}); });
     DestroyMenu(menu);
     ASSERT_GT(file.size(), 1000u);
-    auto at = [&](int x, int y) { return bmpPixel(file, client.x + x, client.y + y); };
     EXPECT_EQ(at(150, 0), RGB(255, 0, 0));
     EXPECT_EQ(at(150, 30), RGB(8, 0, 246));
     EXPECT_EQ(at(10, 50), RGB(221, 207, 155));
