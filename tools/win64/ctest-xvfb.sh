@@ -71,6 +71,11 @@ for k in $(seq 1 "$slots"); do
     /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
     "$W" cmd /c exit >/dev/null 2>&1 </dev/null
     "$W" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+    # The desktop ends a second after its last program: between two tests it went and came back
+    # each time, and a test starting while it was going found no desktop ("Class does not exist",
+    # "Cannot create Dialog Box") for a minute on a loaded machine. A program that waits on its
+    # input for the whole run keeps it; the server's end (stop_slots) ends it.
+    mkfifo "$run/keeper.$k" && "$W" cmd /c "set /p x=" <>"$run/keeper.$k" >/dev/null 2>&1 &
   ) &
   preparing="$preparing $!"
 done
