@@ -118,6 +118,7 @@ public:
     }
     ~PostingActive() {
         postingRun().active = false;
+        postingRun().totals.finish();
         postingRun().done.clear();
         postingRun().concepts.clear();
         for (const std::string& alias : postingRun().userTables)
@@ -267,6 +268,7 @@ public:
         h_.putAt(pos_[3], Value::date(p.end));
         h_.putAt(pos_[4], Value::number(r.value, 2));
         for (int i = 0; i < 5; ++i) h_.putAt(pos_[5 + i], Value::number(r.vars[i], 2));
+        postingRun().totals.appended(h_);
     }
 
 private:
@@ -297,6 +299,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
         employeeVar.set(employeeCode);
         ui::port().waitText("Procesando Trabajador: " + rt::upperName(employee));
         listVar.set(Value::string(" "));
+        postingRun().totals.employee(employeeCode.str());
         for (const PublicVar& v : published) v.set(Value::number(0, 2));
         postingRun().done.clear();
         for (size_t k = 0; k < concepts.size(); ++k) {
@@ -438,6 +441,7 @@ void postPayroll() {
                                   "LIQUIDAC", "NMFECNOM"})
             hold.hold(alias);
         PostingActive active(p);
+        postingRun().totals.begin(history, p.start, p.end);
         waitMessageClose();
         waitMessage("Procesando Trabajador: ");
         complete = postEmployees(employees, concepts, history, p, hold);
