@@ -136,12 +136,15 @@ public:
 // memory and buffers the appends, and the loop makes no system call per row. Whatever is
 // kept goes to the files at each commit (every kEmployeesPerCommit employees and at the end)
 // and when a lock is released: the journal first, so that its rows precede the balances
-// they describe (each row is also written before its balance, see journal.h), then the
-// rest, each table's records before its index pages. A posting killed in between leaves
-// the history and journal bags marked half-written; the reversal rebuilds them.
+// they describe, then the rest, each table's records before its index pages. Held with
+// `balancesAfterJournal`, a table writes none of its records before the journal's rows are
+// in the file whatever sends them out (journal.h, writeAfterJournal), so the journal's rows
+// wait in memory with the balances they describe instead of going out one by one. A posting
+// killed in between leaves the history and journal bags marked half-written; the reversal
+// rebuilds them.
 class PostingHold {
 public:
-    PostingHold() = default;
+    explicit PostingHold(bool balancesAfterJournal = false) : afterJournal_(balancesAfterJournal) {}
     PostingHold(const PostingHold&) = delete;
     PostingHold& operator=(const PostingHold&) = delete;
     ~PostingHold() {
@@ -155,7 +158,10 @@ public:
     // the posting then works on it as on any shared table).
     void hold(const std::string& alias) {
         Table t = Table::byAlias(alias);
-        if (t.isOpen() && !t.fileLocked() && t.lockFile()) held_.push_back(alias);
+        if (!t.isOpen() || t.fileLocked() || !t.lockFile()) return;
+        held_.push_back(alias);
+        // Its balance writes go out after the journal's rows: the rows need not go one by one.
+        if (afterJournal_ && alias != kJournalAlias) writeAfterJournal(t);
     }
     void commit() {
         for (const std::string& alias : held_)
@@ -165,10 +171,14 @@ public:
         std::vector<std::string> held = std::move(held_);
         held_.clear();
         for (const std::string& alias : held)
-            if (Table t = Table::byAlias(alias); t.isOpen() && t.fileLocked()) t.unlockFile();
+            if (Table t = Table::byAlias(alias); t.isOpen()) {
+                if (t.fileLocked()) t.unlockFile();
+                if (afterJournal_) stopWritingAfterJournal(t);
+            }
     }
 
 private:
+    bool afterJournal_ = false;
     std::vector<std::string> held_;   // in commit order: the journal first
 };
 
@@ -436,7 +446,7 @@ void postPayroll() {
         // The loans table, opened here when the company has one, is held with the rest.
         if (fileExists(pub::NMPRESTM.text()) && !Table::byAlias("PRESTAMO").isOpen())
             tables.open("PRESTAMO", "NMPRESTM", "S", {"NMPRESTX"});
-        PostingHold hold;
+        PostingHold hold(true);
         for (const char* alias : {kJournalAlias, "NMCTATRA", "PRESTAMO", "NMHISTRA", "NMCONCEP", "NMTRATRA",
                                   "LIQUIDAC", "NMFECNOM"})
             hold.hold(alias);
