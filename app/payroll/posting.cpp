@@ -326,12 +326,8 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
                 const Value& listed = listVar.get();
                 // Listed, later mentions read the value posted rather than compute it again
                 // (a reference before the loop usually listed it already).
-                if (!before || !listed.isString() || !postingRun().listed.contains(listed.str(), published[k].name())) {
-                    std::string list = listed.isString() ? listed.str() : std::string();
-                    list.reserve(list.size() + 1 + published[k].name().size());
-                    list.append(" ").append(published[k].name());
-                    listVar.set(Value::string(std::move(list)));
-                }
+                if (!before || !listed.isString() || !postingRun().listed.contains(listed.str(), published[k].name()))
+                    listVar.append(" ", published[k].name());   // in place: no copy of the list per result
                 rows.append(employeeCode, codeValues[k], p, r);
             }
             if (errorVar.get().asDouble() != 0) return false;
