@@ -14,28 +14,39 @@ namespace {
 constexpr int kByPeriodStart = 4;            // DTOS(DESDE)
 constexpr int kDeletedRowsLooked = 4096;     // past that many, the history is walked as before
 
+// The history in the order by period start with the deleted rows seen, its order and the
+// SET DELETED setting back afterwards however the look ends.
+class PeriodStartLook {
+public:
+    explicit PeriodStartLook(const Table& history)
+        : h_(history), order_(history.currentOrder()), hideDeleted_(rt::runtime().settings.deleted) {
+        rt::runtime().settings.deleted = false;
+        h_.order(kByPeriodStart);
+    }
+    ~PeriodStartLook() {
+        rt::runtime().settings.deleted = hideDeleted_;
+        h_.order(order_);
+    }
+    PeriodStartLook(const PeriodStartLook&) = delete;
+    PeriodStartLook& operator=(const PeriodStartLook&) = delete;
+    bool ready() const { return h_.currentOrder() == kByPeriodStart; }
+
+private:
+    const Table& h_;
+    int order_;
+    bool hideDeleted_;
+};
+
 // Whether the history holds a live row dated on or after `start`. Deleted rows (a reversed
 // period's, until the history is packed) do not count, but only so many are passed: more
-// counts as a yes.
+// counts as a yes, as does a history without the order.
 bool rowsFrom(const Table& history, int64_t start) {
-    const bool hideDeleted = rt::runtime().settings.deleted;
-    const int order = history.currentOrder();
-    rt::runtime().settings.deleted = false;
-    bool found = true;
-    try {
-        history.order(kByPeriodStart);
-        history.seek(rt::Value::string(dtosText(start)), true);
-        int passed = 0;
-        while (!history.eof() && history.deleted() && passed++ < kDeletedRowsLooked) history.skip();
-        found = !history.eof();
-    } catch (...) {
-        rt::runtime().settings.deleted = hideDeleted;
-        history.order(order);
-        throw;
-    }
-    rt::runtime().settings.deleted = hideDeleted;
-    history.order(order);
-    return found;
+    PeriodStartLook look(history);
+    if (!look.ready()) return true;
+    history.seek(rt::Value::string(dtosText(start)), true);
+    int passed = 0;
+    while (!history.eof() && history.deleted() && passed++ < kDeletedRowsLooked) history.skip();
+    return !history.eof();
 }
 
 }  // namespace
