@@ -19,6 +19,7 @@
 
 #include "app/payroll/listednames.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/postedtotals.h"
 #include "runtime/symbols.h"
 #include "runtime/value.h"
 
@@ -117,6 +118,7 @@ struct PostingRun {
     // always mentions the same names).
     std::unordered_map<std::string, std::vector<ConceptMention>, rt::NameHash, std::equal_to<>> mentions;
     ListedNames listed;                            // LISTA_CON's names, asked often
+    PostedTotals totals;                           // TOTAL of the period being posted
 };
 PostingRun& postingRun();
 

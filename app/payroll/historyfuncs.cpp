@@ -2,6 +2,7 @@
 // ACUMULAU, SUMACUM_E, SUMACUM_M, SUMACUM_U, SUMPREVPER, TOTAL, ASIG_DEDU, ASIGNCNS and
 // DEDUCCNS; of every employee ACUMCON. Each leaves the current work area, and the history's
 // order, as it found them.
+#include <optional>
 #include <string>
 
 #include "app/shell/calendar.h"
@@ -170,6 +171,11 @@ Value fnSumPrevPer(rt::Frame& f) {
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
 Value fnTotal(rt::Frame& f) {
     int64_t from = dateOf(f.arg(1)), to = dateOf(f.arg(2));
+    if (postingRun().active) {
+        static const RememberedArea historyArea("NMHISTRA");
+        if (std::optional<double> kept = postingRun().totals.total(historyArea.get(), currentEmployee(), from, to))
+            return amount(*kept);
+    }
     HistoryScan scan("NMHISTRA", kByEmployeePeriod);
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);

@@ -20,6 +20,7 @@
 #include "runtime/lib/files.h"
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -82,6 +83,14 @@ int64_t lastOrderOf(const Table& journal, int64_t periodStart) {
     return 0;
 }
 
+rt::tables::WorkArea* areaOf(const Table& t) { return t.isOpen() ? rt::tables::areas().area(t.area()) : nullptr; }
+
+bool writesAfter(const Table& t, const Table& journal) {
+    const rt::tables::WorkArea* w = areaOf(t);
+    const rt::tables::WorkArea* j = areaOf(journal);
+    return w && j && w->writesAfter(*j);
+}
+
 void record(const Table& t, std::string_view tableFile, std::string_view field, const std::string& before, char type) {
     Table journal = Table::byAlias(kJournalAlias);
     if (!journal.isOpen()) return;
@@ -98,11 +107,12 @@ void record(const Table& t, std::string_view tableFile, std::string_view field, 
     journal.put("TIPO", Value::string(std::string(1, type)));
     journal.put("ANTES", Value::string(before));
     journal.put("ORDEN", Value::integer(++nextOrder()));
-    // The row reaches the file before the write it describes. A journal held by the posting
-    // keeps its index pages for the next commit (a posting killed before it leaves the bags
-    // marked half-written, and the reversal rebuilds them).
-    if (journal.fileLocked()) journal.flushRecords();
-    else journal.commit();
+    // The row reaches the file before the write it describes: at once, unless `t` writes
+    // nothing before the journal's rows are in the file (writeAfterJournal). A journal held by
+    // the posting keeps its index pages for the next commit (a posting killed before it leaves
+    // the bags marked half-written, and the reversal rebuilds them).
+    if (!journal.fileLocked()) journal.commit();
+    else if (!writesAfter(t, journal)) journal.flushRecords();
     journal.unlock();
 }
 
@@ -240,6 +250,16 @@ bool openJournal() {
     std::vector<std::string> bags;
     for (const tables::Tag& tag : def->tags) bags.push_back(companyFile(tag.bag));
     return openTable(kJournalAlias, file, "S", bags);
+}
+
+void writeAfterJournal(const Table& t) {
+    rt::tables::WorkArea* w = areaOf(t);
+    const rt::tables::WorkArea* j = areaOf(Table::byAlias(kJournalAlias));
+    if (w && j && w != j) w->writeAfter(j);
+}
+
+void stopWritingAfterJournal(const Table& t) {
+    if (rt::tables::WorkArea* w = areaOf(t)) w->writeAfter(nullptr);
 }
 
 bool journalActive() { return postingRun().active && pub::G_ACTSAL.logical(); }

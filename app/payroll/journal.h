@@ -47,6 +47,13 @@ bool openBounded(const std::string& alias, const std::string& file, const std::s
 // committed, the lock released. False when the lock was refused.
 bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const rt::Value& value);
 
+// While set, none of the changes of `t` (an open table whose balances the posting writes)
+// reach its file before the journal rows written until then: a row recorded for a write of
+// `t` then stays in memory with that write, and both go to the files at the posting's
+// commits, the journal first. Ended by the second; ends by itself when either closes.
+void writeAfterJournal(const Table& t);
+void stopWritingAfterJournal(const Table& t);
+
 // A row the posting appended to `t` (current record, of file `tableFile`): the reversal
 // deletes it.
 void journalAppendedRow(const Table& t, std::string_view tableFile);

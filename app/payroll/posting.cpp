@@ -118,6 +118,7 @@ public:
     }
     ~PostingActive() {
         postingRun().active = false;
+        postingRun().totals.finish();
         postingRun().done.clear();
         postingRun().concepts.clear();
         for (const std::string& alias : postingRun().userTables)
@@ -135,12 +136,15 @@ public:
 // memory and buffers the appends, and the loop makes no system call per row. Whatever is
 // kept goes to the files at each commit (every kEmployeesPerCommit employees and at the end)
 // and when a lock is released: the journal first, so that its rows precede the balances
-// they describe (each row is also written before its balance, see journal.h), then the
-// rest, each table's records before its index pages. A posting killed in between leaves
-// the history and journal bags marked half-written; the reversal rebuilds them.
+// they describe, then the rest, each table's records before its index pages. Held with
+// `balancesAfterJournal`, a table writes none of its records before the journal's rows are
+// in the file whatever sends them out (journal.h, writeAfterJournal), so the journal's rows
+// wait in memory with the balances they describe instead of going out one by one. A posting
+// killed in between leaves the history and journal bags marked half-written; the reversal
+// rebuilds them.
 class PostingHold {
 public:
-    PostingHold() = default;
+    explicit PostingHold(bool balancesAfterJournal = false) : afterJournal_(balancesAfterJournal) {}
     PostingHold(const PostingHold&) = delete;
     PostingHold& operator=(const PostingHold&) = delete;
     ~PostingHold() {
@@ -154,7 +158,10 @@ public:
     // the posting then works on it as on any shared table).
     void hold(const std::string& alias) {
         Table t = Table::byAlias(alias);
-        if (t.isOpen() && !t.fileLocked() && t.lockFile()) held_.push_back(alias);
+        if (!t.isOpen() || t.fileLocked() || !t.lockFile()) return;
+        held_.push_back(alias);
+        // Its balance writes go out after the journal's rows: the rows need not go one by one.
+        if (afterJournal_ && alias != kJournalAlias) writeAfterJournal(t);
     }
     void commit() {
         for (const std::string& alias : held_)
@@ -164,10 +171,14 @@ public:
         std::vector<std::string> held = std::move(held_);
         held_.clear();
         for (const std::string& alias : held)
-            if (Table t = Table::byAlias(alias); t.isOpen() && t.fileLocked()) t.unlockFile();
+            if (Table t = Table::byAlias(alias); t.isOpen()) {
+                if (t.fileLocked()) t.unlockFile();
+                if (afterJournal_) stopWritingAfterJournal(t);
+            }
     }
 
 private:
+    bool afterJournal_ = false;
     std::vector<std::string> held_;   // in commit order: the journal first
 };
 
@@ -267,6 +278,7 @@ public:
         h_.putAt(pos_[3], Value::date(p.end));
         h_.putAt(pos_[4], Value::number(r.value, 2));
         for (int i = 0; i < 5; ++i) h_.putAt(pos_[5 + i], Value::number(r.vars[i], 2));
+        postingRun().totals.appended(h_);
     }
 
 private:
@@ -297,6 +309,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
         employeeVar.set(employeeCode);
         ui::port().waitText("Procesando Trabajador: " + rt::upperName(employee));
         listVar.set(Value::string(" "));
+        postingRun().totals.employee(employeeCode.str());
         for (const PublicVar& v : published) v.set(Value::number(0, 2));
         postingRun().done.clear();
         for (size_t k = 0; k < concepts.size(); ++k) {
@@ -313,12 +326,8 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
                 const Value& listed = listVar.get();
                 // Listed, later mentions read the value posted rather than compute it again
                 // (a reference before the loop usually listed it already).
-                if (!before || !listed.isString() || !postingRun().listed.contains(listed.str(), published[k].name())) {
-                    std::string list = listed.isString() ? listed.str() : std::string();
-                    list.reserve(list.size() + 1 + published[k].name().size());
-                    list.append(" ").append(published[k].name());
-                    listVar.set(Value::string(std::move(list)));
-                }
+                if (!before || !listed.isString() || !postingRun().listed.contains(listed.str(), published[k].name()))
+                    listVar.append(" ", published[k].name());   // in place: no copy of the list per result
                 rows.append(employeeCode, codeValues[k], p, r);
             }
             if (errorVar.get().asDouble() != 0) return false;
@@ -433,11 +442,12 @@ void postPayroll() {
         // The loans table, opened here when the company has one, is held with the rest.
         if (fileExists(pub::NMPRESTM.text()) && !Table::byAlias("PRESTAMO").isOpen())
             tables.open("PRESTAMO", "NMPRESTM", "S", {"NMPRESTX"});
-        PostingHold hold;
+        PostingHold hold(true);
         for (const char* alias : {kJournalAlias, "NMCTATRA", "PRESTAMO", "NMHISTRA", "NMCONCEP", "NMTRATRA",
                                   "LIQUIDAC", "NMFECNOM"})
             hold.hold(alias);
         PostingActive active(p);
+        postingRun().totals.begin(history, p.start, p.end);
         waitMessageClose();
         waitMessage("Procesando Trabajador: ");
         complete = postEmployees(employees, concepts, history, p, hold);

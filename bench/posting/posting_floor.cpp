@@ -173,6 +173,9 @@ FloorFigures writeFloor(const PostedWrites& writes, const std::string& company, 
         for (auto& [name, t] : targets) held.push_back(&t->wa());
         held.push_back(&history.wa());
         for (tb::WorkArea* w : held) w->lockFile();
+        // As the posting: the balances write nothing before the journal's rows are in the file,
+        // so the rows wait in memory with them until the commits.
+        for (auto& [name, t] : targets) t->wa().writeAfter(&journal.wa());
         std::map<std::string, std::map<std::string, int>> fieldPositions;
         int sinceCommit = 0;
         for (const EmployeeWrites& e : writes.employees) {
@@ -180,9 +183,7 @@ FloorFigures writeFloor(const PostedWrites& writes, const std::string& company, 
                 tb::WorkArea& j = journal.wa();
                 j.append(false);
                 for (size_t k = 0; k < e.journal[i].size(); ++k) j.putField(static_cast<int>(k + 1), e.journal[i][k]);
-                // The journal row reaches the file before the balance it describes.
-                j.flush();
-                j.table().flush();
+                // The journal row reaches the file before the balance it describes (writeAfter).
                 const BalanceWrite& b = e.balances[i];
                 tb::WorkArea& t = targets[b.table]->wa();
                 int& pos = fieldPositions[b.table][b.field];
@@ -204,6 +205,7 @@ FloorFigures writeFloor(const PostedWrites& writes, const std::string& company, 
         f.rows += writes.journalRows;
         for (tb::WorkArea* w : held) w->commit();
         for (tb::WorkArea* w : held) w->unlockAll();
+        for (auto& [name, t] : targets) t->wa().writeAfter(nullptr);
     }
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const tb::EngineCounters after = tb::engineCounters();

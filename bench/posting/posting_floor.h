@@ -23,7 +23,8 @@ struct BalanceWrite {
 };
 
 // One employee's writes in the order the posting made them: for each balance, its journal
-// row first (flushed to the file) and then the field; the history rows after them.
+// row first and then the field (which reaches the file only after the row); the history
+// rows after them.
 struct EmployeeWrites {
     std::vector<std::vector<rt::Value>> journal;   // every field of each journal row
     std::vector<BalanceWrite> balances;            // one per journal row

@@ -152,6 +152,7 @@ TableFile::Block& TableFile::cachedBlock(RecNo n) {
         }
         if (it != cache_.end() && it->second.changed) {
             // A block cut short by the end of the file grows: its writes go out before it is read again.
+            writingRecords();
             if (!rawio::writeAt(file_.handle(), recordOffset(it->second.first), it->second.bytes)) ioFailure(path_, true);
             it->second.changed = false;
         }
@@ -183,6 +184,7 @@ bool TableFile::readCached(RecNo n, std::string& rec) {
 void TableFile::writeChangedBlocks() {
     for (auto& [b, blk] : cache_) {
         if (!blk.changed) continue;
+        writingRecords();
         if (!rawio::writeAt(file_.handle(), recordOffset(blk.first), blk.bytes)) ioFailure(path_, true);
         blk.changed = false;
     }
@@ -207,6 +209,7 @@ void TableFile::write(RecNo n, const std::string& rec) {
         return;
     }
     if (walks_ > 0) dropCache();   // a walk's blocks would no longer be the file's
+    writingRecords();
     if (!rawio::writeAt(file_.handle(), recordOffset(n), rec)) ioFailure(path_, true);
     headerDirty_ = true;
     if (!shared_) updateCachedCopy(n, rec);
@@ -242,6 +245,7 @@ RecNo TableFile::append(const std::string& rec, bool lockIt) {
     if (lockIt && !lockRecord(n)) return 0;
     std::string bytes = rec;
     bytes.push_back(kEofByte);
+    writingRecords();
     if (!rawio::writeAt(file_.handle(), recordOffset(n), bytes)) {
         if (lockIt) unlockRecord(n);
         ioFailure(path_, true);
@@ -263,8 +267,21 @@ void TableFile::writeCount(int64_t count) {
     headerDirty_ = false;
 }
 
+void TableFile::writingRecords() {
+    if (!writeFirst_ || writingFirst_) return;
+    writingFirst_ = true;
+    try {
+        writeFirst_();
+    } catch (...) {
+        writingFirst_ = false;
+        throw;   // nothing of this table is written before what it follows
+    }
+    writingFirst_ = false;
+}
+
 void TableFile::flushPending() {
     if (pendingFirst_ == 0) return;
+    writingRecords();
     // The buffer was sized for the end-of-file byte, so adding it copies nothing; clearing it
     // keeps its memory for the next run of appends.
     pending_.push_back(kEofByte);

@@ -23,11 +23,17 @@
 //      leave (WalkReads) reads them in blocks, as under the file lock, for the walk's length
 //      only: the blocks are dropped when it ends, and a write of this open meanwhile drops
 //      them first. A walk sees the records as they were when it read them, as before.
+//   7. Write-back order: an open told to write after another (writeAfter) runs that one's
+//      flush before any bytes of its own records reach the file, whichever path writes them
+//      (a write through, an append, buffered appends, changed blocks). A journal of this
+//      table's before-images is then in its file before the changes it describes, however
+//      long both keep them in memory.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -95,6 +101,10 @@ public:
     bool lockFile();
     void unlockFile();
 
+    // Invariant 7: `first` runs before this open next writes its records; empty ends the order.
+    void writeAfter(std::function<void()> first) { writeFirst_ = std::move(first); }
+    bool writesAfterAnother() const { return static_cast<bool>(writeFirst_); }
+
     // Replaces the records whole (pack, zap): the new table goes beside the old and is renamed
     // into place; the file is then reopened as it was. `emptyMemo` also empties the memo file.
     void rewrite(const std::string& records, int64_t count, bool emptyMemo);
@@ -105,6 +115,7 @@ private:
     void writeCount(int64_t count);
     void stampDate();
     void flushPending();
+    void writingRecords();   // invariant 7, before each write of record bytes
 
     std::string path_;
     fileio::File file_;
@@ -139,6 +150,8 @@ private:
     Block* lastBlock_ = nullptr;   // the block last used: runs of reads stay in one block
     size_t cachedBytes_ = 0;
     int walks_ = 0;                // walks under way (invariant 6)
+    std::function<void()> writeFirst_;   // invariant 7
+    bool writingFirst_ = false;          // writeFirst_ running: it may not come back here
 };
 
 // The table's reads while it lives are a walk's (invariant 6).

@@ -580,6 +580,25 @@ void WorkArea::unlockAll() {
     fileLocked_ = false;
 }
 
+void WorkArea::writeAfter(const WorkArea* first) {
+    writeFirstArea_ = first ? first->number() : 0;
+    writeFirstSerial_ = first ? first->serial() : 0;
+    if (!first) {
+        table_->writeAfter({});
+        return;
+    }
+    table_->writeAfter([n = writeFirstArea_, serial = writeFirstSerial_] {
+        WorkArea* w = areas().area(n);
+        if (!w || w->serial() != serial) return;   // closed: its records went to the file then
+        w->flush();
+        w->table().flush();
+    });
+}
+
+bool WorkArea::writesAfter(const WorkArea& first) const {
+    return table_->writesAfterAnother() && writeFirstArea_ == first.number() && writeFirstSerial_ == first.serial();
+}
+
 bool WorkArea::recordLocked(RecNo n) const { return !shared() || fileLocked_ || recordLocks_.count(n) != 0; }
 
 std::vector<RecNo> WorkArea::lockedRecords() const { return {recordLocks_.begin(), recordLocks_.end()}; }

@@ -184,6 +184,11 @@ public:
     bool lockFile();
     void unlockAll();
     bool fileLocked() const { return fileLocked_; }
+    // Write-back order (tablefile.h, 7): none of this table's records reach its file before
+    // the records of `first` (another open area, the journal of this one's before-images) are
+    // in its own. nullptr ends the order; it also ends when `first` closes.
+    void writeAfter(const WorkArea* first);
+    bool writesAfter(const WorkArea& first) const;
     bool recordLocked(RecNo n) const;
     std::vector<RecNo> lockedRecords() const;
 
@@ -264,6 +269,8 @@ private:
     bool memosPending_ = false;        // some pendingMemos_ entry is set
     std::set<RecNo> recordLocks_;
     bool fileLocked_ = false;
+    int writeFirstArea_ = 0;           // writeAfter's area and its serial
+    uint64_t writeFirstSerial_ = 0;
     Value filterBlock_;
     std::string filterText_;
     std::vector<Relation> relations_;
