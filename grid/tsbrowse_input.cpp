@@ -92,7 +92,8 @@ void startEdit(const Value& s, int64_t key) {
     const int64_t pos = count(s, D::nCell);
     const Value col = column(s, pos);
     Value prev = getData(col, C::bPrevEdit);
-    if (prev.deref().isBlock() && evaluated(prev).isLogical() && !evaluated(prev).asLogical()) {
+    const Value allowed = prev.deref().isBlock() ? evaluated(prev) : Value();   // asked once
+    if (allowed.isLogical() && !allowed.asLogical()) {
         setNum(s, D::nKeyDown, 0);
         setNum(s, D::nKeyFlag, 0);
         return;
