@@ -256,4 +256,50 @@ TEST_F(GridDelete, ANewRowTypedToTheFullWidthIsAppendedByEnterAndNotByEscape) {
     }
 }
 
+// A key edited out of the grid's key range: the value is stored (another area reads it), the
+// grid finds its place again without hanging, and the range then holds one row less.
+TEST_F(GridDelete, AKeyEditedOutOfTheKeyRangeIsStoredAndTheRangeShrinks) {
+    const std::string cdx = (dir / "t.cdx").string();
+    call("ORDCREATE", {text(cdx), text("NAME"), text("NAME")});
+    call("ORDSETFOCUS", {text("NAME")});
+    Value name = rt::send(grid, "GetColumn", {num(1)});
+    win::setData(grid, "lCellBrw", Value::logical(true));
+    win::setData(name, "lEdit", Value::logical(true));
+    win::setData(name, "lIndexCol", Value::logical(true));
+    win::setData(name, "cOrder", text("NAME"));
+    rt::send(grid, "SetFilter", {text("NAME"), text("d"), text("tz")});   // dos, tres
+    ASSERT_EQ(rt::send(grid, "RecCount").asInt64(), 2);
+    HWND gridWindow = win::toHwnd(win::getData(grid, "hWnd"));
+    HWND editor = nullptr;
+    GuiScript script;
+    script.then([&] {
+              SetFocus(gridWindow);
+              rt::send(grid, "GoTop");
+              EXPECT_EQ(call("RECNO").asInt64(), 2) << "dos";
+              postKey(gridWindow, 0, L'z');
+          })
+        .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
+        .then([&] {
+            for (wchar_t ch : std::wstring(L"eta")) postKey(editor, 0, ch);
+            postKey(editor, VK_RETURN);
+        })
+        .waitUntil([&] { return !win::getData(grid, "lEditing").asLogical(); });
+    script.run([&] {
+        MSG m;
+        while (script.stepsDone() < 4 && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    });
+    EXPECT_FALSE(script.timedOut());
+    call("DBSELECTAREA", {text("OTRO")});
+    call("DBGOTO", {num(2)});
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "zeta      ");
+    call("DBSELECTAREA", {text("T")});
+    EXPECT_EQ(call("DBRLOCKLIST").arr()->size(), 0u) << "the grid keeps no lock";
+    EXPECT_EQ(rt::send(grid, "RecCount").asInt64(), 1);
+    rt::send(grid, "GoTop");
+    EXPECT_EQ(call("RECNO").asInt64(), 3) << "tres is the range's first row now";
+}
+
 }  // namespace gridmodes_test
