@@ -117,4 +117,41 @@ TEST(GridInput, ALetterOnANumberCellOpensNoEditorAndADigitDoes) {
     });
 }
 
+// The right button on a data row takes the row and the column and runs bRClicked; the
+// Applications key runs bContext; bUserKeys may replace a key or swallow it.
+TEST(GridInput, RightClickContextKeyAndUserKeysReachTheirBlocks) {
+    GridWindow g;
+    std::vector<int64_t> rightClick, context;
+    win::setData(g.grid, "bRClicked", rt::nativeBlock([&](rt::Frame& f) {
+                     rightClick = {f.arg(1).asInt64(), f.arg(2).asInt64()};
+                     return Value();
+                 }));
+    win::setData(g.grid, "bContext", rt::nativeBlock([&](rt::Frame& f) {
+                     context = {f.arg(1).asInt64(), f.arg(2).asInt64()};
+                     EXPECT_TRUE(f.arg(3).identical(g.grid));
+                     return Value();
+                 }));
+    win::setData(g.grid, "bUserKeys", rt::nativeBlock([](rt::Frame& f) {
+                     if (f.arg(1).asInt64() == VK_F5) return num(VK_DOWN);          // F5 walks down
+                     if (f.arg(1).asInt64() == VK_UP) return Value::logical(false);  // Up is swallowed
+                     return Value();
+                 }));
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            const int y = static_cast<int>(g.data("nHeightHead") + 2 * g.data("nHeightCell") + g.data("nHeightCell") / 2);
+            SendMessageW(g.hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, y));   // row 3, column 2
+            EXPECT_EQ(g.data("nAt"), 3);
+            EXPECT_EQ(g.data("nCell"), 2);
+            EXPECT_EQ(rightClick, (std::vector<int64_t>{y, 100}));
+            SendMessageW(g.hwnd, WM_KEYDOWN, VK_APPS, 22872065);
+            EXPECT_EQ(context, (std::vector<int64_t>{3, 1})) << "nRowPos and nColPos";
+            rt::send(g.grid, "GoTop");
+            SendMessageW(g.hwnd, WM_KEYDOWN, VK_F5, 0);
+            EXPECT_EQ(g.data("nAt"), 2) << "F5 replaced by Down";
+            SendMessageW(g.hwnd, WM_KEYDOWN, VK_UP, 0);
+            EXPECT_EQ(g.data("nAt"), 2) << "Up swallowed";
+        });
+    });
+}
+
 }  // namespace gridinput_test
