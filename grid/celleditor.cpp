@@ -60,12 +60,13 @@ Value setGetOf(const std::shared_ptr<Value>& cell) {
         "bSetGet");
 }
 
-// bKeyDown of every editor control: the grid's EditExit with the mode of its kind.
-Value keyHandler(const Value& grid, const Value& old, int64_t mode) {
+// bKeyDown of every editor control: the grid's EditExit with the mode of its kind and the
+// valid block of the edit.
+Value keyHandler(const EditorRequest& q, int64_t mode) {
     return rt::nativeBlock(
-        [grid, old, mode](Frame& f) {
+        [grid = q.grid, old = q.value, valid = q.valid, mode](Frame& f) {
             Value control = current().control;
-            return kEditExit(grid, {f.arg(1), control, old, Value(), num(mode)});
+            return kEditExit(grid, {f.arg(1), control, old, valid, num(mode)});
         },
         "bKeyDown");
 }
@@ -126,7 +127,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             Value combo = sel::New(newTSCombo(), std::span<const Value>(a));
             setData(combo, SComboData::lAppend, flag(isOn(q.grid, D::lAppendMode)));
             kSelect(combo, {num(firstChoice(q))});
-            setData(combo, WindowData::bKeyDown, keyHandler(q.grid, q.value, q.kind == EditorKind::LogicDrop ? 2 : 1));
+            setData(combo, WindowData::bKeyDown, keyHandler(q, q.kind == EditorKind::LogicDrop ? 2 : 1));
             return combo;
         }
         case EditorKind::Multi: {
@@ -135,7 +136,7 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             a[6] = q.font, a[8] = q.fore, a[9] = q.back, a[11] = flag(true), a[12] = getData(column, C::cMsg);
             a[14] = getData(column, C::bWhen);
             Value multi = sel::New(newTSMulti(), std::span<const Value>(a));
-            setData(multi, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            setData(multi, WindowData::bKeyDown, keyHandler(q, 0));
             return multi;
         }
         case EditorKind::Get:
@@ -157,9 +158,9 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
             }
             setData(field, SGetData::lFixCaret, flag(q.fixCaret));
             setData(field, SGetData::lRightLeftExit, flag(e.rightLeftExit));
-            setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            setData(field, WindowData::bKeyDown, keyHandler(q, 0));
             sel::New(field, std::span<const Value>(a));
-            setData(field, WindowData::bKeyDown, keyHandler(q.grid, q.value, 0));
+            setData(field, WindowData::bKeyDown, keyHandler(q, 0));
             return field;
         }
     }

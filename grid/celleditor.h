@@ -28,6 +28,7 @@ struct EditorRequest {
     rt::Value picture;
     rt::Value fore, back;       // edit colours
     rt::Value items, stored;    // a list's shown items and, when given, the values stored
+    rt::Value valid;            // the valid block PostEdit asks before storing (nil: none)
     int64_t typed = 0;          // a character typed on the grid, replayed into the editor
     int64_t typedFlags = 0;
     int64_t fireKey = 113;      // the drop-down button's key

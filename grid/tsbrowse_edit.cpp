@@ -172,6 +172,7 @@ Value mEditCol(Frame& f) {
     q.value = value;
     q.owner = parentOf(s);
     q.picture = f.arg(3).isNil() ? getData(col, C::cPicture) : f.arg(3);
+    q.valid = f.arg(4).isNil() ? getData(col, C::bValid) : f.arg(4);
     q.fore = evaluated(f.arg(5).isNil() ? getData(col, C::nClrEditFore) : f.arg(5), {at, num(pos), s});
     q.back = evaluated(f.arg(6).isNil() ? getData(col, C::nClrEditBack) : f.arg(6), {at, num(pos), s});
     if (!q.fore.isNumber()) q.fore = Value();   // a gradient or a brush: the field's own colours

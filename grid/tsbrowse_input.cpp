@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "grid/celleditor.h"
 #include "grid/paintparts.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
@@ -72,6 +73,15 @@ void toggleSelection(const Value& s) {
     evaluated(get(s, D::bSelected), {s, rec, flag(now)});
 }
 
+// The value an edit of column `pos` starts from: on an array grid appending, the column's
+// aDefValue entry (10 blanks beyond them), else the cell's value.
+Value editValue(const Value& s, const Value& col, int64_t pos) {
+    if (!isArrayGrid(s) || !isOn(s, D::lAppendMode)) return cellValue(col);
+    const rt::ArrayData* defaults = get(s, D::aDefValue).arr();
+    return defaults && pos >= 1 && pos <= static_cast<int64_t>(defaults->size()) ? defaults->items[pos - 1]
+                                                                                : Value::string(std::string(10, ' '));
+}
+
 // Opens the editor on the current cell (a typed character in nKeyDown is replayed into it).
 void startEdit(const Value& s, int64_t key) {
     if (count(s, D::nRowPos) == 0) {
@@ -82,18 +92,13 @@ void startEdit(const Value& s, int64_t key) {
     const int64_t pos = count(s, D::nCell);
     const Value col = column(s, pos);
     Value prev = getData(col, C::bPrevEdit);
-    if (prev.deref().isBlock() && evaluated(prev).isLogical() && !evaluated(prev).asLogical()) {
+    const Value allowed = prev.deref().isBlock() ? evaluated(prev) : Value();   // asked once
+    if (allowed.isLogical() && !allowed.asLogical()) {
         setNum(s, D::nKeyDown, 0);
         setNum(s, D::nKeyFlag, 0);
         return;
     }
-    Value value;
-    if (isArrayGrid(s) && isOn(s, D::lAppendMode)) {
-        const rt::ArrayData* defaults = get(s, D::aDefValue).arr();
-        value = defaults && pos <= static_cast<int64_t>(defaults->size()) ? defaults->items[pos - 1] : Value::string(std::string(10, ' '));
-    } else {
-        value = cellValue(col);
-    }
+    const Value value = editValue(s, col, pos);
     if (prev.deref().isBlock()) evaluated(prev, {value, s});
     kEditCol(s, {value, num(pos)});
 }
@@ -149,6 +154,8 @@ Value mKeyDown(Frame& f) {
     if (key == VK_HOME) return kGoHome(s), num(0);
     if (key == VK_END) return kGoEnd(s), num(0);
     if (key == VK_RETURN && grid::toggleTreeItem(s)) return num(0);
+    // The Enter a new row posts to open its editor finds it already opened by a typed key.
+    if (key == VK_RETURN && isOn(s, D::lAppendMode) && grid::editorOf(s)) return num(0);
     const bool asked = key == VK_RETURN || count(s, D::nKeyDown) != 0 || key == fire;
     const bool cellEdit = asked && isOn(s, D::lCellBrw) && editable(column(s, count(s, D::nCell)));
     if (cellEdit || (isOn(s, D::lAppendMode) && isOn(s, D::lCanAppend) && anyEditable(s))) {
@@ -196,7 +203,7 @@ Value mIgnoreKey(Frame& f) {
 
 // Whether a typed character edits the current cell rather than searching.
 bool isEditKey(const Value& s, const Value& col, int64_t key) {
-    const Value v = cellValue(col);
+    const Value v = editValue(s, col, count(s, D::nCell));
     const std::string letters = rt::upperName(message(s, 1)) == "SI" ? "TFSCYN" : "TFYN";
     const char c = static_cast<char>(key);
     if (v.isString()) return key >= 32 && key <= 255;
@@ -212,9 +219,20 @@ bool isEditKey(const Value& s, const Value& col, int64_t key) {
 Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     const int64_t key = f.arg(1).asInt64();
-    if (isOn(s, D::lAppendMode)) return num(0);
-    if (rt::upperName(rt::className(parentOf(s))) == "TMDICHILD" && count(s, D::nLen) == 0) return num(0);
     const Value col = column(s, count(s, D::nCell));
+    if (isOn(s, D::lAppendMode)) {
+        // Typed on the new row: the characters go to its editor (typed before it opened they
+        // open it with the first one); never to the search.
+        if (grid::editorOf(s)) {
+            sel::KeyChar(grid::editorControl(), {f.arg(1), f.arg(2)});
+        } else if (editable(col) && isEditKey(s, col, key)) {
+            setNum(s, D::nKeyDown, key);
+            put(s, D::nKeyFlag, f.arg(2));
+            kKeyDown(s, {num(key), f.arg(2)});
+        }
+        return num(0);
+    }
+    if (rt::upperName(rt::className(parentOf(s))) == "TMDICHILD" && count(s, D::nLen) == 0) return num(0);
     if (isOn(s, D::lCellBrw) && getData(col, C::lEdit).asLogical() && isEditKey(s, col, key)) {
         setNum(s, D::nKeyDown, key);
         put(s, D::nKeyFlag, f.arg(2));

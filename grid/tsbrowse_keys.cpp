@@ -2,7 +2,11 @@
 // them: arrows, pages, Ctrl+Home/End and Ctrl+PgUp/PgDn, Home/End; a character searches the
 // active order; a double click on a header takes that column's order, a right click opens its
 // menu. The grid's full key and mouse handling replaces these.
+#include <algorithm>
+
 #include "grid/gridbase.h"
+#include "grid/paintparts.h"
+#include "grid/rowgeometry.h"
 #include "grid/tsbrowse.h"
 #include "source/base/twindowdata.h"
 
@@ -16,7 +20,7 @@ using grid::D;
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kPageUp("PageUp"), kPageDown("PageDown"), kGoTop("GoTop"),
     kGoBottom("GoBottom"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoHome("GoHome"), kGoEnd("GoEnd"),
     kPanLeft("PanLeft"), kPanRight("PanRight"), kSeek("Seek"), kNAtCol("nAtCol"), kSetOrder("SetOrder"),
-    kDeleteRow("DeleteRow");
+    kDeleteRow("DeleteRow"), kNTsbRow("nTSBRow"), kNRowCount("nRowCount"), kHiliteCell("HiliteCell");
 
 bool ctrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -58,8 +62,30 @@ Value mLDblClick(Frame& f) {
     return sel::LDblClick.sendSuper(s, f.methodClass, rt::lib::allArgs(f));
 }
 
+// A press on data row `row`: the cursor moves there as for a left press, and the column under
+// x becomes the current one; bChange runs when the row changed.
+void takeRowAndColumn(const Value& s, int64_t row, int64_t col, int64_t x) {
+    using grid::count;
+    const int64_t rowPos = count(s, D::nRowPos);
+    grid::resetSeek(s);
+    if (row != rowPos) {
+        grid::drawLine(s, num(rowPos));
+        grid::skipRows(s, row - rowPos);
+        grid::setNum(s, D::nRowPos, row);
+        grid::barTo(s, grid::evaluated(grid::get(s, D::bKeyNo), {s}).asInt64());
+        grid::setFlag(s, D::lHitTop, false);
+        grid::setFlag(s, D::lHitBottom, false);
+        grid::setFlag(s, D::lAppendMode, false);
+        grid::changed(s);
+    }
+    grid::setNum(s, D::nCell, col);
+    kHiliteCell(s, {num(col), num(x)});
+    grid::drawSelect(s);
+}
+
 // RButtonDown(nRow, nCol): on the header the column's menu (frozen columns and lNoMoveCols
-// have none); elsewhere bRClicked.
+// have none); on a data row, not over a frozen column, the row and the column are taken and
+// bRClicked answers; nothing on an empty grid.
 Value mRButtonDown(Frame& f) {
     const Value& s = f.self();
     if (windowOf(s)) grid::setFocus(s);
@@ -69,6 +95,13 @@ Value mRButtonDown(Frame& f) {
         if (col > grid::count(s, D::nFreeze) && !grid::isOn(s, D::lNoMoveCols) && grid::columnCount(s) > 0)
             grid::headerMenu(s, col, y, x);
         return num(0);
+    }
+    if (grid::count(s, D::nLen) == 0) return num(0);
+    const int64_t row = kNTsbRow(s, {num(y)}).asInt64();
+    if (row > 0 && row != grid::kFooterRow && row <= kNRowCount(s).asInt64() && row <= grid::count(s, D::nLen)) {
+        const int64_t col = kNAtCol(s, {num(x)}).asInt64();
+        if (col <= grid::count(s, D::nFreeze)) return num(0);
+        takeRowAndColumn(s, row, std::clamp<int64_t>(col, 1, grid::columnCount(s)), x);
     }
     return evalBlock(getData(s, WindowData::bRClicked), {f.arg(1), f.arg(2), f.arg(3)});
 }

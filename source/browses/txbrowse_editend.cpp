@@ -7,7 +7,6 @@
 
 #include "source/base/twindowdata.h"
 #include "source/browses/txbrowse_editing.h"
-#include "source/controls/tcomboboxdata.h"
 #include "source/controls/tgetdata.h"
 #include "source/handles.h"
 
@@ -52,6 +51,7 @@ void closeEditor(const Value& s, const Value& col, bool takeFocus) {
     const Value editor = xsel::oEditGet(col);
     put(xsel::set_oEditGet, col, Value());
     put(xsel::set_lEditMode, s, flag(false));
+    hideListButton(col);
     if (!editor.isObject()) return;
     HWND e = windowOf(editor);
     HWND focus = GetFocus();
@@ -110,8 +110,13 @@ Value fieldChar(const Value& s, const Value& col, HWND e, int64_t key) {
     return Value();
 }
 
-// A single-line field's keys: Up and Down and Esc (Enter and Tab come as characters).
+// A single-line field's keys: Up and Down and Esc (Enter and Tab come as characters); F4 opens
+// the list of a field with a list.
 Value fieldKey(const Value& s, const Value& col, HWND e, int64_t key) {
+    if (key == VK_F4 && openEditor(col, e).isObject() && editTypeOf(col) == kFieldWithList) {
+        showButtonList(s, col);
+        return num(0);
+    }
     if (!openEditor(col, e).isObject() || (key != VK_UP && key != VK_DOWN && key != VK_ESCAPE)) return Value();
     return kEditGetKeyDown(s, {col, num(key)});
 }
@@ -169,11 +174,11 @@ bool isEditField(HWND h) {
 // own button.
 void lostFocus(const Value& s, const Value& col, HWND e, HWND next) {
     if (!openEditor(col, e).isObject() || getData(s, WindowData::lValidating).asLogical()) return;
-    if (next && (next == e || IsChild(e, next))) return;
+    if (next && (next == e || IsChild(e, next) || isListPart(col, next))) return;
     DWORD process = 0;
     const bool ours = next && GetWindowThreadProcessId(next, &process) && process == GetCurrentProcessId();
     const int64_t type = editTypeOf(col);
-    const bool list = type == kList || type == kFieldWithList;
+    const bool list = type == kList;
     if (!list && ((ours && !isEditField(next)) || (!ours && !kAutoSave(col).asLogical()))) {
         cancelEditors(s, false);
         data::xbrw::leaveEditedRow(s);
@@ -229,6 +234,19 @@ bool listItemClicked(const Value& s, HWND from, int64_t code) {
     return false;
 }
 
+// An item of a list button's list chosen (a click or Enter): the edit ends with its value.
+bool listButtonChosen(const Value& s, HWND list, int64_t code) {
+    if (code != kListButtonChosen) return false;
+    for (const Value& col : data::xbrw::columns(s).items) {
+        const int64_t at = chosenListItem(col, list);
+        if (at > 0 && xsel::oEditGet(col).isObject()) {
+            endWithChoice(s, col, at);
+            return true;
+        }
+    }
+    return true;
+}
+
 // A closed editor's window, still a child of the browse and no column's open editor, goes.
 bool editorWindowGone(const Value& s, HWND closed, int64_t code) {
     if (code != kEditorClosed) return false;
@@ -243,7 +261,9 @@ bool editorWindowGone(const Value& s, HWND closed, int64_t code) {
 Value mCommand(Frame& f) {
     const int64_t w = static_cast<int64_t>(f.arg(1).asHandle());
     const int64_t code = (w >> 16) & 0xFFFF;
-    if (listItemClicked(f.self(), toHwnd(f.arg(2)), code) || editorWindowGone(f.self(), toHwnd(f.arg(2)), code)) return num(0);
+    if (listItemClicked(f.self(), toHwnd(f.arg(2)), code) || listButtonChosen(f.self(), toHwnd(f.arg(2)), code) ||
+        editorWindowGone(f.self(), toHwnd(f.arg(2)), code))
+        return num(0);
     return kCommand.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
@@ -293,14 +313,8 @@ void wireEditor(const Value& s, const Value& col, const Value& editor, bool seve
     // The blocks know the editor by its window (the editor does not hold itself): once it is
     // no longer the column's open editor they leave it alone.
     HWND e = windowOf(editor);
-    if (!severalLines && (type == kField || type == kFieldWithButton)) {
+    if (!severalLines && (type == kField || type == kFieldWithButton || type == kFieldWithList)) {
         wireFieldKeys(s, col, editor, e);
-    } else if (type == kFieldWithList) {
-        // The keys and the focus are the edit part's, a field of its own inside the list.
-        const Value part = getData(editor, ComboBoxData::oGet);
-        if (part.isObject()) wireFieldKeys(s, col, part, e);
-        wireLostFocus(s, col, part.isObject() ? part : editor, e);
-        return;
     } else {
         setData(editor, WindowData::bKeyDown, rt::nativeBlock([s, col, e](Frame& k) {
                     const Value brw = s, column = col;

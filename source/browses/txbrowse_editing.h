@@ -45,6 +45,21 @@ bool passKeyToEditor(const Value& s, int64_t key, const Value& flags);
 // or the clipboard holds no bitmap (txbrowse_pastepicture.cpp).
 bool pastePicture(const Value& s, const Value& col);
 
+// The list button of a field with a list (txbrowse_listbutton.cpp), kListButtonWidth wide at
+// the right of `cell` (the field's cell, browse client pixels), shown while the field is open.
+constexpr int kListButtonWidth = 15;
+// The notification the browse posts itself when an item of a list button's list is chosen.
+constexpr int64_t kListButtonChosen = 0x7A03;
+void showListButton(const Value& s, const Value& col, const RECT& cell);
+// Hides the button and closes its list.
+void hideListButton(const Value& col);
+// ShowBtnList: the list under the field, on the item its text names; false when none opened.
+bool showButtonList(const Value& s, const Value& col);
+// Whether `h` is the column's list button or its open list.
+bool isListPart(const Value& col, HWND h);
+// The item (1-based) chosen in the column's open list when it is `list`; 0 otherwise.
+int64_t chosenListItem(const Value& col, HWND list);
+
 // CancelEdit and its neighbours, as the browse's methods.
 void addEditEndMethods(rt::ClassBuilder& b);
 

@@ -209,12 +209,10 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const std::shar
         a[6] = font, a[11] = flag(true);
         return tmultiget::make(a);
     }
-    if (type == kList || type == kFieldWithList) {
-        a[0] = num(r.top), a[1] = num(r.left), a[2] = type == kFieldWithList ? paddedHolderBlock(held) : holderBlock(held);
+    if (type == kList) {
+        a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held);
         a[3] = xsel::aEditListTxt(col), a[4] = num(w + 3);
         a[5] = num(std::max(200, h * 8)), a[6] = s, a[12] = flag(true), a[13] = font;
-        // A field with a list types freely in its edit part; a list only chooses.
-        if (type == kFieldWithList) a[20] = num(CBS_DROPDOWN);
         return tcombobox::make(a);
     }
     if (type >= kDate) {
@@ -226,7 +224,10 @@ Value makeEditor(const Value& s, const Value& col, int64_t type, const std::shar
         return kNew.send(rt::runtime().call(type == kDate ? "TDATEPICK" : "TTIMEPICK"), std::span<const Value>(a));
     }
     a.resize(type == kFieldWithButton ? 30 : 14);
-    a[0] = num(r.top), a[1] = num(r.left), a[2] = holderBlock(held), a[3] = s, a[4] = num(w), a[5] = num(h);
+    // A field with a list leaves the cell's right end to its list button.
+    const int fieldWidth = type == kFieldWithList ? std::max(w - kListButtonWidth, 8) : w;
+    a[0] = num(r.top), a[1] = num(r.left), a[2] = type == kFieldWithList ? paddedHolderBlock(held) : holderBlock(held);
+    a[3] = s, a[4] = num(fieldWidth), a[5] = num(h);
     a[6] = xsel::cEditPicture(col), a[10] = font, a[13] = flag(true);
     if (type == kFieldWithButton) a[29] = ellipsisAction(s, col);
     return tget::make(a);
@@ -253,7 +254,7 @@ Value editedValue(const Value& col) {
     const Value held = getSet.isBlock() ? rt::runtime().evalBlock(getSet) : Value();
     const int64_t type = editTypeOf(col);
     if (type == kList) return listOf(col).boundOf(held);
-    if (type == kFieldWithList) return typedOrChosen(col, windowText(windowOf(editor)));
+    if (type == kFieldWithList) return typedOrChosen(col, held.isString() ? held.str() : windowText(windowOf(editor)));
     // A time picker gives its time to the variable only when it loses the focus: its text is
     // read instead.
     if (type >= kTime) {
@@ -291,6 +292,7 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
     put(xsel::set_oEditGet, col, editor);
     put(xsel::set_lEditMode, s, flag(true));
     wireEditor(s, col, editor, several);
+    if (type == kFieldWithList) showListButton(s, col, editorRect(s, false));
     SetFocus(e);
     if (key > 0 && (type == kField || type == kFieldWithButton) && !several) {
         // The typed key stands in the field: the caret goes after it.

@@ -304,13 +304,22 @@ Value colSetOrder(Frame& f) {
     }
     if (sortOrder.isString())
         if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
-    // A table object or a work area: the tag takes the focus; in a work area a tag already
-    // active walks the other way instead (that area only), and the mark follows its direction.
+    // A table object or a work area: the tag takes the focus; a tag already active walks the
+    // other way instead (in that area only), and the mark follows its direction.
     const Value dbf = dget(brw, xsel::oDbf);
     bool changed = false, descending = false;
     if ((type & 16) && dbf.isObject()) {
-        changed = rt::upperName(xsel::IndexName(dbf).str()) != rt::upperName(sortOrder.str());
-        if (changed) xsel::SetOrder(dbf, {sortOrder, dget(self, xsel::cOrdBag)});
+        const Value alias = xsel::cAlias.answeredBy(dbf) ? xsel::cAlias(dbf) : Value();
+        const int area = alias.isString() ? db::numberOf(alias.str()) : 0;
+        const bool active = rt::upperName(xsel::IndexName(dbf).str()) == rt::upperName(sortOrder.str());
+        if (!active) xsel::SetOrder(dbf, {sortOrder, dget(self, xsel::cOrdBag)});
+        if (area > 0) {
+            descending = rt::tables::inArea(area, [active] {
+                if (active) db::setOrderDescending(!db::orderDescending());
+                return db::orderDescending();
+            });
+        }
+        changed = !active || area > 0;
     } else if (type & 1) {
         const int area = db::numberOf(dget(brw, xsel::cAlias));
         if (area <= 0) return Value::logical(false);

@@ -204,7 +204,7 @@ void paintMeter(HWND w, HDC dc, const MeterLook& look);
 HBITMAP messageBar2007Picture(HDC dc = nullptr);
 
 // A picture the library draws itself, by its function's name ("LXBMPON", "LXBMPOFF", "LXBMPASC",
-// "LXBMPDES", "LXRARROW"); tracked "BMP"; null for another name.
+// "LXBMPDES", "LXRARROW", "LXDARROW"); tracked "BMP"; null for another name.
 HBITMAP storedPicture(std::string_view name);
 
 // The size grip at a message bar's right end (MSGPAINT3L), on `dc` or (when null) on the

@@ -178,11 +178,14 @@ Picture rightArrow() {
     return p;
 }
 Value fnLxRArrow(Frame&) { return deviceBitmap(nullptr, rightArrow()); }
-Value fnLxDArrow(Frame&) {
+Picture downArrow() {
     Picture p(11, 7, 4, sixteen());
     p.fill(kWhite);
     for (int y = 0; y < 5; ++y) p.rect(1 + y, 1 + y, 9 - y, 1 + y, kBlack);
-    return deviceBitmap(nullptr, p);
+    return p;
+}
+Value fnLxDArrow(Frame&) {
+    return deviceBitmap(nullptr, downArrow());
 }
 
 // Order marks, 10 x 9 on silver: a raised triangle (white lit side, grey shaded sides).
@@ -215,6 +218,7 @@ HBITMAP storedPicture(std::string_view name) {
     if (name == "LXBMPON" || name == "LXBMPOFF") return deviceBitmapHandle(nullptr, checkBox(name == "LXBMPON"));
     if (name == "LXBMPASC" || name == "LXBMPDES") return deviceBitmapHandle(nullptr, orderMark(name == "LXBMPASC"));
     if (name == "LXRARROW") return deviceBitmapHandle(nullptr, rightArrow());
+    if (name == "LXDARROW") return deviceBitmapHandle(nullptr, downArrow());
     return nullptr;
 }
 

@@ -56,6 +56,66 @@ TEST(GridAppend, DownOnTheLastRowOpensTheEditorOfANewRowAndEscapeLeavesIt) {
     });
 }
 
+// A new row keeps what is typed into it. Down on the last row starts the row; the name is
+// typed into its editor, or typed at once while the editor is still on its way (the grid hands
+// the character to the editor); the key that ends the edit decides: Enter and Down keep the row
+// with its value, Escape drops only the new row.
+TEST(GridAppend, WhatIsTypedIntoTheNewRowIsKeptByEnterOrDownAndDroppedByEscape) {
+    struct Case {
+        bool typedAtOnce;   // the characters follow Down before the editor has opened
+        UINT endKey;
+        size_t rows;        // rows afterwards
+    };
+    for (const Case c : {Case{false, VK_RETURN, 4}, Case{true, VK_RETURN, 4}, Case{false, VK_DOWN, 4},
+                         Case{true, VK_ESCAPE, 3}}) {
+        SCOPED_TRACE(testing::Message() << "typed at once " << c.typedAtOnce << ", key " << c.endKey);
+        GridWindow g;
+        rt::send(g.grid, "SetAppendMode", {Value::logical(true)});
+        HWND editor = nullptr, next = nullptr;
+        withGrid(g, [&](GuiScript& s) {
+            s.then([&] {
+                win::setData(g.grid, "nCell", num(1));
+                rt::send(g.grid, "GoBottom");
+            });
+            s.then([&] {
+                postKey(g.hwnd, VK_DOWN);
+                if (c.typedAtOnce)
+                    for (wchar_t ch : std::wstring(L"Zoe")) postKey(g.hwnd, 0, ch);
+            });
+            s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+            s.then([&] {
+                if (!c.typedAtOnce)
+                    for (wchar_t ch : std::wstring(L"Zoe")) postKey(editor, 0, ch);
+            });
+            s.waitUntil([&] { return IsWindow(editor) && textOf(editor).rfind("Zoe", 0) == 0; });
+            s.then([&] {
+                EXPECT_TRUE(win::getData(g.grid, "lAppendMode").asLogical()) << "still on the new row";
+                postKey(editor, c.endKey);
+            });
+            s.waitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); });
+            if (c.endKey == VK_DOWN) {
+                // Down from the new last row starts the next one: its editor is left with Escape.
+                s.waitUntil([&] { return (next = focusedEdit()) != nullptr && win::getData(g.grid, "lEditing").asLogical(); });
+                s.then([&] {
+                    EXPECT_EQ(win::getData(g.grid, "aArray").arr()->size(), 4u) << "the typed row is in before the next starts";
+                    postKey(next, VK_ESCAPE);
+                });
+            }
+            s.waitUntil([&] { return !win::getData(g.grid, "lEditing").asLogical(); });
+            s.then([&] {
+                EXPECT_FALSE(win::getData(g.grid, "lAppendMode").asLogical());
+                const rt::ArrayData* rows = win::getData(g.grid, "aArray").arr();
+                ASSERT_EQ(rows->size(), c.rows);
+                if (c.rows == 4) {
+                    EXPECT_EQ(g.cell(4, 1).str(), "Zoe");
+                }
+                EXPECT_EQ(g.cell(3, 1).str(), "Eva") << "the last old row untouched";
+                EXPECT_EQ(g.data("nLen"), static_cast<int64_t>(c.rows));
+            });
+        });
+    }
+}
+
 // A table T (NAME C10: uno, dos, tres) in a folder of its own, a second opening OTRO of the same
 // file, and a grid over T in a shown window.
 class GridDelete : public ::testing::Test {
@@ -150,6 +210,96 @@ TEST_F(GridDelete, ARecordLockedElsewhereIsNotDeletedAndTheGridSaysSo) {
     call("DBGOTO", {num(1)});
     EXPECT_TRUE(deleteAnswering({}).empty());
     EXPECT_TRUE(deletedElsewhere(1));
+}
+
+// The same over a table: a name typed to the field's full width (C10) is appended by Enter, as
+// another area reads it; Escape appends nothing.
+TEST_F(GridDelete, ANewRowTypedToTheFullWidthIsAppendedByEnterAndNotByEscape) {
+    win::setData(grid, "lCellBrw", Value::logical(true));
+    win::setData(rt::send(grid, "GetColumn", {num(1)}), "lEdit", Value::logical(true));
+    rt::send(grid, "SetAppendMode", {Value::logical(true)});
+    HWND gridWindow = win::toHwnd(win::getData(grid, "hWnd"));
+    for (UINT endKey : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(endKey);
+        HWND editor = nullptr;
+        GuiScript script;
+        script.then([&] {
+                  SetFocus(gridWindow);
+                  rt::send(grid, "GoBottom");
+                  postKey(gridWindow, VK_DOWN);
+              })
+            .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
+            .then([&] {
+                for (wchar_t ch : std::wstring(L"diecisiete")) postKey(editor, 0, ch);
+            })
+            .waitUntil([&] { return IsWindow(editor) && textOf(editor) == "diecisiete"; })
+            .then([&] { postKey(editor, endKey); })
+            .waitUntil([&] { return !win::getData(grid, "lEditing").asLogical(); });
+        script.run([&] {
+            MSG m;
+            while (script.stepsDone() < 6 && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        });
+        EXPECT_FALSE(script.timedOut());
+        call("DBSELECTAREA", {text("OTRO")});
+        const int64_t records = call("LASTREC").asInt64();
+        call("DBGOTO", {num(4)});
+        const std::string name = records >= 4 ? call("FIELDGET", {num(1)}).str() : std::string();
+        call("DBSELECTAREA", {text("T")});
+        EXPECT_EQ(records, endKey == VK_RETURN ? 4 : 3);
+        if (endKey == VK_RETURN) {
+            EXPECT_EQ(name, "diecisiete");
+        }
+        EXPECT_FALSE(win::getData(grid, "lAppendMode").asLogical());
+    }
+}
+
+// A key edited out of the grid's key range: the value is stored (another area reads it), the
+// grid finds its place again without hanging, and the range then holds one row less.
+TEST_F(GridDelete, AKeyEditedOutOfTheKeyRangeIsStoredAndTheRangeShrinks) {
+    const std::string cdx = (dir / "t.cdx").string();
+    call("ORDCREATE", {text(cdx), text("NAME"), text("NAME")});
+    call("ORDSETFOCUS", {text("NAME")});
+    Value name = rt::send(grid, "GetColumn", {num(1)});
+    win::setData(grid, "lCellBrw", Value::logical(true));
+    win::setData(name, "lEdit", Value::logical(true));
+    win::setData(name, "lIndexCol", Value::logical(true));
+    win::setData(name, "cOrder", text("NAME"));
+    rt::send(grid, "SetFilter", {text("NAME"), text("d"), text("tz")});   // dos, tres
+    ASSERT_EQ(rt::send(grid, "RecCount").asInt64(), 2);
+    HWND gridWindow = win::toHwnd(win::getData(grid, "hWnd"));
+    HWND editor = nullptr;
+    GuiScript script;
+    script.then([&] {
+              SetFocus(gridWindow);
+              rt::send(grid, "GoTop");
+              EXPECT_EQ(call("RECNO").asInt64(), 2) << "dos";
+              postKey(gridWindow, 0, L'z');
+          })
+        .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
+        .then([&] {
+            for (wchar_t ch : std::wstring(L"eta")) postKey(editor, 0, ch);
+            postKey(editor, VK_RETURN);
+        })
+        .waitUntil([&] { return !win::getData(grid, "lEditing").asLogical(); });
+    script.run([&] {
+        MSG m;
+        while (script.stepsDone() < 4 && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    });
+    EXPECT_FALSE(script.timedOut());
+    call("DBSELECTAREA", {text("OTRO")});
+    call("DBGOTO", {num(2)});
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "zeta      ");
+    call("DBSELECTAREA", {text("T")});
+    EXPECT_EQ(call("DBRLOCKLIST").arr()->size(), 0u) << "the grid keeps no lock";
+    EXPECT_EQ(rt::send(grid, "RecCount").asInt64(), 1);
+    rt::send(grid, "GoTop");
+    EXPECT_EQ(call("RECNO").asInt64(), 3) << "tres is the range's first row now";
 }
 
 }  // namespace gridmodes_test

@@ -15,6 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/peer/peer_process.h"
+#include "source/winapi/gdi.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace xbrowse_editends_test {
@@ -117,6 +118,41 @@ TEST(XBrowseEditEnds, AListEndsOnAClickOnAnItemAlone) {
     EXPECT_EQ(send(b.brw, "nArrayAt").asInt64(), 1) << "a click stays on the row";
 }
 
+// The open field of a field with a list (Enter on the selected cell), a child of the browse.
+HWND openField(const ListBrowse& b) {
+    PostMessageW(hwnd(b.brw), WM_CHAR, VK_RETURN, 0);
+    pump();
+    HWND field = GetFocus();
+    return field && guitest::classOf(field) == L"Edit" && GetParent(field) == hwnd(b.brw) ? field : nullptr;
+}
+
+// The browse's shown child of a window class (the list button, the button's list).
+HWND shownChild(const ListBrowse& b, const wchar_t* cls) {
+    for (HWND h = GetWindow(hwnd(b.brw), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h) && guitest::classOf(h) == cls) return h;
+    return nullptr;
+}
+
+// A press and release in the middle of a child window, through the queue.
+void clickMiddle(HWND h) {
+    RECT r{};
+    GetClientRect(h, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(h, WM_LBUTTONUP, 0, at);
+    pump();
+}
+
+// Clicks item `index` (0-based) of a list box through the queue.
+void clickListItem(HWND list, int index) {
+    RECT item{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+    pump();
+}
+
 TEST(XBrowseEditEnds, AFieldWithAListTakesATypedTextOrAChosenItem) {
     ListBrowse b;
     send(column(b.brw, 2), "_nEditType", {num(4)});
@@ -126,29 +162,113 @@ TEST(XBrowseEditEnds, AFieldWithAListTakesATypedTextOrAChosenItem) {
     };
     for (const Case c : {Case{"7", 7}, Case{"Dos", 2}, Case{"Tres", 3}}) {
         send(b.brw, "GoTop");
-        HWND combo = b.openList();
-        ASSERT_NE(combo, nullptr) << c.typed;
-        HWND field = GetFocus();
-        ASSERT_EQ(guitest::classOf(field), L"Edit") << "a field to type into";
-        ASSERT_TRUE(IsChild(combo, field));
+        HWND field = openField(b);
+        ASSERT_NE(field, nullptr) << c.typed;
         SendMessageW(field, EM_SETSEL, 0, -1);
         for (const char* p = c.typed; *p; ++p) PostMessageW(field, WM_CHAR, static_cast<WPARAM>(*p), 0);
         pump();
         PostMessageW(field, WM_CHAR, VK_RETURN, 0);
         pump();
-        EXPECT_FALSE(IsWindow(combo)) << c.typed;
+        EXPECT_FALSE(IsWindow(field)) << c.typed;
         EXPECT_EQ(b.cell(1).asInt64(), c.stored) << c.typed;
+        EXPECT_EQ(shownChild(b, L"Button"), nullptr) << "the list button goes with its field";
     }
-    // The value shows in the field as its list text; a click on an item ends with its value.
+    // The value shows in the field as its list text; the button's list, clicked on an item,
+    // ends with its value.
     send(b.brw, "GoTop");
-    HWND combo = b.openList();
-    ASSERT_NE(combo, nullptr);
-    std::string shown = guitest::textOf(GetFocus());
+    HWND field = openField(b);
+    ASSERT_NE(field, nullptr);
+    std::string shown = guitest::textOf(field);
     EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "Tres");
-    clickItem(combo, 0);
+    HWND button = shownChild(b, L"Button");
+    ASSERT_NE(button, nullptr);
+    clickMiddle(button);
+    HWND list = shownChild(b, L"ListBox");
+    ASSERT_NE(list, nullptr);
+    clickListItem(list, 0);
     EXPECT_EQ(b.cell(1).asInt64(), 1);
-    EXPECT_FALSE(IsWindow(combo));
+    EXPECT_FALSE(IsWindow(field));
+    EXPECT_FALSE(IsWindowVisible(list));
     EXPECT_EQ(GetFocus(), hwnd(b.brw));
+}
+
+// The list button stands at the cell's right end beside the field, as tall as the field, and
+// shows the down arrow (black on white) over the button face; its list opens under the cell,
+// one line per item, on the item the field names.
+TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCell) {
+    ListBrowse b;
+    send(column(b.brw, 2), "_nEditType", {num(4)});
+    b.rows.arr()->items[0].arr()->items[1] = num(2);   // "Dos"
+    send(column(b.brw, 2), "_nWidth", {num(90)});
+    send(b.brw, "Refresh");
+    pump();
+    HWND field = openField(b);
+    ASSERT_NE(field, nullptr);
+    HWND button = shownChild(b, L"Button");
+    ASSERT_NE(button, nullptr);
+    RECT f{}, r{};
+    GetWindowRect(field, &f);
+    GetWindowRect(button, &r);
+    EXPECT_EQ(r.top, f.top);
+    EXPECT_EQ(r.bottom, f.bottom);
+    EXPECT_NEAR(r.left, f.right, 1) << "beside the field";
+    EXPECT_EQ(r.right - r.left, 15);
+    const Value coor = send(b.brw, "aCellCoor", {num(1), num(2)});
+    POINT cellRight{static_cast<LONG>(coor.arr()->items[3].asInt64()), 0};
+    ClientToScreen(hwnd(b.brw), &cellRight);
+    EXPECT_NEAR(r.right, cellRight.x, 2) << "at the cell's right end";
+    // The look, from the screen: black arrow pixels inside the button, none in the field's right
+    // half (the field holds "Dos").
+    guitest::saveScreenshot(hwnd(b.brw), "xbrowse_listbutton.bmp");
+    win::gdi::WindowContext screen(nullptr);
+    int black = 0;
+    for (LONG y = r.top + 2; y < r.bottom - 2; ++y)
+        for (LONG x = r.left + 2; x < r.right - 2; ++x) black += GetPixel(screen, x, y) == RGB(0, 0, 0);
+    EXPECT_GE(black, 15) << "the arrow (25 black pixels) shows";
+    EXPECT_LE(black, 40);
+    // F4 in the field opens the list: one line per item, under the cell, on "Dos".
+    guitest::postKey(field, VK_F4);
+    pump();
+    HWND list = shownChild(b, L"ListBox");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the item the field names";
+    RECT l{};
+    GetWindowRect(list, &l);
+    EXPECT_EQ(l.top, f.bottom) << "under the cell";
+    EXPECT_EQ(l.left, f.left);
+    EXPECT_TRUE(send(b.brw, "lEditMode").asLogical()) << "the edit goes on while the list is open";
+    guitest::saveScreenshot(hwnd(b.brw), "xbrowse_listbutton_list.bmp");
+}
+
+// Keys of the button's list: Down then Enter ends with the next item's value; Esc drops the
+// edit and stores nothing.
+TEST(XBrowseEditEnds, TheButtonsListTakesDownEnterAndEsc) {
+    ListBrowse b;
+    send(column(b.brw, 2), "_nEditType", {num(4)});
+    struct Case {
+        UINT key;
+        int64_t stored;
+    };
+    for (const Case c : {Case{VK_RETURN, 3}, Case{VK_ESCAPE, 2}}) {
+        send(b.brw, "GoTop");
+        b.rows.arr()->items[0].arr()->items[1] = num(2);
+        HWND field = openField(b);
+        ASSERT_NE(field, nullptr);
+        clickMiddle(shownChild(b, L"Button"));
+        HWND list = shownChild(b, L"ListBox");
+        ASSERT_NE(list, nullptr) << c.key;
+        guitest::postKey(list, VK_DOWN);
+        pump();
+        EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+        guitest::postKey(list, c.key);
+        pump();
+        EXPECT_EQ(b.cell(1).asInt64(), c.stored) << c.key;
+        EXPECT_FALSE(IsWindow(field)) << c.key;
+        EXPECT_FALSE(send(b.brw, "lEditMode").asLogical()) << c.key;
+        EXPECT_EQ(send(b.brw, "nArrayAt").asInt64(), 1) << "the row stays";
+    }
 }
 
 // The editor's keys go through the browse's EditGetKeyDown: a subclass that keeps a key for
