@@ -33,6 +33,15 @@ BOOL CALLBACK matchWindow(HWND h, LPARAM lp) {
     return FALSE;
 }
 
+// " [class "title"]" for each visible window: what a timed-out test left on the screen.
+BOOL CALLBACK describeWindow(HWND h, LPARAM lp) {
+    if (!IsWindowVisible(h)) return TRUE;
+    std::string cls;
+    for (wchar_t c : classOf(h)) cls.push_back(c < 128 ? static_cast<char>(c) : '?');
+    *reinterpret_cast<std::string*>(lp) += " [" + cls + " \"" + textOf(h) + "\"" + (IsWindowEnabled(h) ? "" : " disabled") + "]";
+    return TRUE;
+}
+
 BOOL CALLBACK closeWindow(HWND h, LPARAM) {
     if (classOf(h) == L"#32770") EndDialog(h, IDCANCEL);
     PostMessageW(h, WM_CLOSE, 0, 0);
@@ -68,11 +77,14 @@ void CALLBACK GuiScript::tick(HWND, UINT, UINT_PTR, DWORD) {
     if (step.condition && !step.condition()) return;
     std::function<void()> action = step.action;
     ++s->next_;
+    s->lastStepAt_ = GetTickCount64();
     if (action) action();
 }
 
 void GuiScript::abandon() {
     using namespace harness_local;
+    leftOpen_.clear();
+    EnumThreadWindows(GetCurrentThreadId(), describeWindow, reinterpret_cast<LPARAM>(&leftOpen_));
     EnumThreadWindows(GetCurrentThreadId(), closeWindow, 0);
     PostQuitMessage(0);
 }
@@ -80,7 +92,8 @@ void GuiScript::abandon() {
 void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     using namespace harness_local;
     running = this;
-    deadline_ = GetTickCount64() + limitMs;
+    started_ = lastStepAt_ = GetTickCount64();
+    deadline_ = started_ + limitMs;
     UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
     body();
     KillTimer(nullptr, timer);
@@ -92,7 +105,9 @@ void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     // Drop a quit message the abandon path may have left for the next loop.
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
-    EXPECT_FALSE(timedOut_) << "GUI steps timed out after " << next_ << " of " << steps_.size() << " steps";
+    EXPECT_FALSE(timedOut_) << "GUI steps timed out after " << next_ << " of " << steps_.size() << " steps (the last at "
+                            << lastStepAt_ - started_ << " ms of " << limitMs << "); windows open:"
+                            << (leftOpen_.empty() ? std::string(" none") : leftOpen_);
     EXPECT_EQ(next_, steps_.size()) << "not every GUI step ran";
 }
 

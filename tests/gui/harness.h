@@ -37,8 +37,9 @@ private:
 
     std::vector<Step> steps_;
     size_t next_ = 0;
-    ULONGLONG deadline_ = 0;
+    ULONGLONG started_ = 0, deadline_ = 0, lastStepAt_ = 0;
     bool timedOut_ = false;
+    std::string leftOpen_;   // at a time-out: the thread's visible windows, for the failure's text
 };
 
 // Top-level window of this thread with that class ("#32770" for dialogs) and, when given,
