@@ -571,7 +571,8 @@ Value mDefault(Frame& f) {
     wchar_t parentClass[16] = {};
     if (isOn(s, SButtonData::lDefault) && GetClassNameW(GetParent(h), parentClass, 16) && std::wstring_view(parentClass) == L"#32770")
         SendMessageW(GetParent(h), DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(h)), 0);
-    SetWindowLongPtrW(h, GWL_STYLE, style & ~WS_BORDER);
+    // Changed only when there is a border: every change of style costs a round trip to the system.
+    if (style & WS_BORDER) SetWindowLongPtrW(h, GWL_STYLE, style & ~WS_BORDER);
     if (isOn(s, SButtonData::lSizePend)) {
         setFlag(s, SButtonData::lSizePend, false);
         RECT r{};

@@ -65,6 +65,7 @@ std::string screenshotFile;   // --shot FILE: the screen as the first run leaves
 class StepTimes : public app::StartStepListener {
 public:
     void startRun() {
+        OutputDebugStringA("start of INICIAL");
         last = Clock::now();
         run.clear();
     }

@@ -2,10 +2,15 @@
 # Start-up benchmark: builds bench_frame for win64 and runs it under wine64 + Xvfb in a
 # scratch folder; it prints the load average at the start, the median time of each step of
 # INICIAL, both sides' medians with their minimum and maximum, and the ratio (goal <= 1.5).
+# With --calls it takes two runs under WINEDEBUG=+timestamp,+relay instead and prints, step by
+# step of the second, the calls into the system that cost under Wine (calls_per_step.py).
 #   bench/frame/run.sh [RUNS]      (default 5)
+#   bench/frame/run.sh --calls
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+calls=
+if [ "${1:-}" = --calls ]; then calls=1; set -- 2; fi
 runs=${1:-5}
 work=${TMPDIR:-/tmp}/frame_bench.$$
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +24,14 @@ source "$root/tools/build-env.sh"
 export WINEPREFIX=${WINEPREFIX:-$DEPS/wineprefix-bench}
 # One Xvfb of our own; the wine server of this prefix is started inside it and ended with it,
 # one run at a time per prefix.
+if [ -n "$calls" ]; then
+  (cd "$work/run" && flock -w 3600 "$WINEPREFIX.lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+    WINEDEBUG=+timestamp,+relay "$0/bin/wine-run.sh" "$1" "$2" 2>"$3" >/dev/null; rc=$?
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1; exit $rc' \
+    "$DEPS" "$root/build/win64/bin/bench_frame.exe" "$runs" "$work/trace.txt")
+  python3 "$here/calls_per_step.py" "$work/trace.txt"
+  exit
+fi
 (cd "$work/run" && flock -w 3600 "$WINEPREFIX.lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   "$0/bin/wine-run.sh" "$1" "$2"; rc=$?; /usr/lib/wine/wineserver -k >/dev/null 2>&1; exit $rc' \
   "$DEPS" "$root/build/win64/bin/bench_frame.exe" "$runs") 2>/dev/null | tr -d '\r' | grep -v '^\[?\]'

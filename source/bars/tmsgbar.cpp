@@ -26,6 +26,7 @@
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfontdata.h"
 #include "source/handles.h"
+#include "source/winapi/docking.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tfont.h"
 #include "source/core/ttimer.h"
@@ -159,7 +160,7 @@ Value mAdjust(Frame& f) {
     RECT c{};
     GetClientRect(parent, &c);
     const int height = static_cast<int>(getData(s, MsgBarData::nHeight).asInt64());
-    MoveWindow(h, c.left - 1, c.bottom - height, c.right - c.left + 1, height, TRUE);
+    moveWithin(h, c.left - 1, c.bottom - height, c.right - c.left + 1, height);
     sel::CoorsUpdate(s);
     return Value();
 }

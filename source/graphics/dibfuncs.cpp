@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/library.h"
 #include "runtime/runtime.h"
@@ -37,8 +38,9 @@ HBITMAP trackedBitmap(HBITMAP h) {
 Value bitmapWithPalette(HDC given, const std::vector<uint8_t>& dib) {
     std::optional<dib::Layout> l = dib::layoutOf(dib.data(), dib.size());
     if (!l) return Value::array({Value::integer(0), Value::integer(0)});
-    gdi::WindowContext screen(nullptr);
-    HDC dc = given ? given : screen.get();
+    std::optional<gdi::WindowContext> screen;
+    if (!given) screen.emplace(nullptr);
+    HDC dc = given ? given : screen->get();
     HPALETTE palette = dib::wantsPalette(*l) ? dib::paletteOf(dib.data(), *l) : nullptr;
     if (palette) trackResource(reinterpret_cast<uintptr_t>(palette), "PAL");
     HBITMAP bitmap;

@@ -288,7 +288,9 @@ void colourMenu(HWND w, COLORREF colour, bool submenus, std::string_view picture
     dropBackgrounds(menu);
     if (picture) trackResource(reinterpret_cast<uintptr_t>(picture), "BMP");
     menuState().backgrounds.push_back({menu, brush, picture});
-    DrawMenuBar(w);
+    // A hidden window paints its bar with the new background when it shows: redrawing it now
+    // would only measure every item of the bar once more.
+    if (IsWindowVisible(w)) DrawMenuBar(w);
 }
 
 void registerMenuDrawFunctions() {

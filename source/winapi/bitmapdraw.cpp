@@ -18,6 +18,17 @@ struct Held {
     Held(HBITMAP bmp, HDC like = nullptr) : dc(gdi::DeviceContext::compatibleWith(like)), sel(dc, bmp) {}
 };
 
+BITMAPINFO topDown32(SIZE size) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
 HBITMAP newMono(int width, int height) { return CreateBitmap(width, height, 1, 1, nullptr); }
 
 // A one-bit mask of `src` over its size: 1 where the pixel has colour `key`.
@@ -52,6 +63,50 @@ void paintThroughMask(HDC dc, const RECT& r, HDC mask, int maskX, int maskY, COL
     gdi::Selection sel(dc, brush);
     BlackOnWhite bw(dc);
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mask, maskX, maskY, kPatternWhereSource);
+}
+
+// The transparent drawing of drawMasked, from the picture's pixels: AND with a mask (white
+// where the pixel has the top-left colour, black elsewhere), then OR with the picture made
+// black there. No context or bitmap is made: making them costs far more than the drawing
+// under some systems. False when the pixels cannot be read through `dc` (a metafile, say).
+bool drawKeyedPixels(HDC dc, HBITMAP bmp, SIZE size, int x, int y) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    BITMAPINFO bi = topDown32(size);
+    std::vector<RGBQUAD> picture(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
+    if (GetDIBits(dc, bmp, 0, static_cast<UINT>(size.cy), picture.data(), &bi, DIB_RGB_COLORS) != size.cy) return false;
+    const RGBQUAD key = picture[0], black{0, 0, 0, 0}, white{255, 255, 255, 0};
+    std::vector<RGBQUAD> mask(picture.size(), black);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const RGBQUAD& p = picture[i];
+        if (p.rgbRed != key.rgbRed || p.rgbGreen != key.rgbGreen || p.rgbBlue != key.rgbBlue) continue;
+        mask[i] = white;
+        picture[i] = black;
+    }
+    StretchDIBits(dc, x, y, size.cx, size.cy, 0, 0, size.cx, size.cy, mask.data(), &bi, DIB_RGB_COLORS, SRCAND);
+    StretchDIBits(dc, x, y, size.cx, size.cy, 0, 0, size.cx, size.cy, picture.data(), &bi, DIB_RGB_COLORS, SRCPAINT);
+    return true;
+}
+
+// The same through a copy of the picture as the screen shows it and a one-bit mask: for
+// one-bit pictures and pictures with a colour table, which compare with the key only so.
+void drawKeyedCopy(HDC dc, HBITMAP bmp, SIZE size, int x, int y) {
+    gdi::WindowContext screen(nullptr);
+    gdi::Bitmap colour(CreateCompatibleBitmap(screen, size.cx, size.cy));
+    Held copy(colour, screen);
+    {
+        Held src(bmp, screen);
+        BitBlt(copy.dc, 0, 0, size.cx, size.cy, src.dc, 0, 0, SRCCOPY);
+    }
+    gdi::Bitmap mask(newMask(copy.dc, size.cx, size.cy, GetPixel(copy.dc, 0, 0)));
+    Held m(mask, screen);
+    {
+        // The transparent pixels of the copy become black, so SRCPAINT leaves the target there.
+        BlackOnWhite bw(copy.dc);
+        BitBlt(copy.dc, 0, 0, size.cx, size.cy, m.dc, 0, 0, kAndNotSource);
+    }
+    BlackOnWhite bw(dc);
+    BitBlt(dc, x, y, size.cx, size.cy, m.dc, 0, 0, SRCAND);
+    BitBlt(dc, x, y, size.cx, size.cy, copy.dc, 0, 0, SRCPAINT);
 }
 
 }  // namespace
@@ -119,24 +174,10 @@ void blt(HDC dc, HBITMAP bmp, int x, int y, int width, int height, DWORD rop) {
 
 void drawMasked(HDC dc, HBITMAP bmp, int x, int y) {
     if (!dc || !bmp) return;
-    SIZE size = sizeOf(bmp);
-    gdi::WindowContext screen(nullptr);
-    gdi::Bitmap colour(CreateCompatibleBitmap(screen, size.cx, size.cy));
-    Held copy(colour, screen);
-    {
-        Held src(bmp, screen);
-        BitBlt(copy.dc, 0, 0, size.cx, size.cy, src.dc, 0, 0, SRCCOPY);
-    }
-    gdi::Bitmap mask(newMask(copy.dc, size.cx, size.cy, GetPixel(copy.dc, 0, 0)));
-    Held m(mask, screen);
-    {
-        // The transparent pixels of the copy become black, so SRCPAINT leaves the target there.
-        BlackOnWhite bw(copy.dc);
-        BitBlt(copy.dc, 0, 0, size.cx, size.cy, m.dc, 0, 0, kAndNotSource);
-    }
-    BlackOnWhite bw(dc);
-    BitBlt(dc, x, y, size.cx, size.cy, m.dc, 0, 0, SRCAND);
-    BitBlt(dc, x, y, size.cx, size.cy, copy.dc, 0, 0, SRCPAINT);
+    BITMAP bm{};
+    if (!GetObjectW(bmp, sizeof bm, &bm)) return;
+    if (bm.bmBitsPixel >= 16 && drawKeyedPixels(dc, bmp, SIZE{bm.bmWidth, bm.bmHeight}, x, y)) return;
+    drawKeyedCopy(dc, bmp, SIZE{bm.bmWidth, bm.bmHeight}, x, y);
 }
 
 void drawChecked(HDC dc, HBITMAP bmp, int x, int y) {
@@ -187,19 +228,18 @@ void drawTransparent(HDC dc, HBITMAP bmp, SIZE source, COLORREF transparent, int
 }
 
 bool alphaBlend(HDC dc, int x, int y, HBITMAP bmp, BYTE alpha) {
+    // Bound on first use and kept for the process: loading the library for every painting
+    // cost more than the blending.
     using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-    HMODULE lib = LoadLibraryW(L"MSIMG32.DLL");
-    if (!lib) return false;
-    auto blend = reinterpret_cast<AlphaBlendFn>(reinterpret_cast<void*>(GetProcAddress(lib, "AlphaBlend")));
-    bool done = false;
-    if (blend && dc && bmp) {
-        SIZE size = sizeOf(bmp);
-        Held src(bmp, dc);
-        BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-        done = blend(dc, x, y, size.cx, size.cy, src.dc, 0, 0, size.cx, size.cy, bf) != 0;
-    }
-    FreeLibrary(lib);
-    return done;
+    static const AlphaBlendFn blend = [] {
+        HMODULE lib = LoadLibraryW(L"MSIMG32.DLL");
+        return lib ? reinterpret_cast<AlphaBlendFn>(reinterpret_cast<void*>(GetProcAddress(lib, "AlphaBlend"))) : nullptr;
+    }();
+    if (!blend || !dc || !bmp) return false;
+    SIZE size = sizeOf(bmp);
+    Held src(bmp, dc);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    return blend(dc, x, y, size.cx, size.cy, src.dc, 0, 0, size.cx, size.cy, bf) != 0;
 }
 
 HBITMAP stretched(HBITMAP bmp, int width, int height, bool halftone) {

@@ -155,9 +155,14 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 }
 
 HBITMAP bitmapOf(HDC dc, const uint8_t* p, const Layout& l) {
+    auto make = [&](HDC on) {
+        return CreateDIBitmap(on, reinterpret_cast<const BITMAPINFOHEADER*>(p), CBM_INIT, p + l.bitsOffset(),
+                              reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS);
+    };
+    if (dc) return make(dc);
+    // The screen's context only when none is given: taking it costs a round trip to the system.
     gdi::WindowContext screen(nullptr);
-    return CreateDIBitmap(dc ? dc : screen.get(), reinterpret_cast<const BITMAPINFOHEADER*>(p), CBM_INIT,
-                          p + l.bitsOffset(), reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS);
+    return make(screen);
 }
 
 HPALETTE paletteOf(const uint8_t* p, const Layout& l) {

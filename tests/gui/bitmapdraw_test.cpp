@@ -42,6 +42,51 @@ TEST(BitmapDraw, TheMagentaCornerShowsTheGreenBehindItMaskedAndTransparent) {
     }
 }
 
+// A 6 x 4 picture in the form `kind` names, whose top-left colour comes back in its middle: the
+// transparent pixels are those of that colour wherever they are, whatever the form.
+struct KeyedPicture {
+    const char* kind;
+    win::gdi::Bitmap bmp;
+    COLORREF key, ink;   // as the picture holds them
+};
+
+bool inkAt(int x, int y) { return x >= 2 && x <= 4 && y >= 1 && y <= 2 && !(x == 3 && y == 2); }
+
+KeyedPicture keyedPicture(const char* kind) {
+    auto colour = [](int x, int y) { return inkAt(x, y) ? RGB(10, 200, 30) : kMagenta; };
+    std::string k = kind;
+    if (k == "section") return {kind, win::gdi::Bitmap(makePicture(6, 4, colour)), kMagenta, RGB(10, 200, 30)};
+    if (k == "screen") {   // as pictures loaded from resources are: compatible with the screen
+        win::gdi::WindowContext screen(nullptr);
+        HBITMAP ddb = CreateCompatibleBitmap(screen, 6, 4);
+        win::gdi::Bitmap section(makePicture(6, 4, colour));
+        win::gdi::DeviceContext to = win::gdi::DeviceContext::compatibleWith(nullptr), from = win::gdi::DeviceContext::compatibleWith(nullptr);
+        win::gdi::Selection st(to, ddb), sf(from, section);
+        BitBlt(to, 0, 0, 6, 4, from, 0, 0, SRCCOPY);
+        return {kind, win::gdi::Bitmap(ddb), kMagenta, RGB(10, 200, 30)};
+    }
+    // One bit per pixel, the ink set: the top-left pixel is a clear bit, drawn black.
+    WORD rows[4] = {};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (inkAt(x, y)) rows[y] |= static_cast<WORD>(0x80 >> x);
+    return {kind, win::gdi::Bitmap(CreateBitmap(6, 4, 1, 1, rows)), RGB(0, 0, 0), RGB(255, 255, 255)};
+}
+
+TEST(BitmapDraw, MaskedLeavesOutTheTopLeftColourEverywhereInEveryFormOfPicture) {
+    for (const char* kind : {"section", "screen", "one bit"}) {
+        KeyedPicture pic = keyedPicture(kind);
+        Canvas canvas(10, 8, kGreen);
+        win::bitmaps::drawMasked(canvas.dc(), pic.bmp, 3, 2);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) {
+                bool inside = x >= 3 && x < 9 && y >= 2 && y < 6;
+                COLORREF want = inside && inkAt(x - 3, y - 2) ? pic.ink : kGreen;
+                EXPECT_EQ(canvas.at(x, y), want) << kind << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(BitmapDraw, NegativePositionsDrawLeftOfAndAboveTheTarget) {
     win::gdi::Bitmap pic(makePicture(10, 10, [](int x, int y) { return RGB(x * 20, y * 20, 7); }));
     Canvas canvas(20, 20, kGreen);

@@ -220,6 +220,32 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
     EXPECT_NE(barBack, labelBack);
 }
 
+// The menu bar has its white background from its first painting on, given before the frame
+// shows: the bar carries it and the screen beyond its last item shows it.
+TEST_F(MainFrame, ScreenShowsTheWhiteMenuBar) {
+    COLORREF beyond = 0;
+    HBRUSH background = nullptr;
+    GuiScript s;
+    chooseCompany(s);
+    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
+        MENUBARINFO bar{};
+        bar.cbSize = sizeof bar;
+        GetMenuBarInfo(frame(), OBJID_MENU, 0, &bar);
+        win::gdi::WindowContext screen(nullptr);
+        beyond = GetPixel(screen.get(), bar.rcBar.right - 4, (bar.rcBar.top + bar.rcBar.bottom) / 2);
+        MENUINFO mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIM_BACKGROUND;
+        if (GetMenuInfo(GetMenu(frame()), &mi)) background = mi.hbrBack;
+        press("OBTNB13");
+    });
+    answerClose(s, 101);
+    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    EXPECT_FALSE(s.timedOut());
+    EXPECT_NE(background, nullptr);
+    EXPECT_EQ(beyond, RGB(255, 255, 255));
+}
+
 // Each toolbar button shows its own picture: taken from the screen, no two buttons alike pixel
 // for pixel, and each has the many colours of a picture, not a plain square.
 TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
