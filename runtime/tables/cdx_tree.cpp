@@ -53,6 +53,7 @@ bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno)
 
 template <class Before>
 CdxPos CdxTree::descend(Before before, std::vector<Step>* path) {
+    settleEdge();
     uint32_t page = header().root;
     if (page == kNoPage) s_.fail(rt::uiText<u8"etiqueta sin raíz">);
     const CdxKeyFormat& f = fmt();
@@ -218,12 +219,14 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         }
     }
     ++nearMisses_;
+    settleEdge();   // before the kept path goes
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
         if (!p.atEnd() && keyAt(p) == key) return false;
     }
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
     pathValid_ = false;
+    pathOnEdge_ = -1;
     path.clear();
     descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
@@ -243,11 +246,28 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     return true;
 }
 
+// Known once per path: while the path stays usable no page on it splits or joins, so the
+// sizes of the pages above the leaf stay as they were.
 bool CdxTree::onRightEdge() {
-    const CdxKeyFormat& f = fmt();
-    for (size_t level = 0; level + 1 < path_.size(); ++level)
-        if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) return false;
-    return true;
+    if (pathOnEdge_ < 0) {
+        const CdxKeyFormat& f = fmt();
+        pathOnEdge_ = 1;
+        for (size_t level = 0; level + 1 < path_.size(); ++level)
+            if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) pathOnEdge_ = 0;
+    }
+    return pathOnEdge_ == 1;
+}
+
+void CdxTree::settleEdge() {
+    if (!edgeStale_) return;
+    edgeStale_ = false;
+    // Pages dropped after a failed write took the lagging entries with them.
+    if (!pathUsable() || path_.size() < 2) return;
+    const uint32_t page = path_.back().page;
+    const CdxNode& leaf = s_.peek(page, fmt());
+    if (leaf.empty()) return;
+    lastKey_.assign(leaf.key(leaf.size() - 1));
+    raiseEntry(path_, path_.size() - 2, lastKey_, leaf.recno(leaf.size() - 1), page);
 }
 
 // Rows added one after another put their keys where the last insert put its key: at the end
@@ -292,14 +312,21 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
     CdxNode& leaf = s_.edit(page, f);
     leaf.insert(at, key, recno, 0);
     leaf.packing = packed;
-    if (at == n && path_.size() > 1) raiseEntry(path_, path_.size() - 2, key, recno, page);
+    if (at == n && path_.size() > 1) {
+        // Within a batch nothing reads the pages above before a descent or the batch's end,
+        // which raise the right edge's entries once for the whole run.
+        if (s_.batching()) edgeStale_ = true;
+        else raiseEntry(path_, path_.size() - 2, key, recno, page);
+    }
     path_.back().idx = static_cast<int>(at);
     return true;
 }
 
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
+    settleEdge();   // before the kept path goes
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
     pathValid_ = false;
+    pathOnEdge_ = -1;
     path.clear();
     descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);

@@ -56,6 +56,12 @@ public:
     std::string_view keyAt(const CdxPos& p) { return leafAt(p).key(static_cast<size_t>(p.index)); }
     uint32_t recnoAt(const CdxPos& p) { return leafAt(p).recno(static_cast<size_t>(p.index)); }
 
+    // Inserts at the end of the tag within a batch leave the greatest entries along the
+    // right edge behind (see insertNearLast); this brings them up to date. Every descent does
+    // it first; the bag does it before a batch's pages are written.
+    void settleEdge();
+    bool edgeStale() const { return edgeStale_; }
+
     uint64_t countBefore(const CdxPos& p);   // entries before p (walks leaf pages only)
     uint64_t total();
     CdxPos nth(uint64_t n);                   // the n-th entry, 0-based; end when n >= total
@@ -94,6 +100,8 @@ private:
     bool pathValid_ = false;
     uint64_t pathEpoch_ = 0;
     unsigned nearMisses_ = 0;   // inserts in a row that went elsewhere than the last one
+    int pathOnEdge_ = -1;       // whether the kept path runs along the right edge; -1 unknown
+    bool edgeStale_ = false;    // the right edge's entries lag behind the last leaf
     uint64_t reshapes_ = 0;   // pages split, joined, dropped or made root
     const CdxTagHeader* header_ = nullptr;
     uint64_t headerEpoch_ = 0;

@@ -144,23 +144,65 @@ TEST(CdxNearLastInsert, TagsComeOutAsFullInsertsLeaveThem) {
 }
 
 // Two tags of one bag take their inserts in turn (each page change of one moves the store on):
-// each keeps inserting next to its own last entry, and both come out whole.
+// each keeps inserting next to its own last entry, and both come out whole. Within a batch
+// a seek between the inserts finds the entries just added at the end.
 TEST(CdxNearLastInsert, TwoTagsOfOneBagInTurn) {
     auto dir = testsupport::scratchDir();
-    const std::string path = (dir / "two.cdx").string();
-    auto bag = CdxBag::create(path);
-    CdxTag& up = bag->addTag(cdxtest::charTag("UP", 10));
-    CdxTag& same = bag->addTag(cdxtest::charTag("SAME", 10));
-    NearEntries wantUp, wantSame;
-    for (int n = 0; n < 5000; ++n) {
-        const auto recno = static_cast<uint32_t>(n + 1);
-        ASSERT_TRUE(up.insert(nearKey(n), recno));
-        ASSERT_TRUE(same.insert(nearKey(7), recno));
-        wantUp.emplace_back(nearKey(n), recno);
-        wantSame.emplace_back(nearKey(7), recno);
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "no batch");
+        const std::string path = (dir / (batch ? "two-batch.cdx" : "two.cdx")).string();
+        auto bag = CdxBag::create(path);
+        CdxTag& up = bag->addTag(cdxtest::charTag("UP", 10));
+        CdxTag& same = bag->addTag(cdxtest::charTag("SAME", 10));
+        if (batch) bag->beginBatch();
+        NearEntries wantUp, wantSame;
+        for (int n = 0; n < 5000; ++n) {
+            const auto recno = static_cast<uint32_t>(n + 1);
+            ASSERT_TRUE(up.insert(nearKey(n), recno));
+            ASSERT_TRUE(same.insert(nearKey(7), recno));
+            wantUp.emplace_back(nearKey(n), recno);
+            wantSame.emplace_back(nearKey(7), recno);
+            if (n % 97 == 0) {
+                CdxCursor c(up);
+                ASSERT_TRUE(c.seek(nearKey(n))) << n;
+                EXPECT_EQ(c.recno(), recno);
+                EXPECT_FALSE(c.seek(nearKey(n + 1))) << n;
+                CdxCursor s(same);
+                ASSERT_TRUE(s.seek(nearKey(7), true)) << n;
+                EXPECT_EQ(s.recno(), recno);
+            }
+        }
+        if (batch) bag->endBatch();
+        EXPECT_EQ(walkTag(up), wantUp);
+        EXPECT_EQ(walkTag(same), wantSame);
+        checkTagShape(up);
+        checkTagShape(same);
+        bag.reset();
+        auto again = CdxBag::open(path, true, true);
+        EXPECT_EQ(walkTag(*again->find("UP")), wantUp);
+        checkTagShape(*again->find("SAME"));
     }
-    EXPECT_EQ(walkTag(up), wantUp);
-    EXPECT_EQ(walkTag(same), wantSame);
-    checkTagShape(up);
-    checkTagShape(same);
+}
+
+// A bag closed in the middle of a batch of inserts at the end of a tag (its store writes the
+// pages as it goes) leaves every parent entry right.
+TEST(CdxNearLastInsert, BagClosedInsideABatch) {
+    auto dir = testsupport::scratchDir();
+    const std::string path = (dir / "closed.cdx").string();
+    NearEntries want;
+    {
+        auto bag = CdxBag::create(path);
+        CdxTag& tag = bag->addTag(cdxtest::charTag("K", 10));
+        bag->beginBatch();
+        for (int n = 0; n < 4000; ++n) {
+            ASSERT_TRUE(tag.insert(nearKey(n), static_cast<uint32_t>(n + 1)));
+            want.emplace_back(nearKey(n), static_cast<uint32_t>(n + 1));
+        }
+    }
+    auto again = CdxBag::open(path, true, true);
+    CdxTag& tag = *again->find("K");
+    EXPECT_EQ(walkTag(tag), want);
+    checkTagShape(tag);
+    CdxCursor c(tag);
+    EXPECT_TRUE(c.seek(nearKey(3999)));
 }

@@ -202,8 +202,12 @@ TEST_F(OrderSharingTest, KilledInARunOfAppendsAtTheEndOfEveryTag) {
             for (call("DBGOTOP"); !call("EOF").asLogical() && seen.size() <= static_cast<size_t>(rows); call("DBSKIP")) {
                 seen.insert(call("RECNO").asInt64());
                 const int64_t seq = call("FIELDGET", {num(2)}).asInt64();
-                if (prev >= 0 && e.direction > 0) EXPECT_GE(seq, prev) << e.order;
-                if (prev >= 0 && e.direction < 0) EXPECT_LE(seq, prev) << e.order;
+                if (prev >= 0 && e.direction > 0) {
+                    EXPECT_GE(seq, prev) << e.order;
+                }
+                if (prev >= 0 && e.direction < 0) {
+                    EXPECT_LE(seq, prev) << e.order;
+                }
                 prev = seq;
             }
             EXPECT_EQ(static_cast<int64_t>(seen.size()), e.count) << e.order;
