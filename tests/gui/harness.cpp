@@ -145,14 +145,30 @@ void clickTab(HWND tab, int index) {
     PostMessageW(tab, WM_LBUTTONUP, 0, at);
 }
 
-int saveScreenshot(HWND h, const std::string& path) {
+win::ScreenImage shownImage(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
-    // The window as the display shows it, every child painted first.
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    win::ScreenImage shot = win::captureScreen(r);
+    return win::captureScreen(r);
+}
+
+int saveScreenshot(HWND h, const std::string& path) {
+    win::ScreenImage shot = shownImage(h);
     win::saveBmp(shot, path);
     return shot.distinctColours();
+}
+
+bool pumpUntil(const std::function<bool()>& condition, DWORD limitMs) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
 }
 
 void hoverMiddle(HWND h) {

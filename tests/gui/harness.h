@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/winapi/screencapture.h"
 
 namespace guitest {
 
@@ -61,10 +62,20 @@ void clickButton(HWND button);
 void clickTab(HWND tab, int index);
 // Posts a key (WM_KEYDOWN and WM_KEYUP) or, when `ch` is given, the typed character (WM_CHAR).
 void postKey(HWND target, UINT vk, wchar_t ch = 0);
-// Saves the window's image as a BMP file; returns the number of distinct colours in it.
+// What the screen shows of the window's area now. Nothing is redrawn: what a window paints
+// reaches the display some time later (later still under load), so a read taken right after a
+// redraw may see the erased background. Read it in a wait, until it shows what is checked.
+win::ScreenImage shownImage(HWND h);
+// Saves what the screen shows of the window (shownImage) as a BMP file; returns the number of
+// distinct colours in it. Take it in the wait for what the test checks of it, e.g.
+//     .waitUntil([&] { return (colours = saveScreenshot(h, "shot.bmp")) > 3; })
 int saveScreenshot(HWND h, const std::string& path);
 // Pixels of the window's area on the screen equal to `colour`, every second pixel sampled.
 int pixelsOnScreen(HWND h, COLORREF colour);
+// For code that runs outside a GuiScript (never inside one of its steps: the steps would run
+// again from the nested loop): the thread's messages are served, so windows paint and the
+// display shows it, until `condition` holds or `limitMs` pass; answers whether it held.
+bool pumpUntil(const std::function<bool()>& condition, DWORD limitMs = 10000);
 // The mouse over the middle of the window's client area, real and posted: the cursor is put
 // there (so the system reports where it really is) and the move goes through the queue.
 void hoverMiddle(HWND h);

@@ -103,10 +103,8 @@ TEST_F(PrintDialogs, TheSetupListsEveryPrinterAndThePdfPrinterChosenPrintsTheDoc
             guitest::postKey(list, VK_DOWN);   // from the file printer to the PDF printer, below it
         })
         .waitUntil([&] { return SendMessageW(list, CB_GETCURSEL, 0, 0) == 1; })
-        .then([&] {
-            colours = keepShot(dialog, "configurar-impresora");
-            guitest::clickButton(GetDlgItem(dialog, IDOK));
-        })
+        .waitUntil([&] { return (colours = keepShot(dialog, "configurar-impresora")) > 3; })
+        .then([&] { guitest::clickButton(GetDlgItem(dialog, IDOK)); })
         .waitUntil([&] { return !IsWindow(dialog); });
     Value dc;
     script.run([&] { dc = call("PRINTERSETUP"); });
