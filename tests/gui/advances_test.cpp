@@ -88,7 +88,7 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
         })
         .waitUntil([&] {
             fs::create_directories("screenshots");
-            return (colours = saveScreenshot(list, "screenshots/advances.bmp")) > 3;
+            return (colours = saveShown(list, "screenshots/advances.bmp")) > 3;
         })
         .then([&] {
             rows = shownRows(GetDlgItem(list, 110));

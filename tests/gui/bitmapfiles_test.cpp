@@ -301,7 +301,7 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
         left += 40;
         deleteBitmap(h);
     }
-    guitest::saveScreenshot(hw, "storedpictures.bmp");
+    guitest::saveShown(hw, "storedpictures.bmp");
     DestroyWindow(hw);
     Value tree = call("ATREEBMPS", {num(0)});
     ASSERT_EQ(tree.arr()->size(), 7u);

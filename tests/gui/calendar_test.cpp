@@ -123,7 +123,7 @@ TEST(Calendar, ScreenShowsRedSundaysAndTheSelectedDayInSelectionColours) {
             if (cellPixels(cal, sunday, RGB(255, 0, 0)) == 0) return false;
         return cellPixels(cal, cell, selection) > 20;
     });
-    saveScreenshot(h, "calendar.bmp");
+    saveShown(h, "calendar.bmp");
     EXPECT_EQ(send(cal, "nIni").asInt64(), 1);
     for (int sunday : {1, 8, 15, 22, 29})
         EXPECT_GT(cellPixels(cal, sunday, RGB(255, 0, 0)), 0) << "day " << sunday;

@@ -227,7 +227,7 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
         .waitUntil([&] {
             fs::create_directories("screenshots");
             const std::string shot = "screenshots/companions_extrafields.bmp";
-            saveScreenshot(list, shot);
+            saveShown(list, shot);
             RECT w{}, grid{};
             GetWindowRect(list, &w);
             GetWindowRect(GetDlgItem(list, 101), &grid);

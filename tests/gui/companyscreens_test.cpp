@@ -195,7 +195,7 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
         })
         .then([&] {
             company = paintedBy(GetDlgItem(dlg, 101));
-            guitest::saveScreenshot(dlg, "selecempr.bmp");
+            guitest::saveShown(dlg, "selecempr.bmp");
             guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
         })
         .waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Modificar una Empresa")) != nullptr; })
@@ -279,7 +279,7 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
             payType = comboText(fieldOf(dlg, 2114));
             taxKind = comboText(fieldOf(dlg, 2110));
         })
-        .waitUntil([&] { return (colours = guitest::saveScreenshot(dlg, "foldiniempr.bmp")) >= 3; })
+        .waitUntil([&] { return (colours = guitest::saveShown(dlg, "foldiniempr.bmp")) >= 3; })
         .then([&] { guitest::clickButton(GetDlgItem(dlg, 400)); })
         .waitUntil([&] { return !port().shown().empty(); })
         .then([&] {

@@ -135,7 +135,7 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
         .then([&] { typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0"); })
         .waitUntil([&] {
             std::filesystem::create_directories("shots");
-            return (formColours = saveScreenshot(form, "shots/actuconcep.bmp")) >= 3;
+            return (formColours = saveShown(form, "shots/actuconcep.bmp")) >= 3;
         })
         .then([&] { clickButton(GetDlgItem(form, 400)); })
         // The list counts its rows again once the dialog has given the control back.
@@ -249,7 +249,7 @@ TEST_F(ConceptScreens, TheListShowsThePickListColours) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(list, "shots/conceptlist.bmp");
+            saveShown(list, "shots/conceptlist.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     script.run([] { app::payroll::conceptsScreen(); }, 30000);
@@ -277,7 +277,7 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener-open.bmp");
+            saveShown(dlg, "shots/paramgener-open.bmp");
             roundedChecked = IsDlgButtonChecked(dlg, 110) == BST_CHECKED;
             monthlyChecked = IsDlgButtonChecked(dlg, 112) == BST_CHECKED;
             clickButton(GetDlgItem(dlg, 111));
@@ -292,7 +292,7 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener.bmp");
+            saveShown(dlg, "shots/paramgener.bmp");
             clickButton(GetDlgItem(dlg, 200));
         });
     script.run([] { call("NOM0606"); }, 30000);

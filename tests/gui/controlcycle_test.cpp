@@ -110,7 +110,7 @@ TEST(ControlCycle, TheDialogOfEveryControlOnScreen) {
         right = GetPixel(screen, r.left + 3 * (r.right - r.left) / 4, r.top + 3);
         // The picture is taken without the scroll bar (as it always was).
         ShowWindow(FindWindowExW(dlg, nullptr, L"ScrollBar", nullptr), SW_HIDE);
-        colours = guitest::saveScreenshot(dlg, "todos_los_controles.bmp");
+        colours = guitest::saveShown(dlg, "todos_los_controles.bmp");
         return colours > 4 && left == RGB(0, 0, 255) && right == GetSysColor(COLOR_BTNFACE);
     });
     EXPECT_GT(colours, 4);

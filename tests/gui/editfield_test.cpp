@@ -284,7 +284,7 @@ TEST(EditField, AScreenshotShowsTheValuesAndTheActionButtonInsideItsField) {
             GetWindowRect(win::windowOf(win::getData(field, "oBtn")), &b);
             inside = b.left > f.left && b.right <= f.right && b.top >= f.top && b.bottom <= f.bottom;
         })
-        .waitUntil([&] { return (colours = saveScreenshot(hDlg, "editfields.bmp")) > 3; })
+        .waitUntil([&] { return (colours = saveShown(hDlg, "editfields.bmp")) > 3; })
         // A disabled field paints in the system's grey text on the window colour, sampled once
         // the display shows its repaint.
         .then([&] { EnableWindow(GetDlgItem(hDlg, 102), FALSE); })

@@ -104,7 +104,7 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     std::set<COLORREF> shown;
     int colours = 0;
     guitest::pumpUntil([&] {
-        colours = saveScreenshot(h, "fget_formatted.bmp");
+        colours = saveShown(h, "fget_formatted.bmp");
         shown = coloursShown(h);
         return colours > 2 && std::any_of(shown.begin(), shown.end(), red) && std::any_of(shown.begin(), shown.end(), blue);
     });

@@ -151,10 +151,15 @@ win::ScreenImage shownImage(HWND h) {
     return win::captureScreen(r);
 }
 
-int saveScreenshot(HWND h, const std::string& path) {
+int saveShown(HWND h, const std::string& path) {
     win::ScreenImage shot = shownImage(h);
     win::saveBmp(shot, path);
     return shot.distinctColours();
+}
+
+int saveScreenshot(HWND h, const std::string& path) {
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return saveShown(h, path);
 }
 
 bool pumpUntil(const std::function<bool()>& condition, DWORD limitMs) {

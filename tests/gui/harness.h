@@ -68,7 +68,11 @@ void postKey(HWND target, UINT vk, wchar_t ch = 0);
 win::ScreenImage shownImage(HWND h);
 // Saves what the screen shows of the window (shownImage) as a BMP file; returns the number of
 // distinct colours in it. Take it in the wait for what the test checks of it, e.g.
-//     .waitUntil([&] { return (colours = saveScreenshot(h, "shot.bmp")) > 3; })
+//     .waitUntil([&] { return (colours = saveShown(h, "shot.bmp")) > 3; })
+int saveShown(HWND h, const std::string& path);
+// The window redrawn whole (erased first) and then saved as saveShown saves it: the display may
+// not show the redraw yet, so the image may hold the erased background. Kept for the record
+// shots of tests that read the file they save; a check reads saveShown in a wait.
 int saveScreenshot(HWND h, const std::string& path);
 // Pixels of the window's area on the screen equal to `colour`, every second pixel sampled.
 int pixelsOnScreen(HWND h, COLORREF colour);

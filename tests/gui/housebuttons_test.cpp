@@ -155,7 +155,7 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         .then([&] { hoverMiddle(ok); })
         .waitUntil([&] {
             look(over);
-            colours = saveScreenshot(form, "housebuttons.bmp");
+            colours = saveShown(form, "housebuttons.bmp");
             return over.okNormal == 0 && over.okPressed > 0 && over.red > 0 && colours > 5;
         })
         .then([&] { mouseOff(ok); })

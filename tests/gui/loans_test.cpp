@@ -59,12 +59,12 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
         })
         .waitUntil([&] {
             fs::create_directories("screenshots");
-            return colourful(colours = saveScreenshot(form, "screenshots/loanform.bmp"));
+            return colourful(colours = saveShown(form, "screenshots/loanform.bmp"));
         })
         .then([&] { clickButton(GetDlgItem(form, 200)); })
         .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr && !entry.lines().empty(); })
         .then([&] {
-            saveScreenshot(list, "screenshots/loans.bmp");
+            saveShown(list, "screenshots/loans.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     nov::LoansEntryForm f{&entry};
@@ -211,7 +211,7 @@ TEST_F(LoanWindows, TheShiftTableShowsTheClockAndItsGrid) {
         })
         .waitUntil([&] {
             fs::create_directories("screenshots");
-            return colourful(colours = saveScreenshot(dlg, "screenshots/shifts.bmp"));
+            return colourful(colours = saveShown(dlg, "screenshots/shifts.bmp"));
         })
         .then([&] { clickButton(GetDlgItem(dlg, 402)); });
     nov::ShiftsEntryForm f{&entry};

@@ -143,7 +143,7 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
                 ClientToScreen(dlg, &p);
                 frame.push_back(GetPixel(screen, p.x, p.y));
             }
-            colours = saveScreenshot(dlg, "login.bmp");
+            colours = saveShown(dlg, "login.bmp");
             return iconCore == keysMiddle && face == GetSysColor(COLOR_BTNFACE) &&
                    frame == std::vector<COLORREF>{light, light, shadow, shadow} && colours > 3;
         })

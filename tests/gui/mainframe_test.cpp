@@ -153,7 +153,7 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
             label1 = textOf(win::windowOf(app::var("OSAYBAR1")));
             label2 = textOf(win::windowOf(app::var("OSAYBAR2")));
             std::filesystem::create_directories("shots");
-            saveScreenshot(GetDesktopWindow(), "shots/mainframe.bmp");
+            saveShown(GetDesktopWindow(), "shots/mainframe.bmp");
             press("OBTNB13");
         });
     answerClose(s, 102);   // "No"

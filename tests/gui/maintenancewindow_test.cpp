@@ -66,7 +66,7 @@ Seen runDialog(const app::MaintenanceDialog& dialog) {
             return seen.meterPixels >= 161 * 2 * static_cast<int>(pairs.size());
         });
         std::filesystem::create_directories("screenshots");
-        saveScreenshot(dlg, "screenshots/maintenance_" + std::to_string(pairs.size()) + ".bmp");
+        saveShown(dlg, "screenshots/maintenance_" + std::to_string(pairs.size()) + ".bmp");
         seen.title = textOf(dlg);
         seen.style = GetWindowLongW(dlg, GWL_STYLE);
         GetWindowRect(dlg, &seen.at);

@@ -150,7 +150,7 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
         })
         // The frame as the display shows it, sampled until it does.
         .waitUntil([&] {
-            colours = saveScreenshot(hwnd(frame), "mdi.bmp");
+            colours = saveShown(hwnd(frame), "mdi.bmp");
             win::gdi::WindowContext screen(nullptr);
             workspace = GetPixel(screen, clientRect.right - 8, clientRect.bottom - 8);
             return colours > 4 && workspace == GetSysColor(COLOR_APPWORKSPACE);

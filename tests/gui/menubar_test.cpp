@@ -188,7 +188,7 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
             border = screenPixel(nuevoRect.right - 12, nuevoRect.top);
             greyText = countPixels(RECT{borrarRect.left + 26, borrarRect.top, borrarRect.right, borrarRect.bottom},
                                    GetSysColor(3));
-            colours = saveScreenshot(popupMenuWindow(), "menu-popup.bmp");
+            colours = saveShown(popupMenuWindow(), "menu-popup.bmp");
             return GetRValue(columnLeft) > 150 && GetGValue(columnLeft) < 50 && GetRValue(columnRight) + 100 < GetRValue(columnLeft) &&
                    GetGValue(columnRight) > GetGValue(columnLeft) + 100 && GetBValue(columnRight) == 0 && GetBValue(selTop) > 200 &&
                    GetRValue(selTop) < 50 && GetRValue(selBottom) > 200 && GetBValue(selBottom) < 50 && border == kBorder &&

@@ -163,7 +163,7 @@ TEST(MsgBar, ShowsTheMessageGivenThenItsDefault) {
     int colours = 0;
     guitest::pumpUntil([&] {
         prompt = shownPixels(h);
-        colours = guitest::saveScreenshot(win::windowOf(w), "msgbar_prompt.bmp");
+        colours = guitest::saveShown(win::windowOf(w), "msgbar_prompt.bmp");
         return prompt != byDefault && colours > 2;
     });
     EXPECT_NE(prompt, byDefault);

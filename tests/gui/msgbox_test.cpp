@@ -19,7 +19,7 @@ TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     int colours = 0;
     GuiScript script;
     script.waitUntil([&] { return (box = findWindow(L"#32770", rt::uiText<u8"Título">)) != nullptr; })
-        .waitUntil([&] { return (colours = saveScreenshot(box, "msginfo.bmp")) > 4; })
+        .waitUntil([&] { return (colours = saveShown(box, "msginfo.bmp")) > 4; })
         .then([&] {
             message = messageBoxText(box);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -79,7 +79,7 @@ TEST(Alert, ShowsItsLinesButtonsAndTitle) {
             first = textOf(GetDlgItem(dlg, 101));
             second = textOf(GetDlgItem(dlg, 102));
         })
-        .waitUntil([&] { return (colours = saveScreenshot(dlg, "alert.bmp")) > 4; })
+        .waitUntil([&] { return (colours = saveShown(dlg, "alert.bmp")) > 4; })
         .then([&] { clickButton(GetDlgItem(dlg, 102)); });
     Value answer;
     script.run([&] {

@@ -110,7 +110,7 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
         .waitUntil([&] { return !listRow(GetDlgItem(dlg, 110), 0).empty(); })
         .waitUntil([&] {
             fs::create_directories("screenshots");
-            return (colours = saveScreenshot(dlg, "screenshots/novelties.bmp")) > 3;
+            return (colours = saveShown(dlg, "screenshots/novelties.bmp")) > 3;
         })
         .then([&] {
             listed = listRow(GetDlgItem(dlg, 110), 0);

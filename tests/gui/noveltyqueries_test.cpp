@@ -109,7 +109,7 @@ TEST_F(NoveltyQueries, TheHistoryQueryShowsTheFirstPostedRow) {
             fromShown = textOf(GetDlgItem(dlg, 103));
             amount = rt::lib::trimmed(textOf(GetDlgItem(dlg, 105)));
             fs::create_directories("screenshots");
-            saveScreenshot(dlg, "screenshots/historyquery.bmp");
+            saveShown(dlg, "screenshots/historyquery.bmp");
             clickButton(GetDlgItem(dlg, 402));
         });
     script.run([] { call("NOM0306"); });

@@ -63,7 +63,7 @@ TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
         })
         // Taken again until the display shows the painting (it shows it some time later).
         .waitUntil([&] {
-            saveScreenshot(h, "paint2007.bmp");
+            saveShown(h, "paint2007.bmp");
             std::ifstream in("paint2007.bmp", std::ios::binary);
             file.assign(std::istreambuf_iterator<char>(in), {});
             return file.size() > 1000u && shown();

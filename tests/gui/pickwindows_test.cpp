@@ -165,7 +165,7 @@ TEST_F(PickWindows, TheFocusedRowAndTheHeaderShowTheHouseColours) {
             return focused > 20 && header > 20;
         })
         .then([&] {
-            saveScreenshot(dlg, "browsaux1.bmp");
+            saveShown(dlg, "browsaux1.bmp");
             postKey(grid, VK_ESCAPE);
         });
     script.run([&] { pick(text("")); });
@@ -247,7 +247,7 @@ TEST_F(PickWindows, MsgMeter2LaysItsDialogOutInTextUnitsAndClosesWhenTheActionEn
         UpdateWindow(dlg);
         // Read once the display shows the bar set (bounded).
         guitest::pumpUntil([&] { return (barPixels = pixelsOnScreen(win::windowOf(f.arg(1)), RGB(0, 0, 255))) > 40; });
-        saveScreenshot(dlg, "msgmeter2.bmp");
+        saveShown(dlg, "msgmeter2.bmp");
         SendMessageW(dlg, WM_CLOSE, 0, 0);
         keptOnClose = IsWindow(dlg) && IsWindowVisible(dlg);
         return Value();

@@ -175,7 +175,7 @@ TEST_F(Preview, ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClosed) {
             RECT r{};
             GetWindowRect(pages[0], &r);
             // Kept beside the scratch folder, which goes at the end of the test.
-            colours = guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_page1.bmp").string());
+            colours = guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_page1.bmp").string());
             win::ScreenImage shot = win::captureScreen(r);
             const int w = shot.width - 6, h = shot.height - 2;
             const int boxLeft = 800 * w / 4961, boxTop = 800 * h / 7016, boxBottom = 1600 * h / 7016;
@@ -313,7 +313,7 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
                    std::all_of(embossed.begin(), embossed.end(), [](int n) { return n >= 5; }) && disabledColours == 0;
         })
         .then([&] {
-            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
+            guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
             atStart = pairsEnabled(wnd);
             chooseFromMenu(wnd, 5);   // zoom
         })
@@ -459,7 +459,7 @@ TEST_F(Preview, ThePageCastsOneShadowBelowItAfterZoomingInAndOut) {
             return ticks >= 10;
         })
         .then([&] {
-            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_shadow.bmp").string());
+            guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_shadow.bmp").string());
             PostMessageW(wnd, WM_CLOSE, 0, 0);
         });
     script.run([&] { call("RPREVIEW", {p}); });

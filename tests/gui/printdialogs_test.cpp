@@ -75,7 +75,7 @@ using guitest::preview::shownInOrder;
 int keepShot(HWND dialog, const std::string& name) {
     const char* out = std::getenv("NOMINA_PDF_OUT");
     const fs::path folder = out && *out ? fs::path(out) : fs::temp_directory_path();
-    return guitest::saveScreenshot(dialog, (folder / (name + ".bmp")).string());
+    return guitest::saveShown(dialog, (folder / (name + ".bmp")).string());
 }
 
 class PrintDialogs : public ::testing::Test {

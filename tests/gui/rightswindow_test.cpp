@@ -74,7 +74,7 @@ TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
             return allowedPixels > 100 && deniedPixels > 100;
         })
         .then([&] {
-            saveScreenshot(dlg, "rights.bmp");
+            saveShown(dlg, "rights.bmp");
             clickButton(GetDlgItem(dlg, 203));
         });
     script.run([] { app::editRights(); });
@@ -149,7 +149,7 @@ TEST_F(RightsWindow, TheOperatorsFieldsTurnPaleBlueWhileFocused) {
         .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
         .waitUntil([&] { return (nameFocused = painted(102)) > 50 && (codeResting = painted(101)) == 0; })
         .then([&] {
-            saveScreenshot(dlg, "operatorfocus.bmp");
+            saveShown(dlg, "operatorfocus.bmp");
             clickButton(GetDlgItem(dlg, 202));
         });
     script.run([&] { screen->edit(form); });

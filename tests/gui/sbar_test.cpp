@@ -86,7 +86,7 @@ TEST(SBar, OfficeAndCrystalRowsOnScreen) {
             return ownerdrawn::shownPixel(h, x, 0) == c.top && ownerdrawn::shownPixel(h, x, client.bottom / 4) == c.quarter &&
                    picturetest::similar(ownerdrawn::shownPixel(h, x, client.bottom - 1), c.bottom, 6);
         });
-        guitest::saveScreenshot(h, std::string("sbar_") + c.look + ".bmp");
+        guitest::saveShown(h, std::string("sbar_") + c.look + ".bmp");
         EXPECT_EQ(ownerdrawn::shownPixel(h, x, 0), c.top) << c.look;
         EXPECT_EQ(ownerdrawn::shownPixel(h, x, client.bottom / 4), c.quarter) << c.look;
         EXPECT_TRUE(picturetest::similar(ownerdrawn::shownPixel(h, x, client.bottom - 1), c.bottom, 6)) << c.look;   // the last band

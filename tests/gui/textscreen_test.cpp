@@ -50,7 +50,7 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
         // Read until the display shows the box and the get (bounded by the script).
         .waitUntil([&] {
             CreateDirectoryA("screenshots", nullptr);
-            saveScreenshot(h, "screenshots/textscreen.bmp");
+            saveShown(h, "screenshots/textscreen.bmp");
             win::ScreenImage shot = clientImage(h);
             blue = shot.countOf(RGB(0, 0, 170));
             white = shot.countOf(RGB(255, 255, 255));

@@ -136,7 +136,7 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
         .waitUntil([&] {
             fs::create_directories("screenshots");
             std::string shot = "screenshots/variations.bmp";
-            colours = saveScreenshot(dlg, shot);
+            colours = saveShown(dlg, shot);
             RECT w{}, list{};
             GetWindowRect(dlg, &w);
             GetWindowRect(GetDlgItem(dlg, 110), &list);

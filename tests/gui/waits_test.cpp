@@ -51,7 +51,7 @@ TEST(MsgRun, TheBoxShowsItsTextWhileTheBlockRunsAndGoesAfter) {
                         // The display shows the box's paint some time later: read until it
                         // does, bounded, serving no message (the box painted before the block).
                         const ULONGLONG end = GetTickCount64() + 5000;
-                        while (seen && (colours = saveScreenshot(seen, "msgrun.bmp")) <= 1 && GetTickCount64() < end) Sleep(20);
+                        while (seen && (colours = saveShown(seen, "msgrun.bmp")) <= 1 && GetTickCount64() < end) Sleep(20);
                         return Value();
                     })});
     ASSERT_TRUE(seen) << "no box visible inside the block";

@@ -97,7 +97,7 @@ TEST_F(RecordBrowse, TheScreenShowsTheSelectionOnItsRow) {
     int colours = 0;
     guitest::pumpUntil([&] {
         selected = ownerdrawn::shownPixel(h, 300, selectedY);
-        colours = guitest::saveScreenshot(h, "wbrowse-table.bmp");
+        colours = guitest::saveShown(h, "wbrowse-table.bmp");
         return selected == GetSysColor(COLOR_HIGHLIGHT) && colours > 3;
     });
     EXPECT_EQ(selected, GetSysColor(COLOR_HIGHLIGHT));

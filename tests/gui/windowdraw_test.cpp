@@ -81,7 +81,7 @@ TEST(WindowDraw, SayAndBoxOnTheScreen) {
             ClientToScreen(h, &origin);
             corner = screenPixel(origin.x + 20, origin.y + 60);
             inside = screenPixel(origin.x + 21, origin.y + 61);
-            colours = saveScreenshot(h, "say_box.bmp");
+            colours = saveShown(h, "say_box.bmp");
             return colours >= 3 && corner == RGB(0, 0, 0) && inside == RGB(255, 255, 255);
         })
         .then([&] { rt::send(w, "End"); });

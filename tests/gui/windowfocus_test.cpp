@@ -138,7 +138,7 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
         .waitUntil([&] {
             GetWindowRect(tip, &r);
             corner = screenPixel(r.right - 4, r.bottom - 4);
-            colours = saveScreenshot(tip, "tooltip_title.bmp");
+            colours = saveShown(tip, "tooltip_title.bmp");
             return corner == RGB(255, 0, 0) && colours >= 3;
         })
         .then([&] { rt::send(w, "End"); });
