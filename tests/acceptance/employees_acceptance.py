@@ -181,7 +181,7 @@ class Employees(Acceptance):
 
 
 def main():
-    t = prepare(Employees, 240)
+    t = prepare(Employees, 360)
     if t is None:
         return 1
     a = t.a

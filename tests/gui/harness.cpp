@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "source/winapi/gdi.h"
@@ -80,14 +81,15 @@ void GuiScript::abandon() {
 void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     using namespace harness_local;
     running = this;
-    deadline_ = GetTickCount64() + limitMs;
+    deadline_ = GetTickCount64() + std::max(limitMs, kLeastLimitMs);
     UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
     body();
     KillTimer(nullptr, timer);
     running = nullptr;
     // The body may end before the next tick looks at the waits left at the end: those that
-    // hold now have run.
-    while (next_ < steps_.size() && !steps_[next_].action && steps_[next_].condition && steps_[next_].condition())
+    // hold now have run. Not after a time-out: every window is gone then, and a wait that reads
+    // what it will check would overwrite the last reading with one of no window.
+    while (!timedOut_ && next_ < steps_.size() && !steps_[next_].action && steps_[next_].condition && steps_[next_].condition())
         ++next_;
     // Drop a quit message the abandon path may have left for the next loop.
     MSG m;

@@ -21,9 +21,12 @@ public:
     // A step that waits (polled on every tick) until the condition holds.
     GuiScript& waitUntil(std::function<bool()> condition);
     // Runs `body`, which enters some message loop, with the steps ticking every 20 ms. When the
-    // steps are not done within `limitMs`, every window of the thread is closed so the body
-    // returns, and the test fails.
-    void run(const std::function<void()>& body, DWORD limitMs = 15000);
+    // steps are not done within `limitMs` (never less than kLeastLimitMs), every window of the
+    // thread is closed so the body returns, and the test fails.
+    void run(const std::function<void()>& body, DWORD limitMs = kLeastLimitMs);
+    // On two loaded cores a flow of three dialogs took more than 15 s: a bound is for a run that
+    // hangs, and a test that passes ends as soon as its steps are done.
+    static constexpr DWORD kLeastLimitMs = 60000;
 
     bool timedOut() const { return timedOut_; }
     size_t stepsDone() const { return next_; }
