@@ -143,15 +143,23 @@ class Employees(Acceptance):
             time.sleep(0.3)
 
     def opened(self, before, limit):
-        """A window that was not there before (a top-level window or a document of the frame)."""
+        """A window that was not there before (a top-level window or a document of the frame) and
+        is still there a moment later: a screen stays open, a passing window (a tip, a menu's
+        shadow) does not."""
         end = time.monotonic() + limit
         while time.monotonic() < end:
-            now = self.shown()
-            new = [w for w in now if w not in before]
+            new = [w for w in self.shown() if w not in before]
             if new:
-                return new[0]
+                time.sleep(0.5)
+                kept = [w for w in new if w in self.shown()]
+                if kept:
+                    return kept[0]
             time.sleep(0.2)
         return None
+
+    def described(self, handle):
+        """The class and title of a top-level window, for a failure's message."""
+        return next((f"{cls} {title!r}" for h, cls, title in top_windows(self.d().must("windows")) if h == handle), handle)
 
     def shown(self):
         tops = [(h, t) for h, cls, t in top_windows(self.d().must("windows")) if cls not in ("#32768", "tooltips_class32")]
@@ -173,7 +181,7 @@ class Employees(Acceptance):
 
 
 def main():
-    t = prepare(Employees, 240)
+    t = prepare(Employees, 360)
     if t is None:
         return 1
     a = t.a
@@ -213,7 +221,11 @@ def main():
                         time.sleep(0.3)
                 check(colours > 6, f"el botón {n + 1} de la barra no muestra su dibujo ({colours} colores)")
             t.d().must(f"shot file={arg(os.path.join(shots, 'employees.png'))} title={arg(FRAME)}")
-            ok, text = t.d().do(f"colour colour={ROW_GREY} wholetitle={arg(EMPLOYEES)}")
+            # The rows' colour, read until the display shows it (bounded).
+            end = time.monotonic() + 10
+            while not (found := t.d().do(f"colour colour={ROW_GREY} wholetitle={arg(EMPLOYEES)}"))[0] and time.monotonic() < end:
+                time.sleep(0.3)
+            ok, text = found
             check(ok, f"{EMPLOYEES}: ninguna fila en RGB(240, 240, 240): {text}")
             check(len(t.window_buttons()) == 6, "la barra no tiene seis botones")
         s.run(f'"{EMPLOYEES}" opens from &Nómina/&Trabajadores with its list and six buttons (DATOSEMPL)', open_list, ready)
@@ -232,12 +244,13 @@ def main():
                 except DriverError:
                     pass   # its pop-up is off: it does not open at all
                 new = t.opened(before, 2)
+                what = t.described(new[0]) if new else ""
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
                 if new:
                     t.leave_any(new[0])
                     t.dismiss_notes()
-                    raise StepFailed(f"{path} abrió {new[1]!r} con {EMPLOYEES} abierta")
+                    raise StepFailed(f"{path} abrió {what} con {EMPLOYEES} abierta")
             t.choose(t.item(caption="&Salir")[0])
             t.wait_window("text=" + arg(CLOSING), 10, "la pregunta de cierre desde &Salir")
             t.d().must('click text="No" title="Seleccione su opción"')

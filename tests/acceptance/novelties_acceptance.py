@@ -114,13 +114,24 @@ class Novelties(Employees):
             self.d().do(f"shot file={arg(os.path.join(self.a.work, f'missing-{self.shots}.png'))}")
             raise StepFailed(f"{e}; en primer plano: {self.d().do('foreground')[1]}")
 
-    def state_once(self, selector, want, limit=5):
-        """The control's state once it shows `want` (a field's check runs a moment after the focus
-        leaves it), or as it is after `limit` seconds."""
+    def stored_until(self, read, holds, limit):
+        """What `read` gives once `holds` says it shows what is sought, or the last reading after
+        `limit` seconds (the caller's check says what was read)."""
+        end = time.monotonic() + limit
+        while True:
+            got = read()
+            if holds(got) or time.monotonic() > end:
+                return got
+            time.sleep(0.3)
+
+    def state_once(self, selector, *want, limit=20):
+        """The control's state once it shows every flag of `want` together (a field's check runs a
+        moment after the focus leaves it, later under load; and one answer reads the enabled flag
+        before it asks the window for its check), or as it is after `limit` seconds."""
         end = time.monotonic() + limit
         while True:
             state = self.d().must(f"state {selector}")
-            if want in state.split() or time.monotonic() > end:
+            if all(w in state.split() for w in want) or time.monotonic() > end:
                 return state
             time.sleep(0.2)
 
@@ -276,9 +287,12 @@ def main():
             t.sampled(f"handle={handle}", "shifts.png")
             # Shift "02"'s end edited in its cell: a click on it, the first key opens the cell's
             # editor, the rest and Enter go to that editor.
-            t.d().must(f"click id=101 handle={handle} x=155 y=35")
-            t.d().must(f'keys "1" id=101 handle={handle}')
-            t.d().must("sleep 500")
+            grid = f"id=101 handle={handle}"
+            t.d().must(f"click {grid} x=155 y=35")
+            t.d().wait_until(lambda: "focused=1" in t.d().must(f"state {grid}"), 10, "el foco en la tabla de turnos")
+            t.d().must(f'keys "1" {grid}')
+            # The rest goes to the focused window: the cell's editor, once it has taken the focus.
+            t.d().wait_until(lambda: "focused=0" in t.d().must(f"state {grid}"), 10, "el editor de la celda")
             t.d().must(f'keys "730{{ENTER}}" handle={handle}')
             rows = t.rows_until(lambda: [r for r in t.company_table("NMTURNOS.DBF") if str(r["A"]).strip() == "17:30"], 1, 10,
                                 "NMTURNOS")
@@ -322,7 +336,9 @@ def main():
                 t.d().must(f"click id=415 {form}")
                 t.d().must(f"gone {form} timeout=30")
                 t.dismiss_notes()
-                stored = {str(r["NOV_CLA"]).strip() for r in t.rows_of("nmvNoved.tbl", code)}
+                # Stored once the form has given the control back: read until it shows (bounded).
+                stored = t.stored_until(lambda: {str(r["NOV_CLA"]).strip() for r in t.rows_of("nmvNoved.tbl", code)},
+                                        lambda classes: cls in classes, 15)
                 check(cls in stored, f"la novedad {cls} no quedó en nmvNoved: {sorted(stored)}")
             t.sampled(f"handle={handle}", "novelties.png")
         s.run("a novelty of each type through its class dialog is stored and listed (MOV_NOVED)", each_type, ready)
@@ -334,11 +350,13 @@ def main():
                 start, end = t.cut_date(handle)
                 form = t.class_dialog(handle, 4, 0)
                 t.fill(form, [(101, day(start))])
-                t.d().must("sleep 2000")   # the start's check works out the vacation days, then shows them
+                # The start's check works out the vacation days once the focus leaves the field; the
+                # click that starts the next field's typing is queued after it.
+                t.state_once(f"id=101 {form}", "focused=0")
                 t.fill(form, [(103, str((end - start).days + 1))])
-                yes = t.state_once(f"id=104 {form}", "enabled=1")
+                yes = t.state_once(f"id=104 {form}", "enabled=1", "checked=1")
                 t.fill(form, [(103, "2")])
-                no = t.state_once(f"id=104 {form}", "enabled=0")
+                no = t.state_once(f"id=104 {form}", "enabled=0", "checked=0")
                 t.d().must(f"click id=402 {form}")
                 t.d().must(f"gone {form} timeout=10")
                 kind = "wholetitle=" + arg(KIND)   # left without storing: the type and class come back
@@ -376,7 +394,8 @@ def main():
             def saved(amount):
                 t.d().must(f"click id=415 {form}")
                 t.d().must(f"gone {form} timeout=15")
-                rows = dbf(path)
+                rows = t.stored_until(lambda: dbf(path),
+                                      lambda rows: len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, 15)
                 check(len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, f"anticipo grabado: {rows[-1:]}")
 
             refused(410, "100000", NO_DATE, "el aviso de un anticipo sin fecha")
@@ -407,7 +426,9 @@ def main():
             t.wait_window("title=" + arg(CUT_DATES), 10, "la lista " + CUT_DATES)
             t.d().must(f'keys "{{ENTER}}" title={arg(CUT_DATES)}')
             t.d().must(f"gone title={arg(CUT_DATES)} timeout=10")
-            posted = words(t.d().must(f"text id=102 handle={handle}"))[0]
+            # The screen shows the date picked once the list has given the control back.
+            posted = t.stored_until(lambda: words(t.d().must(f"text id=102 handle={handle}"))[0],
+                                    lambda shown: shown != current, 15)
             check(posted != current, f"la fecha de corte siguió en {current}")
             count = len(t.company_table("nmvNoved.tbl"))
             t.d().must(f"click id=410 handle={handle}")

@@ -93,12 +93,12 @@ class Reports(Acceptance):
         handle = self.wait_window(sel, 60, "la vista previa de " + title).split()[0]
         path = os.path.join(self.a.work, name)
         end = time.monotonic() + 15
-        while True:   # the page is painted a moment after the window shows
+        while True:   # the page is painted a moment after the window shows: read until all checked shows
             time.sleep(0.5)
             text = self.d().must(f"shot file={arg(path)} handle={handle}")
             ok_white, _ = self.d().do(f"colour colour={WHITE} handle={handle}")
             ok_black, _ = self.d().do(f"colour colour=0 handle={handle}")
-            if (ok_white and ok_black) or time.monotonic() > end:
+            if (ok_white and ok_black and int(text.split("colours=")[1].split()[0]) > 4) or time.monotonic() > end:
                 break
         check(ok_white and ok_black, f"la vista previa de {title} no muestra la hoja blanca con texto negro: {text}")
         check(int(text.split("colours=")[1].split()[0]) > 4, f"captura de la vista previa casi vacía: {text}")
@@ -127,8 +127,13 @@ class Reports(Acceptance):
             time.sleep(0.5)
         path = os.path.join(self.pdfs, new[0])
         check(new[0].startswith(title) or new[0].startswith(title.replace("ó", "o")), f"el PDF se llama {new[0]!r}")
-        time.sleep(1)   # written whole before it is read
-        out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, timeout=60)
+        # The file shows up before it is written whole: read until poppler can read it (bounded).
+        end = time.monotonic() + 30
+        while True:
+            out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, timeout=60)
+            if out.returncode == 0 or time.monotonic() > end:
+                break
+            time.sleep(0.5)
         check(out.returncode == 0, f"pdftotext {new[0]}: {out.stderr.decode(errors='replace')}")
         return out.stdout.decode("utf-8", "replace")
 
@@ -216,9 +221,17 @@ def main():
             xdotool("key", "--clearmodifiers", "--delay", "60", "Down", "Return")   # "Chat"
             handle = t.wait_window(f"title={arg(CHAT)}", 20, "la ventana del chat").split()[0]
             path = os.path.join(a.work, "chat.png")
-            text = t.d().must(f"shot file={arg(path)} handle={handle}")
+            # Taken again until the display shows the window painted: its colours and its grey
+            # ground (bounded).
+            end = time.monotonic() + 15
+            while True:
+                text = t.d().must(f"shot file={arg(path)} handle={handle}")
+                grey, counted = t.d().do(f"colour colour=12632256 handle={handle}")   # the window's grey ground
+                if (grey and int(text.split("colours=")[1].split()[0]) > 4) or time.monotonic() > end:
+                    break
+                time.sleep(0.3)
             check(int(text.split("colours=")[1].split()[0]) > 4, f"captura del chat casi vacía: {text}")
-            t.d().must(f"colour colour=12632256 handle={handle}")   # the window's grey ground
+            check(grey, f"la ventana del chat sin su fondo gris: {counted}")
             t.d().must(f"close handle={handle}")
         s.run('the support pop-up\'s "Chat" opens the chat window, screenshot', chat,
               ready + ["the clerk logs in and posts the fortnight from &Procesos (NMHISTRA read back)"])

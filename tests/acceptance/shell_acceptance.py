@@ -122,6 +122,17 @@ class Acceptance:
         except subprocess.TimeoutExpired:
             raise StepFailed(f"{what}: nomina.exe sigue abierto tras {limit} s")
 
+    def shot_until(self, command, holds, limit=15):
+        """The `shot` command's answer once `holds` says its colour count is what is sought, taken
+        again meanwhile (the display shows a paint some time later); the last answer after
+        `limit` seconds (the caller's check says what was taken)."""
+        end = time.monotonic() + limit
+        while True:
+            text = self.d().must(command)
+            if holds(int(text.split("colours=")[1].split()[0])) or time.monotonic() > end:
+                return text
+            time.sleep(0.3)
+
     def dismiss_notes(self, limit=2.0):
         """Closes the notices a screen leaves behind it ("Atención....." boxes) with their focused button."""
         end = time.monotonic() + limit
@@ -383,7 +394,9 @@ def main():
         def login_shows():
             t.start_program()
             t.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
-            text = t.d().must(f"shot file={arg(os.path.join(shots, 'login.png'))} wholetitle={arg(LOGIN)}")
+            # Taken again until the display shows the window painted (bounded).
+            text = t.shot_until(f"shot file={arg(os.path.join(shots, 'login.png'))} wholetitle={arg(LOGIN)}",
+                                lambda colours: colours > 4)
             check(int(text.split("colours=")[1]) > 4, f"captura del ingreso casi vacía: {text}")
         s.run("login window shows (QVPAS, LGETPASSWORD)", login_shows, ["demo folder made by demogen"])
 
@@ -415,9 +428,16 @@ def main():
             date = cut_date(start + datetime.timedelta(days=1)) if start else cut_date(t.company["FECHA_INI"])
             kind = TYPE_WORDS.get(str(t.company["TIPO_NOM"]).strip(), "Quincenal")
             line = f"[ {date:%d-%m-%Y}    -    {kind} ]"
-            texts = words(t.d().must(f"texts {IN_FRAME}"))
-            check(any(line in x for x in texts), f"la barra no muestra {line!r}; textos: {texts[:20]}")
             name = str(t.company["EMPRESA"]).strip()
+            # The bar shows the company once the pick has given the control back: read until it does.
+            end = time.monotonic() + 15
+            while True:
+                texts = words(t.d().must(f"texts {IN_FRAME}"))
+                shown = any(line in x for x in texts) and any(name in x for x in texts)
+                if shown or time.monotonic() > end:
+                    break
+                time.sleep(0.3)
+            check(any(line in x for x in texts), f"la barra no muestra {line!r}; textos: {texts[:20]}")
             check(any(name in x for x in texts), f"la barra no muestra la empresa {name!r}")
             check(str(t.terminal_row()["ACTIVO"]).strip() == "S", "la terminal no quedó activa en NMUSERS")
         s.run("Seleccione una empresa takes a company, shown on the toolbar (SELEEMPR, TEXTOSAYBAR)", company,
@@ -433,15 +453,22 @@ def main():
                 t.d().open_menu(IN_FRAME, letter.group(1))
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
-            text = t.d().must(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}")
+            text = t.shot_until(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}",
+                                lambda colours: colours > 8)
             check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
-            # Each button shows its own picture: taken from the screen, no two alike pixel for pixel.
-            faces = []
-            for n, b in enumerate(buttons):
-                path = os.path.join(shots, f"toolbar-{n + 1:02}.bmp")
-                t.d().must(f"shot file={arg(path)} handle={b['handle']}")
-                faces.append(bmp_pixels(path))
-            alike = [(i + 1, j + 1) for i in range(len(faces)) for j in range(i + 1, len(faces)) if faces[i] == faces[j]]
+            # Each button shows its own picture: taken from the screen, no two alike pixel for pixel;
+            # taken again while two look alike (the display shows the paint some time later), bounded.
+            end = time.monotonic() + 15
+            while True:
+                faces = []
+                for n, b in enumerate(buttons):
+                    path = os.path.join(shots, f"toolbar-{n + 1:02}.bmp")
+                    t.d().must(f"shot file={arg(path)} handle={b['handle']}")
+                    faces.append(bmp_pixels(path))
+                alike = [(i + 1, j + 1) for i in range(len(faces)) for j in range(i + 1, len(faces)) if faces[i] == faces[j]]
+                if not alike or time.monotonic() > end:
+                    break
+                time.sleep(0.3)
             check(not alike, f"botones de la barra que se ven iguales (posiciones desde la izquierda): {alike}")
         s.run("main window: twelve toolbar buttons, the menu's captions open by their letters, screenshot",
               toolbar_and_menu, with_company)
@@ -477,14 +504,17 @@ def main():
         def closing_no():
             t.answer_closing("No")
             t.d().must(f'gone text={arg(CLOSING)} timeout=10')
-            time.sleep(1)
+            # The frame takes input again once the question has given the control back.
+            end = time.monotonic() + 10
+            while "enabled=1" not in t.d().must(f"state title={arg(FRAME)}") and time.monotonic() < end:
+                time.sleep(0.2)
             check(t.program.poll() is None, "el programa terminó tras contestar No")
             t.d().must(f"find title={arg(FRAME)}")
         s.run("the closing question answered No keeps the main window", closing_no, with_company)
 
         def second_start():
             t.d().must(f"minimize title={arg(FRAME)}")
-            t.d().must("sleep 500")
+            t.d().wait_until(lambda: "iconic=1" in t.d().must(f"state title={arg(FRAME)}"), 10, "la ventana principal minimizada")
             second = t.wine("nomina.exe")
             try:
                 code = second.wait(30)

@@ -86,10 +86,12 @@ TEST_F(AdvancesWindow, AnAdvanceWithoutADateIsRefusedThenStoredAndListed) {
             navy = win::captureScreen(r).countOf(kHeaderNavy);
             return navy > 0;
         })
+        .waitUntil([&] {
+            fs::create_directories("screenshots");
+            return (colours = saveShown(list, "screenshots/advances.bmp")) > 3;
+        })
         .then([&] {
             rows = shownRows(GetDlgItem(list, 110));
-            fs::create_directories("screenshots");
-            colours = saveScreenshot(list, "screenshots/advances.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     script.run([&] { screen->run(entry); });
@@ -142,11 +144,13 @@ TEST_F(AdvancesWindow, TheDateIsTypedOverItsMaskAndOneNotInTheCalendarSaysWhy) {
                                                                textOf(GetDlgItem(list, 301)))) != nullptr; });
     for (size_t i = 0; i < std::size(cases); ++i)
         script.then([&, i] { typeOver(GetDlgItem(form, 101), cases[i].typed); })
-            .then([] { Sleep(50); })
-            .then([&, i] {
+            // Read until it shows what the case expects (the field's check runs once the keys are
+            // taken), bounded by the script.
+            .waitUntil([&, i] {
                 seen[i] = {textOf(GetDlgItem(form, 101)), program.message(), GetFocus() == GetDlgItem(form, 101)};
-                program.clear();
-            });
+                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
+            })
+            .then([&] { program.clear(); });
     script.then([&] { typeOver(GetDlgItem(form, 102), "r-10"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "1234567"); })
         .then([&] { typeOver(GetDlgItem(form, 104), "89000"); })

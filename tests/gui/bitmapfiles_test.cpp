@@ -292,14 +292,16 @@ TEST(BitmapFiles, StoredPicturesHaveTheirSizesAndColours) {
             win::gdi::WindowContext dc(hw);
             call("DRAWBITMAP", {win::handleValue(dc.get()), h, num(10), num(left)});
         }
-        picturetest::settle();
         POINT at{left + c.x, 10 + c.y};
         ClientToScreen(hw, &at);
-        EXPECT_EQ(win::captureScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).colourAt(0, 0), c.colour);
+        // Read until the display shows the drawing (it shows it some time later).
+        COLORREF shown = CLR_INVALID;
+        guitest::pumpUntil([&] { return (shown = win::captureScreen(RECT{at.x, at.y, at.x + 1, at.y + 1}).colourAt(0, 0)) == c.colour; });
+        EXPECT_EQ(shown, c.colour);
         left += 40;
         deleteBitmap(h);
     }
-    guitest::saveScreenshot(hw, "storedpictures.bmp");
+    guitest::saveShown(hw, "storedpictures.bmp");
     DestroyWindow(hw);
     Value tree = call("ATREEBMPS", {num(0)});
     ASSERT_EQ(tree.arr()->size(), 7u);

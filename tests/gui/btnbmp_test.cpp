@@ -174,7 +174,9 @@ TEST(BtnBmp, HoverPictureAndTheGradientOf2007OnScreen) {
     EXPECT_EQ(shownAt(h, 30, 20), RGB(255, 0, 0));
     EXPECT_TRUE(similar(shownAt(h, 30, 3), RGB(255, 253, 222), 24));
     EXPECT_NE(shownAt(h, 22, 12), RGB(255, 0, 255));   // the picture's corner colour is left out
-    int colours = guitest::saveScreenshot(h, "btnbmp2007.bmp");
+    // Read once the display shows the button (bounded).
+    int colours = 0;
+    guitest::pumpUntil([&] { return (colours = guitest::saveShown(h, "btnbmp2007.bmp")) > 3; });
     EXPECT_GT(colours, 3);
     HRGN probe = CreateRectRgn(0, 0, 0, 0);
     EXPECT_NE(GetWindowRgn(h, probe), ERROR);   // rounded: the window has its region
@@ -241,13 +243,18 @@ TEST(BtnBmp, TwoHundredRoundedButtonsLeaveTrackerAndPaletteListAsTheyWere) {
     EXPECT_EQ(trackerEntries(), tracked);
 }
 
-// The screen's pixel (x, y) of the window's client area, as the display shows it.
-COLORREF screenPixel(HWND h, int x, int y) {
+// The screen's pixel (x, y) of the window's client area once the display shows `want`: read
+// again for a while (the display shows a paint some time later), serving no message so the
+// button stays as the test set it; the last read when it never does.
+COLORREF screenPixel(HWND h, int x, int y, COLORREF want) {
     UpdateWindow(h);
     POINT p{x, y};
     ClientToScreen(h, &p);
-    win::ScreenImage shot = win::captureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1});
-    return shot.colourAt(0, 0);
+    const ULONGLONG end = GetTickCount64() + 3000;
+    COLORREF shown = CLR_INVALID;
+    while ((shown = win::captureScreen(RECT{p.x, p.y, p.x + 1, p.y + 1}).colourAt(0, 0)) != want && GetTickCount64() < end)
+        Sleep(20);
+    return shown;
 }
 
 // Where a picture of `side` pixels sits, centred in the client area.
@@ -266,15 +273,15 @@ TEST(BtnBmp, ClassicFacePressedOnePixelLowerAndTheDisabledPicture) {
     HWND h = win::windowOf(b);
     const POINT at = centredCorner(h, 16);
     const COLORREF pane = static_cast<COLORREF>(win::getData(b, "nClrPane").asInt64());
-    EXPECT_EQ(screenPixel(h, at.x, at.y + 8), RGB(0, 0, 255));
-    EXPECT_EQ(screenPixel(h, at.x, at.y), pane);   // the corner colour became the pane's
+    EXPECT_EQ(screenPixel(h, at.x, at.y + 8, RGB(0, 0, 255)), RGB(0, 0, 255));
+    EXPECT_EQ(screenPixel(h, at.x, at.y, pane), pane);   // the corner colour became the pane's
     rt::send(b, "GoDown");
-    EXPECT_EQ(screenPixel(h, at.x, at.y + 8), pane);   // one pixel right and down
-    EXPECT_EQ(screenPixel(h, at.x + 1, at.y + 9), RGB(0, 0, 255));
+    EXPECT_EQ(screenPixel(h, at.x, at.y + 8, pane), pane);   // one pixel right and down
+    EXPECT_EQ(screenPixel(h, at.x + 1, at.y + 9, RGB(0, 0, 255)), RGB(0, 0, 255));
     rt::send(b, "GoUp");
     rt::send(b, "Disable");
-    EXPECT_EQ(screenPixel(h, at.x + 8, at.y + 8), RGB(0, 160, 0));
-    guitest::saveScreenshot(h, "btnbmpclassic.bmp");
+    EXPECT_EQ(screenPixel(h, at.x + 8, at.y + 8, RGB(0, 160, 0)), RGB(0, 160, 0));
+    guitest::saveShown(h, "btnbmpclassic.bmp");
     DestroyWindow(win::windowOf(w));
 }
 
@@ -295,9 +302,16 @@ TEST(BtnBmp, ArrowsMoveTheFocusAndTheFocusedButtonShowsItsMark) {
     SetFocus(h2);
     win::ScreenImage unfocused = topLine();
     SetFocus(h1);
-    win::ScreenImage focused = topLine();
+    // Read again until the display shows the mark (bounded, serving no message).
     int changed = 0;
-    for (int x = 0; x < 30; ++x) changed += focused.colourAt(x, 0) != unfocused.colourAt(x, 0);
+    const ULONGLONG end = GetTickCount64() + 3000;
+    for (;;) {
+        win::ScreenImage focused = topLine();
+        changed = 0;
+        for (int x = 0; x < 30; ++x) changed += focused.colourAt(x, 0) != unfocused.colourAt(x, 0);
+        if (changed >= 10 || GetTickCount64() > end) break;
+        Sleep(20);
+    }
     EXPECT_GE(changed, 10);
     SendMessageW(h1, WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(GetFocus(), h2);
@@ -321,13 +335,18 @@ TEST(BtnBmp, AnEllipticButtonOutlinesItselfAndDotsItsFocus) {
     win::setData(b, "lEllipse", Value::logical(true));
     HWND h = win::windowOf(b);
     InvalidateRect(h, nullptr, FALSE);
-    EXPECT_EQ(screenPixel(h, 40, 0), RGB(141, 178, 227));
-    EXPECT_EQ(screenPixel(h, 40, 1), RGB(237, 242, 248));
+    EXPECT_EQ(screenPixel(h, 40, 0, RGB(141, 178, 227)), RGB(141, 178, 227));
+    EXPECT_EQ(screenPixel(h, 40, 1, RGB(237, 242, 248)), RGB(237, 242, 248));
     SetFocus(h);
     UpdateWindow(h);
     POINT origin{0, 0};
     ClientToScreen(h, &origin);
-    win::ScreenImage shot = win::captureScreen(RECT{origin.x, origin.y, origin.x + 80, origin.y + 60});
+    // Read again until the display shows the dots (bounded, serving no message).
+    win::ScreenImage shot;
+    const ULONGLONG end = GetTickCount64() + 3000;
+    while ((shot = win::captureScreen(RECT{origin.x, origin.y, origin.x + 80, origin.y + 60})).countOf(RGB(0, 0, 0)) <= 20 &&
+           GetTickCount64() < end)
+        Sleep(20);
     EXPECT_GT(shot.countOf(RGB(0, 0, 0)), 20);   // the focus ellipse's dots
     DestroyWindow(win::windowOf(w));
 }
@@ -365,7 +384,7 @@ TEST(BtnBmp, ReDefineBindsADialogItemThatClicksOnRelease) {
     script.waitUntil([&] { return (h = win::windowOf(b)) != nullptr && IsWindowVisible(h); })
         .then([&] {
             const POINT at16 = centredCorner(h, 16);
-            EXPECT_EQ(screenPixel(h, at16.x + 8, at16.y + 8), RGB(0, 0, 255));
+            EXPECT_EQ(screenPixel(h, at16.x + 8, at16.y + 8, RGB(0, 0, 255)), RGB(0, 0, 255));
             PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
             PostMessageW(h, WM_LBUTTONUP, 0, at(5, 5));   // the click's action ends the dialog
         });

@@ -87,7 +87,10 @@ TEST(ButtonBar, PlacesButtonsByLookAndGroups) {
     EXPECT_EQ(placeOf(buttons(flat)[0]).y, -1);
     rt::send(flat, "AddGroup", {num(3)});
     EXPECT_EQ(lefts(flat), (std::vector<LONG>{8, 36, 72}));
-    EXPECT_GT(guitest::saveScreenshot(win::windowOf(w), "buttonbar_flat.bmp"), 2);
+    // Read once the display shows the bar (bounded).
+    int colours = 0;
+    guitest::pumpUntil([&] { return (colours = guitest::saveShown(win::windowOf(w), "buttonbar_flat.bmp")) > 2; });
+    EXPECT_GT(colours, 2);
     rt::send(flat, "AddGroup", {num(3)});   // already a group: nothing changes
     EXPECT_EQ(lefts(flat), (std::vector<LONG>{8, 36, 72}));
     EXPECT_EQ(win::getData(flat, "nGroups").asInt64(), 1);

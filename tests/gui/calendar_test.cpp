@@ -114,18 +114,20 @@ TEST(Calendar, ScreenShowsRedSundaysAndTheSelectedDayInSelectionColours) {
     ASSERT_TRUE(h);
     SetFocus(h);
     RedrawWindow(win::windowOf(screen.window), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // A few passes of the queue, so the display shows what was drawn.
-    int passes = 0;
-    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(++passes > 3); })});
-    saveScreenshot(h, "calendar.bmp");
-    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(++passes > 6); })});
+    // With the focus the selection colours, without it the unfocused ones.
+    const COLORREF selection = GetSysColor(GetFocus() == h ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const int cell = static_cast<int>(send(cal, "GetDayCell", {num(18)}).asInt64());
+    // Read once the display shows what was drawn (bounded): the Sundays red, the selected day.
+    pumpUntil([&] {
+        for (int sunday : {1, 8, 15, 22, 29})
+            if (cellPixels(cal, sunday, RGB(255, 0, 0)) == 0) return false;
+        return cellPixels(cal, cell, selection) > 20;
+    });
+    saveShown(h, "calendar.bmp");
     EXPECT_EQ(send(cal, "nIni").asInt64(), 1);
     for (int sunday : {1, 8, 15, 22, 29})
         EXPECT_GT(cellPixels(cal, sunday, RGB(255, 0, 0)), 0) << "day " << sunday;
     EXPECT_EQ(cellPixels(cal, 2, RGB(255, 0, 0)), 0);
-    // With the focus the selection colours, without it the unfocused ones.
-    const COLORREF selection = GetSysColor(GetFocus() == h ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    const int cell = static_cast<int>(send(cal, "GetDayCell", {num(18)}).asInt64());
     EXPECT_GT(cellPixels(cal, cell, selection), 20);
     if (GetFocus() == h) {
         EXPECT_GT(cellPixels(cal, cell, 0x00FFFF), 0);   // the number in the selected-day text colour
@@ -212,12 +214,6 @@ TEST(Calendar, KeysAndClicksSelect) {
     EXPECT_EQ(recorded.changes, changes);
     press(cal, dayCell(cal, 3));
     EXPECT_EQ(recorded.lastDay, 3);
-}
-
-// Lets queued messages run until the condition holds (at most about two seconds).
-void pumpUntil(const std::function<bool()>& done) {
-    int passes = 0;
-    call("STOPUNTIL", {rt::nativeBlock([&](rt::Frame&) { return Value::logical(done() || ++passes > 20); })});
 }
 
 TEST(Calendar, ANoteIsEditedInItsCellAndKeptWhenTheEditorLeaves) {

@@ -33,7 +33,7 @@ TEST(CalendarViewer, StepsTheYearAndAnswersTodayWithoutAClick) {
         .then([&] {
             caption = textOf(GetDlgItem(dlg, 105));
             CreateDirectoryA("screenshots", nullptr);
-            saveScreenshot(dlg, "screenshots/calendar.bmp");
+            saveShown(dlg, "screenshots/calendar.bmp");
             yearShown = textOf(GetDlgItem(dlg, 106));
             for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 if (IsWindowVisible(c) && classOf(c) != L"Static" && classOf(c) != L"Button") ++calendars;

@@ -116,14 +116,17 @@ TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
     script.waitUntil([&] { return (form = findWindow(L"#32770", rt::uiText<u8"Actualización datos de Familiares">)) != nullptr; })
         .then([&] { typeOver(GetDlgItem(form, 102), "ana rojas"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "31021990"); })   // its last digit: the bar says why
-        .then([] { Sleep(300); })
-        .then([&] {
+        // The refusal's message, the focus given back and the text kept are what is checked:
+        // read until they show (bounded by the script).
+        .waitUntil([&] {
             why = program_.message();
             stayed = IsWindow(form) && rt::lib::trimmed(textOf(GetDlgItem(form, 102))) == "ANA ROJAS";
             focusKept = GetFocus() == GetDlgItem(form, 103);
             dateShown = textOf(GetDlgItem(form, 103));
-            clickButton(GetDlgItem(form, 400));   // refused: the date is still wrong
-        });
+            return why == rt::uiText<u8"Fecha inválida: el 31-02-1990 no existe en el calendario."> && stayed && focusKept &&
+                   dateShown == "31-02-1990";
+        })
+        .then([&] { clickButton(GetDlgItem(form, 400)); });   // refused: the date is still wrong
     readMessage(script, kAttentionTitle, refusal)
         .then([&] {
             stillOpen = IsWindow(form) != FALSE;
@@ -224,7 +227,7 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
         .waitUntil([&] {
             fs::create_directories("screenshots");
             const std::string shot = "screenshots/companions_extrafields.bmp";
-            saveScreenshot(list, shot);
+            saveShown(list, shot);
             RECT w{}, grid{};
             GetWindowRect(list, &w);
             GetWindowRect(GetDlgItem(list, 101), &grid);

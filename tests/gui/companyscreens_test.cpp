@@ -195,7 +195,7 @@ TEST_F(CompanyScreens, EachListPaintsItsOwnColours) {
         })
         .then([&] {
             company = paintedBy(GetDlgItem(dlg, 101));
-            guitest::saveScreenshot(dlg, "selecempr.bmp");
+            guitest::saveShown(dlg, "selecempr.bmp");
             guitest::postKey(GetDlgItem(dlg, 101), VK_RETURN);
         })
         .waitUntil([&] { return (dlg = guitest::findWindow(L"#32770", "Modificar una Empresa")) != nullptr; })
@@ -278,9 +278,9 @@ TEST_F(CompanyScreens, FormShowsTheRecordAndRefusesAnEmptySave) {
             dateShown = guitest::textOf(fieldOf(dlg, 2102));
             payType = comboText(fieldOf(dlg, 2114));
             taxKind = comboText(fieldOf(dlg, 2110));
-            colours = guitest::saveScreenshot(dlg, "foldiniempr.bmp");
-            guitest::clickButton(GetDlgItem(dlg, 400));
         })
+        .waitUntil([&] { return (colours = guitest::saveShown(dlg, "foldiniempr.bmp")) >= 3; })
+        .then([&] { guitest::clickButton(GetDlgItem(dlg, 400)); })
         .waitUntil([&] { return !port().shown().empty(); })
         .then([&] {
             message = port().shown()[0].message;
@@ -443,11 +443,15 @@ TEST_F(CompanyScreens, FileBuildingDialogShowsItsPairsOneStepAtATime) {
             if (IsWindowVisible(c)) ++visibleMeters;
         thirdShown.push_back(visibleMeters > 4);   // two labels and two meters
         win::sel::Set(first.meter, {Value::integer(5)});
-        RECT r{};
-        GetWindowRect(win::windowOf(first.meter), &r);
-        const win::ScreenImage image = win::captureScreen(r);
-        filled = image.colourAt(image.width / 4, image.height / 2);
-        empty = image.colourAt(image.width * 3 / 4, image.height / 2);
+        // Read once the display shows the meter set (bounded).
+        guitest::pumpUntil([&] {
+            RECT r{};
+            GetWindowRect(win::windowOf(first.meter), &r);
+            const win::ScreenImage image = win::captureScreen(r);
+            filled = image.colourAt(image.width / 4, image.height / 2);
+            empty = image.colourAt(image.width * 3 / 4, image.height / 2);
+            return filled == RGB(64, 64, 64) && empty == RGB(255, 255, 0);
+        });
     });
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(IsWindow(dialog));

@@ -133,11 +133,11 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
         // One field a step: the keys posted to a field are taken before the next gets the focus.
         .then([&] { typeInto(GetDlgItem(form, 102), "HORAS DE PRUEBA"); })
         .then([&] { typeInto(GetDlgItem(form, 104), "{Horas} * SUELDO / 240 + {Horas} * 0"); })
-        .then([&] {
+        .waitUntil([&] {
             std::filesystem::create_directories("shots");
-            formColours = saveScreenshot(form, "shots/actuconcep.bmp");
-            clickButton(GetDlgItem(form, 400));
+            return (formColours = saveShown(form, "shots/actuconcep.bmp")) >= 3;
         })
+        .then([&] { clickButton(GetDlgItem(form, 400)); })
         // The list counts its rows again once the dialog has given the control back.
         .waitUntil([&] { return conceptForm() == nullptr && rows() != rowsBefore; })
         .then([&] {
@@ -249,7 +249,7 @@ TEST_F(ConceptScreens, TheListShowsThePickListColours) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(list, "shots/conceptlist.bmp");
+            saveShown(list, "shots/conceptlist.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     script.run([] { app::payroll::conceptsScreen(); }, 30000);
@@ -277,7 +277,7 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener-open.bmp");
+            saveShown(dlg, "shots/paramgener-open.bmp");
             roundedChecked = IsDlgButtonChecked(dlg, 110) == BST_CHECKED;
             monthlyChecked = IsDlgButtonChecked(dlg, 112) == BST_CHECKED;
             clickButton(GetDlgItem(dlg, 111));
@@ -292,7 +292,7 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
         })
         .then([&] {
             std::filesystem::create_directories("shots");
-            saveScreenshot(dlg, "shots/paramgener.bmp");
+            saveShown(dlg, "shots/paramgener.bmp");
             clickButton(GetDlgItem(dlg, 200));
         });
     script.run([] { call("NOM0606"); }, 30000);
@@ -391,12 +391,13 @@ TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
             to = textOf(GetDlgItem(dlg, 102));
             typeOver(GetDlgItem(dlg, 102), "31022024");   // not in the calendar: the bar says why
         })
-        .then([] { Sleep(100); })
-        .then([&] {
+        // Read until the bar says why and the text stays as typed (bounded by the script).
+        .waitUntil([&] {
             impossible = textOf(GetDlgItem(dlg, 102));
             why = program.message();
-            typeOver(GetDlgItem(dlg, 102), "31012024");
+            return impossible == "31-02-2024" && why == rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">;
         })
+        .then([&] { typeOver(GetDlgItem(dlg, 102), "31012024"); })
         .then([&] {
             replaced = textOf(GetDlgItem(dlg, 102));
             clickButton(GetDlgItem(dlg, 400));

@@ -228,9 +228,13 @@ TEST_F(ConstantsScreens, TheValueIsTypedUnderThePictureOfTheTypeChosen) {
             })
             .waitUntil([&] { return SendMessageW(GetDlgItem(form, 102), CB_GETCURSEL, 0, 0) == c.downs; })
             .then([&] { typeOver(GetDlgItem(form, 103), c.typed); })
-            .then([] { Sleep(150); })
-            .then([&] {
+            // Read once the field shows the keys taken (a refused one keeps them as typed, and the
+            // focus), bounded by the script.
+            .waitUntil([&] {
                 shownAfterType = textOf(GetDlgItem(form, 103));
+                return *c.stored || (shownAfterType == "31-02-2026" && GetFocus() == GetDlgItem(form, 103));
+            })
+            .then([&] {
                 if (*c.stored) {
                     clickButton(GetDlgItem(form, 400));
                 } else {

@@ -51,7 +51,8 @@ size_t liveModeless() {
 
 // Every control on one dialog; the script moves the meters, checks a box and changes the
 // folder's page, then `look` runs (with the dialog and the meter), then the dialog ends.
-void openAndClose(const std::function<void(HWND, HWND)>& look = {}) {
+// `shown` (the dialog and its meter) is waited for once the controls are set, before the end.
+void openAndClose(const std::function<bool(HWND, HWND)>& shown = {}) {
     Value dlg = newDialog(440, 420, "Todos los controles");
     Var word(text("texto")), on(Value::logical(false)), option(num(1)), meter(num(0)), vmeter(num(0));
     Value px = yes();
@@ -78,9 +79,9 @@ void openAndClose(const std::function<void(HWND, HWND)>& look = {}) {
         rt::send(v, "Set", {num(7)});
         rt::send(box, "Check");
         rt::send(folder, "SetOption", {num(2)});
-        if (look) look(win::windowOf(dlg), win::windowOf(m));
-        rt::send(dlg, "End", {num(1)});
-    });
+    })
+        .waitUntil([&] { return !shown || shown(win::windowOf(dlg), win::windowOf(m)); })
+        .then([&] { rt::send(dlg, "End", {num(1)}); });
     runModal(dlg, script);
     ASSERT_FALSE(script.timedOut());
 }
@@ -100,16 +101,17 @@ TEST(ControlCycle, TheDialogOfEveryControlOnScreen) {
     writeBitmapFile();
     COLORREF left = 0, right = 0;
     int colours = 0;
+    // Sampled until the display shows the meter set and the whole dialog painted.
     openAndClose([&](HWND dlg, HWND meter) {
         RECT r{};
         GetWindowRect(meter, &r);
         win::gdi::WindowContext screen(nullptr);
         left = GetPixel(screen, r.left + (r.right - r.left) / 4, r.top + 3);
         right = GetPixel(screen, r.left + 3 * (r.right - r.left) / 4, r.top + 3);
-        // The picture is taken without the scroll bar: with it shown, the capture after the
-        // redraw leaves the other controls unpainted (the pixels sampled above are right).
+        // The picture is taken without the scroll bar (as it always was).
         ShowWindow(FindWindowExW(dlg, nullptr, L"ScrollBar", nullptr), SW_HIDE);
-        colours = guitest::saveScreenshot(dlg, "todos_los_controles.bmp");
+        colours = guitest::saveShown(dlg, "todos_los_controles.bmp");
+        return colours > 4 && left == RGB(0, 0, 255) && right == GetSysColor(COLOR_BTNFACE);
     });
     EXPECT_GT(colours, 4);
     EXPECT_EQ(left, RGB(0, 0, 255));

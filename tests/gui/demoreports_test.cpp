@@ -112,19 +112,17 @@ protected:
                 .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
         if (preview)
             script.waitUntil([&] { return (wnd = findWindow(L"TWINDOW", "")) != nullptr && previewShown(document); })
-                .then([&] {
+                // The page as the display shows it, read until it shows more than the background.
+                .waitUntil([&] {
                     wnd = previewOf(document);
-                    Sleep(300);
                     const fs::path out = previousFolder_ / "screenshots";
                     fs::create_directories(out);
-                    RECT r{};
-                    GetWindowRect(wnd, &r);
-                    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                    win::ScreenImage shot = win::captureScreen(r);
+                    win::ScreenImage shot = guitest::shownImage(wnd);
                     shotColours_ = shot.distinctColours();
                     win::savePng(shot, (out / shotName).string());
-                    PostMessageW(wnd, WM_CLOSE, 0, 0);
+                    return shotColours_ > 2;
                 })
+                .then([&] { PostMessageW(wnd, WM_CLOSE, 0, 0); })
                 .waitUntil([&] { return !previewShown(document); });
         script.run(
             [&] {

@@ -264,14 +264,18 @@ TEST(DialogKit, PaintRunsOnEveryPaintingAfterTheDialogsOwnAndLeavesWithTheDialog
             // The face erased again: the square is still there, so it is drawn after the erase.
             RedrawWindow(d->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             after = paints;
+        })
+        // Read once the display shows the redraw (some time later).
+        .waitUntil([&] {
             win::gdi::WindowContext screen(nullptr);
             POINT inSquare{20, 20}, outside{150, 60};
             ClientToScreen(d->handle(), &inSquare);
             ClientToScreen(d->handle(), &outside);
             square = GetPixel(screen, inSquare.x, inSquare.y);
             face = GetPixel(screen, outside.x, outside.y);
-            d->end(1);
-        });
+            return square == RGB(255, 0, 0) && face == GetSysColor(COLOR_BTNFACE);
+        })
+        .then([&] { d->end(1); });
     script.run([&] { d->runModal(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(after, before + 1);

@@ -283,19 +283,22 @@ TEST(EditField, AScreenshotShowsTheValuesAndTheActionButtonInsideItsField) {
             GetWindowRect(GetDlgItem(hDlg, 101), &f);
             GetWindowRect(win::windowOf(win::getData(field, "oBtn")), &b);
             inside = b.left > f.left && b.right <= f.right && b.top >= f.top && b.bottom <= f.bottom;
-            colours = saveScreenshot(hDlg, "editfields.bmp");
-            // A disabled field paints in the system's grey text on the window colour.
+        })
+        .waitUntil([&] { return (colours = saveShown(hDlg, "editfields.bmp")) > 3; })
+        // A disabled field paints in the system's grey text on the window colour, sampled once
+        // the display shows its repaint.
+        .then([&] { EnableWindow(GetDlgItem(hDlg, 102), FALSE); })
+        .waitUntil([&] {
             HWND off = GetDlgItem(hDlg, 102);
-            EnableWindow(off, FALSE);
-            UpdateWindow(off);
             RECT r{};
             GetClientRect(off, &r);
             POINT corner{r.right - 3, r.bottom / 2};
             ClientToScreen(off, &corner);
             win::gdi::WindowContext screen(nullptr);
             disabledPaper = GetPixel(screen, corner.x, corner.y);
-            endDialog(dlg);
-        });
+            return disabledPaper == GetSysColor(COLOR_WINDOW);
+        })
+        .then([&] { endDialog(dlg); });
     runModal(dlg, script);
     EXPECT_TRUE(inside);
     EXPECT_GT(colours, 3);
@@ -474,10 +477,13 @@ TEST(EditField, CtrlASelectsTheWholeBufferAndTypingReplacesIt) {
                 setCtrl(true);
                 postKey(GetDlgItem(hDlg, 101), 'A');
             })
-            .then([] { Sleep(100); })
+            // The selection read until it shows the whole field (bounded by the script).
+            .waitUntil([&] {
+                SendMessageW(GetDlgItem(hDlg, 101), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+                return from == 0u && to == 10u;
+            })
             .then([&] {
                 setCtrl(false);
-                SendMessageW(GetDlgItem(hDlg, 101), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
                 typeText(GetDlgItem(hDlg, 101), c.typed);
                 postKey(GetDlgItem(hDlg, 101), VK_TAB, L'\t');
             })
@@ -541,10 +547,13 @@ TEST(EditField, AnImpossibleDateTypedToItsEndKeepsTheFocusWhateverComesNext) {
             })
             .then([&] { typeText(GetDlgItem(hDlg, 103), L"31022024"); })
             .waitUntil([&] { return beeps.count > 0; })
-            .then([] { Sleep(300); })
-            .then([&] {
+            // The refusal read until it shows: the focus given back, the text kept as typed.
+            .waitUntil([&] {
                 stayed = GetFocus() == GetDlgItem(hDlg, 103);
                 shown = textOf(GetDlgItem(hDlg, 103));
+                return stayed && shown == "31-02-2024";
+            })
+            .then([&] {
                 for (int id : c.disabled) EnableWindow(GetDlgItem(hDlg, id), TRUE);
                 endDialog(dlg);
             });

@@ -310,7 +310,7 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
      })
         .then([&] {
          std::filesystem::create_directories("screenshots");
-         colours = saveScreenshot(GetDesktopWindow(), "screenshots/employeefiles.bmp");
+         colours = saveShown(GetDesktopWindow(), "screenshots/employeefiles.bmp");
          // "Ver: " "Liquidados".
          HWND view = barChildren(L"ComboBox").at(1);
          SendMessageW(view, CB_SETCURSEL, 2, 0);

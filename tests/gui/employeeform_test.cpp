@@ -170,8 +170,9 @@ int pixelsOf(const win::ScreenImage& shot, const RECT& shotRect, HWND h, int x, 
     return n;
 }
 
+// What the display shows of the form (a redraw here would put back on the screen the erased
+// background the caller's wait is waiting past).
 win::ScreenImage capture(HWND form, const std::string& name, RECT& rect) {
-    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GetWindowRect(form, &rect);
     win::ScreenImage shot = win::captureScreen(rect);
     fs::create_directories("screenshots");
@@ -480,18 +481,23 @@ TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictur
                 SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
                 tabImage.push_back(item.iImage);
             }
-            // The first tab's picture shows: a colour only it has among the four.
+        })
+        // The first tab's picture shows: a colour only it has among the four, sampled until
+        // the display shows it.
+        .waitUntil([&] {
             RECT rect{}, first{};
             const COLORREF firstOwn =
                 librarypictures::ownColour(win::resourceModule(), "StickEmpl1", {"StickEmpl2", "StickEmpl3", "StickEmpl4"});
             win::ScreenImage shot = capture(form, "tabs", rect);
             SendMessageW(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
             MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&first), 2);
+            framePixels = 0;
             for (int y = first.top; y < first.bottom; ++y)
                 for (int x = first.left; x < first.right; ++x)
                     framePixels += shot.colourAt(x - rect.left, y - rect.top) == firstOwn;
-            clickTab(tab, 1);
+            return framePixels > 2;
         })
+        .then([&] { clickTab(tab, 1); })
         .waitUntil([&] { return page2(form) && IsWindowVisible(page2(form)); })
         .then([&] { typeInto(GetDlgItem(page2(form), 2101), "2500000"); })
         .waitUntil([&] { return fieldText(GetDlgItem(page2(form), 2101)).size() >= 7; })

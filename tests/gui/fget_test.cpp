@@ -97,26 +97,37 @@ TEST(FormattedEditor, ATextInTwoFontsAndColoursWithACentredParagraphIsShown) {
     ASSERT_TRUE(h);
     EXPECT_EQ(send(ed, "cText").str(), twoFontText());
     EXPECT_EQ(send(ed, "GetLineCount").asInt64(), 2);
-    pump();
-    EXPECT_GT(saveScreenshot(h, "fget_formatted.bmp"), 2);
     // Ink of a colour: that channel strong, the other two weak (text edges may be smoothed).
     auto red = [](COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90; };
     auto blue = [](COLORREF c) { return GetBValue(c) > 180 && GetRValue(c) < 90 && GetGValue(c) < 90; };
-    std::set<COLORREF> shown = coloursShown(h);
+    // Read once the display shows both runs (bounded).
+    std::set<COLORREF> shown;
+    int colours = 0;
+    guitest::pumpUntil([&] {
+        colours = saveShown(h, "fget_formatted.bmp");
+        shown = coloursShown(h);
+        return colours > 2 && std::any_of(shown.begin(), shown.end(), red) && std::any_of(shown.begin(), shown.end(), blue);
+    });
+    EXPECT_GT(colours, 2);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), red)) << "the red run";
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), blue)) << "the blue run";
     // The centred line: its ink starts well right of the left edge and ends short of the right.
     int rowY = static_cast<int>(send(ed, "HeightLine", {num(1)}).asInt64()) + 8, first = -1, last = -1;
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    win::gdi::WindowContext display(nullptr);
-    for (int x = 0; x < 398; ++x) {
-        POINT at{x, rowY};
-        ClientToScreen(h, &at);
-        if (blue(GetPixel(display, at.x, at.y))) {
-            if (first < 0) first = x;
-            last = x;
+    // Read once the display shows the redraw (bounded).
+    guitest::pumpUntil([&] {
+        win::gdi::WindowContext display(nullptr);
+        first = last = -1;
+        for (int x = 0; x < 398; ++x) {
+            POINT at{x, rowY};
+            ClientToScreen(h, &at);
+            if (blue(GetPixel(display, at.x, at.y))) {
+                if (first < 0) first = x;
+                last = x;
+            }
         }
-    }
+        return first > 100 && last < 300 && last - first > 30;
+    });
     ASSERT_GE(first, 0);
     EXPECT_GT(first, 100);
     EXPECT_LT(last, 300);

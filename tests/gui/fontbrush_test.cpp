@@ -166,8 +166,15 @@ TEST(Brush, APictureFileOfEveryFormatPaintsItsPattern) {
         rt::send(w, "SetBrush", {b});
         InvalidateRect(h, nullptr, TRUE);
         UpdateWindow(h);
-        picturetest::settle();
-        // The pattern repeats every 20 pixels from the client area's corner: red, then green.
+        // The pattern repeats every 20 pixels from the client area's corner: red, then green;
+        // read once the display shows it (bounded).
+        guitest::pumpUntil([&] {
+            for (int x : {3, 23, 43})
+                if (!picturetest::similar(screenPixel(h, x, 4), RGB(255, 0, 0), 40)) return false;
+            for (int x : {16, 36, 56})
+                if (!picturetest::similar(screenPixel(h, x, 14), RGB(0, 255, 0), 40)) return false;
+            return true;
+        });
         for (int x : {3, 23, 43})
             EXPECT_TRUE(picturetest::similar(screenPixel(h, x, 4), RGB(255, 0, 0), 40)) << x;
         for (int x : {16, 36, 56})

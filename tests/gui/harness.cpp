@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "source/winapi/gdi.h"
@@ -92,6 +93,7 @@ void GuiScript::abandon() {
 void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     using namespace harness_local;
     running = this;
+    limitMs = std::max(limitMs, kLeastLimitMs);
     started_ = lastStepAt_ = GetTickCount64();
     deadline_ = started_ + limitMs;
     UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
@@ -99,8 +101,9 @@ void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     KillTimer(nullptr, timer);
     running = nullptr;
     // The body may end before the next tick looks at the waits left at the end: those that
-    // hold now have run.
-    while (next_ < steps_.size() && !steps_[next_].action && steps_[next_].condition && steps_[next_].condition())
+    // hold now have run. Not after a time-out: every window is gone then, and a wait that reads
+    // what it will check would overwrite the last reading with one of no window.
+    while (!timedOut_ && next_ < steps_.size() && !steps_[next_].action && steps_[next_].condition && steps_[next_].condition())
         ++next_;
     // Drop a quit message the abandon path may have left for the next loop.
     MSG m;
@@ -160,14 +163,35 @@ void clickTab(HWND tab, int index) {
     PostMessageW(tab, WM_LBUTTONUP, 0, at);
 }
 
-int saveScreenshot(HWND h, const std::string& path) {
+win::ScreenImage shownImage(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
-    // The window as the display shows it, every child painted first.
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    win::ScreenImage shot = win::captureScreen(r);
+    return win::captureScreen(r);
+}
+
+int saveShown(HWND h, const std::string& path) {
+    win::ScreenImage shot = shownImage(h);
     win::saveBmp(shot, path);
     return shot.distinctColours();
+}
+
+int saveScreenshot(HWND h, const std::string& path) {
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return saveShown(h, path);
+}
+
+bool pumpUntil(const std::function<bool()>& condition, DWORD limitMs) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
 }
 
 void hoverMiddle(HWND h) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
+#include "source/winapi/screencapture.h"
 
 namespace guitest {
 
@@ -20,9 +21,12 @@ public:
     // A step that waits (polled on every tick) until the condition holds.
     GuiScript& waitUntil(std::function<bool()> condition);
     // Runs `body`, which enters some message loop, with the steps ticking every 20 ms. When the
-    // steps are not done within `limitMs`, every window of the thread is closed so the body
-    // returns, and the test fails.
-    void run(const std::function<void()>& body, DWORD limitMs = 15000);
+    // steps are not done within `limitMs` (never less than kLeastLimitMs), every window of the
+    // thread is closed so the body returns, and the test fails.
+    void run(const std::function<void()>& body, DWORD limitMs = kLeastLimitMs);
+    // On two loaded cores a flow of three dialogs took more than 15 s: a bound is for a run that
+    // hangs, and a test that passes ends as soon as its steps are done.
+    static constexpr DWORD kLeastLimitMs = 60000;
 
     bool timedOut() const { return timedOut_; }
     size_t stepsDone() const { return next_; }
@@ -62,10 +66,24 @@ void clickButton(HWND button);
 void clickTab(HWND tab, int index);
 // Posts a key (WM_KEYDOWN and WM_KEYUP) or, when `ch` is given, the typed character (WM_CHAR).
 void postKey(HWND target, UINT vk, wchar_t ch = 0);
-// Saves the window's image as a BMP file; returns the number of distinct colours in it.
+// What the screen shows of the window's area now. Nothing is redrawn: what a window paints
+// reaches the display some time later (later still under load), so a read taken right after a
+// redraw may see the erased background. Read it in a wait, until it shows what is checked.
+win::ScreenImage shownImage(HWND h);
+// Saves what the screen shows of the window (shownImage) as a BMP file; returns the number of
+// distinct colours in it. Take it in the wait for what the test checks of it, e.g.
+//     .waitUntil([&] { return (colours = saveShown(h, "shot.bmp")) > 3; })
+int saveShown(HWND h, const std::string& path);
+// The window redrawn whole (erased first) and then saved as saveShown saves it: the display may
+// not show the redraw yet, so the image may hold the erased background. Kept for the record
+// shots of tests that read the file they save; a check reads saveShown in a wait.
 int saveScreenshot(HWND h, const std::string& path);
 // Pixels of the window's area on the screen equal to `colour`, every second pixel sampled.
 int pixelsOnScreen(HWND h, COLORREF colour);
+// For code that runs outside a GuiScript (never inside one of its steps: the steps would run
+// again from the nested loop): the thread's messages are served, so windows paint and the
+// display shows it, until `condition` holds or `limitMs` pass; answers whether it held.
+bool pumpUntil(const std::function<bool()>& condition, DWORD limitMs = 10000);
 // The mouse over the middle of the window's client area, real and posted: the cursor is put
 // there (so the system reports where it really is) and the move goes through the queue.
 void hoverMiddle(HWND h);

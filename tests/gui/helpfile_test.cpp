@@ -92,7 +92,7 @@ TEST_F(HelpFile, TheProgramFolderHoldsTheHelpAndHelpIndexStartsTheViewerWithIt) 
     }
     EXPECT_NE(shown, nullptr) << "no help window titled as the help file";
     if (shown) {
-        saveScreenshot(shown, (std::filesystem::temp_directory_path() / "ayuda.bmp").string());
+        saveShown(shown, (std::filesystem::temp_directory_path() / "ayuda.bmp").string());
     }
     TerminateProcess(viewer.h, 0);
     WaitForSingleObject(viewer.h, 5000);

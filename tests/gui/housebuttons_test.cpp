@@ -146,22 +146,24 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
             mouseOff(cancel);
         })
         .then([&] { RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
-        .waitUntil([&] { return pixels(ok, okNormal) > 0 && pixels(cancel, exitNormal) > 0; })
-        .then([&] {
+        // Each look sampled until the display shows all of it (the caption and the picture
+        // are painted apart, and reach the screen some time later).
+        .waitUntil([&] {
             look(before);
-            hoverMiddle(ok);
+            return before.okNormal > 0 && before.okPressed == 0 && before.red == 0 && before.exitNormal > 0;
         })
-        .waitUntil([&] { return pixelsOnScreen(ok, kRed) > 0; })
-        .then([&] {
+        .then([&] { hoverMiddle(ok); })
+        .waitUntil([&] {
             look(over);
-            colours = saveScreenshot(form, "housebuttons.bmp");
-            mouseOff(ok);
+            colours = saveShown(form, "housebuttons.bmp");
+            return over.okNormal == 0 && over.okPressed > 0 && over.red > 0 && colours > 5;
         })
-        .waitUntil([&] { return pixelsOnScreen(ok, kRed) == 0; })
-        .then([&] {
+        .then([&] { mouseOff(ok); })
+        .waitUntil([&] {
             look(after);
-            clickButton(cancel);
+            return after.okNormal > 0 && after.okPressed == 0 && after.red == 0;
         })
+        .then([&] { clickButton(cancel); })
         .waitUntil([] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
     script.run([] { app::constantsScreen(); }, 30000);

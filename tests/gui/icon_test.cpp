@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/base/objdata.h"
+#include "tests/gui/harness.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
@@ -80,7 +81,9 @@ TEST(Icon, AnIcoFileShowsItsPixelsAndTheSelectedLookTintsOnlyThem) {
     ASSERT_NE(win::getData(icon, "hIcon").asInt64(), 0);
     HWND hi = win::windowOf(icon);
     UpdateWindow(hi);
-    win::ScreenImage plain = shotOf(hi, 0, 0, kSide, kSide);
+    // Each look read once the display shows it (bounded).
+    win::ScreenImage plain;
+    guitest::pumpUntil([&] { return (plain = shotOf(hi, 0, 0, kSide, kSide)).colourAt(4, 10) == RGB(255, 0, 0); });
     EXPECT_EQ(plain.colourAt(4, 10), RGB(255, 0, 0));
     const COLORREF behind = plain.colourAt(28, 10);
     EXPECT_NE(behind, RGB(255, 0, 0));
@@ -92,10 +95,13 @@ TEST(Icon, AnIcoFileShowsItsPixelsAndTheSelectedLookTintsOnlyThem) {
         win::gdi::WindowContext dc(hw);
         EXPECT_TRUE(call("DRAWICONFOCUS", {win::handleValue(dc.get()), num(100), num(200), win::getData(icon, "hIcon")}).asLogical());
     }
-    picturetest::settle();
-    win::ScreenImage selected = shotOf(hw, 200, 100, kSide, kSide);
-    EXPECT_EQ(selected.colourAt(4, 10), RGB(127, 0, 64));
     const COLORREF windowBack = picturetest::windowPixel(hw, 300, 250);
+    win::ScreenImage selected;
+    guitest::pumpUntil([&] {
+        selected = shotOf(hw, 200, 100, kSide, kSide);
+        return selected.colourAt(4, 10) == RGB(127, 0, 64) && selected.colourAt(28, 10) == windowBack;
+    });
+    EXPECT_EQ(selected.colourAt(4, 10), RGB(127, 0, 64));
     EXPECT_EQ(selected.colourAt(28, 10), windowBack);
     DestroyWindow(hw);
 }

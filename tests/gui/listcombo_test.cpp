@@ -210,7 +210,7 @@ Value newPictureCombo(const Window& w, const Value& block, const Value& items, c
 COLORREF pictureOfItem(HWND list, int index) {
     RECT r{};
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    return ownerdrawn::screenPixel(list, r.left + 8, r.top + 8);
+    return ownerdrawn::shownPixel(list, r.left + 8, r.top + 8);
 }
 
 TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
@@ -232,13 +232,16 @@ TEST(ListAndCombo, ItemsDrawTheirPicturesAndReplacedPicturesAreDeleted) {
         EXPECT_TRUE(GetWindowLongPtrW(h, GWL_STYLE) & LBS_OWNERDRAWFIXED);
         itemHeight = SendMessageW(h, LB_GETITEMHEIGHT, 0, 0);
         pictureWidth = win::getData(list, "nBmpWidth").asInt64();
-        ownerdrawn::pump(200);
-        firstBefore = pictureOfItem(h, 0);
-        secondBefore = pictureOfItem(h, 1);
-        comboShows = ownerdrawn::coloursShown(win::windowOf(combo));
+        // Each look read once the display shows it (bounded).
+        guitest::pumpUntil([&] {
+            firstBefore = pictureOfItem(h, 0);
+            secondBefore = pictureOfItem(h, 1);
+            comboShows = ownerdrawn::coloursShown(win::windowOf(combo));
+            return firstBefore == RGB(255, 0, 0) && secondBefore == RGB(0, 0, 255) && comboShows.count(RGB(255, 0, 0));
+        });
         rt::send(list, "SetBitmaps", {Value::array({blue, red})});
-        ownerdrawn::pump(100);
-        firstAfter = pictureOfItem(h, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        guitest::pumpUntil([&] { return (firstAfter = pictureOfItem(h, 0)) == RGB(0, 0, 255); });
         EXPECT_EQ(rt::send(list, "GetSelText").str(), "dos");
     }
     ownerdrawn::pump(50);

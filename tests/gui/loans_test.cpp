@@ -57,14 +57,14 @@ TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
             kept = findWindow(L"#32770", nov::kLoanFormTitle) != nullptr;
             typeOver(GetDlgItem(form, 103), "300000");
         })
-        .then([&] {
+        .waitUntil([&] {
             fs::create_directories("screenshots");
-            colours = saveScreenshot(form, "screenshots/loanform.bmp");
-            clickButton(GetDlgItem(form, 200));
+            return colourful(colours = saveShown(form, "screenshots/loanform.bmp"));
         })
+        .then([&] { clickButton(GetDlgItem(form, 200)); })
         .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr && !entry.lines().empty(); })
         .then([&] {
-            saveScreenshot(list, "screenshots/loans.bmp");
+            saveShown(list, "screenshots/loans.bmp");
             clickButton(GetDlgItem(list, 402));
         });
     nov::LoansEntryForm f{&entry};
@@ -163,11 +163,12 @@ TEST_F(LoanWindows, TheDateIsTypedOverItsMaskAndARefusalSaysWhyOnTheBar) {
         .then([&] { proposed = textOf(GetDlgItem(form, 101)); });
     for (size_t i = 0; i < std::size(cases); ++i)
         script.then([&, i] { typeOver(GetDlgItem(form, 101), cases[i].typed); })
-            .then([] { Sleep(50); })
-            .then([&, i] {
+            // Read until it shows what the case expects, bounded by the script.
+            .waitUntil([&, i] {
                 seen[i] = {textOf(GetDlgItem(form, 101)), program.message(), GetFocus() == GetDlgItem(form, 101)};
-                program.clear();
-            });
+                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
+            })
+            .then([&] { program.clear(); });
     script.then([&] { typeOver(GetDlgItem(form, 102), "1000000.5"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "250000"); })
         .then([&] { amountShown = rt::lib::trimmed(textOf(GetDlgItem(form, 102))); })
@@ -207,10 +208,12 @@ TEST_F(LoanWindows, TheShiftTableShowsTheClockAndItsGrid) {
         .then([&] {
             picture = SendMessageW(GetDlgItem(dlg, 199), STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
             gridClass = classOf(GetDlgItem(dlg, 101));
+        })
+        .waitUntil([&] {
             fs::create_directories("screenshots");
-            colours = saveScreenshot(dlg, "screenshots/shifts.bmp");
-            clickButton(GetDlgItem(dlg, 402));
-        });
+            return colourful(colours = saveShown(dlg, "screenshots/shifts.bmp"));
+        })
+        .then([&] { clickButton(GetDlgItem(dlg, 402)); });
     nov::ShiftsEntryForm f{&entry};
     script.run([&] {
         if (entry.open()) screen->run(f);

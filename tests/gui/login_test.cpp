@@ -117,10 +117,14 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
     std::vector<COLORREF> frame;
     RECT place{};
     int colours = 0;
+    const COLORREF keysMiddle = librarypictures::iconPixel(win::resourceModule(), "LLAVES", 32, 16, 16);
+    ASSERT_NE(keysMiddle, CLR_INVALID);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     GuiScript script;
     script.waitUntil([] { return loginDialog() != nullptr && IsWindowVisible(loginDialog()); })
         .then([] { RedrawWindow(loginDialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
-        .then([&] {
+        // Sampled until the display shows the redraw whole (it shows it some time later).
+        .waitUntil([&] {
             HWND dlg = loginDialog();
             GetWindowRect(dlg, &place);
             RECT icon{};
@@ -133,21 +137,21 @@ TEST_F(LoginScreens, TheDialogShowsItsIconsOnTheFace) {
             ClientToScreen(dlg, &blank);
             face = GetPixel(screen, blank.x, blank.y);
             // The raised double frame: light on the left edges, shadow on the right ones.
+            frame.clear();
             for (LONG x : {0L, 2L, client.right - 1, client.right - 3}) {
                 POINT p{x, client.bottom / 2};
                 ClientToScreen(dlg, &p);
                 frame.push_back(GetPixel(screen, p.x, p.y));
             }
-            colours = saveScreenshot(dlg, "login.bmp");
-            PostMessageW(dlg, WM_CLOSE, 0, 0);
-        });
+            colours = saveShown(dlg, "login.bmp");
+            return iconCore == keysMiddle && face == GetSysColor(COLOR_BTNFACE) &&
+                   frame == std::vector<COLORREF>{light, light, shadow, shadow} && colours > 3;
+        })
+        .then([] { PostMessageW(loginDialog(), WM_CLOSE, 0, 0); });
     std::string typed;
     script.run([&] { askPassword(typed); });
-    const COLORREF keysMiddle = librarypictures::iconPixel(win::resourceModule(), "LLAVES", 32, 16, 16);
-    ASSERT_NE(keysMiddle, CLR_INVALID);
     EXPECT_EQ(iconCore, keysMiddle);
     EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     EXPECT_EQ(frame, (std::vector<COLORREF>{light, light, shadow, shadow}));
     EXPECT_EQ(place.left, 230);
     EXPECT_EQ(place.top, 367);
@@ -178,9 +182,12 @@ TEST_F(LoginScreens, TheEnterButtonIsYellowOnBrickRedAndItsCaptionWhiteUnderTheM
             PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 40, r.bottom + 40));
         })
         .then([] { RedrawWindow(loginDialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
-        .waitUntil([&] { return pixelsOnScreen(button, kYellow) > 0; })
-        .then([&] {
+        // Each look sampled until the display shows all of it.
+        .waitUntil([&] {
             look(before);
+            return before.yellow > 0 && before.brick > before.yellow && before.white == 0;
+        })
+        .then([&] {
             RECT r{};
             GetClientRect(button, &r);
             POINT at{r.right / 2, r.bottom / 2}, screen = at;
@@ -188,9 +195,11 @@ TEST_F(LoginScreens, TheEnterButtonIsYellowOnBrickRedAndItsCaptionWhiteUnderTheM
             SetCursorPos(screen.x, screen.y);   // the button holds the mouse: the real cursor agrees
             PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
         })
-        .waitUntil([&] { return pixelsOnScreen(button, kWhite) > 0; })
-        .then([&] {
+        .waitUntil([&] {
             look(over);
+            return over.yellow == 0 && over.brick > 0 && over.white > 0;
+        })
+        .then([&] {
             SetCursorPos(0, 0);
             PostMessageW(loginDialog(), WM_CLOSE, 0, 0);
         });
@@ -239,16 +248,20 @@ TEST_F(LoginScreens, TheOperatorLoggedInIsShownInAPopUp) {
     std::string shown;
     COLORREF back = 0;
     GuiScript script;
-    script.waitUntil([] { return findWindow(L"#32770") != nullptr; }).then([&] {
-        HWND box = findWindow(L"#32770");
-        HWND label = GetDlgItem(box, 101);
-        shown = textOf(label);
-        RECT r{};
-        GetWindowRect(box, &r);
-        win::gdi::WindowContext screen(nullptr);
-        back = GetPixel(screen, r.left + 8, r.bottom - 8);
-        clickButton(GetDlgItem(box, IDOK));
-    });
+    // The pop-up's colour sampled until the display shows it painted.
+    script.waitUntil([] { return findWindow(L"#32770") != nullptr; })
+        .waitUntil([&] {
+            RECT r{};
+            GetWindowRect(findWindow(L"#32770"), &r);
+            win::gdi::WindowContext screen(nullptr);
+            back = GetPixel(screen, r.left + 8, r.bottom - 8);
+            return back == static_cast<COLORREF>(12627116);
+        })
+        .then([&] {
+            HWND box = findWindow(L"#32770");
+            shown = textOf(GetDlgItem(box, 101));
+            clickButton(GetDlgItem(box, IDOK));
+        });
     script.run([] { rt::runtime().call("USUAACTUAL"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(shown, "Usuario: ANA");

@@ -153,7 +153,7 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
             label1 = textOf(win::windowOf(app::var("OSAYBAR1")));
             label2 = textOf(win::windowOf(app::var("OSAYBAR2")));
             std::filesystem::create_directories("shots");
-            saveScreenshot(GetDesktopWindow(), "shots/mainframe.bmp");
+            saveShown(GetDesktopWindow(), "shots/mainframe.bmp");
             press("OBTNB13");
         });
     answerClose(s, 102);   // "No"
@@ -196,19 +196,23 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
     COLORREF labelBack = 0, barBack = 0;
     GuiScript s;
     chooseCompany(s);
-    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); }).then([&] {
-        HWND bar = win::windowOf(app::var("OBARWIN"));
-        RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        RECT br{};
-        GetWindowRect(bar, &br);
-        win::gdi::WindowContext screen(nullptr);
-        HWND label = win::windowOf(app::var("OSAYBAR2"));
-        RECT lr{};
-        GetWindowRect(label, &lr);
-        labelBack = GetPixel(screen.get(), lr.left + 2, lr.bottom - 2);
-        barBack = GetPixel(screen.get(), br.right - 20, br.top + 4);
-        press("OBTNB13");
-    });
+    s.waitUntil([] { return app::var("OSAYBAR2").isObject(); })
+        .then([&] { RedrawWindow(frame(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
+        // Read once the display shows the redraw: the label on the bar's pale brush.
+        .waitUntil([&] {
+            HWND bar = win::windowOf(app::var("OBARWIN"));
+            RECT br{};
+            GetWindowRect(bar, &br);
+            win::gdi::WindowContext screen(nullptr);
+            HWND label = win::windowOf(app::var("OSAYBAR2"));
+            RECT lr{};
+            GetWindowRect(label, &lr);
+            labelBack = GetPixel(screen.get(), lr.left + 2, lr.bottom - 2);
+            barBack = GetPixel(screen.get(), br.right - 20, br.top + 4);
+            return GetRValue(labelBack) >= 0xC0 && GetGValue(labelBack) >= 0xC0 && GetBValue(labelBack) >= 0xC0 &&
+                   barBack != RGB(0, 0, 255) && barBack != labelBack;
+        })
+        .then([] { press("OBTNB13"); });
     answerClose(s, 101);
     s.run([] { rt::runtime().call("INICIAL"); }, 40000);
     EXPECT_FALSE(s.timedOut());

@@ -31,21 +31,6 @@ using rt::lib::call;
 
 constexpr COLORREF kMeterColour = RGB(60, 70, 60);
 
-// Messages handled until `done` holds or two seconds pass.
-bool pumpUntil(const std::function<bool()>& done) {
-    const ULONGLONG until = GetTickCount64() + 2000;
-    while (!done()) {
-        if (GetTickCount64() > until) return false;
-        MSG m{};
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(20);
-    }
-    return true;
-}
-
 struct Seen {
     std::string title;
     LONG style = 0;
@@ -81,7 +66,7 @@ Seen runDialog(const app::MaintenanceDialog& dialog) {
             return seen.meterPixels >= 161 * 2 * static_cast<int>(pairs.size());
         });
         std::filesystem::create_directories("screenshots");
-        saveScreenshot(dlg, "screenshots/maintenance_" + std::to_string(pairs.size()) + ".bmp");
+        saveShown(dlg, "screenshots/maintenance_" + std::to_string(pairs.size()) + ".bmp");
         seen.title = textOf(dlg);
         seen.style = GetWindowLongW(dlg, GWL_STYLE);
         GetWindowRect(dlg, &seen.at);

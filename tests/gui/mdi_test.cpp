@@ -147,11 +147,15 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
             windowList = menuTexts(GetSubMenu(childMenu, 1));
             GetWindowRect(hwnd(win::getData(frame, "oWndClient")), &clientRect);
             GetWindowRect(hwnd(bar), &barRect);
-            colours = saveScreenshot(hwnd(frame), "mdi.bmp");
+        })
+        // The frame as the display shows it, sampled until it does.
+        .waitUntil([&] {
+            colours = saveShown(hwnd(frame), "mdi.bmp");
             win::gdi::WindowContext screen(nullptr);
             workspace = GetPixel(screen, clientRect.right - 8, clientRect.bottom - 8);
-            PostMessageW(hwnd(frame), WM_COMMAND, 2, 0);   // the window list's second entry
+            return colours > 4 && workspace == GetSysColor(COLOR_APPWORKSPACE);
         })
+        .then([&] { PostMessageW(hwnd(frame), WM_COMMAND, 2, 0); })   // the window list's second entry
         .waitUntil([&] { return activeChild(frame) == hwnd(children[1]); })
         .then([&] {
             afterCommand = activeChild(frame);

@@ -177,7 +177,9 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
             GetMenuItemRect(h, hsub, 0, &nuevoRect);
             GetMenuItemRect(h, hsub, 1, &borrarRect);
             GetMenuItemRect(h, hsub, 3, &salirRect);
-            RedrawWindow(popupMenuWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        })
+        // The pop-up as the display shows it, sampled until all that is checked of it shows.
+        .waitUntil([&] {
             const int mid = (salirRect.top + salirRect.bottom) / 2;
             columnLeft = screenPixel(salirRect.left + 1, mid);
             columnRight = screenPixel(salirRect.left + 16, mid);
@@ -186,9 +188,13 @@ TEST(MenuBar, KeysCommandsPopupAndColours) {
             border = screenPixel(nuevoRect.right - 12, nuevoRect.top);
             greyText = countPixels(RECT{borrarRect.left + 26, borrarRect.top, borrarRect.right, borrarRect.bottom},
                                    GetSysColor(3));
-            colours = saveScreenshot(popupMenuWindow(), "menu-popup.bmp");
-            postKey(h, VK_RETURN);
+            colours = saveShown(popupMenuWindow(), "menu-popup.bmp");
+            return GetRValue(columnLeft) > 150 && GetGValue(columnLeft) < 50 && GetRValue(columnRight) + 100 < GetRValue(columnLeft) &&
+                   GetGValue(columnRight) > GetGValue(columnLeft) + 100 && GetBValue(columnRight) == 0 && GetBValue(selTop) > 200 &&
+                   GetRValue(selTop) < 50 && GetRValue(selBottom) > 200 && GetBValue(selBottom) < 50 && border == kBorder &&
+                   greyText > 0 && colours > 8;
         })
+        .then([&] { postKey(h, VK_RETURN); })
         .waitUntil([&] { return !rec.actions.empty(); })
         .then([&] {
             beforeKeys = rec.actions.size();

@@ -46,16 +46,6 @@ std::vector<Value> panels(const Value& bar) { return win::getData(bar, "aItem").
 int64_t leftOf(const Value& item) { return rt::send(item, "nLeft").asInt64(); }
 int64_t widthOf(const Value& item) { return win::getData(item, "nWidth").asInt64(); }
 
-// Lets the display catch up with what the windows painted: the thread's messages for a while.
-void settle() {
-    const ULONGLONG until = GetTickCount64() + 300;
-    while (GetTickCount64() < until) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
-
 // Dispatches the thread's messages until the condition holds or `ticks` timer messages of the
 // window went by; answers whether the condition held.
 bool pumpUntil(HWND timerOwner, int ticks, const std::function<bool()>& condition) {
@@ -164,16 +154,22 @@ TEST(MsgBar, ShowsTheMessageGivenThenItsDefault) {
     Value bar = newMsgBar(w, {"Por defecto", false, false, false});
     HWND h = win::windowOf(bar);
     UpdateWindow(h);
-    settle();
+    // Each read once the display shows what is checked (bounded): the default's text first.
+    guitest::pumpUntil([&] { return guitest::shownImage(h).distinctColours() > 2; });
     std::vector<uint32_t> byDefault = shownPixels(h);
     rt::send(bar, "SetMsg", {Value::string("Abre la ficha del trabajador")});
     EXPECT_EQ(win::getData(bar, "cMsg").str(), "Abre la ficha del trabajador");
-    settle();
-    std::vector<uint32_t> prompt = shownPixels(h);
+    std::vector<uint32_t> prompt;
+    int colours = 0;
+    guitest::pumpUntil([&] {
+        prompt = shownPixels(h);
+        colours = guitest::saveShown(win::windowOf(w), "msgbar_prompt.bmp");
+        return prompt != byDefault && colours > 2;
+    });
     EXPECT_NE(prompt, byDefault);
-    EXPECT_GT(guitest::saveScreenshot(win::windowOf(w), "msgbar_prompt.bmp"), 2);
+    EXPECT_GT(colours, 2);
     rt::send(bar, "SetMsg", {Value::string("")});
-    settle();
+    guitest::pumpUntil([&] { return shownPixels(h) == byDefault; });
     EXPECT_EQ(shownPixels(h), byDefault);
     DestroyWindow(win::windowOf(w));
 }

@@ -19,9 +19,9 @@ TEST(MsgBox, MsgInfoShowsTheTextsAndAScreenshotHasContent) {
     int colours = 0;
     GuiScript script;
     script.waitUntil([&] { return (box = findWindow(L"#32770", rt::uiText<u8"Título">)) != nullptr; })
+        .waitUntil([&] { return (colours = saveShown(box, "msginfo.bmp")) > 4; })
         .then([&] {
             message = messageBoxText(box);
-            colours = saveScreenshot(box, "msginfo.bmp");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
     script.run([&] { rt::runtime().call("MSGINFO", {Value::number(1.5, 1), text(rt::uiText<u8"Título">)}); });
@@ -78,9 +78,9 @@ TEST(Alert, ShowsItsLinesButtonsAndTitle) {
             shown = textOf(GetDlgItem(dlg, 100));
             first = textOf(GetDlgItem(dlg, 101));
             second = textOf(GetDlgItem(dlg, 102));
-            colours = saveScreenshot(dlg, "alert.bmp");
-            clickButton(GetDlgItem(dlg, 102));
-        });
+        })
+        .waitUntil([&] { return (colours = saveShown(dlg, "alert.bmp")) > 4; })
+        .then([&] { clickButton(GetDlgItem(dlg, 102)); });
     Value answer;
     script.run([&] {
         answer = rt::runtime().call("ALERT", {text(rt::uiText<u8"Línea uno;Línea dos  ">), Value::array({text("&Aceptar"), text("&Cancelar")}),

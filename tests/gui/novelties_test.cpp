@@ -108,10 +108,12 @@ TEST(NoveltyScreen, ANewSuspensionIsStoredAndListed) {
             clickButton(GetDlgItem(cls, 415));
         })
         .waitUntil([&] { return !listRow(GetDlgItem(dlg, 110), 0).empty(); })
+        .waitUntil([&] {
+            fs::create_directories("screenshots");
+            return (colours = saveShown(dlg, "screenshots/novelties.bmp")) > 3;
+        })
         .then([&] {
             listed = listRow(GetDlgItem(dlg, 110), 0);
-            fs::create_directories("screenshots");
-            colours = saveScreenshot(dlg, "screenshots/novelties.bmp");
             clickButton(GetDlgItem(dlg, 402));
         });
     nov::NoveltyEntryForm form{&entry};
@@ -173,15 +175,16 @@ TEST(NoveltyScreen, ATerminationDateIsTypedOverItsMaskAndAnOutsideDateSaysWhy) {
         })
         .waitUntil([&] { return textOf(GetDlgItem(cls, 101)).rfind("31-01-202", 0) == 0; })
         .then([&] { typeText(GetDlgItem(cls, 101), L"4"); })
-        .waitUntil([&] { return win::getData(bar, "cMsg").isString() && !win::getData(bar, "cMsg").str().empty() &&
-                                win::getData(bar, "cMsg").str() != "Listo"; })
-        .then([] { Sleep(100); })
-        .then([&] {
+        // The refusal read until all of it shows: the bar's message, the text kept, the focus
+        // given back (bounded by the script).
+        .waitUntil([&] {
             afterRefusal = textOf(GetDlgItem(cls, 101));
-            barText = win::getData(bar, "cMsg").str();
+            barText = win::getData(bar, "cMsg").isString() ? win::getData(bar, "cMsg").str() : std::string();
             keptFocus = GetFocus() == GetDlgItem(cls, 101);
-            clickButton(GetDlgItem(cls, 402));
+            return barText == rt::uiText<u8"La fecha debe estar entre 01-01-2024 y 15-01-2024, el período en curso."> &&
+                   afterRefusal == "31-01-2024" && keptFocus;
         })
+        .then([&] { clickButton(GetDlgItem(cls, 402)); })
         // Out of every dialog, the type dialog however often it comes back after its class
         // dialog: "&Salir" pressed on the innermost one, a moment apart.
         .waitUntil([&] {

@@ -109,7 +109,7 @@ TEST_F(NoveltyQueries, TheHistoryQueryShowsTheFirstPostedRow) {
             fromShown = textOf(GetDlgItem(dlg, 103));
             amount = rt::lib::trimmed(textOf(GetDlgItem(dlg, 105)));
             fs::create_directories("screenshots");
-            saveScreenshot(dlg, "screenshots/historyquery.bmp");
+            saveShown(dlg, "screenshots/historyquery.bmp");
             clickButton(GetDlgItem(dlg, 402));
         });
     script.run([] { call("NOM0306"); });
@@ -211,12 +211,13 @@ TEST_F(NoveltyQueries, TheDeletionRangeIsTypedOverItsMaskAndAnImpossibleDateSays
         .waitUntil([&] { return (range = findWindow(L"#32770", "Seleccione un rango de Fechas")) != nullptr; });
     for (size_t i = 0; i < std::size(cases); ++i)
         script.then([&, i] { typeOver(GetDlgItem(range, cases[i].field), cases[i].typed); })
-            .then([] { Sleep(50); })
-            .then([&, i] {
+            // Read until it shows what the case expects, bounded by the script.
+            .waitUntil([&, i] {
                 HWND field = GetDlgItem(range, cases[i].field);
                 seen[i] = {textOf(field), program_.message(), GetFocus() == field};
-                program_.clear();
-            });
+                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
+            })
+            .then([&] { program_.clear(); });
     script.then([&] { clickButton(GetDlgItem(range, 400)); });
     script.run([] { call("BORRDTSHORS"); });
     EXPECT_FALSE(script.timedOut());

@@ -40,6 +40,16 @@ inline COLORREF screenPixel(HWND h, int x, int y) {
     return GetPixel(screen, at.x, at.y);
 }
 
+// The pixel at a client point of the window as the screen shows it now, nothing redrawn: the
+// display shows a paint some time later, so read it in a wait until it shows what is checked
+// (a read right after a redraw with erase may see the erased background).
+inline COLORREF shownPixel(HWND h, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(h, &at);
+    win::gdi::WindowContext screen(nullptr);
+    return GetPixel(screen, at.x, at.y);
+}
+
 // The colours the window shows, read from the screen in one copy.
 inline std::set<COLORREF> coloursShown(HWND h) {
     RECT r{};

@@ -44,23 +44,31 @@ TEST(PaintShot, MenuItemsGradientAndPictureOnTheScreen) {
     HWND h = win::toHwnd(win::getData(w, "hWnd"));
     std::vector<char> file;
     POINT client{0, 0};
-    GuiScript script;
     auto at = [&](int x, int y) { return bmpPixel(file, client.x + x, client.y + y); };
-    // A shot taken while the window is still painting misses what is drawn last: shots are
-    // taken until one shows both the first thing painted and the last.
-    auto shot = [&] {
-        RECT r{};
-        GetWindowRect(h, &r);
-        client = POINT{0, 0};
-        ClientToScreen(h, &client);
-        client.x -= r.left;
-        client.y -= r.top;
-        saveScreenshot(h, "paint2007.bmp");
-        std::ifstream in("paint2007.bmp", std::ios::binary);
-        file.assign(std::istreambuf_iterator<char>(in), {});
-        return file.size() > 1000u && at(150, 0) == RGB(255, 0, 0) && at(230, 110) == RGB(0, 128, 0);
+    // Everything checked below, as the saved screenshot shows it.
+    auto shown = [&] {
+        return at(150, 0) == RGB(255, 0, 0) && at(150, 30) == RGB(8, 0, 246) && at(10, 50) == RGB(221, 207, 155) &&
+               at(100, 40) == RGB(221, 207, 155) && GetRValue(at(180, 55)) == 255 && GetBValue(at(180, 55)) < 200 &&
+               at(32, 81) == RGB(233, 238, 238) && at(34, 70) == RGB(197, 197, 197) && at(18, 50) == RGB(0, 128, 0) &&
+               at(230, 110) == RGB(0, 128, 0);
     };
-    script.waitUntil([&] { return IsWindowVisible(h) != 0 && shot(); }).then([&] { rt::send(w, "End"); });
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(h) != 0; })
+        .then([&] {
+            RECT r{};
+            GetWindowRect(h, &r);
+            ClientToScreen(h, &client);
+            client.x -= r.left;
+            client.y -= r.top;
+        })
+        // Taken again until the display shows the painting (it shows it some time later).
+        .waitUntil([&] {
+            saveShown(h, "paint2007.bmp");
+            std::ifstream in("paint2007.bmp", std::ios::binary);
+            file.assign(std::istreambuf_iterator<char>(in), {});
+            return file.size() > 1000u && shown();
+        })
+        .then([&] { rt::send(w, "End"); });
     script.run([&] { rt::send(w, "Activate", {Value(), Value(), Value(), Value(), Value(), painted}); });
     DestroyMenu(menu);
     ASSERT_GT(file.size(), 1000u);

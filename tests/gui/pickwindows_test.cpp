@@ -153,16 +153,19 @@ TEST_F(PickWindows, TheFocusedRowAndTheHeaderShowTheHouseColours) {
     HWND dlg = nullptr, grid = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (dlg = pickDialog()) && (grid = gridOf(dlg)) && IsWindowVisible(grid); })
-        .waitUntil([&] {
-            // Sampled until painted (the harness bounds the wait).
+        .then([&] {
             SetForegroundWindow(dlg);
             RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        })
+        .waitUntil([&] {
+            // Sampled until the display shows the paint (the harness bounds the wait); a redraw
+            // here would put the erased background back on the screen each time.
             focused = pixelsOnScreen(grid, app::kPickFocusBack);
             header = pixelsOnScreen(grid, app::kPickHeadBack);
             return focused > 20 && header > 20;
         })
         .then([&] {
-            saveScreenshot(dlg, "browsaux1.bmp");
+            saveShown(dlg, "browsaux1.bmp");
             postKey(grid, VK_ESCAPE);
         });
     script.run([&] { pick(text("")); });
@@ -242,8 +245,9 @@ TEST_F(PickWindows, MsgMeter2LaysItsDialogOutInTextUnitsAndClosesWhenTheActionEn
         shown = textOf(win::windowOf(f.arg(2)));
         rt::send(f.arg(1), "Set", {num(5)});
         UpdateWindow(dlg);
-        barPixels = pixelsOnScreen(win::windowOf(f.arg(1)), RGB(0, 0, 255));
-        saveScreenshot(dlg, "msgmeter2.bmp");
+        // Read once the display shows the bar set (bounded).
+        guitest::pumpUntil([&] { return (barPixels = pixelsOnScreen(win::windowOf(f.arg(1)), RGB(0, 0, 255))) > 40; });
+        saveShown(dlg, "msgmeter2.bmp");
         SendMessageW(dlg, WM_CLOSE, 0, 0);
         keptOnClose = IsWindow(dlg) && IsWindowVisible(dlg);
         return Value();

@@ -166,20 +166,29 @@ TEST_F(Preview, ShowsThePagesNamedAfterTheDocumentAndErasesThemWhenClosed) {
             // Each page control's window leads to an object holding that very window.
             pageControls = children(wnd, L"TMETAFILE");
             for (HWND h : pageControls) ownedBy.push_back(win::windowOf(win::objectFromHwnd(h)));
-            // Page 1 as the display shows it: the page white, the box's left edge drawn.
+        })
+        // Page 1 as the display shows it, read until it shows: the page white, the box's left
+        // edge drawn.
+        .waitUntil([&] {
             std::vector<HWND> pages = shownInOrder(wnd, L"TMETAFILE");
-            ASSERT_FALSE(pages.empty());
+            if (pages.empty()) return false;
             RECT r{};
             GetWindowRect(pages[0], &r);
             // Kept beside the scratch folder, which goes at the end of the test.
-            colours = guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_page1.bmp").string());
+            colours = guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_page1.bmp").string());
             win::ScreenImage shot = win::captureScreen(r);
             const int w = shot.width - 6, h = shot.height - 2;
             const int boxLeft = 800 * w / 4961, boxTop = 800 * h / 7016, boxBottom = 1600 * h / 7016;
             whiteSeen = shot.countOf(RGB(255, 255, 255)) > shot.width * shot.height / 2;
+            boxSeen = false;
             for (int y = boxTop + 3; y < boxBottom - 3 && !boxSeen; ++y)
                 for (int dx = -2; dx <= 2; ++dx)
                     if (shot.colourAt(boxLeft + dx, y) == RGB(0, 0, 0)) boxSeen = true;
+            return whiteSeen && boxSeen && colours > 2;
+        })
+        .then([&] {
+            std::vector<HWND> pages = shownInOrder(wnd, L"TMETAFILE");
+            ASSERT_FALSE(pages.empty());
             guitest::postKey(pages[0], VK_NEXT);
             guitest::postKey(pages[0], VK_NEXT);
         })
@@ -283,9 +292,15 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
         .then([&] {
             buttons = shownInOrder(wnd, L"TBTNBMP");
             ASSERT_EQ(buttons.size(), 8u);
-            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
+        })
+        // The bar as the display shows it, read until every picture shows (bounded).
+        .waitUntil([&] {
+            if (buttons.size() != 8u) return true;   // the check after the run says so
             // On the first page "first" and "previous" are disabled: their pictures embossed in the
             // button shadow's colour, none of their own colours left.
+            embossed.clear();
+            seen.clear();
+            disabledColours = 0;
             const std::set<COLORREF> shadow{GetSysColor(COLOR_BTNSHADOW)};
             for (const char* name : {"Top2", "Previous2"}) {
                 embossed.push_back(pixelsOf(buttons[embossed.size()], shadow));
@@ -294,15 +309,19 @@ TEST_F(Preview, TheBarShowsItsPicturesAndTheMenuKeepsOneItemOfEachPairEnabled) {
             const std::pair<size_t, const char*> pictures[] = {{2, "Next2"}, {3, "Bottom2"},  {4, "ZOOM2"},
                                                                {5, "TWO_PAGES2"}, {6, "Printer2"}, {7, "Exit2"}};
             for (const auto& [i, name] : pictures) seen.push_back(pixelsOf(buttons[i], ownColours(name)));
+            return std::all_of(seen.begin(), seen.end(), [](int n) { return n >= 5; }) &&
+                   std::all_of(embossed.begin(), embossed.end(), [](int n) { return n >= 5; }) && disabledColours == 0;
+        })
+        .then([&] {
+            guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_bar.bmp").string());
             atStart = pairsEnabled(wnd);
             chooseFromMenu(wnd, 5);   // zoom
         })
         .waitUntil([&]() -> bool { return pairsEnabled(wnd)[1]; })
-        .then([&] {
-            zoomed = pairsEnabled(wnd);
-            unzoomShown = pixelsOf(buttons[4], ownColours("UNZOOM2"));
-            chooseFromMenu(wnd, 8);   // two pages, leaving the zoom
-        })
+        .then([&] { zoomed = pairsEnabled(wnd); })
+        // The zoom button's new picture, read once the display shows it.
+        .waitUntil([&] { return (unzoomShown = pixelsOf(buttons[4], ownColours("UNZOOM2"))) >= 5; })
+        .then([&] { chooseFromMenu(wnd, 8); })   // two pages, leaving the zoom
         .waitUntil([&]() -> bool { return pairsEnabled(wnd)[3]; })
         .then([&] {
             twoPages = pairsEnabled(wnd);
@@ -440,7 +459,7 @@ TEST_F(Preview, ThePageCastsOneShadowBelowItAfterZoomingInAndOut) {
             return ticks >= 10;
         })
         .then([&] {
-            guitest::saveScreenshot(wnd, (scratch_->path().parent_path() / "preview_shadow.bmp").string());
+            guitest::saveShown(wnd, (scratch_->path().parent_path() / "preview_shadow.bmp").string());
             PostMessageW(wnd, WM_CLOSE, 0, 0);
         });
     script.run([&] { call("RPREVIEW", {p}); });

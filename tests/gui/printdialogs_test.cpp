@@ -75,7 +75,7 @@ using guitest::preview::shownInOrder;
 int keepShot(HWND dialog, const std::string& name) {
     const char* out = std::getenv("NOMINA_PDF_OUT");
     const fs::path folder = out && *out ? fs::path(out) : fs::temp_directory_path();
-    return guitest::saveScreenshot(dialog, (folder / (name + ".bmp")).string());
+    return guitest::saveShown(dialog, (folder / (name + ".bmp")).string());
 }
 
 class PrintDialogs : public ::testing::Test {
@@ -103,10 +103,8 @@ TEST_F(PrintDialogs, TheSetupListsEveryPrinterAndThePdfPrinterChosenPrintsTheDoc
             guitest::postKey(list, VK_DOWN);   // from the file printer to the PDF printer, below it
         })
         .waitUntil([&] { return SendMessageW(list, CB_GETCURSEL, 0, 0) == 1; })
-        .then([&] {
-            colours = keepShot(dialog, "configurar-impresora");
-            guitest::clickButton(GetDlgItem(dialog, IDOK));
-        })
+        .waitUntil([&] { return (colours = keepShot(dialog, "configurar-impresora")) > 3; })
+        .then([&] { guitest::clickButton(GetDlgItem(dialog, IDOK)); })
         .waitUntil([&] { return !IsWindow(dialog); });
     Value dc;
     script.run([&] { dc = call("PRINTERSETUP"); });

@@ -65,15 +65,16 @@ TEST_F(RightsWindow, EachItemRowIsDrawnOnTheColourOfItsRight) {
                 if (!first.empty()) backs[first].insert(c.back());
             }
         })
+        .then([&] { RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); })
         .waitUntil([&] {
-            // Sampled until painted (the harness bounds the wait).
-            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // Sampled until the display shows the paint (the harness bounds the wait); a redraw
+            // here would put the erased background back on the screen each time.
             allowedPixels = pixelsOnScreen(items, kAllowed);
             deniedPixels = pixelsOnScreen(items, kDenied);
             return allowedPixels > 100 && deniedPixels > 100;
         })
         .then([&] {
-            saveScreenshot(dlg, "rights.bmp");
+            saveShown(dlg, "rights.bmp");
             clickButton(GetDlgItem(dlg, 203));
         });
     script.run([] { app::editRights(); });
@@ -137,22 +138,18 @@ TEST_F(RightsWindow, TheOperatorsFieldsTurnPaleBlueWhileFocused) {
     form.company = "DEMO1\\";
     HWND dlg = nullptr;
     int codeFocused = 0, nameResting = 0, nameFocused = 0, codeResting = -1;
-    auto painted = [&](int id) {
-        RedrawWindow(GetDlgItem(dlg, id), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        return pixelsOnScreen(GetDlgItem(dlg, id), kFocused);
-    };
+    // What the display shows of the field, nothing redrawn (a redraw would put its erased
+    // background on the screen, where no focus colour shows either): read in the waits.
+    auto painted = [&](int id) { return pixelsOnScreen(GetDlgItem(dlg, id), kFocused); };
     GuiScript script;
     script.waitUntil([&] { return (dlg = findWindow(L"#32770", "Datos del Usuario")) != nullptr; })
         .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 101); })
-        .waitUntil([&] { return (codeFocused = painted(101)) > 50; })
-        .then([&] {
-            nameResting = painted(102);
-            postKey(GetDlgItem(dlg, 101), VK_TAB, L'\t');
-        })
+        .waitUntil([&] { return (codeFocused = painted(101)) > 50 && (nameResting = painted(102)) == 0; })
+        .then([&] { postKey(GetDlgItem(dlg, 101), VK_TAB, L'\t'); })
         .waitUntil([&] { return GetFocus() == GetDlgItem(dlg, 102); })
         .waitUntil([&] { return (nameFocused = painted(102)) > 50 && (codeResting = painted(101)) == 0; })
         .then([&] {
-            saveScreenshot(dlg, "operatorfocus.bmp");
+            saveShown(dlg, "operatorfocus.bmp");
             clickButton(GetDlgItem(dlg, 202));
         });
     script.run([&] { screen->edit(form); });

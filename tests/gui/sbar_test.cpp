@@ -81,10 +81,15 @@ TEST(SBar, OfficeAndCrystalRowsOnScreen) {
         GetClientRect(h, &client);
         const int x = client.right - 5;   // past the buttons
         picturetest::windowPixel(h, x, 0);
-        guitest::saveScreenshot(h, std::string("sbar_") + c.look + ".bmp");
-        EXPECT_EQ(screenPixel(h, x, 0), c.top) << c.look;
-        EXPECT_EQ(screenPixel(h, x, client.bottom / 4), c.quarter) << c.look;
-        EXPECT_TRUE(picturetest::similar(screenPixel(h, x, client.bottom - 1), c.bottom, 6)) << c.look;   // the last band
+        // Read once the display shows the bar (bounded).
+        guitest::pumpUntil([&] {
+            return ownerdrawn::shownPixel(h, x, 0) == c.top && ownerdrawn::shownPixel(h, x, client.bottom / 4) == c.quarter &&
+                   picturetest::similar(ownerdrawn::shownPixel(h, x, client.bottom - 1), c.bottom, 6);
+        });
+        guitest::saveShown(h, std::string("sbar_") + c.look + ".bmp");
+        EXPECT_EQ(ownerdrawn::shownPixel(h, x, 0), c.top) << c.look;
+        EXPECT_EQ(ownerdrawn::shownPixel(h, x, client.bottom / 4), c.quarter) << c.look;
+        EXPECT_TRUE(picturetest::similar(ownerdrawn::shownPixel(h, x, client.bottom - 1), c.bottom, 6)) << c.look;   // the last band
         DestroyWindow(h);
         win::setData(w, "oTop", Value());
         win::setData(w, "oBar", Value());

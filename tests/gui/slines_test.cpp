@@ -8,6 +8,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/kit/dialog.h"
+#include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/picturetests.h"
 
@@ -43,8 +44,12 @@ TEST(SLines, TheTopLineOfACaptionedBoxStopsAtTheCaption) {
     ASSERT_TRUE(h);
     EXPECT_EQ(win::getData(box, "cType").str(), "GBOX");
     int lineY = -1;
-    for (int y = 0; y < 30 && lineY < 0; ++y)
-        if (screenPixel(h, 3, y) == kDark) lineY = y;
+    // Read once the display shows the box (bounded).
+    guitest::pumpUntil([&] {
+        for (int y = 0; y < 30 && lineY < 0; ++y)
+            if (ownerdrawn::shownPixel(h, 3, y) == kDark) lineY = y;
+        return lineY > 0;
+    });
     ASSERT_GT(lineY, 0);   // half the caption's height down
     std::vector<bool> dark(200);
     picturetest::windowPixel(h, 0, 0);

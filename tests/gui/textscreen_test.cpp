@@ -23,12 +23,11 @@ using rt::lib::call;
 
 HWND textWindow() { return findWindow(L"NominaPantallaTexto"); }
 
-// The window's client area as the display shows it.
+// The window's client area as the display shows it now (nothing redrawn: read it in a wait).
 win::ScreenImage clientImage(HWND h) {
     RECT r{};
     GetClientRect(h, &r);
     MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     return win::captureScreen(r);
 }
 
@@ -48,14 +47,18 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
     int blue = 0, white = 0, grey = 0, red = 0;
     GuiScript script;
     script.waitUntil([&] { return (h = textWindow()) != nullptr; })
-        .then([&] {
+        // Read until the display shows the box and the get (bounded by the script).
+        .waitUntil([&] {
             CreateDirectoryA("screenshots", nullptr);
-            saveScreenshot(h, "screenshots/textscreen.bmp");
+            saveShown(h, "screenshots/textscreen.bmp");
             win::ScreenImage shot = clientImage(h);
             blue = shot.countOf(RGB(0, 0, 170));
             white = shot.countOf(RGB(255, 255, 255));
             grey = shot.countOf(RGB(170, 170, 170));   // the get being edited: N/W
             red = shot.countOf(RGB(170, 0, 0));        // none: no get shows unselected
+            return blue > 1000 && white > 100 && grey > 50 && red == 0;
+        })
+        .then([&] {
             postKey(h, 0, L'X');
             postKey(h, 0, L'Ñ');   // typed as the window gets it
             postKey(h, 0, L'\r');

@@ -131,18 +131,20 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
         .waitUntil([&] { return textOf(GetDlgItem(amountDlg, 101)).find("1250") != std::string::npos; })
         .then([&] { postKey(GetDlgItem(amountDlg, 101), VK_RETURN); })
         .waitUntil([&] { return listRow(GetDlgItem(dlg, 104), 0).find("1250.50") != std::string::npos; })
-        .then([&] {
-            rowAfter = listRow(GetDlgItem(dlg, 104), 0);
+        .then([&] { rowAfter = listRow(GetDlgItem(dlg, 104), 0); })
+        // The screen sampled until it shows the concepts' text.
+        .waitUntil([&] {
             fs::create_directories("screenshots");
             std::string shot = "screenshots/variations.bmp";
-            colours = saveScreenshot(dlg, shot);
+            colours = saveShown(dlg, shot);
             RECT w{}, list{};
             GetWindowRect(dlg, &w);
             GetWindowRect(GetDlgItem(dlg, 110), &list);
             OffsetRect(&list, -w.left, -w.top);
             dark = darkPixels(shot, list, w.bottom - w.top);
-            clickButton(GetDlgItem(dlg, 402));
-        });
+            return colours > 3 && dark > 20;
+        })
+        .then([&] { clickButton(GetDlgItem(dlg, 402)); });
     app::payroll::VariationsForm form{&entry};
     script.run([&] { screen->run(form); });
     entry.close();
@@ -205,12 +207,15 @@ TEST(VariationsScreen, TheCutDateIsTypedOverItsMaskAndTheCodeUpperCased) {
         .then([&] { proposed = textOf(GetDlgItem(dlg, 103)); });
     for (size_t i = 0; i < std::size(cases); ++i)
         script.then([&, i] { typeOver(GetDlgItem(dlg, 103), cases[i].typed); })
-            .then([] { Sleep(50); })
-            .then([&, i] {
+            // Read until it shows what the case expects (the cut date taken or kept: the first
+            // two cases' both), bounded by the script.
+            .waitUntil([&, i] {
                 seen[i] = {textOf(GetDlgItem(dlg, 103)), program.message(), entry.cutDateText(),
                            GetFocus() == GetDlgItem(dlg, 103)};
-                program.clear();
-            });
+                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why &&
+                       (i > 1 || seen[i].cut == "31-01-2024");
+            })
+            .then([&] { program.clear(); });
     script.then([&] { typeOver(GetDlgItem(dlg, 101), "e1"); })
         .then([&] { postKey(GetDlgItem(dlg, 101), VK_TAB); })
         .waitUntil([&] { return GetFocus() != GetDlgItem(dlg, 101); })

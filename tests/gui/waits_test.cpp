@@ -48,7 +48,10 @@ TEST(MsgRun, TheBoxShowsItsTextWhileTheBlockRunsAndGoesAfter) {
     call("MSGRUN", {text("Calculando la nomina"), Value(), rt::nativeBlock([&](rt::Frame& f) {
                         EXPECT_TRUE(f.arg(1).isObject());
                         seen = boxShowing("Calculando la nomina");
-                        if (seen) colours = saveScreenshot(seen, "msgrun.bmp");
+                        // The display shows the box's paint some time later: read until it
+                        // does, bounded, serving no message (the box painted before the block).
+                        const ULONGLONG end = GetTickCount64() + 5000;
+                        while (seen && (colours = saveShown(seen, "msgrun.bmp")) <= 1 && GetTickCount64() < end) Sleep(20);
                         return Value();
                     })});
     ASSERT_TRUE(seen) << "no box visible inside the block";

@@ -83,11 +83,25 @@ TEST_F(RecordBrowse, TheScreenShowsTheSelectionOnItsRow) {
     GetClientRect(h, &client);
     const int rowHeight = client.bottom / static_cast<int>(rows + 1);
     const int selectedY = 3 * rowHeight + rowHeight / 2, otherY = 1 * rowHeight + rowHeight / 2;
-    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, selectedY), static_cast<COLORREF>(8421504));
-    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, otherY), GetSysColor(COLOR_WINDOW));
+    // Each look read once the display shows it (bounded).
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    COLORREF selected = CLR_INVALID, other = CLR_INVALID;
+    guitest::pumpUntil([&] {
+        selected = ownerdrawn::shownPixel(h, 300, selectedY);
+        other = ownerdrawn::shownPixel(h, 300, otherY);
+        return selected == static_cast<COLORREF>(8421504) && other == GetSysColor(COLOR_WINDOW);
+    });
+    EXPECT_EQ(selected, static_cast<COLORREF>(8421504));
+    EXPECT_EQ(other, GetSysColor(COLOR_WINDOW));
     SetFocus(h);
-    EXPECT_EQ(ownerdrawn::screenPixel(h, 300, selectedY), GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_GT(guitest::saveScreenshot(h, "wbrowse-table.bmp"), 3);
+    int colours = 0;
+    guitest::pumpUntil([&] {
+        selected = ownerdrawn::shownPixel(h, 300, selectedY);
+        colours = guitest::saveShown(h, "wbrowse-table.bmp");
+        return selected == GetSysColor(COLOR_HIGHLIGHT) && colours > 3;
+    });
+    EXPECT_EQ(selected, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_GT(colours, 3);
 }
 
 TEST_F(RecordBrowse, ScopeWithAQuoteShowsOnlyItsRows) {

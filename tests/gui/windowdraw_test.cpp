@@ -73,14 +73,18 @@ TEST(WindowDraw, SayAndBoxOnTheScreen) {
     POINT origin{0, 0};
     COLORREF corner = 0, inside = 0;
     GuiScript script;
-    script.waitUntil([&] { return IsWindowVisible(win::windowOf(w)) != 0; }).then([&] {
-        HWND h = win::windowOf(w);
-        ClientToScreen(h, &origin);
-        corner = screenPixel(origin.x + 20, origin.y + 60);
-        inside = screenPixel(origin.x + 21, origin.y + 61);
-        colours = saveScreenshot(h, "say_box.bmp");
-        rt::send(w, "End");
-    });
+    // Sampled until the display shows the painting.
+    script.waitUntil([&] { return IsWindowVisible(win::windowOf(w)) != 0; })
+        .waitUntil([&] {
+            HWND h = win::windowOf(w);
+            origin = POINT{0, 0};
+            ClientToScreen(h, &origin);
+            corner = screenPixel(origin.x + 20, origin.y + 60);
+            inside = screenPixel(origin.x + 21, origin.y + 61);
+            colours = saveShown(h, "say_box.bmp");
+            return colours >= 3 && corner == RGB(0, 0, 0) && inside == RGB(255, 255, 255);
+        })
+        .then([&] { rt::send(w, "End"); });
     script.run([&] { rt::send(w, "Activate"); });
     EXPECT_GE(colours, 3);   // the pane, the black frame and the blue text at least
     EXPECT_EQ(corner, RGB(0, 0, 0));

@@ -133,11 +133,15 @@ TEST(WindowToolTip, AnArrayTipShowsItsTitleOnItsBackground) {
             background = SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0);
             width = SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0);
             RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        })
+        // Sampled until the display shows the redraw.
+        .waitUntil([&] {
             GetWindowRect(tip, &r);
             corner = screenPixel(r.right - 4, r.bottom - 4);
-            colours = saveScreenshot(tip, "tooltip_title.bmp");
-            rt::send(w, "End");
-        });
+            colours = saveShown(tip, "tooltip_title.bmp");
+            return corner == RGB(255, 0, 0) && colours >= 3;
+        })
+        .then([&] { rt::send(w, "End"); });
     script.run([&] { rt::send(w, "Activate"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(cls, std::wstring(TOOLTIPS_CLASSW));
