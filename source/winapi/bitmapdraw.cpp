@@ -139,13 +139,7 @@ HBITMAP newSection(int width, int height, RGBQUAD** bits) {
 std::vector<RGBQUAD> pixels(HBITMAP bmp, SIZE size) {
     if (!bmp || size.cx <= 0 || size.cy <= 0) return {};
     std::vector<RGBQUAD> out(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = topDown32(size);
     gdi::WindowContext screen(nullptr);
     if (!GetDIBits(screen, bmp, 0, static_cast<UINT>(size.cy), out.data(), &bi, DIB_RGB_COLORS)) return {};
     return out;
