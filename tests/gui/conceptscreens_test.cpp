@@ -193,12 +193,15 @@ TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesTheTextsTyped) {
     GuiScript script;
     script.waitUntil([&] { return (list = conceptList()) != nullptr; })
         .then([&] {
-            code = app::Table::byAlias("NMCONCEP").text("CODCON");
             HWND grid = GetDlgItem(list, 101);
             PostMessageW(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
             PostMessageW(grid, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
         })
-        .waitUntil([&] { return (view = findWindow(L"#32770", rt::uiText<u8"Condición  "> + code)) != nullptr; })
+        // The right button takes the row under it first: the view is that row's concept's.
+        .waitUntil([&] {
+            code = app::Table::byAlias("NMCONCEP").text("CODCON");
+            return (view = findWindow(L"#32770", rt::uiText<u8"Condición  "> + code)) != nullptr;
+        })
         .then([&] {
             viewText = textOf(GetDlgItem(view, 100));
             clickButton(GetDlgItem(view, 101));   // "Cerrar"
