@@ -29,6 +29,14 @@ class LoanWindows : public FortnightScreensTest {};
 // Pixels of a screenshot that are neither the dialog's face nor white nor black.
 bool colourful(int colours) { return colours > 3; }
 
+// The digits of a field's text, its mask and separators left out.
+std::string digitsOf(const std::string& shown) {
+    std::string digits;
+    for (char c : shown)
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    return digits;
+}
+
 TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
     ProgramWindowBar program;
     auto* screen = app::ui::screen<nov::LoansScreen>();
@@ -98,8 +106,16 @@ TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
             .then([&, day] { typeOver(GetDlgItem(form, 101), day); })
             .then([&] { typeOver(GetDlgItem(form, 102), "600000"); })
             .then([&] { typeOver(GetDlgItem(form, 103), "200000"); })
+            // Every key taken by its field before the click: a key that arrives after the focus
+            // has moved on is not the field's.
+            .waitUntil([&, day] {
+                return digitsOf(textOf(GetDlgItem(form, 101))) == day && digitsOf(textOf(GetDlgItem(form, 102))).find("600000") != std::string::npos &&
+                       digitsOf(textOf(GetDlgItem(form, 103))).find("200000") != std::string::npos;
+            })
             .then([&] { clickButton(GetDlgItem(form, 200)); })
-            .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; });
+            // Gone, not only hidden: the list's "Nuevo" runs again only once the form's run has
+            // returned and the list shows the loan saved (a hidden form still serves messages).
+            .waitUntil([&] { return windowGone(L"#32770", nov::kLoanFormTitle); });
     }
     script
         .then([&] {
@@ -116,7 +132,7 @@ TEST_F(LoanWindows, WithTwoLoansListedTheHeadingsStayAndTheNextFormShows) {
             thirdShown = IsWindowVisible(form) != FALSE;
             clickButton(GetDlgItem(form, 201));
         })
-        .waitUntil([&] { return findWindow(L"#32770", nov::kLoanFormTitle) == nullptr; })
+        .waitUntil([&] { return windowGone(L"#32770", nov::kLoanFormTitle); })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
     nov::LoansEntryForm f{&entry};
     script.run([&] { screen->run(f); });

@@ -125,11 +125,19 @@ TEST(VariationsScreen, AnAmountTypedOnAValueRowIsWrittenAndShown) {
         .waitUntil([&] {
             return (amountDlg = findWindow(L"#32770", rt::uiText<u8"Actualización de Novedad :   BONO">)) != nullptr;
         })
+        // Typed once the amount is being edited: a key the field gets before its focus is
+        // not typed into it.
+        .waitUntil([&] { return GetFocus() == GetDlgItem(amountDlg, 101); })
         .then([&] {
             for (char c : std::string("1250.5")) postKey(GetDlgItem(amountDlg, 101), 0, static_cast<wchar_t>(c));
         })
-        .waitUntil([&] { return textOf(GetDlgItem(amountDlg, 101)).find("1250") != std::string::npos; })
+        .waitUntil([&] {
+            return GetFocus() == GetDlgItem(amountDlg, 101) && textOf(GetDlgItem(amountDlg, 101)).find("1250.5") != std::string::npos;
+        })
         .then([&] { postKey(GetDlgItem(amountDlg, 101), VK_RETURN); })
+        // The row read once the editor's run has returned to the screen (a hidden editor still
+        // serves messages before the screen shows the row again).
+        .waitUntil([&] { return windowGone(L"#32770", rt::uiText<u8"Actualización de Novedad :   BONO">); })
         .waitUntil([&] { return listRow(GetDlgItem(dlg, 104), 0).find("1250.50") != std::string::npos; })
         .then([&] { rowAfter = listRow(GetDlgItem(dlg, 104), 0); })
         // The screen sampled until it shows the concepts' text.
