@@ -158,6 +158,15 @@ Value raiseSubst(ErrorInfo info) {
 // A substituted value (a handler that turned substitution on) counts as taking the default.
 bool raiseRetryDefault(const Value& err) { return launchError(err).answer == ErrorAnswer::Retry; }
 
+void throwError(int genCode, int subCode, std::string description, std::string_view operation) {
+    ErrorInfo e;
+    e.genCode = genCode;
+    e.subCode = subCode;
+    e.description = std::move(description);
+    e.operation = std::string(operation);
+    throwError(e);
+}
+
 void throwError(const ErrorInfo& info) {
     Value err = newError(info);
     launchError(err);

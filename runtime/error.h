@@ -87,6 +87,8 @@ bool raiseRetryDefault(const Value& err);
 // Raises an error that the caller cannot continue from: the block must leave by BREAK (or
 // QUIT); returning is an unrecoverable error.
 [[noreturn]] void throwError(const ErrorInfo& info);
+// The same for the common case: a code, a sub-code, a description and the operation.
+[[noreturn]] void throwError(int genCode, int subCode, std::string description, std::string_view operation);
 
 // Unrecoverable error: appends the text with the call stack to "error.log", shows it and
 // ends the process with exit code 1. While the process is already ending (Runtime::ending)

@@ -56,14 +56,7 @@ Frame* Runtime::frameAt(int level) {
     return &frames_[depth_ - 1 - level];
 }
 
-void Runtime::stackOverflow(std::string_view name) {
-    ErrorInfo e;
-    e.genCode = eg::Limit;
-    e.subCode = 1;
-    e.description = "Stack overflow";
-    e.operation = std::string(name);
-    throwError(e);
-}
+void Runtime::stackOverflow(std::string_view name) { throwError(eg::Limit, 1, "Stack overflow", name); }
 
 Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
     if (s.native) {

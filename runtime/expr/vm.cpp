@@ -687,14 +687,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 
 }  // namespace
 
-void invalidCode(std::string_view where) {
-    ErrorInfo e;
-    e.genCode = eg::Corruption;
-    e.subCode = 9100;
-    e.description = "Invalid executable code";
-    e.operation = std::string(where);
-    throwError(e);
-}
+void invalidCode(std::string_view where) { throwError(eg::Corruption, 9100, "Invalid executable code", where); }
 
 // --- linking -------------------------------------------------------------------------------
 
