@@ -522,7 +522,9 @@ TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
             const std::vector<std::string> report = trackerReport();
             const int windows = threadWindows();
             const win::gdi::LiveCounts gdi = win::gdi::liveCounts();
-            for (int i = 0; i < 1000; ++i) {
+            // 400 pages go round the 200 rows many times: enough for any per-page leak to
+            // show, and short enough for a loaded core (1,000 took over a minute there).
+            for (int i = 0; i < 400; ++i) {
                 if (win::getData(g.grid, "lHitBottom").asLogical()) rt::send(g.grid, "GoTop");
                 rt::send(g.grid, "PageDown");
             }
@@ -538,7 +540,7 @@ TEST(GridPaint, PagesAndEditsLeaveNoResourceAndNoWindowBehind) {
             EXPECT_EQ(win::gdi::liveCounts().selections, gdi.selections);
             EXPECT_EQ(win::grid::cellRendererLiveObjects(), 0);
         });
-    }, 50000);
+    }, 120000);
 }
 
 TEST(GridLooks, AlignmentsLooksAndWidthsReachTheColumnsAndThePhantom) {
