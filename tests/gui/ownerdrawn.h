@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "runtime/lib/values.h"
 #include "source/winapi/gdi.h"
+#include "tests/gui/picturetests.h"
 
 namespace ownerdrawn {
 
@@ -31,23 +32,15 @@ inline void pump(DWORD ms = 100) {
     }
 }
 
-// The pixel at a client point of the window as the screen shows it, after a full repaint.
-inline COLORREF screenPixel(HWND h, int x, int y) {
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    POINT at{x, y};
-    ClientToScreen(h, &at);
-    win::gdi::WindowContext screen(nullptr);
-    return GetPixel(screen, at.x, at.y);
-}
-
 // The pixel at a client point of the window as the screen shows it now, nothing redrawn: the
 // display shows a paint some time later, so read it in a wait until it shows what is checked
 // (a read right after a redraw with erase may see the erased background).
-inline COLORREF shownPixel(HWND h, int x, int y) {
-    POINT at{x, y};
-    ClientToScreen(h, &at);
-    win::gdi::WindowContext screen(nullptr);
-    return GetPixel(screen, at.x, at.y);
+inline COLORREF shownPixel(HWND h, int x, int y) { return picturetest::screenPixel(h, x, y); }
+
+// The same after a full repaint.
+inline COLORREF screenPixel(HWND h, int x, int y) {
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return shownPixel(h, x, y);
 }
 
 // The colours the window shows, read from the screen in one copy.
