@@ -50,7 +50,7 @@ inline Value div(const Value& a, const Value& b, int decimals) {
     return Value::number(a.asDouble() / b.asDouble(), decimals);
 }
 
-// The order of two numbers: < 0, 0, > 0 (two NaN compare equal, as nothing orders them).
+// The order of two numbers: < 0, 0, > 0 (a NaN compares equal to every number: nothing orders it).
 inline int order(const Value& a, const Value& b) {
     if (a.isInteger() && b.isInteger()) {
         int64_t x = a.asInt64(), y = b.asInt64();

@@ -38,7 +38,10 @@ public:
     FakeAreas() : saved_(fieldAccess()) {
         areas_[1] = {"EMP", {{"SUELDO", Value::integer(1000)}, {"NOMBRE", Value::string("ANA")}}};
         areas_[2] = {"CON", {{"CODCON", Value::string("A01")}}};
+        // Starts empty: a member left by a real table (its layout, say) would tell these
+        // areas apart from what they are.
         FieldAccess& fa = fieldAccess();
+        fa = FieldAccess{};
         fa.position = [this](int area, std::string_view name) {
             auto it = areas_.find(area == 0 ? current : area);
             if (it == areas_.end()) return -1;
@@ -53,9 +56,6 @@ public:
         fa.put = [this](int area, int pos, const Value& v) {
             areas_[area == 0 ? current : area].fields[static_cast<size_t>(pos - 1)].second = v;
         };
-        // No layout: every name is looked up (a layout left by a real table would say these
-        // areas are not in use).
-        fa.layout = nullptr;
         fa.areaOf = [this](std::string_view alias) {
             for (const auto& [n, a] : areas_)
                 if (a.alias == alias) return n;
