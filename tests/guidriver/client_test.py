@@ -5,6 +5,7 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True   # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
 from guidriver import DriverError, colours, read_until  # noqa: E402
 
