@@ -16,7 +16,7 @@ import time
 sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
-from guidriver import DriverError, Steps, StepFailed, StepSkipped, arg, check, children, top_windows, words  # noqa: E402
+from guidriver import DriverError, Steps, StepFailed, StepSkipped, arg, check, children, colours, read_until, top_windows, words  # noqa: E402
 from shell_acceptance import FRAME, IN_FRAME, LOGIN, Acceptance, prepare  # noqa: E402
 
 EMPLOYEES = "Fichas de Trabajadores"
@@ -135,12 +135,7 @@ class Employees(Acceptance):
     def rows_once(self, table, code, limit=10):
         """The company table's rows of an employee code, once there are some (the program
         writes them a moment after the click), at most `limit` seconds."""
-        end = time.monotonic() + limit
-        while True:
-            rows = [r for r in self.company_table(table) if str(r["CODTRA"]).strip() == code]
-            if rows or time.monotonic() > end:
-                return rows
-            time.sleep(0.3)
+        return read_until(lambda: [r for r in self.company_table(table) if str(r["CODTRA"]).strip() == code], bool, limit)
 
     def opened(self, before, limit):
         """A window that was not there before (a top-level window or a document of the frame) and
@@ -157,9 +152,12 @@ class Employees(Acceptance):
             time.sleep(0.2)
         return None
 
-    def described(self, handle):
-        """The class and title of a top-level window, for a failure's message."""
-        return next((f"{cls} {title!r}" for h, cls, title in top_windows(self.d().must("windows")) if h == handle), handle)
+    def described(self, window):
+        """The class and title of a window `opened` gave, for a failure's message; a document of
+        the frame (no top-level window) by its title."""
+        handle, title = window
+        return next((f"{cls} {shown!r}" for h, cls, shown in top_windows(self.d().must("windows")) if h == handle),
+                    repr(title))
 
     def shown(self):
         tops = [(h, t) for h, cls, t in top_windows(self.d().must("windows")) if cls not in ("#32768", "tooltips_class32")]
@@ -213,19 +211,12 @@ def main():
             t.wait_window(f"wholetitle={arg(EMPLOYEES)}", 20, "la ventana " + EMPLOYEES)
             # Every toolbar button shows its picture, in colour or greyed while the list is open.
             for n, b in enumerate(t.toolbar_buttons()):
-                end, colours = time.monotonic() + 10, 0
-                while colours <= 6 and time.monotonic() < end:
-                    text = t.d().must(f"shot file={arg(os.path.join(shots, f'toolbar-{n + 1:02}.bmp'))} handle={b['handle']}")
-                    colours = int(text.split("colours=")[1].split()[0])
-                    if colours <= 6:
-                        time.sleep(0.3)
-                check(colours > 6, f"el botón {n + 1} de la barra no muestra su dibujo ({colours} colores)")
+                shot = f"shot file={arg(os.path.join(shots, f'toolbar-{n + 1:02}.bmp'))} handle={b['handle']}"
+                count = colours(t.shot_until(shot, lambda count: count > 6, 10))
+                check(count > 6, f"el botón {n + 1} de la barra no muestra su dibujo ({count} colores)")
             t.d().must(f"shot file={arg(os.path.join(shots, 'employees.png'))} title={arg(FRAME)}")
             # The rows' colour, read until the display shows it (bounded).
-            end = time.monotonic() + 10
-            while not (found := t.d().do(f"colour colour={ROW_GREY} wholetitle={arg(EMPLOYEES)}"))[0] and time.monotonic() < end:
-                time.sleep(0.3)
-            ok, text = found
+            ok, text = read_until(lambda: t.d().do(f"colour colour={ROW_GREY} wholetitle={arg(EMPLOYEES)}"), lambda got: got[0], 10)
             check(ok, f"{EMPLOYEES}: ninguna fila en RGB(240, 240, 240): {text}")
             check(len(t.window_buttons()) == 6, "la barra no tiene seis botones")
         s.run(f'"{EMPLOYEES}" opens from &Nómina/&Trabajadores with its list and six buttons (DATOSEMPL)', open_list, ready)
@@ -244,7 +235,7 @@ def main():
                 except DriverError:
                     pass   # its pop-up is off: it does not open at all
                 new = t.opened(before, 2)
-                what = t.described(new[0]) if new else ""
+                what = t.described(new) if new else ""
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
                 if new:

@@ -25,7 +25,7 @@ import time
 sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
-from guidriver import DriverError, Steps, StepFailed, arg, check, words  # noqa: E402
+from guidriver import DriverError, Steps, StepFailed, arg, check, colours, read_until, words  # noqa: E402
 from shell_acceptance import FRAME, dbf, prepare  # noqa: E402
 from employees_acceptance import Employees, entry_name  # noqa: E402
 
@@ -96,13 +96,10 @@ class Novelties(Employees):
             return []
 
     def rows_until(self, read, count, limit, what):
-        end = time.monotonic() + limit
-        while True:
-            rows = read()
-            if len(rows) == count:
-                return rows
-            check(time.monotonic() < end, f"{what}: {len(rows)} fila(s), se esperaban {count}")
-            time.sleep(0.5)
+        """The rows `read` gives once there are `count` of them; fails naming `what` after `limit` s."""
+        rows = read_until(read, lambda rows: len(rows) == count, limit, pause=0.5)
+        check(len(rows) == count, f"{what}: {len(rows)} fila(s), se esperaban {count}")
+        return rows
 
     def wait_window(self, selector, limit, what):
         """As the shell's wait; a window that does not show leaves a shot of the whole screen and
@@ -114,26 +111,12 @@ class Novelties(Employees):
             self.d().do(f"shot file={arg(os.path.join(self.a.work, f'missing-{self.shots}.png'))}")
             raise StepFailed(f"{e}; en primer plano: {self.d().do('foreground')[1]}")
 
-    def stored_until(self, read, holds, limit):
-        """What `read` gives once `holds` says it shows what is sought, or the last reading after
-        `limit` seconds (the caller's check says what was read)."""
-        end = time.monotonic() + limit
-        while True:
-            got = read()
-            if holds(got) or time.monotonic() > end:
-                return got
-            time.sleep(0.3)
-
     def state_once(self, selector, *want, limit=20):
         """The control's state once it shows every flag of `want` together (a field's check runs a
         moment after the focus leaves it, later under load; and one answer reads the enabled flag
         before it asks the window for its check), or as it is after `limit` seconds."""
-        end = time.monotonic() + limit
-        while True:
-            state = self.d().must(f"state {selector}")
-            if all(w in state.split() for w in want) or time.monotonic() > end:
-                return state
-            time.sleep(0.2)
+        return read_until(lambda: self.d().must(f"state {selector}"), lambda state: all(w in state.split() for w in want),
+                          limit, pause=0.2)
 
     def company_file(self, name):
         """A file of the company's folder: its path here and as the program's prefix names it."""
@@ -184,8 +167,8 @@ class Novelties(Employees):
     def sampled(self, selector, name):
         """A screenshot of the window into the run's folder; more than three colours in it."""
         text = self.d().must(f"shot file={arg(os.path.join(self.a.work, name))} {selector}")
-        colours = int(text.split("colours=")[1].split()[0])
-        check(colours > 3, f"{name}: {colours} colores en la captura")
+        count = colours(text)
+        check(count > 3, f"{name}: {count} colores en la captura")
 
 
 def day(d):
@@ -337,8 +320,8 @@ def main():
                 t.d().must(f"gone {form} timeout=30")
                 t.dismiss_notes()
                 # Stored once the form has given the control back: read until it shows (bounded).
-                stored = t.stored_until(lambda: {str(r["NOV_CLA"]).strip() for r in t.rows_of("nmvNoved.tbl", code)},
-                                        lambda classes: cls in classes, 15)
+                stored = read_until(lambda: {str(r["NOV_CLA"]).strip() for r in t.rows_of("nmvNoved.tbl", code)},
+                                    lambda classes: cls in classes, 15)
                 check(cls in stored, f"la novedad {cls} no quedó en nmvNoved: {sorted(stored)}")
             t.sampled(f"handle={handle}", "novelties.png")
         s.run("a novelty of each type through its class dialog is stored and listed (MOV_NOVED)", each_type, ready)
@@ -352,7 +335,8 @@ def main():
                 t.fill(form, [(101, day(start))])
                 # The start's check works out the vacation days once the focus leaves the field; the
                 # click that starts the next field's typing is queued after it.
-                t.state_once(f"id=101 {form}", "focused=0")
+                left = t.state_once(f"id=101 {form}", "focused=0")
+                check("focused=0" in left.split(), f"el inicio de las vacaciones no soltó el foco: {left}")
                 t.fill(form, [(103, str((end - start).days + 1))])
                 yes = t.state_once(f"id=104 {form}", "enabled=1", "checked=1")
                 t.fill(form, [(103, "2")])
@@ -394,8 +378,8 @@ def main():
             def saved(amount):
                 t.d().must(f"click id=415 {form}")
                 t.d().must(f"gone {form} timeout=15")
-                rows = t.stored_until(lambda: dbf(path),
-                                      lambda rows: len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, 15)
+                rows = read_until(lambda: dbf(path),
+                                  lambda rows: len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, 15)
                 check(len(rows) == count + 1 and int(rows[-1]["ANT_CES"]) == amount, f"anticipo grabado: {rows[-1:]}")
 
             refused(410, "100000", NO_DATE, "el aviso de un anticipo sin fecha")
@@ -427,8 +411,8 @@ def main():
             t.d().must(f'keys "{{ENTER}}" title={arg(CUT_DATES)}')
             t.d().must(f"gone title={arg(CUT_DATES)} timeout=10")
             # The screen shows the date picked once the list has given the control back.
-            posted = t.stored_until(lambda: words(t.d().must(f"text id=102 handle={handle}"))[0],
-                                    lambda shown: shown != current, 15)
+            posted = read_until(lambda: words(t.d().must(f"text id=102 handle={handle}"))[0],
+                                lambda shown: shown != current, 15)
             check(posted != current, f"la fecha de corte siguió en {current}")
             count = len(t.company_table("nmvNoved.tbl"))
             t.d().must(f"click id=410 handle={handle}")

@@ -15,7 +15,7 @@ import time
 sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
-from guidriver import DriverError, Steps, arg, check, words, xdotool  # noqa: E402
+from guidriver import DriverError, Steps, arg, check, colours, read_until, words, xdotool  # noqa: E402
 from shell_acceptance import FRAME, Acceptance, prepare  # noqa: E402
 
 PARAMS = "Interface Preimpresión  :  "
@@ -24,6 +24,7 @@ PREVIEW_RADIO, PRINTER_RADIO, PRINT_BUTTON, FROM_FIELD, TO_FIELD = 109, 110, 413
 PRINT_DIALOG, PRINTER_LIST, PDF_PRINTER = "Imprimir", 101, "PDFCreator"
 CHAT = "Chateando con Kestrune Ostrivan"
 WHITE = 16777215
+CHAT_GREY = 12632256   # the chat window's ground
 AMOUNT = r"-?[\d,]+\.\d\d"
 
 
@@ -86,22 +87,24 @@ class Reports(Acceptance):
         self.d().must(f"click id={PRINT_BUTTON} {dialog}")
         return title
 
+    def shot_showing(self, handle, path, shades):
+        """The window's `shot` answer and, for each COLORREF of `shades`, the `colour` answer
+        (ok, text) of the screen over it; taken again until it shows more than four colours and
+        every shade (the display shows a paint some time later), the last taking after 15 s."""
+        def take():
+            text = self.d().must(f"shot file={arg(path)} handle={handle}")
+            return text, {shade: self.d().do(f"colour colour={shade} handle={handle}") for shade in shades}
+        return read_until(take, lambda got: colours(got[0]) > 4 and all(ok for ok, _ in got[1].values()), 15, pause=0.5)
+
     def preview_shot(self, caption, name, employee=None):
         """The report's preview: its page on the screen taken, white paper and black print sampled."""
         title = self.parameters(caption, PREVIEW_RADIO, employee)
         sel = f"wholetitle={arg(title)}"   # an MDI child of the frame, titled with the document
         handle = self.wait_window(sel, 60, "la vista previa de " + title).split()[0]
-        path = os.path.join(self.a.work, name)
-        end = time.monotonic() + 15
-        while True:   # the page is painted a moment after the window shows: read until all checked shows
-            time.sleep(0.5)
-            text = self.d().must(f"shot file={arg(path)} handle={handle}")
-            ok_white, _ = self.d().do(f"colour colour={WHITE} handle={handle}")
-            ok_black, _ = self.d().do(f"colour colour=0 handle={handle}")
-            if (ok_white and ok_black and int(text.split("colours=")[1].split()[0]) > 4) or time.monotonic() > end:
-                break
-        check(ok_white and ok_black, f"la vista previa de {title} no muestra la hoja blanca con texto negro: {text}")
-        check(int(text.split("colours=")[1].split()[0]) > 4, f"captura de la vista previa casi vacía: {text}")
+        # The page is painted a moment after the window shows.
+        text, shown = self.shot_showing(handle, os.path.join(self.a.work, name), (WHITE, 0))
+        check(shown[WHITE][0] and shown[0][0], f"la vista previa de {title} no muestra la hoja blanca con texto negro: {text}")
+        check(colours(text) > 4, f"captura de la vista previa casi vacía: {text}")
         self.d().must(f"close handle={handle}")
         self.d().must(f"gone handle={handle} timeout=10")
 
@@ -128,12 +131,8 @@ class Reports(Acceptance):
         path = os.path.join(self.pdfs, new[0])
         check(new[0].startswith(title) or new[0].startswith(title.replace("ó", "o")), f"el PDF se llama {new[0]!r}")
         # The file shows up before it is written whole: read until poppler can read it (bounded).
-        end = time.monotonic() + 30
-        while True:
-            out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, timeout=60)
-            if out.returncode == 0 or time.monotonic() > end:
-                break
-            time.sleep(0.5)
+        out = read_until(lambda: subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, timeout=60),
+                         lambda out: out.returncode == 0, 30, pause=0.5)
         check(out.returncode == 0, f"pdftotext {new[0]}: {out.stderr.decode(errors='replace')}")
         return out.stdout.decode("utf-8", "replace")
 
@@ -220,17 +219,10 @@ def main():
             check(t.d().wait_popups(1, 5), "el botón de soporte no mostró su menú")
             xdotool("key", "--clearmodifiers", "--delay", "60", "Down", "Return")   # "Chat"
             handle = t.wait_window(f"title={arg(CHAT)}", 20, "la ventana del chat").split()[0]
-            path = os.path.join(a.work, "chat.png")
-            # Taken again until the display shows the window painted: its colours and its grey
-            # ground (bounded).
-            end = time.monotonic() + 15
-            while True:
-                text = t.d().must(f"shot file={arg(path)} handle={handle}")
-                grey, counted = t.d().do(f"colour colour=12632256 handle={handle}")   # the window's grey ground
-                if (grey and int(text.split("colours=")[1].split()[0]) > 4) or time.monotonic() > end:
-                    break
-                time.sleep(0.3)
-            check(int(text.split("colours=")[1].split()[0]) > 4, f"captura del chat casi vacía: {text}")
+            # Taken again until the display shows the window painted: its colours and its grey ground.
+            text, shown = t.shot_showing(handle, os.path.join(a.work, "chat.png"), (CHAT_GREY,))
+            check(colours(text) > 4, f"captura del chat casi vacía: {text}")
+            grey, counted = shown[CHAT_GREY]
             check(grey, f"la ventana del chat sin su fondo gris: {counted}")
             t.d().must(f"close handle={handle}")
         s.run('the support pop-up\'s "Chat" opens the chat window, screenshot', chat,

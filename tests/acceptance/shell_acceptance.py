@@ -17,7 +17,7 @@ import time
 
 sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "guidriver"))
-from guidriver import Driver, DriverError, Steps, StepFailed, arg, check, children, top_windows, words  # noqa: E402
+from guidriver import Driver, DriverError, Steps, StepFailed, arg, check, children, colours, read_until, top_windows, words  # noqa: E402
 
 FRAME = "Sistema de Nómina Kestrune 2013"
 LOGIN = "Kestrune Recursos Humanos - Ingreso de Usuario"
@@ -126,12 +126,7 @@ class Acceptance:
         """The `shot` command's answer once `holds` says its colour count is what is sought, taken
         again meanwhile (the display shows a paint some time later); the last answer after
         `limit` seconds (the caller's check says what was taken)."""
-        end = time.monotonic() + limit
-        while True:
-            text = self.d().must(command)
-            if holds(int(text.split("colours=")[1].split()[0])) or time.monotonic() > end:
-                return text
-            time.sleep(0.3)
+        return read_until(lambda: self.d().must(command), lambda text: holds(colours(text)), limit)
 
     def dismiss_notes(self, limit=2.0):
         """Closes the notices a screen leaves behind it ("Atención....." boxes) with their focused button."""
@@ -396,8 +391,8 @@ def main():
             t.wait_window("wholetitle=" + arg(LOGIN), 40, "la ventana de ingreso " + LOGIN)
             # Taken again until the display shows the window painted (bounded).
             text = t.shot_until(f"shot file={arg(os.path.join(shots, 'login.png'))} wholetitle={arg(LOGIN)}",
-                                lambda colours: colours > 4)
-            check(int(text.split("colours=")[1]) > 4, f"captura del ingreso casi vacía: {text}")
+                                lambda count: count > 4)
+            check(colours(text) > 4, f"captura del ingreso casi vacía: {text}")
         s.run("login window shows (QVPAS, LGETPASSWORD)", login_shows, ["demo folder made by demogen"])
 
         def wrong_passwords():
@@ -430,13 +425,8 @@ def main():
             line = f"[ {date:%d-%m-%Y}    -    {kind} ]"
             name = str(t.company["EMPRESA"]).strip()
             # The bar shows the company once the pick has given the control back: read until it does.
-            end = time.monotonic() + 15
-            while True:
-                texts = words(t.d().must(f"texts {IN_FRAME}"))
-                shown = any(line in x for x in texts) and any(name in x for x in texts)
-                if shown or time.monotonic() > end:
-                    break
-                time.sleep(0.3)
+            texts = read_until(lambda: words(t.d().must(f"texts {IN_FRAME}")),
+                               lambda texts: any(line in x for x in texts) and any(name in x for x in texts), 15)
             check(any(line in x for x in texts), f"la barra no muestra {line!r}; textos: {texts[:20]}")
             check(any(name in x for x in texts), f"la barra no muestra la empresa {name!r}")
             check(str(t.terminal_row()["ACTIVO"]).strip() == "S", "la terminal no quedó activa en NMUSERS")
@@ -454,21 +444,18 @@ def main():
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")
             text = t.shot_until(f"shot file={arg(os.path.join(shots, 'main.png'))} title={arg(FRAME)}",
-                                lambda colours: colours > 8)
-            check(int(text.split("colours=")[1]) > 8, f"captura principal casi vacía: {text}")
+                                lambda count: count > 8)
+            check(colours(text) > 8, f"captura principal casi vacía: {text}")
             # Each button shows its own picture: taken from the screen, no two alike pixel for pixel;
             # taken again while two look alike (the display shows the paint some time later), bounded.
-            end = time.monotonic() + 15
-            while True:
-                faces = []
+            def faces():
+                shown = []
                 for n, b in enumerate(buttons):
                     path = os.path.join(shots, f"toolbar-{n + 1:02}.bmp")
                     t.d().must(f"shot file={arg(path)} handle={b['handle']}")
-                    faces.append(bmp_pixels(path))
-                alike = [(i + 1, j + 1) for i in range(len(faces)) for j in range(i + 1, len(faces)) if faces[i] == faces[j]]
-                if not alike or time.monotonic() > end:
-                    break
-                time.sleep(0.3)
+                    shown.append(bmp_pixels(path))
+                return [(i + 1, j + 1) for i in range(len(shown)) for j in range(i + 1, len(shown)) if shown[i] == shown[j]]
+            alike = read_until(faces, lambda alike: not alike, 15)
             check(not alike, f"botones de la barra que se ven iguales (posiciones desde la izquierda): {alike}")
         s.run("main window: twelve toolbar buttons, the menu's captions open by their letters, screenshot",
               toolbar_and_menu, with_company)
@@ -505,11 +492,9 @@ def main():
             t.answer_closing("No")
             t.d().must(f'gone text={arg(CLOSING)} timeout=10')
             # The frame takes input again once the question has given the control back.
-            end = time.monotonic() + 10
-            while "enabled=1" not in t.d().must(f"state title={arg(FRAME)}") and time.monotonic() < end:
-                time.sleep(0.2)
             check(t.program.poll() is None, "el programa terminó tras contestar No")
-            t.d().must(f"find title={arg(FRAME)}")
+            state = read_until(lambda: t.d().must(f"state title={arg(FRAME)}"), lambda state: "enabled=1" in state.split(), 10)
+            check("enabled=1" in state.split(), f"la ventana principal no volvió a tomar la entrada: {state}")
         s.run("the closing question answered No keeps the main window", closing_no, with_company)
 
         def second_start():

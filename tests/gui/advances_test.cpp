@@ -16,22 +16,17 @@
 #include "source/winapi/screencapture.h"
 #include "tests/gui/demoscreens.h"
 #include "tests/gui/gridrows.h"
+#include "tests/gui/maskedentry.h"
 
 namespace guitest {
 namespace advances_test {
 
 namespace nov = app::novelties;
 namespace fs = std::filesystem;
+using masked::digitsOf;
 using rt::Value;
 
 constexpr COLORREF kHeaderNavy = RGB(0, 0, 128);   // the pick-lists' header, 8388608
-
-std::string digitsOf(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
 
 class AdvancesWindow : public FortnightScreensTest {
 protected:
@@ -129,11 +124,7 @@ TEST_F(AdvancesWindow, TheDateIsTypedOverItsMaskAndOneNotInTheCalendarSaysWhy) {
         {"30022024", "30-02-2024", true, rt::uiText<u8"Fecha inválida: el 30-02-2024 no existe en el calendario.">},
         {"29022024", "29-02-2024", false, ""},
     };
-    struct Seen {
-        std::string shown, why;
-        bool kept = false;
-    };
-    std::vector<Seen> seen(std::size(cases));
+    std::vector<masked::Left> seen(std::size(cases));
     HWND list = nullptr, form = nullptr;
     std::string severanceShown;
     std::vector<std::string> rows;
@@ -146,10 +137,7 @@ TEST_F(AdvancesWindow, TheDateIsTypedOverItsMaskAndOneNotInTheCalendarSaysWhy) {
         script.then([&, i] { typeOver(GetDlgItem(form, 101), cases[i].typed); })
             // Read until it shows what the case expects (the field's check runs once the keys are
             // taken), bounded by the script.
-            .waitUntil([&, i] {
-                seen[i] = {textOf(GetDlgItem(form, 101)), program.message(), GetFocus() == GetDlgItem(form, 101)};
-                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
-            })
+            .waitUntil([&, i] { return (seen[i] = masked::leftBy(GetDlgItem(form, 101), program.message())).is(cases[i]); })
             .then([&] { program.clear(); });
     script.then([&] { typeOver(GetDlgItem(form, 102), "r-10"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "1234567"); })

@@ -101,6 +101,7 @@ protected:
         const std::string dialogTitle = std::string(rt::uiText<u8"Interface Preimpresión  :  ">) + title;
         const int output = preview ? 109 : 110;
         HWND dlg = nullptr, wnd = nullptr;
+        win::ScreenImage shot;
         GuiScript script;
         script.waitUntil([&] { return (dlg = findWindow(L"#32770", dialogTitle)) != nullptr; })
             .then([&] { clickButton(GetDlgItem(dlg, output)); })
@@ -112,17 +113,19 @@ protected:
                 .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
         if (preview)
             script.waitUntil([&] { return (wnd = findWindow(L"TWINDOW", "")) != nullptr && previewShown(document); })
-                // The page as the display shows it, read until it shows more than the background.
+                // The page as the display shows it, read until it shows more than the background;
+                // the image checked is the one saved, once.
                 .waitUntil([&] {
                     wnd = previewOf(document);
+                    shot = guitest::shownImage(wnd);
+                    return (shotColours_ = shot.distinctColours()) > 2;
+                })
+                .then([&] {
                     const fs::path out = previousFolder_ / "screenshots";
                     fs::create_directories(out);
-                    win::ScreenImage shot = guitest::shownImage(wnd);
-                    shotColours_ = shot.distinctColours();
                     win::savePng(shot, (out / shotName).string());
-                    return shotColours_ > 2;
+                    PostMessageW(wnd, WM_CLOSE, 0, 0);
                 })
-                .then([&] { PostMessageW(wnd, WM_CLOSE, 0, 0); })
                 .waitUntil([&] { return !previewShown(document); });
         script.run(
             [&] {

@@ -16,26 +16,20 @@
 #include "runtime/lib/uitext.h"
 #include "tests/gui/cellrecorder.h"
 #include "tests/gui/demoscreens.h"
+#include "tests/gui/maskedentry.h"
 
 namespace guitest {
 namespace loans_test {
 
 namespace nov = app::novelties;
 namespace fs = std::filesystem;
+using masked::digitsOf;
 using rt::Value;
 
 class LoanWindows : public FortnightScreensTest {};
 
 // Pixels of a screenshot that are neither the dialog's face nor white nor black.
 bool colourful(int colours) { return colours > 3; }
-
-// The digits of a field's text, its mask and separators left out.
-std::string digitsOf(const std::string& shown) {
-    std::string digits;
-    for (char c : shown)
-        if (c >= '0' && c <= '9') digits.push_back(c);
-    return digits;
-}
 
 TEST_F(LoanWindows, ALoanOfNoInstalmentsIsRefusedThenStoredWithItsSchedule) {
     ProgramWindowBar program;
@@ -165,11 +159,7 @@ TEST_F(LoanWindows, TheDateIsTypedOverItsMaskAndARefusalSaysWhyOnTheBar) {
         {"31022024", "31-02-2024", true, rt::uiText<u8"Fecha inválida: el 31-02-2024 no existe en el calendario.">},
         {"12012024", "12-01-2024", false, ""},
     };
-    struct Seen {
-        std::string shown, why;
-        bool kept = false;
-    };
-    std::vector<Seen> seen(std::size(cases));
+    std::vector<masked::Left> seen(std::size(cases));
     HWND list = nullptr, form = nullptr;
     std::string proposed, amountShown;
     GuiScript script;
@@ -180,10 +170,7 @@ TEST_F(LoanWindows, TheDateIsTypedOverItsMaskAndARefusalSaysWhyOnTheBar) {
     for (size_t i = 0; i < std::size(cases); ++i)
         script.then([&, i] { typeOver(GetDlgItem(form, 101), cases[i].typed); })
             // Read until it shows what the case expects, bounded by the script.
-            .waitUntil([&, i] {
-                seen[i] = {textOf(GetDlgItem(form, 101)), program.message(), GetFocus() == GetDlgItem(form, 101)};
-                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
-            })
+            .waitUntil([&, i] { return (seen[i] = masked::leftBy(GetDlgItem(form, 101), program.message())).is(cases[i]); })
             .then([&] { program.clear(); });
     script.then([&] { typeOver(GetDlgItem(form, 102), "1000000.5"); })
         .then([&] { typeOver(GetDlgItem(form, 103), "250000"); })

@@ -19,6 +19,7 @@
 #include "runtime/lib/trim.h"
 #include "runtime/lib/uitext.h"
 #include "tests/gui/demoscreens.h"
+#include "tests/gui/maskedentry.h"
 
 namespace guitest {
 namespace noveltyqueries_test {
@@ -199,11 +200,7 @@ TEST_F(NoveltyQueries, TheDeletionRangeIsTypedOverItsMaskAndAnImpossibleDateSays
         {102, "32012024", "32-01-2024", true, rt::uiText<u8"Fecha inválida: el 32-01-2024 no existe en el calendario.">},
         {102, "11012024", "11-01-2024", false, ""},
     };
-    struct Seen {
-        std::string shown, why;
-        bool kept = false;
-    };
-    std::vector<Seen> seen(std::size(cases));
+    std::vector<masked::Left> seen(std::size(cases));
     HWND ask = nullptr, range = nullptr;
     GuiScript script;
     script.waitUntil([&] { return (ask = findWindow(L"#32770", rt::uiText<u8"Atención">)) != nullptr; })
@@ -213,9 +210,7 @@ TEST_F(NoveltyQueries, TheDeletionRangeIsTypedOverItsMaskAndAnImpossibleDateSays
         script.then([&, i] { typeOver(GetDlgItem(range, cases[i].field), cases[i].typed); })
             // Read until it shows what the case expects, bounded by the script.
             .waitUntil([&, i] {
-                HWND field = GetDlgItem(range, cases[i].field);
-                seen[i] = {textOf(field), program_.message(), GetFocus() == field};
-                return seen[i].shown == cases[i].shown && seen[i].kept == cases[i].kept && seen[i].why == cases[i].why;
+                return (seen[i] = masked::leftBy(GetDlgItem(range, cases[i].field), program_.message())).is(cases[i]);
             })
             .then([&] { program_.clear(); });
     script.then([&] { clickButton(GetDlgItem(range, 400)); });

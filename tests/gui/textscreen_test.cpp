@@ -47,10 +47,9 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
     int blue = 0, white = 0, grey = 0, red = 0;
     GuiScript script;
     script.waitUntil([&] { return (h = textWindow()) != nullptr; })
-        // Read until the display shows the box and the get (bounded by the script).
+        // Read until the display shows the box and the get (bounded by the script), then kept
+        // once as a screenshot.
         .waitUntil([&] {
-            CreateDirectoryA("screenshots", nullptr);
-            saveShown(h, "screenshots/textscreen.bmp");
             win::ScreenImage shot = clientImage(h);
             blue = shot.countOf(RGB(0, 0, 170));
             white = shot.countOf(RGB(255, 255, 255));
@@ -59,6 +58,8 @@ TEST(TextScreenWindow, ShowsABoxAndAGetAndTypedKeysReachTheGet) {
             return blue > 1000 && white > 100 && grey > 50 && red == 0;
         })
         .then([&] {
+            CreateDirectoryA("screenshots", nullptr);
+            saveShown(h, "screenshots/textscreen.bmp");
             postKey(h, 0, L'X');
             postKey(h, 0, L'Ñ');   // typed as the window gets it
             postKey(h, 0, L'\r');

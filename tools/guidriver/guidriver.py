@@ -47,6 +47,24 @@ class DriverError(Exception):
     pass
 
 
+def read_until(read, holds, limit, pause=0.3):
+    """What `read` gives once `holds` says it shows what is sought, read again meanwhile (the
+    display and the files show what the program did some time later); the last reading after
+    `limit` seconds, so that the caller's check says what was read. The one bounded wait of the
+    scripts: the others are built on it."""
+    end = time.monotonic() + limit
+    while True:
+        got = read()
+        if holds(got) or time.monotonic() > end:
+            return got
+        time.sleep(pause)
+
+
+def colours(shot):
+    """The count of distinct colours a `shot` answer gives (its last word, "colours=N")."""
+    return int(shot.split("colours=")[1].split()[0])
+
+
 def xdotool(*args, limit=20):
     """One xdotool run against the display of DISPLAY, bounded; a failure raises DriverError."""
     exe = shutil.which("xdotool")
@@ -111,11 +129,8 @@ class Driver:
 
     def wait_until(self, condition, limit, what):
         """Polls `condition` until it holds, at most `limit` seconds; then raises naming `what`."""
-        end = time.monotonic() + limit
-        while not condition():
-            if time.monotonic() > end:
-                raise DriverError(f"{what}: no ocurrió en {limit} s")
-            time.sleep(0.05)
+        if not read_until(condition, bool, limit, pause=0.05):
+            raise DriverError(f"{what}: no ocurrió en {limit} s")
 
     def type_into(self, field, text, limit=10):
         """A field emptied and typed into as a clerk does it: clicked, and once it has the focus,
@@ -138,12 +153,7 @@ class Driver:
         return sum(1 for _, cls, _ in top_windows(self.must("windows")) if cls == POPUP)
 
     def wait_popups(self, count, limit):
-        end = time.monotonic() + limit
-        while self.popups() < count:
-            if time.monotonic() > end:
-                return False
-            time.sleep(0.05)
-        return True
+        return read_until(self.popups, lambda shown: shown >= count, limit, pause=0.05) >= count
 
     def open_menu(self, selector, letter, limit=5):
         """Alt and the menu bar caption's marked `letter`, typed into the window `selector` names,
