@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "runtime/tables/cdx_store.h"
 #include "tests/support/file_wait.h"
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
@@ -153,6 +154,68 @@ TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
         EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), count) << "round " << round << (rebuilt ? " (rebuilt)" : "");
         call("DBCLOSEAREA");
     }
+}
+
+// A process killed in the middle of a run of appends whose keys all go at the end of their
+// tags (ascending, one repeated key, descending, with a FOR condition, unique): when it left
+// the bag unmarked, the next open uses it as it is, without a rebuild, and finds every row
+// through every order in key order; else the bag says it is damaged.
+TEST_F(OrderSharingTest, KilledInARunOfAppendsAtTheEndOfEveryTag) {
+    const std::string table = path("runs.dbf"), bag = path("runs.cdx");
+    makeTable(table);
+    ASSERT_TRUE(use("runs.dbf", "R"));
+    call("ORDCREATE", {text(bag), text("SEQ"), text("SEQ")});
+    call("ORDCREATE", {text(bag), text("TAG"), text("TAG")});
+    call("ORDCONDSET", {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), yes()});
+    call("ORDCREATE", {text(bag), text("DOWN"), text("SEQ")});
+    call("ORDCONDSET", {text("SEQ % 3 = 0")});
+    call("ORDCREATE", {text(bag), text("THIRDS"), text("SEQ")});
+    call("ORDCREATE", {text(bag), text("ONCE"), text("TAG"), Value(), yes()});
+    call("DBCLOSEAREA");
+    int whole = 0;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(killWhenReady({"appendloop", table, dir.string(), bag}, std::chrono::milliseconds(15 * round)));
+        const bool marked = rt::tables::indexLeftHalfWritten(bag);
+        ASSERT_TRUE(use("runs.dbf", "R", false));
+        const bool rebuilt = addBagOrRebuild(bag, "runs.cdx");
+        EXPECT_EQ(rebuilt, marked);
+        if (!rebuilt) ++whole;
+        const int64_t rows = call("LASTREC").asInt64();
+        // What each order must hold, from the rows themselves (a row the worker had only
+        // appended is blank: its SEQ 0 is a third, its blank TAG a value of its own).
+        int64_t thirds = 0;
+        std::set<std::string> tags;
+        for (int64_t r = 1; r <= rows; ++r) {
+            call("DBGOTO", {num(static_cast<double>(r))});
+            thirds += call("FIELDGET", {num(2)}).asInt64() % 3 == 0;
+            tags.insert(call("FIELDGET", {num(1)}).str());
+        }
+        struct Expect { const char* order; int64_t count; int direction; };
+        const Expect orders[] = {{"SEQ", rows, 1}, {"TAG", rows, 0}, {"DOWN", rows, -1}, {"THIRDS", thirds, 1},
+                                 {"ONCE", static_cast<int64_t>(tags.size()), 0}};
+        for (const Expect& e : orders) {
+            call("ORDSETFOCUS", {text(e.order)});
+            EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), e.count) << e.order;
+            std::set<int64_t> seen;
+            int64_t prev = -1;
+            for (call("DBGOTOP"); !call("EOF").asLogical() && seen.size() <= static_cast<size_t>(rows); call("DBSKIP")) {
+                seen.insert(call("RECNO").asInt64());
+                const int64_t seq = call("FIELDGET", {num(2)}).asInt64();
+                if (prev >= 0 && e.direction > 0) {
+                    EXPECT_GE(seq, prev) << e.order;
+                }
+                if (prev >= 0 && e.direction < 0) {
+                    EXPECT_LE(seq, prev) << e.order;
+                }
+                prev = seq;
+            }
+            EXPECT_EQ(static_cast<int64_t>(seen.size()), e.count) << e.order;
+        }
+        call("DBCLOSEAREA");
+    }
+    // Killed between two appends far more often than inside one's short write.
+    EXPECT_GT(whole, 0);
 }
 
 namespace {
