@@ -836,6 +836,14 @@ void OrderSet::recordChanging(WorkArea& wa) {
     }
 }
 
+// Keys taken from the record's stored field bytes never include the flag (byte 0); any other
+// key expression or FOR condition might call DELETED().
+bool OrderSet::deletionMovesNoKey() {
+    for (const auto& o : orders_)
+        if (!o.damaged && (o.storedParts.empty() || o.forBlock.isBlock())) return false;
+    return true;
+}
+
 // Works out the keys the record is about to get and holds every bag they change before the
 // table write: a stored record's bags with a tag whose entry moves, every sound bag for an
 // appended one (its keys and its record count go in one marked write). A key a candidate tag

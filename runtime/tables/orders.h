@@ -128,6 +128,7 @@ public:
     bool inScope(WorkArea& wa) override;
     bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) override;
     void recordChanging(WorkArea& wa) override;
+    bool deletionMovesNoKey() override;
     void recordWriting(WorkArea& wa, bool appended) override;
     void recordWriteFailed(WorkArea& wa) override;
     bool refusedLastWrite() const override { return refused_; }
