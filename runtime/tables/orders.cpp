@@ -332,6 +332,7 @@ void OrderSet::loadOrders() {
     std::vector<Order> old = std::move(orders_);
     CdxTag* focusTag = focus_ > 0 && focus_ <= static_cast<int>(old.size()) ? old[static_cast<size_t>(focus_ - 1)].tag : nullptr;
     orders_.clear();
+    anyCandidate_ = false;
     focus_ = 0;
     CDX_GUARD(
         for (auto& b : bags_) {
@@ -349,6 +350,7 @@ void OrderSet::loadOrders() {
                         o.scopeBottomValue = prev.scopeBottomValue;
                         o.reversed = prev.reversed;
                     }
+                anyCandidate_ = anyCandidate_ || o.def.candidate;
                 orders_.push_back(std::move(o));
                 if (t == focusTag) focus_ = static_cast<int>(orders_.size());
             }
@@ -897,6 +899,11 @@ void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
     CDX_GUARD(
         try {
             for (CdxStore* s : stores) {
+                if (!anyCandidate_) {   // nothing to refuse: no look before the mark
+                    s->holdForChange();
+                    held_.push_back(s);
+                    continue;
+                }
                 CdxTag* refusing = nullptr;
                 {
                     CdxStore::Access look(*s, true);
