@@ -895,7 +895,9 @@ CdxTag* OrderSet::refusingTag(CdxStore& store, uint32_t rec) {
 // held, or refuses the record's keys, none stays held and none was changed. A bag is looked
 // at under its write lock before its mark goes on: a refusal leaves it untouched.
 void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
-    std::sort(stores.begin(), stores.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
+    const auto byPath = [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); };
+    // Gathered in the order the bags were opened, which is mostly path order already.
+    if (!std::is_sorted(stores.begin(), stores.end(), byPath)) std::sort(stores.begin(), stores.end(), byPath);
     CDX_GUARD(
         try {
             for (CdxStore* s : stores) {
