@@ -75,6 +75,23 @@ std::unique_ptr<CdxBag> CdxBag::salvage(const std::string& path, CdxLocker* lock
     return bag;
 }
 
+CdxBag::~CdxBag() {
+    try {
+        settleTags();   // the store writes a batch's pages when it goes, after the tags
+    } catch (...) {
+        // The failed write scope left the store broken: its pages stay unwritten and the
+        // mark on the file reports the damage.
+    }
+}
+
+void CdxBag::settleTags() {
+    bool stale = false;
+    for (auto& [at, t] : tags_) stale = stale || t->tree().edgeStale();
+    if (!stale) return;
+    CdxStore::Access a(*store_, true);
+    for (auto& [at, t] : tags_) t->tree().settleEdge();
+}
+
 uint32_t CdxBag::recordsIndexed() {
     CdxStore::Access a(*store_, false);
     return store_->recordsIndexed();
@@ -173,6 +190,7 @@ bool CdxBag::removeTag(std::string_view name) {
     const std::string key = tagKey(name), want = withoutPadding(key);
     for (auto it = tags_.begin(); it != tags_.end(); ++it) {
         if (it->second->name() != want) continue;
+        it->second->tree().settleEdge();   // its pages go: nothing lags behind in them later
         const uint32_t at = it->first;
         const CdxTagHeader h = store_->tagHeader(at);
         directory().erase(key, at);

@@ -99,16 +99,25 @@ public:
     // A tag was just built over the table's n records (a count left from a longer table goes).
     void builtOver(uint32_t n);
 
-    // One process holding the file: written pages stay in memory until endBatch.
+    // One process holding the file: written pages stay in memory until endBatch. The tags'
+    // lagging entries are settled before the pages go out.
     void beginBatch() { store_->beginBatch(); }
-    void endBatch() { store_->endBatch(); }
-    void setHeld(bool held) { store_->setHeld(held); }
+    void endBatch() {
+        settleTags();
+        store_->endBatch();
+    }
+    void setHeld(bool held) {
+        if (!held) settleTags();
+        store_->setHeld(held);
+    }
+    ~CdxBag();
 
 private:
     explicit CdxBag(std::unique_ptr<CdxStore> s) : store_(std::move(s)) {}
     void refresh();
     CdxTree directory() { return CdxTree(*store_, 0); }
     void freeTree(uint32_t root, const CdxKeyFormat& f);
+    void settleTags();
 
     std::unique_ptr<CdxStore> store_;
     uint64_t seen_ = 0;

@@ -248,17 +248,20 @@ bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt) {
     return (node.packing.known ? node.packing : leafPacking(node, fmt)).freeBytes >= 0;
 }
 
+CdxPacking packingWith(const CdxNode& leaf, size_t at, std::string_view key, uint32_t recno, const CdxKeyFormat& fmt) {
+    CdxPacking p = leaf.packing;
+    const size_t n = leaf.size();
+    const char* before = at > 0 ? leaf.keyData(at - 1) : nullptr;
+    int text = storedOf(before, key.data(), fmt);
+    if (at < n) text += storedOf(key.data(), leaf.keyData(at), fmt) - storedOf(before, leaf.keyData(at), fmt);
+    const int bytes = std::max(p.entryBytes, widthsFor(recno, fmt).bytes);
+    p.freeBytes -= text + bytes + static_cast<int>(n) * (bytes - p.entryBytes);
+    p.entryBytes = bytes;
+    return p;
+}
+
 void insertLeafEntry(CdxNode& leaf, size_t at, std::string_view key, uint32_t recno, const CdxKeyFormat& fmt) {
-    CdxPacking& p = leaf.packing;
-    if (p.known) {
-        const size_t n = leaf.size();
-        const char* before = at > 0 ? leaf.keyData(at - 1) : nullptr;
-        int text = storedOf(before, key.data(), fmt);
-        if (at < n) text += storedOf(key.data(), leaf.keyData(at), fmt) - storedOf(before, leaf.keyData(at), fmt);
-        const int bytes = std::max(p.entryBytes, widthsFor(recno, fmt).bytes);
-        p.freeBytes -= text + bytes + static_cast<int>(n) * (bytes - p.entryBytes);
-        p.entryBytes = bytes;
-    }
+    if (leaf.packing.known) leaf.packing = packingWith(leaf, at, key, recno, fmt);
     leaf.insert(at, key, recno, 0);
 }
 

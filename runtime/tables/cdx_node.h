@@ -110,6 +110,9 @@ bool nodeFits(const CdxNode& node, const CdxKeyFormat& fmt);
 CdxPacking leafPacking(const CdxNode& node, const CdxKeyFormat& fmt, size_t from = 0, size_t to = std::string::npos);
 // The packing of the leaf that `a`'s entries followed by `b`'s would make.
 CdxPacking joinedLeafPacking(const CdxNode& a, const CdxNode& b, const CdxKeyFormat& fmt);
+// The packing a leaf whose packing is known would have with an entry inserted at `at`: only
+// the new entry and the one after it change how they pack (freeBytes < 0: it would not fit).
+CdxPacking packingWith(const CdxNode& leaf, size_t at, std::string_view key, uint32_t recno, const CdxKeyFormat& fmt);
 // Inserts an entry in a leaf at `at` and keeps its packing known when it was: only the new
 // entry and the one after it change how they pack.
 void insertLeafEntry(CdxNode& leaf, size_t at, std::string_view key, uint32_t recno, const CdxKeyFormat& fmt);

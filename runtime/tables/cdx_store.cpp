@@ -368,7 +368,9 @@ const CdxTagHeader& CdxStore::tagHeader(uint32_t at) {
     const char* pool = reinterpret_cast<const char*>(raw + 512);
     h.keyExpr.assign(pool, strnlen(pool, static_cast<size_t>(keyLen)));
     h.forExpr.assign(pool + keyLen, strnlen(pool + keyLen, static_cast<size_t>(forLen)));
-    if (h.root != kNoPage) checkPage(h.root);
+    // A file left half-written may hold a header written before the new pages it points to
+    // (a split going out when the writer was killed): salvage reads only the definitions.
+    if (h.root != kNoPage && !salvage_) checkPage(h.root);
     return headers_[at] = std::move(h);
 }
 

@@ -172,6 +172,7 @@ public:
 
     // Keeps written pages in memory until endBatch (one process holding the file).
     void beginBatch();
+    bool batching() const { return batch_ > 0; }
     // Held by the table's file lock (invariant 6): on until released; the release writes the
     // kept pages.
     void setHeld(bool held);

@@ -53,6 +53,7 @@ bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno)
 
 template <class Before>
 CdxPos CdxTree::descend(Before before, std::vector<Step>* path) {
+    settleEdge();
     uint32_t page = header().root;
     if (page == kNoPage) s_.fail(rt::uiText<u8"etiqueta sin raíz">);
     const CdxKeyFormat& f = fmt();
@@ -209,16 +210,25 @@ CdxPos CdxTree::nth(uint64_t k) {
 
 bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     if (static_cast<int>(key.size()) != header().keyLen) s_.fail(rt::uiText<u8"clave de longitud errónea">);
+    // Keys in no order miss the last insert's leaf nearly every time: after a run of misses
+    // it is looked at only now and then.
+    if (nearMisses_ < 8 || nearMisses_ % 16 == 0) {
+        if (insertNearLast(key, recno, uniqueKeys)) {
+            nearMisses_ = 0;
+            return true;
+        }
+    }
+    ++nearMisses_;
+    settleEdge();   // before the kept path goes
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
         if (!p.atEnd() && keyAt(p) == key) return false;
     }
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
-    if (!reusePath(key, recno)) {
-        path.clear();
-        descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
-    }
-    pathGeneration_ = 0;
+    pathValid_ = false;
+    pathOnEdge_ = -1;
+    path.clear();
+    descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);
     const CdxKeyFormat& f = fmt();
     {
@@ -229,39 +239,94 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     insertLeafEntry(leaf, at, key, recno, f);
     const uint64_t reshapes = reshapes_;
     commit(path, path.size() - 1, std::move(leaf), false);
-    if (reshapes_ == reshapes) pathGeneration_ = s_.generation();
+    if (reshapes_ == reshapes) {
+        pathValid_ = true;
+        pathEpoch_ = s_.epoch();
+    }
     return true;
 }
 
-// Rows added one after another mostly put their keys next to each other: when the last
-// insert's leaf is where the descent would lead, the descent is skipped. That is so when the
-// entry falls after the leaf's first entry and not after its last one (the leaves before it
-// end before its first entry, and its own greatest entry bounds every entry of the path
-// above it), or when the leaf is the last of the tree and the path runs along the last
-// entry of every page above it.
-bool CdxTree::reusePath(std::string_view key, uint32_t recno) {
-    if (path_.empty() || pathGeneration_ != s_.generation()) return false;
-    const CdxKeyFormat& f = fmt();
-    const CdxNode& leaf = s_.peek(path_.back().page, f);
-    if (!leaf.leaf() || leaf.empty() || compare(leaf, 0, key, recno, true) >= 0) return false;
-    int lo = 1, hi = static_cast<int>(leaf.size());
-    if (compare(leaf, leaf.size() - 1, key, recno, true) < 0) {
-        if (leaf.right != kNoPage) return false;
+// Known once per path: while the path stays usable no page on it splits or joins, so the
+// sizes of the pages above the leaf stay as they were.
+bool CdxTree::onRightEdge() {
+    if (pathOnEdge_ < 0) {
+        const CdxKeyFormat& f = fmt();
+        pathOnEdge_ = 1;
         for (size_t level = 0; level + 1 < path_.size(); ++level)
-            if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) return false;
-        lo = hi;
+            if (path_[level].idx + 1 != static_cast<int>(s_.peek(path_[level].page, f).size())) pathOnEdge_ = 0;
     }
-    const CdxNode& n = s_.peek(path_.back().page, f);
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (compare(n, static_cast<size_t>(mid), key, recno, true) < 0) lo = mid + 1; else hi = mid;
+    return pathOnEdge_ == 1;
+}
+
+void CdxTree::settleEdge() {
+    if (!edgeStale_) return;
+    edgeStale_ = false;
+    // Pages dropped after a failed write took the lagging entries with them.
+    if (!pathUsable() || path_.size() < 2) return;
+    const uint32_t page = path_.back().page;
+    const CdxNode& leaf = s_.peek(page, fmt());
+    if (leaf.empty()) return;
+    lastKey_.assign(leaf.key(leaf.size() - 1));
+    raiseEntry(path_, path_.size() - 2, lastKey_, leaf.recno(leaf.size() - 1), page);
+}
+
+// Rows added one after another put their keys where the last insert put its key: at the end
+// of the last leaf (keys that ascend with the record number, or repeat), or inside the leaf
+// that insert changed. Such an entry goes into the cached page in place, packed only when the
+// page is written (cdx_store.h, invariant 5): no descent, no copy of the page, and above it
+// only the greatest entries along the right edge change. False, with nothing changed, when
+// the entry goes elsewhere, is already there, may be a unique tag's duplicate or does not fit
+// (the full insert then looks, refuses or splits).
+bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool uniqueKeys) {
+    if (!pathUsable()) return false;
+    const CdxKeyFormat& f = fmt();
+    const uint32_t page = path_.back().page;
+    const CdxNode* leafSeen = &s_.peek(page, f);
+    const size_t n = leafSeen->size();
+    if (!leafSeen->leaf() || n == 0 || !leafSeen->packing.known) return false;
+    size_t at = n;
+    if (compare(*leafSeen, n - 1, key, recno, true) >= 0) {
+        const CdxNode& seen = *leafSeen;
+        // Within the leaf: after its first entry, not after its last (the parents' entries stay).
+        if (compare(seen, 0, key, recno, true) >= 0) return false;
+        size_t lo = 1, hi = n - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (compare(seen, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
+        }
+        at = lo;
+        if (sameEntry(seen, at, key, recno)) return false;
+    } else {
+        if (leafSeen->right != kNoPage || !onRightEdge()) return false;
+        leafSeen = &s_.peek(page, f);   // reading the parents may have dropped it from the cache
+        if (!leafSeen->packing.known) return false;
     }
-    path_.back().idx = lo;
+    const CdxNode& seen = *leafSeen;
+    // Entries of one key lie together: a duplicate would be a neighbour.
+    const auto len = key.size();
+    if (uniqueKeys && (compareKeyBytes(seen.keyData(at - 1), key.data(), len) == 0 ||
+                       (at < n && compareKeyBytes(seen.keyData(at), key.data(), len) == 0)))
+        return false;
+    const CdxPacking packed = packingWith(seen, at, key, recno, f);
+    if (packed.freeBytes < 0) return false;
+    CdxNode& leaf = s_.edit(page, f);
+    leaf.insert(at, key, recno, 0);
+    leaf.packing = packed;
+    if (at == n && path_.size() > 1) {
+        // Within a batch nothing reads the pages above before a descent or the batch's end,
+        // which raise the right edge's entries once for the whole run.
+        if (s_.batching()) edgeStale_ = true;
+        else raiseEntry(path_, path_.size() - 2, key, recno, page);
+    }
+    path_.back().idx = static_cast<int>(at);
     return true;
 }
 
 bool CdxTree::erase(const std::string& key, uint32_t recno) {
+    settleEdge();   // before the kept path goes
     std::vector<Step>& path = path_;   // kept between calls: no allocation per change
+    pathValid_ = false;
+    pathOnEdge_ = -1;
     path.clear();
     descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, recno, true) < 0; }, &path);
     const auto at = static_cast<size_t>(path.back().idx);

@@ -56,6 +56,12 @@ public:
     std::string_view keyAt(const CdxPos& p) { return leafAt(p).key(static_cast<size_t>(p.index)); }
     uint32_t recnoAt(const CdxPos& p) { return leafAt(p).recno(static_cast<size_t>(p.index)); }
 
+    // Inserts at the end of the tag within a batch leave the greatest entries along the
+    // right edge behind (see insertNearLast); this brings them up to date. Every descent does
+    // it first; the bag does it before a batch's pages are written.
+    void settleEdge();
+    bool edgeStale() const { return edgeStale_; }
+
     uint64_t countBefore(const CdxPos& p);   // entries before p (walks leaf pages only)
     uint64_t total();
     CdxPos nth(uint64_t n);                   // the n-th entry, 0-based; end when n >= total
@@ -72,7 +78,9 @@ private:
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
-    bool reusePath(std::string_view key, uint32_t recno);
+    bool pathUsable() const { return pathValid_ && pathEpoch_ == s_.epoch(); }
+    bool onRightEdge();
+    bool insertNearLast(const std::string& key, uint32_t recno, bool uniqueKeys);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno, uint32_t child);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
@@ -86,9 +94,14 @@ private:
     CdxKeyFormat fmt_;
     bool fmtKnown_ = false;
     std::vector<Step> path_;
-    // The path of the last insert stays good for the next one while the store has not changed
-    // since (same generation) and that insert left every page in place.
-    uint64_t pathGeneration_ = 0;
+    // The path of the last insert stays good for the next one while that insert left every
+    // page in place and the store kept its pages (same epoch): only this tree changes its
+    // own pages, and another process's change moves the epoch on.
+    bool pathValid_ = false;
+    uint64_t pathEpoch_ = 0;
+    unsigned nearMisses_ = 0;   // inserts in a row that went elsewhere than the last one
+    int pathOnEdge_ = -1;       // whether the kept path runs along the right edge; -1 unknown
+    bool edgeStale_ = false;    // the right edge's entries lag behind the last leaf
     uint64_t reshapes_ = 0;   // pages split, joined, dropped or made root
     const CdxTagHeader* header_ = nullptr;
     uint64_t headerEpoch_ = 0;

@@ -332,6 +332,7 @@ void OrderSet::loadOrders() {
     std::vector<Order> old = std::move(orders_);
     CdxTag* focusTag = focus_ > 0 && focus_ <= static_cast<int>(old.size()) ? old[static_cast<size_t>(focus_ - 1)].tag : nullptr;
     orders_.clear();
+    anyCandidate_ = false;
     focus_ = 0;
     CDX_GUARD(
         for (auto& b : bags_) {
@@ -349,6 +350,7 @@ void OrderSet::loadOrders() {
                         o.scopeBottomValue = prev.scopeBottomValue;
                         o.reversed = prev.reversed;
                     }
+                anyCandidate_ = anyCandidate_ || o.def.candidate;
                 orders_.push_back(std::move(o));
                 if (t == focusTag) focus_ = static_cast<int>(orders_.size());
             }
@@ -836,6 +838,14 @@ void OrderSet::recordChanging(WorkArea& wa) {
     }
 }
 
+// Keys taken from the record's stored field bytes never include the flag (byte 0); any other
+// key expression or FOR condition might call DELETED().
+bool OrderSet::deletionMovesNoKey() {
+    for (const auto& o : orders_)
+        if (!o.damaged && (o.storedParts.empty() || o.forBlock.isBlock())) return false;
+    return true;
+}
+
 // Works out the keys the record is about to get and holds every bag they change before the
 // table write: a stored record's bags with a tag whose entry moves, every sound bag for an
 // appended one (its keys and its record count go in one marked write). A key a candidate tag
@@ -885,10 +895,17 @@ CdxTag* OrderSet::refusingTag(CdxStore& store, uint32_t rec) {
 // held, or refuses the record's keys, none stays held and none was changed. A bag is looked
 // at under its write lock before its mark goes on: a refusal leaves it untouched.
 void OrderSet::hold(std::vector<CdxStore*>& stores, uint32_t rec) {
-    std::sort(stores.begin(), stores.end(), [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); });
+    const auto byPath = [](CdxStore* a, CdxStore* b) { return a->path() < b->path(); };
+    // Gathered in the order the bags were opened, which is mostly path order already.
+    if (!std::is_sorted(stores.begin(), stores.end(), byPath)) std::sort(stores.begin(), stores.end(), byPath);
     CDX_GUARD(
         try {
             for (CdxStore* s : stores) {
+                if (!anyCandidate_) {   // nothing to refuse: no look before the mark
+                    s->holdForChange();
+                    held_.push_back(s);
+                    continue;
+                }
                 CdxTag* refusing = nullptr;
                 {
                     CdxStore::Access look(*s, true);

@@ -128,6 +128,7 @@ public:
     bool inScope(WorkArea& wa) override;
     bool seek(WorkArea& wa, const Value& key, bool softSeek, bool findLast) override;
     void recordChanging(WorkArea& wa) override;
+    bool deletionMovesNoKey() override;
     void recordWriting(WorkArea& wa, bool appended) override;
     void recordWriteFailed(WorkArea& wa) override;
     bool refusedLastWrite() const override { return refused_; }
@@ -181,6 +182,7 @@ private:
     std::vector<CdxStore*> toHold_;   // the bags one write marks, gathered (kept for its capacity)
     std::string jumpKey_;   // checkEntryBeforeJump's key of the current record (kept for its capacity)
     bool refused_ = false;   // the last recordWriting met a key a candidate tag refuses
+    bool anyCandidate_ = false;   // some order refuses duplicates (known since loadOrders)
 };
 
 // Opens the table's same-named index bag into its order list when it exists (SET AUTOPEN).

@@ -144,6 +144,7 @@ void WorkArea::setPhantom() {
     eof_ = true;
     dirty_ = false;
     newRecord_ = false;
+    flagOnly_ = false;
     dropPendingMemos();
 }
 
@@ -151,6 +152,7 @@ void WorkArea::load(RecNo n) {
     dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
+    flagOnly_ = false;
     if (n > table_->knownCount()) table_->count();
     if (table_->read(n, buffer_)) {
         recNo_ = n;
@@ -183,24 +185,27 @@ void WorkArea::flush() {
     }
     memosPending_ = false;
     const bool appended = newRecord_;
+    IndexHooks* told = flagOnly_ ? nullptr : hooks_.get();
     // A refusal by the orders (a duplicate key) comes before the table is touched: the record
     // stays as stored, the buffer keeps the changes to be corrected.
-    if (hooks_) hooks_->recordWriting(*this, appended);
+    if (told) told->recordWriting(*this, appended);
     try {
         table_->write(recNo_, buffer_);
     } catch (...) {
-        if (hooks_) hooks_->recordWriteFailed(*this);
+        if (told) told->recordWriteFailed(*this);
         throw;
     }
     dirty_ = false;
     newRecord_ = false;
-    if (hooks_) hooks_->recordWritten(*this, appended);
+    flagOnly_ = false;
+    if (told) told->recordWritten(*this, appended);
 }
 
 void WorkArea::dropChanges() {
     dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
+    flagOnly_ = false;
 }
 
 // --- movement ---------------------------------------------------------------------------
@@ -406,6 +411,7 @@ bool WorkArea::requireWritable() {
 void WorkArea::retakeKeysBeforeChange() {
     if (!dirty_ || newRecord_ || !hooks_) return;
     withStoredRecord(recNo_, [this] { hooks_->recordChanging(*this); });
+    flagOnly_ = false;   // the orders know the stored keys now: they are told of the write
 }
 
 bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
@@ -432,7 +438,10 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
 }
 
 void WorkArea::markChanging() {
-    if (!dirty_ && hooks_) hooks_->recordChanging(*this);
+    // After a flag-only change the buffer's keys are still the stored ones: the orders take
+    // them now, before the field changes.
+    if ((!dirty_ || flagOnly_) && hooks_) hooks_->recordChanging(*this);
+    flagOnly_ = false;
     dirty_ = true;
 }
 
@@ -493,7 +502,14 @@ void WorkArea::putField(int pos, const Value& v) {
 void WorkArea::putDeleted(bool del) {
     if (!requireWritable()) return;
     if (deleted() == del) return;
-    markChanging();
+    // Deleting or recalling moves no key unless an order looks at the flag: the orders would
+    // take every key before and after only to find them equal.
+    if (!dirty_ && hooks_ && hooks_->deletionMovesNoKey()) {
+        dirty_ = true;
+        flagOnly_ = true;
+    } else {
+        markChanging();
+    }
     buffer_[0] = del ? kDeletedFlag : kLiveFlag;
 }
 

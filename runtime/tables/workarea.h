@@ -74,6 +74,10 @@ public:
     // The current record is about to change for the first time since it was read: its
     // buffer still holds the stored values (remember the old keys).
     virtual void recordChanging(WorkArea& wa) = 0;
+    // Whether a change of the deletion flag alone leaves every key and FOR result as it
+    // was (no order looks at the flag): such a change is then written without telling the
+    // orders at all.
+    virtual bool deletionMovesNoKey() { return false; }
     // The current record's buffer is about to be written to the table (appended: a new
     // record). An error raised here refuses the write before anything changed; when the
     // table write itself fails, recordWriteFailed follows instead of recordWritten.
@@ -265,6 +269,9 @@ private:
     bool bof_ = false, eof_ = true, found_ = false;
     bool dirty_ = false;
     bool newRecord_ = false;           // appended and not yet flushed: keys still to add
+    // The deletion flag is the record's only change and the orders said it moves no key:
+    // they were not told of it (see putDeleted).
+    bool flagOnly_ = false;
     std::vector<std::optional<std::string>> pendingMemos_;   // per field, set by putField
     bool memosPending_ = false;        // some pendingMemos_ entry is set
     std::set<RecNo> recordLocks_;

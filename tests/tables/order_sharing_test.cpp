@@ -3,10 +3,12 @@
 // changing keys.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "runtime/tables/cdx_store.h"
 #include "tests/support/file_wait.h"
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
@@ -153,6 +155,142 @@ TEST_F(OrderSharingTest, KilledAppenderLeavesABagThatIsRightOrSaysItIsNot) {
         EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), count) << "round " << round << (rebuilt ? " (rebuilt)" : "");
         call("DBCLOSEAREA");
     }
+}
+
+namespace {
+
+// The table of runs.dbf with five tags in runs.cdx: ascending, one repeated key, descending,
+// with a FOR condition, unique.
+class RunsTest : public OrderSharingTest {
+protected:
+    void makeRunsTable() {
+        makeTable(tablePath());
+        ASSERT_TRUE(use("runs.dbf", "R"));
+        call("ORDCREATE", {text(bagPath()), text("SEQ"), text("SEQ")});
+        call("ORDCREATE", {text(bagPath()), text("TAG"), text("TAG")});
+        call("ORDCONDSET", {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value(), yes()});
+        call("ORDCREATE", {text(bagPath()), text("DOWN"), text("SEQ")});
+        call("ORDCONDSET", {text("SEQ % 3 = 0")});
+        call("ORDCREATE", {text(bagPath()), text("THIRDS"), text("SEQ")});
+        call("ORDCREATE", {text(bagPath()), text("ONCE"), text("TAG"), Value(), yes()});
+        call("DBCLOSEAREA");
+    }
+
+    // Every order of the current area holds the rows it must, in key order.
+    void everyOrderHoldsItsRows() {
+        EXPECT_EQ(call("ORDCOUNT").asInt64(), 5);
+        const int64_t rows = call("LASTREC").asInt64();
+        // What each order must hold, from the rows themselves (a row the worker had only
+        // appended is blank: its SEQ 0 is a third, its blank TAG a value of its own).
+        int64_t thirds = 0;
+        std::set<std::string> tags;
+        for (int64_t r = 1; r <= rows; ++r) {
+            call("DBGOTO", {num(static_cast<double>(r))});
+            thirds += call("FIELDGET", {num(2)}).asInt64() % 3 == 0;
+            tags.insert(call("FIELDGET", {num(1)}).str());
+        }
+        struct Expect { const char* order; int64_t count; int direction; };
+        const Expect orders[] = {{"SEQ", rows, 1}, {"TAG", rows, 0}, {"DOWN", rows, -1}, {"THIRDS", thirds, 1},
+                                 {"ONCE", static_cast<int64_t>(tags.size()), 0}};
+        for (const Expect& e : orders) {
+            call("ORDSETFOCUS", {text(e.order)});
+            ASSERT_EQ(call("ORDSETFOCUS").str(), e.order);
+            EXPECT_EQ(call("ORDKEYCOUNT").asInt64(), e.count) << e.order;
+            std::set<int64_t> seen;
+            int64_t prev = -1;
+            for (call("DBGOTOP"); !call("EOF").asLogical() && seen.size() <= static_cast<size_t>(rows); call("DBSKIP")) {
+                seen.insert(call("RECNO").asInt64());
+                const int64_t seq = call("FIELDGET", {num(2)}).asInt64();
+                if (prev >= 0 && e.direction > 0) {
+                    EXPECT_GE(seq, prev) << e.order;
+                }
+                if (prev >= 0 && e.direction < 0) {
+                    EXPECT_LE(seq, prev) << e.order;
+                }
+                prev = seq;
+            }
+            EXPECT_EQ(static_cast<int64_t>(seen.size()), e.count) << e.order;
+        }
+    }
+
+    std::string tablePath() { return path("runs.dbf"); }
+    std::string bagPath() { return path("runs.cdx"); }
+};
+
+}  // namespace
+
+// A process killed in the middle of a run of appends whose keys all go at the end of their
+// tags: when it left the bag unmarked, the next open uses it as it is, without a rebuild, and
+// finds every row through every order in key order; else the bag says it is damaged and
+// DBREINDEX makes it whole. Rounds go on until one kill fell between two appends (on a loaded
+// machine a kill lands inside an append's write about every other time).
+TEST_F(RunsTest, KilledInARunOfAppendsAtTheEndOfEveryTag) {
+    ASSERT_NO_FATAL_FAILURE(makeRunsTable());
+    int whole = 0;
+    for (int round = 0; round < 4 || (whole == 0 && round < 24); ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(killWhenReady({"appendloop", tablePath(), dir.string(), bagPath()}, std::chrono::milliseconds(15 * (round % 4))));
+        const bool marked = rt::tables::indexLeftHalfWritten(bagPath());
+        ASSERT_TRUE(use("runs.dbf", "R", false));
+        const bool rebuilt = addBagOrRebuild(bagPath(), "runs.cdx");
+        EXPECT_EQ(rebuilt, marked);
+        if (!rebuilt) ++whole;
+        everyOrderHoldsItsRows();
+        call("DBCLOSEAREA");
+        EXPECT_FALSE(rt::tables::indexLeftHalfWritten(bagPath()));
+    }
+    EXPECT_GT(whole, 0);
+}
+
+// A writer killed while a split's pages were going out leaves a tag header written and the
+// new pages it points to not (past the end of the file), under the mark: the bag reports
+// itself damaged, and DBREINDEX rebuilds every tag with its definition.
+TEST_F(RunsTest, HalfWrittenSplitIsRebuiltWithEveryTag) {
+    ASSERT_NO_FATAL_FAILURE(makeRunsTable());
+    ASSERT_TRUE(use("runs.dbf", "R"));
+    call("ORDLISTADD", {text(bagPath())});
+    for (int i = 1; i <= 30; ++i) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text("K")});
+        call("FIELDPUT", {num(2), num(i)});
+        call("DBUNLOCK");
+    }
+    call("DBCLOSEAREA");
+    std::string bytes;
+    {
+        std::ifstream in(bagPath(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Each tag header: its key text at 512 (length at 510, the zero byte counted), its root
+    // page at 0. Every header gets a root one page past the end; the mark (offset 16) is set.
+    const auto le16 = [&](size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+    const auto putLe32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    int headers = 0;
+    for (size_t at = 1024; at + 1024 <= bytes.size(); at += 512) {
+        const int len = le16(at + 510);
+        const std::string_view expr(bytes.data() + at + 512, static_cast<size_t>(len > 0 ? len - 1 : 0));
+        if (len < 4 || len > 5 || (expr != "SEQ" && expr != "TAG") || bytes[at + 512 + static_cast<size_t>(len) - 1] != 0) continue;
+        putLe32(at, static_cast<uint32_t>(bytes.size() + 512));
+        ++headers;
+    }
+    ASSERT_EQ(headers, 5);
+    putLe32(16, 1);
+    {
+        std::ofstream out(bagPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(rt::tables::indexLeftHalfWritten(bagPath()));
+    ASSERT_TRUE(use("runs.dbf", "R", false));
+    ASSERT_TRUE(addBagOrRebuild(bagPath(), "runs.cdx"));
+    everyOrderHoldsItsRows();
+    call("DBCLOSEAREA");
+    EXPECT_FALSE(rt::tables::indexLeftHalfWritten(bagPath()));
+    // Another terminal opens it as it would any sound bag.
+    ASSERT_TRUE(use("runs.dbf", "R"));
+    EXPECT_TRUE(errorOf([&] { call("ORDLISTADD", {text(bagPath())}); }).isNil());
+    call("DBCLOSEAREA");
 }
 
 namespace {
