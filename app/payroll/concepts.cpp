@@ -177,8 +177,10 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
     key.append(employee.str()).append(code.substr(0, 3));
     key.append(3 - std::min<size_t>(code.size(), 3), ' ');
     key.append(cutText(cut));
+    PostingRun& run = postingRun();
+    // While posting, the codes the employee has no variation of are not sought.
+    if (run.active && !run.variations.mayHave(variations, employee.str(), code)) return v;
     if (!variations.seek(Value::string(std::move(key)))) return v;
-    const PostingRun& run = postingRun();
     if (run.active && (from.of(variations).julian() < run.periodStart || to.of(variations).julian() > run.periodEnd))
         return v;
     for (int i = 0; i < 5; ++i) {
@@ -195,7 +197,7 @@ double roundFor(Evaluator kind, std::string_view code, double n) {
     if (!rounding.get().asLogical()) return roundTo(n, 2);
     if (kind == Evaluator::Posting && code == "H10") return roundTo(n, 2);
     if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
-    return roundByCompany(n);
+    return roundTo(n, 0);   // roundByCompany's rule, the setting read once
 }
 
 // The concept's row read into `s`, NMCONCEP positioned on it.
@@ -402,6 +404,10 @@ ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind
 ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
     std::string code = rt::upperName(codeText);
     return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
+}
+
+ConceptResult evaluateConcept(int number, std::string_view code, Evaluator kind) {
+    return evaluateNumbered(postingRun().active ? number : -1, code, kind);
 }
 
 ConceptResult evaluateConceptAlone(std::string_view code, Evaluator kind) {
