@@ -215,11 +215,12 @@ void readConcept(const Table& concepts, std::string_view code, StoredConcept& s)
 
 // The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
 // moves to it by record number; otherwise it is read into `scratch`.
-StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code, StoredConcept& scratch) {
+StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code,
+                             std::optional<StoredConcept>& scratch) {
     PostingRun& run = postingRun();
     if (!run.active || number < 0) {
-        readConcept(concepts, code, scratch);
-        return scratch;
+        readConcept(concepts, code, scratch.emplace());
+        return *scratch;
     }
     StoredConcept& s = run.concepts.at(number);
     if (!s.read)
@@ -239,7 +240,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     Table concepts = kConceptsArea.get();
     Table employees = kEmployeesArea.get();
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    StoredConcept scratch;
+    std::optional<StoredConcept> scratch;   // made only when the row is not kept
     StoredConcept& stored = storedConcept(concepts, number, code, scratch);
     if (!stored.found) return r;
 
@@ -320,11 +321,6 @@ double invokeSettlementConcept(std::string_view code) {
     pub::LISTA_CON.set(Value::string(""));
     evaluateConcept("A00", Evaluator::Single);
     return evaluateConcept(rt::upperName(code), Evaluator::Settlement).value;
-}
-
-PostingRun& postingRun() {
-    static PostingRun run;
-    return run;
 }
 
 int conceptNumber(std::string_view code) {

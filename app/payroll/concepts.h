@@ -122,7 +122,11 @@ struct PostingRun {
     EmployeeVariations variations;                 // the codes of this employee's variations
     PostedTotals totals;                           // TOTAL of the period being posted
 };
-PostingRun& postingRun();
+// Inline: the evaluators ask for it several times per concept.
+inline PostingRun& postingRun() {
+    static PostingRun run;
+    return run;
+}
 
 // One concept for the current employee (NMCONCEP must be open; the caller's work area and
 // NMCONCEP's record are kept).
