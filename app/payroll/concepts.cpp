@@ -172,14 +172,14 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
     Table variations = kVariationsArea.get();
     if (!variations.isOpen()) return v;
     const Value employee = employeeCode.of(employees);
+    PostingRun& run = postingRun();
+    // While posting, the codes the employee has no variation of are not sought.
+    if (run.active && !run.variations.mayHave(variations, employee.str(), code)) return v;
     std::string key;
     key.reserve(employee.strLen() + 3 + 8);
     key.append(employee.str()).append(code.substr(0, 3));
     key.append(3 - std::min<size_t>(code.size(), 3), ' ');
     key.append(cutText(cut));
-    PostingRun& run = postingRun();
-    // While posting, the codes the employee has no variation of are not sought.
-    if (run.active && !run.variations.mayHave(variations, employee.str(), code)) return v;
     if (!variations.seek(Value::string(std::move(key)))) return v;
     if (run.active && (from.of(variations).julian() < run.periodStart || to.of(variations).julian() > run.periodEnd))
         return v;
@@ -248,16 +248,14 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     PreparedText* formula = &stored.formula;
     bool readsVars = stored.readsVars;
     // A settlement runs the texts with its own substitutions.
-    PreparedText settlementCondition, settlementFormula;
+    std::optional<PreparedText> settlementCondition, settlementFormula;
     if (kind == Evaluator::Settlement) {
         auto substituted = [](const std::string& text) {
             return replaceSpans(replaceSpans(withoutBlanks(text), "COND_EMP=", statusClauseSpan), "PCONCEP(\"P01\")",
                                 p01TestSpan);
         };
-        settlementCondition.text = substituted(condition->text);
-        settlementFormula.text = substituted(formula->text);
-        condition = &settlementCondition;
-        formula = &settlementFormula;
+        condition = &settlementCondition.emplace(substituted(condition->text));
+        formula = &settlementFormula.emplace(substituted(formula->text));
         readsVars = mentionsVars(condition->text) || mentionsVars(formula->text);
     }
     int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();

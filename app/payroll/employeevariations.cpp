@@ -32,13 +32,14 @@ size_t storedTextLength(const rt::tables::WorkArea& w, std::string_view name) {
 }  // namespace
 
 bool EmployeeVariations::walkable(const Table& variations, std::string_view employee) {
-    const rt::tables::WorkArea* w = variations.isOpen() ? rt::tables::areas().area(variations.area()) : nullptr;
+    rt::tables::WorkArea* w = variations.area() > 0 ? rt::tables::areas().area(variations.area()) : nullptr;
     if (!w) return false;
     const int order = variations.currentOrder();
-    if (variations.area() != area_ || w->serial() != serial_ || variations.recCount() != records_ || order != order_) {
+    const int64_t records = w->recCount();
+    if (variations.area() != area_ || w->serial() != serial_ || records != records_ || order != order_) {
         area_ = variations.area();
         serial_ = w->serial();
-        records_ = variations.recCount();
+        records_ = records;
         order_ = order;
         walked_ = false;
         codes_.clear();
