@@ -531,7 +531,8 @@ double sumListedConcepts(std::string_view list) {
 }
 
 int conceptSign(std::string_view code) {
-    return !code.empty() && std::toupper(static_cast<unsigned char>(code[0])) == 'D' ? -1 : 1;
+    // A plain comparison: the C library's toupper is a call into a DLL on Windows, per concept.
+    return !code.empty() && (code[0] == 'D' || code[0] == 'd') ? -1 : 1;
 }
 
 double roundTo(double n, int decimals) {
