@@ -172,13 +172,15 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
     Table variations = kVariationsArea.get();
     if (!variations.isOpen()) return v;
     const Value employee = employeeCode.of(employees);
+    PostingRun& run = postingRun();
+    // While posting, the codes the employee has no variation of are not sought.
+    if (run.active && !run.variations.mayHave(variations, employee.str(), code)) return v;
     std::string key;
     key.reserve(employee.strLen() + 3 + 8);
     key.append(employee.str()).append(code.substr(0, 3));
     key.append(3 - std::min<size_t>(code.size(), 3), ' ');
     key.append(cutText(cut));
     if (!variations.seek(Value::string(std::move(key)))) return v;
-    const PostingRun& run = postingRun();
     if (run.active && (from.of(variations).julian() < run.periodStart || to.of(variations).julian() > run.periodEnd))
         return v;
     for (int i = 0; i < 5; ++i) {
@@ -195,7 +197,7 @@ double roundFor(Evaluator kind, std::string_view code, double n) {
     if (!rounding.get().asLogical()) return roundTo(n, 2);
     if (kind == Evaluator::Posting && code == "H10") return roundTo(n, 2);
     if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
-    return roundByCompany(n);
+    return roundTo(n, 0);   // roundByCompany's rule, the setting read once
 }
 
 // The concept's row read into `s`, NMCONCEP positioned on it.
@@ -213,11 +215,12 @@ void readConcept(const Table& concepts, std::string_view code, StoredConcept& s)
 
 // The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
 // moves to it by record number; otherwise it is read into `scratch`.
-StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code, StoredConcept& scratch) {
+StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code,
+                             std::optional<StoredConcept>& scratch) {
     PostingRun& run = postingRun();
     if (!run.active || number < 0) {
-        readConcept(concepts, code, scratch);
-        return scratch;
+        readConcept(concepts, code, scratch.emplace());
+        return *scratch;
     }
     StoredConcept& s = run.concepts.at(number);
     if (!s.read)
@@ -237,7 +240,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     Table concepts = kConceptsArea.get();
     Table employees = kEmployeesArea.get();
     if (!concepts.isOpen() || !employees.isOpen()) return r;
-    StoredConcept scratch;
+    std::optional<StoredConcept> scratch;   // made only when the row is not kept
     StoredConcept& stored = storedConcept(concepts, number, code, scratch);
     if (!stored.found) return r;
 
@@ -245,16 +248,14 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     PreparedText* formula = &stored.formula;
     bool readsVars = stored.readsVars;
     // A settlement runs the texts with its own substitutions.
-    PreparedText settlementCondition, settlementFormula;
+    std::optional<PreparedText> settlementCondition, settlementFormula;
     if (kind == Evaluator::Settlement) {
         auto substituted = [](const std::string& text) {
             return replaceSpans(replaceSpans(withoutBlanks(text), "COND_EMP=", statusClauseSpan), "PCONCEP(\"P01\")",
                                 p01TestSpan);
         };
-        settlementCondition.text = substituted(condition->text);
-        settlementFormula.text = substituted(formula->text);
-        condition = &settlementCondition;
-        formula = &settlementFormula;
+        condition = &settlementCondition.emplace(substituted(condition->text));
+        formula = &settlementFormula.emplace(substituted(formula->text));
         readsVars = mentionsVars(condition->text) || mentionsVars(formula->text);
     }
     int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
@@ -318,11 +319,6 @@ double invokeSettlementConcept(std::string_view code) {
     pub::LISTA_CON.set(Value::string(""));
     evaluateConcept("A00", Evaluator::Single);
     return evaluateConcept(rt::upperName(code), Evaluator::Settlement).value;
-}
-
-PostingRun& postingRun() {
-    static PostingRun run;
-    return run;
 }
 
 int conceptNumber(std::string_view code) {
@@ -402,6 +398,10 @@ ConceptResult evaluateNumbered(int number, std::string_view code, Evaluator kind
 ConceptResult evaluateConcept(std::string_view codeText, Evaluator kind) {
     std::string code = rt::upperName(codeText);
     return evaluateNumbered(postingRun().active ? conceptNumber(code) : -1, code, kind);
+}
+
+ConceptResult evaluateConcept(int number, std::string_view code, Evaluator kind) {
+    return evaluateNumbered(postingRun().active ? number : -1, code, kind);
 }
 
 ConceptResult evaluateConceptAlone(std::string_view code, Evaluator kind) {
@@ -531,7 +531,8 @@ double sumListedConcepts(std::string_view list) {
 }
 
 int conceptSign(std::string_view code) {
-    return !code.empty() && std::toupper(static_cast<unsigned char>(code[0])) == 'D' ? -1 : 1;
+    // A plain comparison: the C library's toupper is a call into a DLL on Windows, per concept.
+    return !code.empty() && (code[0] == 'D' || code[0] == 'd') ? -1 : 1;
 }
 
 double roundTo(double n, int decimals) {

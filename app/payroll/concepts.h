@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/payroll/employeevariations.h"
 #include "app/payroll/listednames.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/postedtotals.h"
@@ -118,13 +119,21 @@ struct PostingRun {
     // always mentions the same names).
     std::unordered_map<std::string, std::vector<ConceptMention>, rt::NameHash, std::equal_to<>> mentions;
     ListedNames listed;                            // LISTA_CON's names, asked often
+    EmployeeVariations variations;                 // the codes of this employee's variations
     PostedTotals totals;                           // TOTAL of the period being posted
 };
-PostingRun& postingRun();
+// Inline: the evaluators ask for it several times per concept.
+inline PostingRun& postingRun() {
+    static PostingRun run;
+    return run;
+}
 
 // One concept for the current employee (NMCONCEP must be open; the caller's work area and
 // NMCONCEP's record are kept).
 ConceptResult evaluateConcept(std::string_view code, Evaluator kind);
+// The same for a code already upper case and trimmed whose conceptNumber() the caller holds
+// (the posting loop numbers its codes once, not once per employee).
+ConceptResult evaluateConcept(int number, std::string_view code, Evaluator kind);
 // The same in a frame of its own named as the formulas' function (PCONCEP, PCONCEP2,
 // PCONCEP3), for C++ that asks for one concept outside the posting loop: the privates a
 // formula creates end with the evaluation, as they did when it was called by name.

@@ -114,6 +114,7 @@ public:
         postingRun().done.clear();
         postingRun().concepts.clear();
         postingRun().missingReported.clear();
+        postingRun().variations.clear();
         pub::G_ACTSAL.set(Value::logical(true));
     }
     ~PostingActive() {
@@ -121,6 +122,7 @@ public:
         postingRun().totals.finish();
         postingRun().done.clear();
         postingRun().concepts.clear();
+        postingRun().variations.clear();
         for (const std::string& alias : postingRun().userTables)
             closeOpenedTable(alias);
         postingRun().userTables.clear();
@@ -320,7 +322,7 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             // The loop stands on the concept it evaluates, as a scan of the concepts would.
             if (conceptTable.recNo() != concepts[k].record) conceptTable.goTo(concepts[k].record);
             bool before = postingRun().done.find(numbers[k], code) != nullptr;
-            ConceptResult r = evaluateConcept(code, Evaluator::Posting);
+            ConceptResult r = evaluateConcept(numbers[k], code, Evaluator::Posting);
             if (nonZero(r.value)) {
                 published[k].set(Value::number(r.value, 2));
                 const Value& listed = listVar.get();

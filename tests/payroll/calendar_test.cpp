@@ -1,5 +1,7 @@
 // Calendar functions: month bounds, names, date texts, month and year differences, Mondays,
 // month-end weeks, steps of a month or a year, and the conversion of the caller's range.
+#include "app/shell/calendar.h"
+#include "runtime/ops.h"
 #include "tests/payroll/payroll_fixture.h"
 #include "runtime/lib/fieldaccess.h"
 
@@ -15,6 +17,14 @@ TEST_F(PayrollTest, MonthBoundsUseTheRealCalendar) {
     EXPECT_EQ(callText("ULT_DAY", {day(2100, 2, 1)}), "28-02-2100");
     EXPECT_EQ(callText("ULT_DAY", {rt::Value::string("05-04-2024")}), "30-04-2024");
     EXPECT_EQ(callText("ULT_DAY", {rt::Value::date(0)}), "  -  -    ");
+}
+
+TEST_F(PayrollTest, KeyDateTextsAreEightDigitsOrEightBlanks) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {rt::julianFromYMD(2024, 1, 15), "20240115"}, {rt::julianFromYMD(1999, 12, 31), "19991231"},
+        {rt::julianFromYMD(2100, 2, 28), "21000228"}, {rt::julianFromYMD(987, 3, 4), "09870304"},
+        {0, "        "}};
+    for (const auto& [julian, expected] : cases) EXPECT_EQ(app::dtosText(julian), expected) << julian;
 }
 
 TEST_F(PayrollTest, UltDiaUsesTheDivisibleByFourRule) {

@@ -26,6 +26,8 @@ TEST_F(ConceptTest, SignRoundingAndNonZero) {
     EXPECT_EQ(call("SIGCON", {text("D01")}).asInt64(), -1);
     EXPECT_EQ(call("SIGCON", {text("A01")}).asInt64(), 1);
     EXPECT_EQ(call("SIGCON", {text("H10")}).asInt64(), 1);
+    EXPECT_EQ(call("SIGCON", {text("d07")}).asInt64(), -1);   // a deduction in any case
+    EXPECT_EQ(call("SIGCON", {text("")}).asInt64(), 1);
     const struct { bool rounding; double in, out; } cases[] = {
         {true, 250.4, 250}, {true, 250.5, 251}, {true, -250.5, -251}, {false, 250.456, 250.46}, {false, -0.005, -0.01},
         {false, 12345678.90499997, 12345678.91}};   // rounds as written, as ROUND does

@@ -1,5 +1,8 @@
 // Posting and reversal on a small company: what a posting writes, that a reversal gives the
 // company back as it was, the ERROR stop, the incomplete period, and the refusals.
+#include <optional>
+#include <tuple>
+
 #include "app/payroll/posting.h"
 #include "app/shell/semaphore.h"
 #include "app/shell/table.h"
@@ -174,6 +177,30 @@ TEST_F(PostingTest, OvertimeIsPaidAtTheHourlyRateKeptToCents) {
         {"D01", -113541}, {"H01", 2724987}, {"H10", 7068.54}, {"H11", 14137}};
     EXPECT_EQ(rowsOf("NMHISTRA.DBF").size(), posted.size());
     for (const auto& [code, value] : posted) EXPECT_EQ(amount("E01", code), value) << code;
+}
+
+// Each employee gets the variations of its own codes cut on the period's end, whoever comes
+// before or after it; a code without a variation leaves the variations past their end, as
+// the seek that finds nothing does (H01 looks after A12's lookup).
+TEST_F(PostingTest, EachEmployeeGetsOnlyTheVariationsOfItsCodesCutOnThePeriodEnd) {
+    for (const char* employee : {"E01", "E02", "E03", "E04"}) addEmployee(employee, 3000, 0);
+    addConcepts({{"A10", "", "VAR1*10", "V"},
+                 {"A11", "", "VAR1*100", "V"},
+                 {"A12", "", "VAR1*1000", "V"},
+                 {"H01", "", "IIF(NMTRATRA->(EOF()), 1, 2)"}});
+    addVariation("E01", "A10", dateOf(2024, 1, 15), 3);
+    addVariation("E01", "A11", dateOf(2024, 1, 31), 5);   // another cut: not this period's
+    addVariation("E03", "A12", dateOf(2024, 1, 15), 4);
+    addVariation("E03", "A11", dateOf(2024, 1, 15), 2);
+    addVariation("E04", "A10", dateOf(2024, 1, 15), 7);
+    call("PERIODO");
+    call("NOM0501");
+    const std::vector<std::tuple<const char*, const char*, std::optional<double>>> cases{
+        {"E01", "A10", 30},   {"E01", "A11", {}},  {"E01", "A12", {}},   {"E01", "H01", 1},
+        {"E02", "A10", {}},   {"E02", "A11", {}},  {"E02", "A12", {}},   {"E02", "H01", 1},
+        {"E03", "A10", {}},   {"E03", "A11", 200}, {"E03", "A12", 4000}, {"E03", "H01", 2},
+        {"E04", "A10", 70},   {"E04", "A11", {}},  {"E04", "A12", {}},   {"E04", "H01", 1}};
+    for (const auto& [employee, code, value] : cases) EXPECT_EQ(amount(employee, code), value) << employee << " " << code;
 }
 
 }  // namespace
