@@ -417,6 +417,52 @@ TEST(GridEdit, MemoEditorGivesTheTextBackOnlyWhenAccepted) {
     }
 }
 
+// EDITMEMO's layout: the edit fills the dialog but for 17 pixels of its width and 69 of its
+// height; under it "&Aceptar", "&Cancelar" and "A&yuda", equal, left to right at 250, 167 and
+// 84 pixels from the right edge, in one row; Arial throughout.
+TEST(GridEdit, MemoEditorLaysOutItsEditAndButtons) {
+    RECT client{}, edit{};
+    std::vector<RECT> buttons;
+    std::vector<std::string> captions;
+    std::wstring face;
+    GuiScript s;
+    s.waitUntil([&] { return findWindow(L"#32770", "Editando: Campo Memo") != nullptr; }).then([&] {
+        HWND d = findWindow(L"#32770", "Editando: Campo Memo");
+        GetClientRect(d, &client);
+        auto placed = [d](HWND h) {
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        edit = placed(GetDlgItem(d, 101));
+        for (int id : {1, 2, 3}) {
+            buttons.push_back(placed(GetDlgItem(d, id)));
+            captions.push_back(textOf(GetDlgItem(d, id)));
+        }
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(d, 101), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        face = lf.lfFaceName;
+        clickButton(GetDlgItem(d, 2));
+    });
+    std::string memo = "Texto";
+    s.run([&] { win::grid::editMemo(memo, "", Value()); });
+    ASSERT_FALSE(s.timedOut());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Aceptar", "&Cancelar", "A&yuda"}));
+    EXPECT_EQ(face, L"Arial");
+    EXPECT_EQ(edit.right - edit.left, client.right - 17);
+    EXPECT_EQ(edit.bottom - edit.top, client.bottom - 69);
+    ASSERT_EQ(buttons.size(), 3u);
+    const int rights[] = {250, 167, 84};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i].left, client.right - rights[i]) << i;
+        EXPECT_EQ(buttons[i].top, buttons[0].top) << "one row";
+        EXPECT_EQ(buttons[i].right - buttons[i].left, buttons[0].right - buttons[0].left) << "equal";
+        EXPECT_GE(buttons[i].top, edit.bottom) << "under the edit";
+        EXPECT_LE(buttons[i].bottom, client.bottom);
+    }
+}
+
 TEST(GridKeys, RemappedKeyIsLeftToItsBlockAndOthersMove) {
     GridWindow g;
     int ran = 0;
