@@ -289,3 +289,34 @@ TEST(GridEditing, TheSpinnersArrowsStepTheEditedNumberByOne) {
 }
 
 }  // namespace gridediting_test
+
+namespace gridediting_test {
+
+// An edit opened by a typed character ends with Right storing and moving right even when the
+// column's cursor rule says down (the key wins); Tab leaves the editor open.
+TEST(GridEditing, RightEndsATypedEditAndMovesRightWhileTabKeepsTheEditor) {
+    GridWindow g;
+    win::setData(column(g, 1), "nEditMove", num(2));
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'B');
+        });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && textOf(editor).rfind("B", 0) == 0; });
+        s.then([&] { postKey(editor, VK_TAB); });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor) && IsWindowVisible(editor)) << "Tab keeps the editor";
+            EXPECT_TRUE(editing(g));
+            postKey(editor, VK_RIGHT);
+        });
+        s.waitUntil([&] { return !editing(g); });
+        s.then([&] {
+            EXPECT_EQ(trimmed(g.cell(1, 1)), "B");
+            EXPECT_EQ(g.data("nCell"), 2) << "moved right";
+            EXPECT_EQ(g.data("nAt"), 1) << "not down";
+        });
+    });
+}
+
+}  // namespace gridediting_test

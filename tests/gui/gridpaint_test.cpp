@@ -105,6 +105,28 @@ TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
     });
 }
 
+// With lNoGrayBar the cursor row of a grid without the focus looks like a plain row (white),
+// not in the selection colours; with the focus back it is green again. From the screen.
+TEST(GridPaint, WithNoGrayBarTheUnfocusedCursorRowIsPlain) {
+    GridWindow g;
+    win::setData(g.grid, "lNoGrayBar", Value::logical(true));
+    auto cursorPixel = [&] { return g.pixel(70, static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") / 2)); };
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] { g.repaint(); });
+        s.waitUntil([&] { return cursorPixel() == RGB(0, 228, 0); });
+        s.then([&] {
+            SetFocus(nullptr);
+            rt::send(g.grid, "DrawSelect");
+        });
+        s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
+        s.then([&] {
+            EXPECT_EQ(cursorPixel(), RGB(255, 255, 255)) << "a plain row, not the grey bar";
+            SetFocus(g.hwnd);
+        });
+        s.waitUntil([&] { return cursorPixel() == RGB(0, 228, 0); });
+    });
+}
+
 // A grid made inside a window that already exists (as the employee list in its MDI child) draws
 // its headers and every row by itself: its first paint only completes it, and nothing else
 // asks Windows for the paint that draws.
