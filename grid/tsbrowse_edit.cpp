@@ -29,6 +29,8 @@
 #include "runtime/tables/workarea.h"
 #include "source/graphics/tfont.h"
 #include "grid/gridlib.h"
+#include "grid/model/gridrules.h"
+#include "runtime/expr/macro.h"
 
 namespace db = rt::tables::current;   // the current work area, typed
 
@@ -345,6 +347,33 @@ void barRange(const Value& s) {
     if (bar.isObject()) kSetRange(bar, {num(1), num(std::max<int64_t>(1, count(s, D::nLen)))});
 }
 
+// Whether the record the grid's area stands on lies in the key range (its field between the
+// bounds).
+bool inKeyRange(const Value& s) {
+    const Value field = get(s, D::cField);
+    if (!field.isString() || field.str().empty()) return true;
+    return gridmodel::keyInRange(rt::evalText(field.str()), get(s, D::uValue1), get(s, D::uValue2), isOn(s, D::lDescend));
+}
+
+// A new row of a key range whose key column was written: a key inside the range joins it (the
+// rows counted again, the cursor on the range's last row that fits); a key outside leaves it,
+// and the grid returns to the row it left to append. False for any other new row.
+bool placeNewRowOfRange(const Value& s, const Value& col) {
+    if (!isOn(s, D::lFilterMode) || !getData(col, C::lIndexCol).asLogical()) return false;
+    if (inKeyRange(s)) {
+        const int64_t rows = countRows(s);
+        const int64_t row = std::min(kNRowCount(s).asInt64(), rows);
+        setNum(s, D::nRowPos, row);
+        setNum(s, D::nAt, row);
+        return true;
+    }
+    setFlag(s, D::lChanged, false);
+    if (get(s, D::nPrevRec).isNumber()) db::goTo(get(s, D::nPrevRec).asInt64());
+    put(s, D::nPrevRec, Value());
+    refresh(s);
+    return true;
+}
+
 // The record of a table grid is locked or appended for the store and given back at once.
 bool storeInTable(const Value& s, const Value& value, const Value& col) {
     const bool appending = isOn(s, D::lAppendMode);
@@ -358,8 +387,8 @@ bool storeInTable(const Value& s, const Value& value, const Value& col) {
         evaluated(getData(col, C::bData), {value, s});
         if (appending) {
             applyDefaults(s, count(s, D::nCell));
-            setNum(s, D::nLen, count(s, D::nLen) + 1);
             setFlag(s, D::lAppendMode, false);
+            if (!placeNewRowOfRange(s, col)) setNum(s, D::nLen, count(s, D::nLen) + 1);
             if (count(s, D::nRowPos) == 0 && isOn(s, D::lDrawHeaders)) setNum(s, D::nRowPos, 1);
         }
         lock.release();

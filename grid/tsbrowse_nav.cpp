@@ -321,7 +321,8 @@ Value mNLogicPos(Frame& f) {
         grid::InArea area(s);
         key = evalBlock(get(s, D::bKeyNo), {}).asInt64();
     }
-    if (isOn(s, D::lFilterMode)) key -= count(s, D::nFirstKey);
+    if (key > 0 && isOn(s, D::lFilterMode))
+        key = isOn(s, D::lDescend) ? count(s, D::nFirstKey) - key : key - count(s, D::nFirstKey);
     return num(key <= 0 ? count(s, D::nLen) + 1 : key);
 }
 

@@ -63,38 +63,41 @@ struct RangeTest {
     }
 };
 
-// The range skipper, in the grid's work area.
+// The range skipper, in the grid's work area. A descending range (upper bound below the lower)
+// walks the ascending order backwards: a row down is a record back, and the range ends at the
+// beginning of the file instead of its end.
 int64_t rangeSkip(const Value& s, int64_t n) {
     InArea in(s);
     rt::tables::WorkArea* wa = area();
     if (!in.open() || !wa) return 0;
     RangeTest range(s);
-    int64_t step = n > 0 ? 1 : -1, done = 0;
+    const int64_t step = n > 0 ? 1 : -1, move = range.descending ? -step : step;
+    int64_t done = 0;
     bool appending = isOn(s, D::lAppendMode);
     while (done != n && range.holds() && !wa->eof() && !wa->bof()) {
-        wa->skip(step);
+        wa->skip(move);
         done += step;
     }
-    if (wa->eof()) {
-        wa->skip(-1);
-        if (!appending) {
-            done -= step;
-        } else {
+    // Off the file at the range's far end (the phantom row when appending), or at its near end.
+    const bool offFarEnd = range.descending ? wa->bof() : wa->eof();
+    if (wa->eof() || wa->bof()) {
+        if (wa->eof()) wa->skip(-1);
+        else wa->skip(0);
+        if (offFarEnd && appending) {
             if (get(s, D::nPrevRec).isNil()) put(s, D::nPrevRec, num(static_cast<int64_t>(wa->recNo())));
             wa->goTo(0);
+        } else {
+            done -= step;
         }
-    } else if (wa->bof()) {
-        wa->skip(0);
-        done -= step;
     } else if (!range.holds()) {
         if (step > 0 && appending) {
             if (get(s, D::nPrevRec).isNil()) {
-                wa->skip(-1);
+                wa->skip(-move);
                 put(s, D::nPrevRec, num(static_cast<int64_t>(wa->recNo())));
             }
             wa->goTo(0);
         } else {
-            wa->skip(-step);
+            wa->skip(-move);
             done -= step;
         }
     }
@@ -102,30 +105,55 @@ int64_t rangeSkip(const Value& s, int64_t n) {
     return done;
 }
 
-// The last record of the range: a soft seek just past the upper bound, then one record back.
-void rangeBottom(const Value& s) {
+// A bound moved by one in the collating order (a text's last character) or by one unit.
+Value besideBound(const Value& bound, int delta) {
+    if (bound.isString()) {
+        std::string t = bound.str();
+        if (!t.empty()) t.back() = static_cast<char>(static_cast<unsigned char>(t.back()) + delta);
+        return Value::string(t);
+    }
+    if (bound.isDate() || bound.isNumber()) return (delta < 0 ? rt::opSub : rt::opAdd)(bound, num(1));
+    return bound;
+}
+
+// The last record at or below `bound` (a text bound: of the keys it begins): a soft seek just
+// past it, then one record back.
+void seekLastUpTo(const Value& bound) {
+    db::seek(besideBound(bound, 1), true);
+    db::skip(-1);
+}
+
+// The first row of the range: a soft seek of the lower bound; running downward, the last key
+// the lower bound takes in.
+void rangeTop(const Value& s) {
     InArea in(s);
     if (!in.open()) return;
+    if (isOn(s, D::lDescend)) seekLastUpTo(get(s, D::uValue1));
+    else db::seek(get(s, D::uValue1), true);
+}
+
+// The last row of the range: a soft seek just past the upper bound, then one record back.
+// Running downward, a soft seek just before the upper bound (the previous character), then
+// forward over the keys below the range to its first one.
+void rangeBottom(const Value& s) {
+    InArea in(s);
+    rt::tables::WorkArea* wa = area();
+    if (!in.open() || !wa) return;
     Value high = get(s, D::uValue2);
-    bool descending = isOn(s, D::lDescend);
-    Value past;
-    if (high.isString()) {
-        std::string t = high.str();
-        if (!t.empty()) t.back() = static_cast<char>(static_cast<unsigned char>(t.back()) + (descending ? -1 : 1));
-        past = Value::string(t);
-    } else if (high.isDate() || high.isNumber()) {
-        past = (descending ? rt::opSub : rt::opAdd)(high, num(1));
-    } else {
-        past = high;
+    if (!isOn(s, D::lDescend)) {
+        seekLastUpTo(high);
+        return;
     }
-    db::seek(past, true);
-    db::skip(-1);
+    db::seek(besideBound(high, -1), true);
+    RangeTest range(s);
+    const Value low = get(s, D::uValue1);
+    while (!wa->eof() && !range.holds() && !rt::opGreater(currentKey(), low).asLogical()) wa->skip(1);
+    if (wa->eof()) wa->skip(-1);
 }
 
 void setRangeBlocks(const Value& s) {
     put(s, D::bGoTop, grid::blockOf([](const Value& g, Frame&) {
-            InArea in(g);
-            if (in.open()) db::seek(get(g, D::uValue1), true);
+            rangeTop(g);
             return Value();
         }, "bGoTop"));
     put(s, D::bGoBottom, grid::blockOf([](const Value& g, Frame&) {
@@ -230,10 +258,14 @@ Value mRecCount(Frame& f) {
     setNum(s, D::nFirstKey, 0);
     grid::goTopRows(s);
     int64_t rows = 0;
-    if (!db::eof() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), isOn(s, D::lDescend))) {
-        setNum(s, D::nFirstKey, evalBlock(get(s, D::bKeyNo), {}).asInt64() - 1);
+    // nFirstKey is the key number just outside the range's top: a row's place is its key number
+    // less it, or, running downward, it less the key number.
+    const bool descending = isOn(s, D::lDescend);
+    if (!db::eof() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), descending)) {
+        setNum(s, D::nFirstKey, evalBlock(get(s, D::bKeyNo), {}).asInt64() + (descending ? 1 : -1));
         grid::goBottomRows(s);
-        rows = evalBlock(get(s, D::bKeyNo), {}).asInt64() - count(s, D::nFirstKey);
+        const int64_t last = evalBlock(get(s, D::bKeyNo), {}).asInt64();
+        rows = descending ? count(s, D::nFirstKey) - last : last - count(s, D::nFirstKey);
     }
     db::goTo(rec.asInt64());
     return num(rows);

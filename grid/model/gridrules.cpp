@@ -58,7 +58,10 @@ bool pastBound(const rt::Value& a, const rt::Value& b, bool descending) {
 }
 
 bool keyInRange(const rt::Value& key, const rt::Value& lower, const rt::Value& upper, bool descending) {
-    return !pastBound(lower, key, descending) && !pastBound(key, upper, descending);
+    // The key stands on the left of every comparison, as in "field >= lower": a text bound
+    // then takes in every key it is a prefix of, whichever way the range runs.
+    if (descending) return rt::opLessEqual(key, lower).asLogical() && rt::opGreaterEqual(key, upper).asLogical();
+    return rt::opGreaterEqual(key, lower).asLogical() && rt::opLessEqual(key, upper).asLogical();
 }
 
 int64_t barMaximum(int64_t rows) { return std::min(rows, kBarMax); }

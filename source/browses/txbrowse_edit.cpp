@@ -198,6 +198,7 @@ void addEditMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_edit_local;
     b.method("Copy", mCopy).method("Paste", mPaste);
     addEditEndMethods(b);
+    addListButtonMethods(b);
 }
 
 }  // namespace win::xbrowse

@@ -247,6 +247,21 @@ bool listButtonChosen(const Value& s, HWND list, int64_t code) {
     return true;
 }
 
+// Esc in a list button's list (escapeListButton): the edit ends with the column's current value
+// and no key, when that list is still the column's open one.
+bool listButtonEscaped(const Value& s, HWND list, int64_t code) {
+    if (code != kListButtonEscaped) return false;
+    for (const Value& col : data::xbrw::columns(s).items) {
+        if (!xsel::oEditGet(col).isObject() || !isListPart(col, list)) continue;
+        const Value current = xsel::Value(col);
+        closeEditor(s, col, true);
+        if (HWND b = windowOf(s)) SetFocus(b);
+        postAndMoveOn(s, col, current, 0, true);
+        break;
+    }
+    return true;
+}
+
 // A closed editor's window, still a child of the browse and no column's open editor, goes.
 bool editorWindowGone(const Value& s, HWND closed, int64_t code) {
     if (code != kEditorClosed) return false;
@@ -262,6 +277,7 @@ Value mCommand(Frame& f) {
     const int64_t w = static_cast<int64_t>(f.arg(1).asHandle());
     const int64_t code = (w >> 16) & 0xFFFF;
     if (listItemClicked(f.self(), toHwnd(f.arg(2)), code) || listButtonChosen(f.self(), toHwnd(f.arg(2)), code) ||
+        listButtonEscaped(f.self(), toHwnd(f.arg(2)), code) ||
         editorWindowGone(f.self(), toHwnd(f.arg(2)), code))
         return num(0);
     return kCommand.sendSuper(f.self(), f.methodClass, allArgs(f));
@@ -367,6 +383,17 @@ bool passKeyToEditor(const Value& s, int64_t key, const Value& flags) {
         if (!e || !kAutoSave(col).asLogical()) continue;
         SetFocus(e);
         PostMessageW(e, WM_CHAR, static_cast<WPARAM>(key), static_cast<LPARAM>(flags.isNumber() ? flags.asInt64() : 0));
+        return true;
+    }
+    return false;
+}
+
+bool escapeListButton(const Value& s) {
+    HWND focus = GetFocus();
+    for (const Value& col : data::xbrw::columns(s).items) {
+        if (!xsel::oEditGet(col).isObject() || editTypeOf(col) != kFieldWithList || !isListPart(col, focus)) continue;
+        // The list is inside its own key handling: the end comes back as a notification.
+        PostMessageW(windowOf(s), WM_COMMAND, MAKEWPARAM(0, kListButtonEscaped), reinterpret_cast<LPARAM>(focus));
         return true;
     }
     return false;

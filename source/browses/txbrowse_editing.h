@@ -50,6 +50,8 @@ bool pastePicture(const Value& s, const Value& col);
 constexpr int kListButtonWidth = 15;
 // The notification the browse posts itself when an item of a list button's list is chosen.
 constexpr int64_t kListButtonChosen = 0x7A03;
+// ... and when Esc is pressed in it.
+constexpr int64_t kListButtonEscaped = 0x7A04;
 void showListButton(const Value& s, const Value& col, const RECT& cell);
 // Hides the button and closes its list.
 void hideListButton(const Value& col);
@@ -57,6 +59,12 @@ void hideListButton(const Value& col);
 bool showButtonList(const Value& s, const Value& col);
 // Whether `h` is the column's list button or its open list.
 bool isListPart(const Value& col, HWND h);
+// Esc in a column's open list-button list: the edit ends with the column's current value,
+// unchanged, as a choice would (no key), and the browse stays on the cell. False when the
+// focus is in no such list.
+bool escapeListButton(const Value& s);
+// DrawItem: the browse draws its columns' list buttons.
+void addListButtonMethods(rt::ClassBuilder& b);
 // The item (1-based) chosen in the column's open list when it is `list`; 0 otherwise.
 int64_t chosenListItem(const Value& col, HWND list);
 

@@ -49,7 +49,7 @@ Value mKeyDown(Frame& f) {
     switch (f.arg(1).asInt64()) {
     case VK_ESCAPE:
         if (lOf(xsel::lEditMode, s)) {
-            xsel::CancelEdit.sendIf(s);
+            if (!escapeListButton(s)) xsel::CancelEdit.sendIf(s);
             return num(0);
         }
         break;

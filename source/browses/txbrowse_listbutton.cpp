@@ -1,8 +1,10 @@
 // The list button of a field with a list (edit type 4): a push button showing the down arrow
 // LXDARROW at the right of the cell while its field is open, and the list it opens under the
 // cell (ShowBtnList), one line per item, on the item bound to the field's text. The column
-// keeps them in oBtnList and oEditLbx. A click on an item or Enter ends the edit with the
-// item's bound value; Esc goes to the browse, which drops the edit.
+// keeps them in oBtnList and oEditLbx. The button is drawn by the browse (DrawItem) in the
+// column's header colours, the arrow in the header's text colour, and takes the data font.
+// A click on an item or Enter ends the edit with the item's bound value, Esc with the
+// column's current value, the focus going elsewhere with the item chosen.
 #include <windows.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 #include "source/core/tdlgitem.h"
 #include "source/core/tdlgitemdata.h"
 #include "source/graphics/gdifuncs.h"
+#include "source/graphics/tfont.h"
 #include "source/handles.h"
+#include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
 
 namespace win::xbrowse {
@@ -26,7 +30,7 @@ namespace {
 namespace txbrowse_listbutton_local {
 
 const rt::Selector kBtnList("oBtnList"), kSetBtnList("_oBtnList"), kEditLbx("oEditLbx"), kSetEditLbx("_oEditLbx"),
-    kEnd("End");
+    kEnd("End"), kDataFont("oDataFont"), kDrawItem("DrawItem");
 
 // The arrow picture of one button, given back with the button's action block that holds it.
 class OwnedPicture {
@@ -112,6 +116,13 @@ Value makeList(const Value& s, const Value& col, const RECT& cell) {
     return list;
 }
 
+// The column's data font, else the browse's.
+HFONT dataFontOf(const Value& s, const Value& col) {
+    const Value own = kDataFont(col);
+    if (HFONT h = own.isObject() ? win::font::handleOf(own) : nullptr) return h;
+    return fontOf(s);
+}
+
 // A new list button, hidden, a child of the browse: its click opens the column's list.
 Value makeButton(const Value& s, const Value& col) {
     auto arrow = std::make_shared<OwnedPicture>(storedPicture("LXDARROW"));
@@ -119,15 +130,62 @@ Value makeButton(const Value& s, const Value& col) {
     setData(button, WindowData::oWnd, s);
     setRectData(button, 0, 0, 15, kListButtonWidth - 1);
     setData(button, WindowData::cCaption, Value::string(""));
-    setData(button, WindowData::nStyle, num(WS_CHILD | BS_PUSHBUTTON | BS_BITMAP));
+    setData(button, WindowData::nStyle, num(WS_CHILD | BS_OWNERDRAW | BS_BITMAP));   // BS_BITMAP: it keeps the picture
     setData(button, WindowData::nId, num(0x7A10));
     setData(button, DlgItemData::bAction, rt::nativeBlock([s, col, arrow](Frame&) {
                 showButtonList(s, col);
                 return Value();
             }, "bAction"));
     sel::Create(button, {Value::string("BUTTON")});
-    if (HWND h = windowOf(button)) SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow->get()));
+    if (HWND h = windowOf(button)) {
+        // The browse draws the button from the picture it holds.
+        SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow->get()));
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(dataFontOf(s, col)), FALSE);
+    }
     return button;
+}
+
+// The arrow's dark pixels, centred in `face`, in `colour`; the rest of the picture is left out
+// so that the face shows through.
+void drawArrow(HDC dc, HBITMAP arrow, const RECT& face, COLORREF colour) {
+    BITMAP bm{};
+    if (!arrow || !GetObjectW(arrow, sizeof bm, &bm) || bm.bmWidth > 64 || bm.bmHeight > 64) return;
+    gdi::DeviceContext picture = gdi::DeviceContext::compatibleWith(dc);
+    gdi::Selection keep(picture, arrow);
+    const int left = face.left + (face.right - face.left - bm.bmWidth) / 2;
+    const int top = face.top + (face.bottom - face.top - bm.bmHeight) / 2;
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            const COLORREF c = GetPixel(picture, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) SetPixel(dc, left + x, top + y, colour);
+        }
+}
+
+// The column whose list button is the window `h`.
+Value columnOfButton(const Value& s, HWND h) {
+    if (!h) return Value();
+    for (const Value& col : data::xbrw::columns(s).items)
+        if (windowOf(kBtnList(col)) == h) return col;
+    return Value();
+}
+
+// DrawItem(nId, pDrawItem): a column's list button in the column's header colours, raised, and
+// sunken while pressed; any other item as the control draws it.
+Value mDrawItem(Frame& f) {
+    const Value& s = f.self();
+    const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(static_cast<uintptr_t>(f.arg(2).asHandle()));
+    const Value col = dis && dis->CtlType == ODT_BUTTON ? columnOfButton(s, dis->hwndItem) : Value();
+    if (!col.isObject()) return kDrawItem.sendSuper(s, f.methodClass, allArgs(f));
+    const Colours look = coloursOf(s, col, xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
+    const bool pressed = (dis->itemState & ODS_SELECTED) != 0;
+    RECT face = dis->rcItem;
+    DrawEdge(dis->hDC, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    gdi::Brush back(CreateSolidBrush(look.back));
+    FillRect(dis->hDC, &face, back);
+    if (pressed) OffsetRect(&face, 1, 1);
+    const HBITMAP arrow = reinterpret_cast<HBITMAP>(SendMessageW(dis->hwndItem, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    drawArrow(dis->hDC, arrow, face, look.text);
+    return flag(true);
 }
 
 }  // namespace txbrowse_listbutton_local
@@ -176,6 +234,11 @@ bool showButtonList(const Value& s, const Value& col) {
 bool isListPart(const Value& col, HWND h) {
     using namespace txbrowse_listbutton_local;
     return h && (h == windowOf(kBtnList(col)) || h == windowOf(kEditLbx(col)));
+}
+
+void addListButtonMethods(rt::ClassBuilder& b) {
+    using namespace txbrowse_listbutton_local;
+    b.method("DrawItem", mDrawItem);
 }
 
 int64_t chosenListItem(const Value& col, HWND list) {

@@ -129,7 +129,7 @@ Value mStepDown(Frame& f) { return step(f, -1); }
 
 // Spinner(bUp, bDown, bMin, bMax): the bounds kept; the field's own vertical scroll bar, a
 // TScrollBar in oVScroll, steps it: its line-up action focuses the field and runs the up block
-// (default ++), its line-down action the down block (default --).
+// with the field (default ++), its line-down action the down block (default --).
 Value mSpinner(Frame& f) {
     const Value& s = f.self();
     if (isOn(s, GetData::lReadOnly)) return Value();
@@ -139,7 +139,8 @@ Value mSpinner(Frame& f) {
     auto arrow = [field = s](Value block, bool up) {
         return rt::nativeBlock([field, block, up](Frame&) {
             if (GetFocus() != windowOf(field)) SetFocus(windowOf(field));
-            if (block.isBlock()) return evalBlock(block, {});
+            // A given block steps the field it is handed (a grid column's default steps do).
+            if (block.isBlock()) return evalBlock(block, {field});
             return (up ? sel::StepUp : sel::StepDown)(field);
         });
     };

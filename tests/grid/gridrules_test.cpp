@@ -61,6 +61,23 @@ TEST(GridRules, KeyRangeBoundsAreComparedAsValues) {
     EXPECT_FALSE(gridmodel::keyInRange(Value::integer(10), Value::integer(9), Value::integer(1), true));
 }
 
+// A range whose upper bound is below its lower bound runs downward; a text bound takes in every
+// key it begins, at either end, in both directions.
+TEST(GridRules, ATextBoundTakesInTheKeysItBeginsInBothDirections) {
+    rt::runtime();
+    struct Case {
+        const char *key, *lower, *upper;
+        bool descending, in;
+    };
+    for (const Case c : {Case{"tres  ", "t", "d", true, true}, Case{"dos   ", "t", "d", true, true},
+                         Case{"tu    ", "t", "d", true, true}, Case{"cuatro", "t", "d", true, false},
+                         Case{"uno   ", "t", "d", true, false}, Case{"tres  ", "d", "t", false, true},
+                         Case{"dos   ", "d", "t", false, true}, Case{"cuatro", "d", "t", false, false},
+                         Case{"uno   ", "d", "t", false, false}})
+        EXPECT_EQ(gridmodel::keyInRange(Value::string(c.key), Value::string(c.lower), Value::string(c.upper), c.descending), c.in)
+            << c.key << " " << c.lower << ".." << c.upper;
+}
+
 TEST(GridRules, BarScaleCapsLongTablesAndReadsBack) {
     using gridmodel::kBarMax;
     EXPECT_EQ(gridmodel::barMaximum(100), 100);

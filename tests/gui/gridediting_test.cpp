@@ -255,3 +255,68 @@ TEST(GridMoves, ADoubleClickInSelectModeMarksTheRowWhichPaintsInTheSelectionColo
 }
 
 }  // namespace gridediting_test
+
+namespace gridediting_test {
+
+// A column with a spinner: the editor's up and down arrows step the number by one (the
+// defaults SetSpinner gives), and Enter stores the stepped value.
+TEST(GridEditing, TheSpinnersArrowsStepTheEditedNumberByOne) {
+    struct Case {
+        WPARAM arrow;
+        int64_t stored;
+    };
+    for (const Case c : {Case{SB_LINEUP, 1501}, Case{SB_LINEDOWN, 1499}}) {
+        SCOPED_TRACE(c.arrow);
+        GridWindow g;
+        EXPECT_TRUE(rt::send(g.grid, "SetSpinner", {num(2)}).identical(g.grid));
+        EXPECT_TRUE(win::getData(column(g, 2), "lSpinner").asLogical());
+        EXPECT_TRUE(rt::send(g.grid, "SetSpinner", {num(9)}).isNil()) << "no such column";
+        HWND editor = nullptr;
+        const std::string wanted = std::to_string(c.stored);
+        withGrid(g, [&](GuiScript& s) {
+            s.then([&] {
+                win::setData(g.grid, "nCell", num(2));
+                postKey(g.hwnd, VK_RETURN);
+            });
+            s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+            s.then([&] { PostMessageW(editor, WM_VSCROLL, MAKEWPARAM(c.arrow, 0), 0); });
+            s.waitUntil([&] { return IsWindow(editor) && textOf(editor).find(wanted) != std::string::npos; });
+            s.then([&] { postKey(editor, VK_RETURN); });
+            s.waitUntil([&] { return !editing(g); });
+            s.then([&] { EXPECT_EQ(g.cell(1, 2).asInt64(), c.stored); });
+        });
+    }
+}
+
+}  // namespace gridediting_test
+
+namespace gridediting_test {
+
+// An edit opened by a typed character ends with Right storing and moving right even when the
+// column's cursor rule says down (the key wins); Tab leaves the editor open.
+TEST(GridEditing, RightEndsATypedEditAndMovesRightWhileTabKeepsTheEditor) {
+    GridWindow g;
+    win::setData(column(g, 1), "nEditMove", num(2));
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            postKey(g.hwnd, 0, L'B');
+        });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && textOf(editor).rfind("B", 0) == 0; });
+        s.then([&] { postKey(editor, VK_TAB); });
+        s.then([&] {
+            EXPECT_TRUE(IsWindow(editor) && IsWindowVisible(editor)) << "Tab keeps the editor";
+            EXPECT_TRUE(editing(g));
+            postKey(editor, VK_RIGHT);
+        });
+        s.waitUntil([&] { return !editing(g); });
+        s.then([&] {
+            EXPECT_EQ(trimmed(g.cell(1, 1)), "B");
+            EXPECT_EQ(g.data("nCell"), 2) << "moved right";
+            EXPECT_EQ(g.data("nAt"), 1) << "not down";
+        });
+    });
+}
+
+}  // namespace gridediting_test

@@ -56,6 +56,44 @@ TEST(GridAppend, DownOnTheLastRowOpensTheEditorOfANewRowAndEscapeLeavesIt) {
     });
 }
 
+// A page up or down on the scroll bar while the new row starts (before its editor opens) leaves
+// the new row: the editor that follows opens on an old row, and nothing is appended. (A key
+// pressed while appending opens the new row's editor instead.)
+TEST(GridAppend, PageUpAndPageDownLeaveTheNewRow) {
+    struct Case {
+        WPARAM code;
+        int64_t at;   // the row the cursor ends on
+    };
+    for (const Case c : {Case{SB_PAGEUP, 1}, Case{SB_PAGEDOWN, 3}}) {
+        SCOPED_TRACE(c.code);
+        GridWindow g;
+        rt::send(g.grid, "SetAppendMode", {Value::logical(true)});
+        HWND editor = nullptr;
+        withGrid(g, [&](GuiScript& s) {
+            s.then([&] {
+                win::setData(g.grid, "nCell", num(1));
+                rt::send(g.grid, "GoBottom");
+            });
+            s.then([&] {
+                postKey(g.hwnd, VK_DOWN);
+                PostMessageW(g.hwnd, WM_VSCROLL, MAKEWPARAM(c.code, 0), 0);
+            });
+            s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+            s.then([&] {
+                EXPECT_FALSE(win::getData(g.grid, "lAppendMode").asLogical());
+                EXPECT_EQ(g.data("nAt"), c.at);
+                EXPECT_EQ(g.data("nLen"), 3);
+                postKey(editor, VK_ESCAPE);
+            });
+            s.waitUntil([&] { return !IsWindow(editor) || !IsWindowVisible(editor); });
+            s.then([&] {
+                EXPECT_EQ(win::getData(g.grid, "aArray").arr()->size(), 3u) << "nothing appended";
+                EXPECT_EQ(g.data("nAt"), c.at);
+            });
+        });
+    }
+}
+
 // A new row keeps what is typed into it. Down on the last row starts the row; the name is
 // typed into its editor, or typed at once while the editor is still on its way (the grid hands
 // the character to the editor); the key that ends the edit decides: Enter and Down keep the row

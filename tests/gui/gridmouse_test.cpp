@@ -268,3 +268,28 @@ TEST(GridMouse, OnlyAPressOnADataRowOfAGridWithADragBlockLeavesADragPending) {
 }
 
 }  // namespace gridmouse_test
+
+namespace gridmouse_test {
+
+// The middle button runs bMButtonDown with (y, x, flags) and moves nothing.
+TEST(GridMouse, TheMiddleButtonRunsItsBlockWithTheRowAndColumnInPixels) {
+    GridWindow g;
+    std::vector<int64_t> seen;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "bMButtonDown", rt::nativeBlock([&](rt::Frame& f) {
+                seen = {f.arg(1).asInt64(), f.arg(2).asInt64(), f.arg(3).asInt64()};
+                return Value();
+            }));
+            mouse(g.hwnd, WM_MBUTTONDOWN, 120, rowY(g, 3), MK_MBUTTON);
+            mouse(g.hwnd, WM_MBUTTONUP, 120, rowY(g, 3), 0);
+        });
+        s.waitUntil([&] { return !seen.empty(); });
+        s.then([&] {
+            EXPECT_EQ(seen, (std::vector<int64_t>{rowY(g, 3), 120, MK_MBUTTON}));
+            EXPECT_EQ(g.data("nAt"), 1) << "the cursor stays";
+        });
+    });
+}
+
+}  // namespace gridmouse_test

@@ -105,6 +105,28 @@ TEST(GridPaint, CursorRowGreenHeaderGradientAndUnfocusedRowOnTheScreen) {
     });
 }
 
+// With lNoGrayBar the cursor row of a grid without the focus looks like a plain row (white),
+// not in the selection colours; with the focus back it is green again. From the screen.
+TEST(GridPaint, WithNoGrayBarTheUnfocusedCursorRowIsPlain) {
+    GridWindow g;
+    win::setData(g.grid, "lNoGrayBar", Value::logical(true));
+    auto cursorPixel = [&] { return g.pixel(70, static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") / 2)); };
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] { g.repaint(); });
+        s.waitUntil([&] { return cursorPixel() == RGB(0, 228, 0); });
+        s.then([&] {
+            SetFocus(nullptr);
+            rt::send(g.grid, "DrawSelect");
+        });
+        s.waitUntil([&] { return cursorPixel() != RGB(0, 228, 0); });
+        s.then([&] {
+            EXPECT_EQ(cursorPixel(), RGB(255, 255, 255)) << "a plain row, not the grey bar";
+            SetFocus(g.hwnd);
+        });
+        s.waitUntil([&] { return cursorPixel() == RGB(0, 228, 0); });
+    });
+}
+
 // A grid made inside a window that already exists (as the employee list in its MDI child) draws
 // its headers and every row by itself: its first paint only completes it, and nothing else
 // asks Windows for the paint that draws.
@@ -414,6 +436,52 @@ TEST(GridEdit, MemoEditorGivesTheTextBackOnlyWhenAccepted) {
         EXPECT_EQ(title, "Editando: Notas");
         EXPECT_EQ(answer, c.accepted);
         EXPECT_EQ(memo, c.after);
+    }
+}
+
+// EDITMEMO's layout: the edit fills the dialog but for 17 pixels of its width and 69 of its
+// height; under it "&Aceptar", "&Cancelar" and "A&yuda", equal, left to right at 250, 167 and
+// 84 pixels from the right edge, in one row; Arial throughout.
+TEST(GridEdit, MemoEditorLaysOutItsEditAndButtons) {
+    RECT client{}, edit{};
+    std::vector<RECT> buttons;
+    std::vector<std::string> captions;
+    std::wstring face;
+    GuiScript s;
+    s.waitUntil([&] { return findWindow(L"#32770", "Editando: Campo Memo") != nullptr; }).then([&] {
+        HWND d = findWindow(L"#32770", "Editando: Campo Memo");
+        GetClientRect(d, &client);
+        auto placed = [d](HWND h) {
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        edit = placed(GetDlgItem(d, 101));
+        for (int id : {1, 2, 3}) {
+            buttons.push_back(placed(GetDlgItem(d, id)));
+            captions.push_back(textOf(GetDlgItem(d, id)));
+        }
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(d, 101), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        face = lf.lfFaceName;
+        clickButton(GetDlgItem(d, 2));
+    });
+    std::string memo = "Texto";
+    s.run([&] { win::grid::editMemo(memo, "", Value()); });
+    ASSERT_FALSE(s.timedOut());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Aceptar", "&Cancelar", "A&yuda"}));
+    EXPECT_EQ(face, L"Arial");
+    EXPECT_EQ(edit.right - edit.left, client.right - 17);
+    EXPECT_EQ(edit.bottom - edit.top, client.bottom - 69);
+    ASSERT_EQ(buttons.size(), 3u);
+    const int rights[] = {250, 167, 84};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i].left, client.right - rights[i]) << i;
+        EXPECT_EQ(buttons[i].top, buttons[0].top) << "one row";
+        EXPECT_EQ(buttons[i].right - buttons[i].left, buttons[0].right - buttons[0].left) << "equal";
+        EXPECT_GE(buttons[i].top, edit.bottom) << "under the edit";
+        EXPECT_LE(buttons[i].bottom, client.bottom);
     }
 }
 

@@ -15,7 +15,9 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/peer/peer_process.h"
+#include "source/graphics/tfont.h"
 #include "source/winapi/gdi.h"
+#include "source/winapi/screencapture.h"
 #include "tests/gui/wbrowsetests.h"
 
 namespace xbrowse_editends_test {
@@ -242,8 +244,8 @@ TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCe
     guitest::saveScreenshot(hwnd(b.brw), "xbrowse_listbutton_list.bmp");
 }
 
-// Keys of the button's list: Down then Enter ends with the next item's value; Esc drops the
-// edit and stores nothing.
+// Keys of the button's list: Down then Enter ends with the next item's value; Esc ends with
+// the column's current value, so the cell keeps it.
 TEST(XBrowseEditEnds, TheButtonsListTakesDownEnterAndEsc) {
     ListBrowse b;
     send(column(b.brw, 2), "_nEditType", {num(4)});
@@ -269,6 +271,89 @@ TEST(XBrowseEditEnds, TheButtonsListTakesDownEnterAndEsc) {
         EXPECT_FALSE(send(b.brw, "lEditMode").asLogical()) << c.key;
         EXPECT_EQ(send(b.brw, "nArrayAt").asInt64(), 1) << "the row stays";
     }
+}
+
+// The list button is drawn in the column's header colours, raised: the face in the header's
+// background, the arrow in the header's text colour; it takes the column's data font. Read
+// from the screen.
+TEST(XBrowseEditEnds, TheListButtonIsDrawnInTheHeaderColoursAndTheDataFont) {
+    ListBrowse b;
+    const Value col = column(b.brw, 2);
+    send(col, "_nEditType", {num(4)});
+    constexpr COLORREF kFore = RGB(200, 0, 0), kBack = RGB(0, 128, 255);
+    send(col, "_bClrHeader", {rt::nativeBlock([](rt::Frame&) { return Value::array({num(kFore), num(kBack)}); })});
+    const Value font = send(call("TFONT"), "New", {text("Courier New"), num(0), num(-17)});
+    send(col, "_oDataFont", {font});
+    send(b.brw, "Refresh");
+    pump();
+    HWND field = openField(b);
+    ASSERT_NE(field, nullptr);
+    HWND button = shownChild(b, L"Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), win::font::handleOf(font));
+    RECT r{};
+    GetWindowRect(button, &r);
+    const int inner = (r.right - r.left - 4) * (r.bottom - r.top - 4);
+    int face = 0, arrow = 0, black = 0;
+    win::ScreenImage shot;
+    EXPECT_TRUE(guitest::pumpUntil([&] {
+        shot = guitest::shownImage(button);
+        face = shot.countOf(kBack), arrow = shot.countOf(kFore), black = shot.countOf(RGB(0, 0, 0));
+        return face + arrow >= inner && arrow >= 15;
+    })) << "face " << face << ", arrow " << arrow << " of " << inner;
+    EXPECT_LE(arrow, 40) << "the arrow alone (25 pixels)";
+    EXPECT_LT(black, arrow) << "no system-coloured arrow";
+    // The arrow stands in the middle of the face; the raised edge is not the face's colour.
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int arrowX = 0, arrowY = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (shot.colourAt(x, y) == kFore) arrowX += x, arrowY += y;
+    if (arrow > 0) {
+        EXPECT_NEAR(arrowX / arrow, w / 2, 2);
+        EXPECT_NEAR(arrowY / arrow, h / 2, 2);
+    }
+    EXPECT_NE(shot.colourAt(0, 0), kBack);
+    EXPECT_NE(shot.colourAt(w - 1, h - 1), kBack);
+    win::saveBmp(shot, "xbrowse_listbutton_colours.bmp");
+}
+
+// Esc in the button's list ends the edit with the column's current value, not with the item
+// the list shows nor the text typed in the field: the post-edit block runs once, with that
+// value and no key, and the browse stays on the cell with the focus.
+TEST(XBrowseEditEnds, EscInTheButtonsListEndsWithTheCurrentValue) {
+    ListBrowse b;
+    const Value col = column(b.brw, 2);
+    send(col, "_nEditType", {num(4)});
+    b.rows.arr()->items[0].arr()->items[1] = num(2);
+    std::vector<std::pair<int64_t, int64_t>> posted;
+    send(col, "_bOnPostEdit", {rt::nativeBlock([&posted](rt::Frame& f) {
+             posted.emplace_back(f.arg(2).asInt64(), f.arg(3).asInt64());
+             if (f.arg(3).asInt64() != VK_ESCAPE) send(f.arg(1), "Value", {f.arg(2)});
+             return Value();
+         })});
+    HWND field = openField(b);
+    ASSERT_NE(field, nullptr);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    PostMessageW(field, WM_CHAR, '7', 0);
+    pump();
+    clickMiddle(shownChild(b, L"Button"));
+    HWND list = shownChild(b, L"ListBox");
+    ASSERT_NE(list, nullptr);
+    const LRESULT first = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    guitest::postKey(list, VK_DOWN);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == first + 1; }));
+    guitest::postKey(list, VK_ESCAPE);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !IsWindow(field) && !posted.empty(); }));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 2) << "the current value";
+    EXPECT_EQ(posted[0].second, 0) << "ended as a choice, with no key";
+    EXPECT_EQ(b.cell(1).asInt64(), 2);
+    EXPECT_FALSE(send(b.brw, "lEditMode").asLogical());
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !IsWindowVisible(list) || !IsWindow(list); }));
+    EXPECT_EQ(GetFocus(), hwnd(b.brw));
+    EXPECT_EQ(send(b.brw, "nArrayAt").asInt64(), 1) << "the row stays";
+    EXPECT_EQ(send(b.brw, "nColSel").asInt64(), 2) << "the column stays";
 }
 
 // The editor's keys go through the browse's EditGetKeyDown: a subclass that keeps a key for
