@@ -31,6 +31,7 @@ std::vector<std::string> pageFiles(const Value& p) {
 }
 
 void releaseFont(const Value& p) {
+    putBackFont(p);
     Value font = getData(p, PrinterData::oFont);
     if (font.isObject()) sel::End(font);
     setData(p, PrinterData::oFont, Value());
@@ -40,6 +41,7 @@ bool switchTo(const Value& p, const std::string& device) {
     namespace pr = printing;
     if (device.empty()) pr::reset();
     else if (!pr::usePrinter(device)) return false;
+    forgetPageState(p);
     pr::deleteContext(contextOf(p));
     HDC dc = pr::makeContext();
     setData(p, PrinterData::hDC, handleValue(dc));
@@ -125,6 +127,7 @@ Value mStartPage(Frame& f) {
         setData(s, D::lStarted, flag(true));
     }
     setData(s, D::nPage, num(getData(s, D::nPage).asInt64() + 1));
+    printer::forgetPageState(s);   // a page starts with nothing set, so its file plays alone
     if (spooling(s)) {
         std::string file = printer::spoolFileName(getData(s, D::cDir).isString() ? getData(s, D::cDir).str() : std::string());
         getData(s, D::aMeta).arr()->items.push_back(Value::string(file));
@@ -141,6 +144,7 @@ Value mEndPage(Frame& f) {
     const Value& s = f.self();
     HDC dc = contextOf(s);
     if (!dc) return Value();
+    printer::forgetPageState(s);
     if (!spooling(s)) {
         endJobPage(dc);
         setData(s, D::hDCOut, handleValue(pr::pageContext(dc)));
@@ -172,6 +176,7 @@ void dropOpenRecording(const Value& s) {
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
+    printer::forgetPageState(s);
     if (HDC dc = contextOf(s)) {
         if (!spooling(s)) {
             if (getData(s, D::lStarted).asLogical()) finishPrintJob(dc);
@@ -196,6 +201,7 @@ Value mEnd(Frame& f) {
 Value mRebuild(Frame& f) {
     const Value& s = f.self();
     HDC dc = contextOf(s);
+    printer::forgetPageState(s);
     if (!spooling(s) && getData(s, D::lStarted).asLogical() && dc) finishPrintJob(dc);
     dropOpenRecording(s);
     pr::deleteContext(dc);

@@ -55,6 +55,9 @@ HFONT fontHandle(const Value& s, const Value& given) {
     return toHandle<HFONT>(getData(font, FontData::hFont));
 }
 
+// The font object given, else the current one.
+Value fontObject(const Value& s, const Value& given) { return given.isObject() ? given : currentFont(s); }
+
 std::string textArg(Frame& f, int i) {
     const Value& v = f.arg(i);
     return v.isString() ? v.str() : std::string();
@@ -81,14 +84,16 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
            int bkMode, int pad) {
     HDC out = outputOf(s);
     if (!out) return;
-    HFONT h = fontHandle(s, font);
+    const Value object = fontObject(s, font);
+    HFONT h = toHandle<HFONT>(getData(object, FontData::hFont));
     if (pad == 1 || pad == 2) {
         int width = textExtent(contextOf(s), h, text).cx;
         col = std::max(0, col - (pad == 1 ? width : width / 2));
     }
-    gdi::Selection keep(out, h);
-    SetBkMode(out, bkMode == 2 ? OPAQUE : TRANSPARENT);
-    if (colour) SetTextColor(out, *colour);
+    // Set only where the page's output differs: each call is a record of a spooled page.
+    useFont(s, out, object, h);
+    useBkMode(s, out, bkMode == 2 ? OPAQUE : TRANSPARENT);
+    if (colour) useTextColour(s, out, *colour);
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
 
@@ -344,7 +349,10 @@ Value mSetFont(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).isObject()) {
         Value old = getData(s, D::oFont);
-        if (old.isObject() && !old.identical(f.arg(1))) sel::End(old);
+        if (old.isObject() && !old.identical(f.arg(1))) {
+            putBackFont(s);   // it may be the one selected on the page
+            sel::End(old);
+        }
         setData(s, D::oFont, f.arg(1));
         return f.arg(1);
     }

@@ -1,6 +1,8 @@
 // The pieces TPrinter's files and the procedural job (printing/printjob.cpp) share.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "runtime/classes.h"
@@ -24,6 +26,16 @@ void releaseFont(const rt::Value& printer);
 std::string spoolFileName(const std::string& folder);
 // PRINTBEGIN's current printer is forgotten when it is this one.
 void forgetCurrent(const rt::Value& printer);
+// What Say keeps on the page's output context (tprinter_pagestate.cpp): each sets its part
+// only when it differs from what was kept for that context.
+void useFont(const rt::Value& printer, HDC out, const rt::Value& font, HFONT h);
+void useBkMode(const rt::Value& printer, HDC out, int mode);
+void useTextColour(const rt::Value& printer, HDC out, COLORREF colour);
+// The context's own font goes back on the output (before a font that may be selected there is
+// released); the mode and colour stay kept.
+void putBackFont(const rt::Value& printer);
+// The font put back and nothing kept: at every page's start and end, and when the context goes.
+void forgetPageState(const rt::Value& printer);
 // Say, Line, Box, measures, conversions and mapping modes (tprinter_output.cpp).
 void addOutputMethods(rt::ClassBuilder& b);
 
