@@ -85,8 +85,10 @@ size_t workingSet() {
     return pmc.WorkingSetSize;
 }
 
-// Ours: StartPage, Say per cell, EndPage, through the printer object.
-double spoolThroughPrinter(const Value& printer) {
+// Ours: StartPage, Say per cell, EndPage, through the printer object. Both sides stay functions
+// of their own, so that an instruction profiler can count each alone (callgrind's
+// --toggle-collect at their addresses).
+__attribute__((noinline)) double spoolThroughPrinter(const Value& printer) {
     static const rt::Selector kStart("StartPage"), kEnd("EndPage"), kSay("Say");
     Clock::time_point t0 = Clock::now();
     for (int row = 0; row < kRows; ++row) {
@@ -101,7 +103,7 @@ double spoolThroughPrinter(const Value& printer) {
 
 // The reference: the same texts straight into one metafile per page; `firstPage` gets the
 // records of its first page.
-double spoolDirect(const std::string& folder, std::map<int, int>& firstPage) {
+__attribute__((noinline)) double spoolDirect(const std::string& folder, std::map<int, int>& firstPage) {
     win::gdi::Font font(CreateFontA(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "COURIER"));
     Clock::time_point t0 = Clock::now();
     HDC page = nullptr;

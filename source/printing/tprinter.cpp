@@ -129,9 +129,11 @@ Value mStartPage(Frame& f) {
     setData(s, D::nPage, num(getData(s, D::nPage).asInt64() + 1));
     printer::forgetPageState(s);   // a page starts with nothing set, so its file plays alone
     if (spooling(s)) {
-        std::string file = printer::spoolFileName(getData(s, D::cDir).isString() ? getData(s, D::cDir).str() : std::string());
+        std::string file = printer::reserveSpoolFile(getData(s, D::cDir).str());
         getData(s, D::aMeta).arr()->items.push_back(Value::string(file));
-        setData(s, D::hDCOut, handleValue(CreateMetaFileA(file.c_str())));
+        HDC recording = CreateMetaFileA(file.c_str());
+        if (!recording) DeleteFileA(file.c_str());   // a page file never made: its page's end tells it
+        setData(s, D::hDCOut, handleValue(recording));
     } else {
         // A page that cannot be started is told once; its output then goes nowhere.
         startJobPage(dc);

@@ -58,10 +58,8 @@ HFONT fontHandle(const Value& s, const Value& given) {
 // The font object given, else the current one.
 Value fontObject(const Value& s, const Value& given) { return given.isObject() ? given : currentFont(s); }
 
-std::string textArg(Frame& f, int i) {
-    const Value& v = f.arg(i);
-    return v.isString() ? v.str() : std::string();
-}
+// The text argument as the frame holds it (empty when it is no text): no copy per text written.
+const std::string& textArg(Frame& f, int i) { return f.arg(i).str(); }
 
 SIZE textExtent(HDC dc, HFONT font, const std::string& text) {
     SIZE size{};

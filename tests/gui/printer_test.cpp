@@ -264,6 +264,34 @@ TEST_F(Printer, PageNamesDifferWithinOneTickAndFallBackToTheWindowsFolder) {
     send(p, "End");
 }
 
+TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    // The names of the coming ticks are taken already, as by another program spooling.
+    std::vector<std::string> taken;
+    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
+        taken.push_back((scratch.path() / (std::to_string(tick + n) + ".wmf")).string());
+        std::ofstream(taken.back()) << "ajeno";
+    }
+    Value p = win::printer::make("reservado", false, true);
+    send(p, "StartPage");
+    std::vector<std::string> files = win::printer::pageFiles(p);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(fs::exists(files[0]));   // its own from the page's start
+    for (const std::string& t : taken) EXPECT_NE(files[0], t);
+    send(p, "Say", {num(400), num(800), text("Propio")});
+    send(p, "EndPage");
+    EXPECT_TRUE(hasRun(wmfTexts(files[0]), "Propio", 800, 400));
+    for (const std::string& t : taken) {
+        std::ifstream in(t);
+        std::string content;
+        in >> content;
+        EXPECT_EQ(content, "ajeno") << t;
+    }
+    send(p, "End");
+    EXPECT_FALSE(fs::exists(files[0]));
+}
+
 TEST_F(Printer, TheFilePrinterWritesEachPageAsAnEnhancedMetafile) {
     std::string document = "Recibos de la quincena con un nombre largo";   // cut to 31 characters
     Value p = win::printer::make(document, false, false);
