@@ -89,9 +89,7 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
         col = std::max(0, col - (pad == 1 ? width : width / 2));
     }
     // Set only where the page's output differs: each call is a record of a spooled page.
-    useFont(s, out, object, h);
-    useBkMode(s, out, bkMode == 2 ? OPAQUE : TRANSPARENT);
-    if (colour) useTextColour(s, out, *colour);
+    prepareText(s, out, object, h, bkMode == 2 ? OPAQUE : TRANSPARENT, colour);
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "runtime/classes.h"
@@ -30,11 +31,11 @@ std::string spoolFileName(const std::string& folder);
 std::string reserveSpoolFile(const std::string& folder);
 // PRINTBEGIN's current printer is forgotten when it is this one.
 void forgetCurrent(const rt::Value& printer);
-// What Say keeps on the page's output context (tprinter_pagestate.cpp): each sets its part
-// only when it differs from what was kept for that context.
-void useFont(const rt::Value& printer, HDC out, const rt::Value& font, HFONT h);
-void useBkMode(const rt::Value& printer, HDC out, int mode);
-void useTextColour(const rt::Value& printer, HDC out, COLORREF colour);
+// Before a text on the page's output `out`: selects the font, sets the background mode and the
+// colour (when given) where each differs from what was kept for that context
+// (tprinter_pagestate.cpp).
+void prepareText(const rt::Value& printer, HDC out, const rt::Value& font, HFONT h, int bkMode,
+                 std::optional<COLORREF> colour);
 // The context's own font goes back on the output (before a font that may be selected there is
 // released); the mode and colour stay kept.
 void putBackFont(const rt::Value& printer);
