@@ -152,17 +152,26 @@ Value mEndPage(Frame& f) {
         setData(s, D::hDCOut, handleValue(pr::pageContext(dc)));
         return Value();
     }
-    std::vector<std::string> files = printer::pageFiles(s);
-    if (files.empty()) {
+    const rt::ArrayData* names = getData(s, D::aMeta).arr();
+    if (!names || names->items.empty()) {
         messageBox("The temporal metafile could not be created", "Printer object Error", MB_ICONEXCLAMATION | MB_OK);
         return Value();
     }
+    const std::string file = names->items.back().str();
+    // A recording closed is its file on disk; a recording that could not be closed leaves no page
+    // (its empty file goes); with no recording open, the disk tells.
+    bool recorded = false;
     if (HDC out = outputOf(s)) {
-        if (HMETAFILE meta = CloseMetaFile(out)) DeleteMetaFile(meta);
+        if (HMETAFILE meta = CloseMetaFile(out)) {
+            DeleteMetaFile(meta);
+            recorded = true;
+        } else {
+            DeleteFileA(file.c_str());
+        }
         setData(s, D::hDCOut, num(0));
     }
-    if (GetFileAttributesA(files.back().c_str()) == INVALID_FILE_ATTRIBUTES)
-        messageBox("Could not create temporary file: " + files.back() +
+    if (!recorded && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+        messageBox("Could not create temporary file: " + file +
                        "\r\n\r\nPlease check your free space on your hard drive \r\nand the amount of files handles available.",
                    "Print preview error", MB_ICONEXCLAMATION | MB_OK);
     return Value();

@@ -93,13 +93,16 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
 
+// The alignment argument, else the printer's nPad (read only then: once per text counts).
+int64_t padArg(Frame& f, int i) { return f.arg(i).isNumber() ? f.arg(i).asInt64() : getData(f.self(), D::nPad).asInt64(); }
+
 // Say(nRow, nCol, cText, oFont, nWidth, nClrText, nBkMode = 1, nPad = ::nPad)
 Value mSay(Frame& f) {
     const Value& s = f.self();
     std::optional<COLORREF> colour;
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     sayAt(s, args::intArg(f, 1), args::intArg(f, 2), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(rt::lib::intOr(f, 8, getData(s, D::nPad).asInt64())));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
     return Value();
 }
 
@@ -121,7 +124,7 @@ Value unitSay(Frame& f) {
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     const Value& s = f.self();
     sayAt(s, static_cast<int>(row), static_cast<int>(col), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(rt::lib::intOr(f, 8, getData(s, D::nPad).asInt64())));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
     return Value();
 }
 

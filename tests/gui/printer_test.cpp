@@ -292,6 +292,32 @@ TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
     EXPECT_FALSE(fs::exists(files[0]));
 }
 
+TEST_F(Printer, ASpooledPageThatCannotBeMadeIsToldAtItsEnd) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    Value p = win::printer::make("sin carpeta", false, true);
+    fs::path gone = scratch.path() / "borrada";
+    send(p, "_cDir", {text(gone.string())});   // the folder is gone before the page starts
+    std::string told;
+    guitest::GuiScript script;
+    HWND box = nullptr;
+    script.waitUntil([&] { return (box = guitest::findWindow(L"#32770", "Print preview error")) != nullptr; })
+        .then([&] {
+            told = "Print preview error";
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    script.run([&] {
+        send(p, "StartPage");
+        send(p, "Say", {num(400), num(800), text("Perdida")});
+        send(p, "EndPage");
+    });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(told, "Print preview error");
+    ASSERT_EQ(win::printer::pageFiles(p).size(), 1u);
+    EXPECT_FALSE(fs::exists(win::printer::pageFiles(p)[0]));
+    send(p, "End");
+}
+
 TEST_F(Printer, TheFilePrinterWritesEachPageAsAnEnhancedMetafile) {
     std::string document = "Recibos de la quincena con un nombre largo";   // cut to 31 characters
     Value p = win::printer::make(document, false, false);
