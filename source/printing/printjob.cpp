@@ -47,6 +47,23 @@ std::string spoolFileName(const std::string& folder) {
     return name;
 }
 
+std::string reserveSpoolFile(const std::string& folder) {
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    for (ULONGLONG next = GetTickCount64();; ++next) {
+        std::string name = dir + std::to_string(next) + ".wmf";
+        // Made only when no file has the name: one look-up decides and takes it.
+        HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (made != INVALID_HANDLE_VALUE) {
+            CloseHandle(made);
+            return name;
+        }
+        // Taken: the next number. Not makeable (no folder, no room): the recording fails too and
+        // the page's end tells it.
+        if (!exists(name)) return name;
+    }
+}
+
 }  // namespace printer
 
 namespace {

@@ -31,6 +31,7 @@ std::vector<std::string> pageFiles(const Value& p) {
 }
 
 void releaseFont(const Value& p) {
+    putBackFont(p);
     Value font = getData(p, PrinterData::oFont);
     if (font.isObject()) sel::End(font);
     setData(p, PrinterData::oFont, Value());
@@ -40,6 +41,7 @@ bool switchTo(const Value& p, const std::string& device) {
     namespace pr = printing;
     if (device.empty()) pr::reset();
     else if (!pr::usePrinter(device)) return false;
+    forgetPageState(p);
     pr::deleteContext(contextOf(p));
     HDC dc = pr::makeContext();
     setData(p, PrinterData::hDC, handleValue(dc));
@@ -125,10 +127,13 @@ Value mStartPage(Frame& f) {
         setData(s, D::lStarted, flag(true));
     }
     setData(s, D::nPage, num(getData(s, D::nPage).asInt64() + 1));
+    printer::forgetPageState(s);   // a page starts with nothing set, so its file plays alone
     if (spooling(s)) {
-        std::string file = printer::spoolFileName(getData(s, D::cDir).isString() ? getData(s, D::cDir).str() : std::string());
+        std::string file = printer::reserveSpoolFile(getData(s, D::cDir).str());
         getData(s, D::aMeta).arr()->items.push_back(Value::string(file));
-        setData(s, D::hDCOut, handleValue(CreateMetaFileA(file.c_str())));
+        HDC recording = CreateMetaFileA(file.c_str());
+        if (!recording) DeleteFileA(file.c_str());   // a page file never made: its page's end tells it
+        setData(s, D::hDCOut, handleValue(recording));
     } else {
         // A page that cannot be started is told once; its output then goes nowhere.
         startJobPage(dc);
@@ -141,22 +146,32 @@ Value mEndPage(Frame& f) {
     const Value& s = f.self();
     HDC dc = contextOf(s);
     if (!dc) return Value();
+    printer::forgetPageState(s);
     if (!spooling(s)) {
         endJobPage(dc);
         setData(s, D::hDCOut, handleValue(pr::pageContext(dc)));
         return Value();
     }
-    std::vector<std::string> files = printer::pageFiles(s);
-    if (files.empty()) {
+    const rt::ArrayData* names = getData(s, D::aMeta).arr();
+    if (!names || names->items.empty()) {
         messageBox("The temporal metafile could not be created", "Printer object Error", MB_ICONEXCLAMATION | MB_OK);
         return Value();
     }
+    const std::string file = names->items.back().str();
+    // A recording closed is its file on disk; a recording that could not be closed leaves no page
+    // (its empty file goes); with no recording open, the disk tells.
+    bool recorded = false;
     if (HDC out = outputOf(s)) {
-        if (HMETAFILE meta = CloseMetaFile(out)) DeleteMetaFile(meta);
+        if (HMETAFILE meta = CloseMetaFile(out)) {
+            DeleteMetaFile(meta);
+            recorded = true;
+        } else {
+            DeleteFileA(file.c_str());
+        }
         setData(s, D::hDCOut, num(0));
     }
-    if (GetFileAttributesA(files.back().c_str()) == INVALID_FILE_ATTRIBUTES)
-        messageBox("Could not create temporary file: " + files.back() +
+    if (!recorded && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+        messageBox("Could not create temporary file: " + file +
                        "\r\n\r\nPlease check your free space on your hard drive \r\nand the amount of files handles available.",
                    "Print preview error", MB_ICONEXCLAMATION | MB_OK);
     return Value();
@@ -172,6 +187,7 @@ void dropOpenRecording(const Value& s) {
 
 Value mEnd(Frame& f) {
     const Value& s = f.self();
+    printer::forgetPageState(s);
     if (HDC dc = contextOf(s)) {
         if (!spooling(s)) {
             if (getData(s, D::lStarted).asLogical()) finishPrintJob(dc);
@@ -196,6 +212,7 @@ Value mEnd(Frame& f) {
 Value mRebuild(Frame& f) {
     const Value& s = f.self();
     HDC dc = contextOf(s);
+    printer::forgetPageState(s);
     if (!spooling(s) && getData(s, D::lStarted).asLogical() && dc) finishPrintJob(dc);
     dropOpenRecording(s);
     pr::deleteContext(dc);

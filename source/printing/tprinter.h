@@ -10,6 +10,11 @@
 //                                        └──End─────> context deleted, page files erased,
 //                                                     orientation put back, font released
 //
+// Say sets the font, background mode and text colour of the page's output only where they
+// differ from what it left there earlier in the page (tprinter_pagestate.cpp): every page
+// starts with nothing set, so each page file plays alone; whoever else draws on hDCOut leaves
+// those three as found.
+//
 // Setup changes (orientation, paper, copies, bin, quality) change the shared setup and then
 // Rebuild the context, which ends a started job. The report engine and the browses' printing
 // drive it through its methods (Say, Line, Box, StartPage, ...) or these calls.

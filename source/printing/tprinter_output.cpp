@@ -55,10 +55,11 @@ HFONT fontHandle(const Value& s, const Value& given) {
     return toHandle<HFONT>(getData(font, FontData::hFont));
 }
 
-std::string textArg(Frame& f, int i) {
-    const Value& v = f.arg(i);
-    return v.isString() ? v.str() : std::string();
-}
+// The font object given, else the current one.
+Value fontObject(const Value& s, const Value& given) { return given.isObject() ? given : currentFont(s); }
+
+// The text argument as the frame holds it (empty when it is no text): no copy per text written.
+const std::string& textArg(Frame& f, int i) { return f.arg(i).str(); }
 
 SIZE textExtent(HDC dc, HFONT font, const std::string& text) {
     SIZE size{};
@@ -81,16 +82,19 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
            int bkMode, int pad) {
     HDC out = outputOf(s);
     if (!out) return;
-    HFONT h = fontHandle(s, font);
+    const Value object = fontObject(s, font);
+    HFONT h = toHandle<HFONT>(getData(object, FontData::hFont));
     if (pad == 1 || pad == 2) {
         int width = textExtent(contextOf(s), h, text).cx;
         col = std::max(0, col - (pad == 1 ? width : width / 2));
     }
-    gdi::Selection keep(out, h);
-    SetBkMode(out, bkMode == 2 ? OPAQUE : TRANSPARENT);
-    if (colour) SetTextColor(out, *colour);
+    // Set only where the page's output differs: each call is a record of a spooled page.
+    prepareText(s, out, object, h, bkMode == 2 ? OPAQUE : TRANSPARENT, colour);
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
+
+// The alignment argument, else the printer's nPad (read only then: once per text counts).
+int64_t padArg(Frame& f, int i) { return f.arg(i).isNumber() ? f.arg(i).asInt64() : getData(f.self(), D::nPad).asInt64(); }
 
 // Say(nRow, nCol, cText, oFont, nWidth, nClrText, nBkMode = 1, nPad = ::nPad)
 Value mSay(Frame& f) {
@@ -98,7 +102,7 @@ Value mSay(Frame& f) {
     std::optional<COLORREF> colour;
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     sayAt(s, args::intArg(f, 1), args::intArg(f, 2), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(rt::lib::intOr(f, 8, getData(s, D::nPad).asInt64())));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
     return Value();
 }
 
@@ -120,7 +124,7 @@ Value unitSay(Frame& f) {
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     const Value& s = f.self();
     sayAt(s, static_cast<int>(row), static_cast<int>(col), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(rt::lib::intOr(f, 8, getData(s, D::nPad).asInt64())));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
     return Value();
 }
 
@@ -344,7 +348,10 @@ Value mSetFont(Frame& f) {
     const Value& s = f.self();
     if (f.arg(1).isObject()) {
         Value old = getData(s, D::oFont);
-        if (old.isObject() && !old.identical(f.arg(1))) sel::End(old);
+        if (old.isObject() && !old.identical(f.arg(1))) {
+            putBackFont(s);   // it may be the one selected on the page
+            sel::End(old);
+        }
         setData(s, D::oFont, f.arg(1));
         return f.arg(1);
     }

@@ -1,6 +1,9 @@
 // The pieces TPrinter's files and the procedural job (printing/printjob.cpp) share.
 #pragma once
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
 
 #include "runtime/classes.h"
@@ -22,8 +25,22 @@ void releaseFont(const rt::Value& printer);
 // The next spooled page's file in `folder` (CTMPNAME): the folder, "\", the tick count's
 // digits, ".wmf"; a name taken already draws the next number, so two pages of one tick differ.
 std::string spoolFileName(const std::string& folder);
+// The same name, with its file made empty at once (a spooled page's file): no other printer,
+// here or in another program, can take it before the page is recorded into it. Naming and
+// making it is one look-up of the folder, which a folder of many pages makes dear.
+std::string reserveSpoolFile(const std::string& folder);
 // PRINTBEGIN's current printer is forgotten when it is this one.
 void forgetCurrent(const rt::Value& printer);
+// Before a text on the page's output `out`: selects the font, sets the background mode and the
+// colour (when given) where each differs from what was kept for that context
+// (tprinter_pagestate.cpp).
+void prepareText(const rt::Value& printer, HDC out, const rt::Value& font, HFONT h, int bkMode,
+                 std::optional<COLORREF> colour);
+// The context's own font goes back on the output (before a font that may be selected there is
+// released); the mode and colour stay kept.
+void putBackFont(const rt::Value& printer);
+// The font put back and nothing kept: at every page's start and end, and when the context goes.
+void forgetPageState(const rt::Value& printer);
 // Say, Line, Box, measures, conversions and mapping modes (tprinter_output.cpp).
 void addOutputMethods(rt::ClassBuilder& b);
 

@@ -88,7 +88,8 @@ void say(const Value& report, int64_t row, int64_t col, const std::string& text,
         kSay(device, {num(row), num(at + 1), Value::string(text)});
         return;
     }
-    int64_t width = textWidth(report, text, font);
+    // Only a text that ends at or centres on the column is measured.
+    int64_t width = pad == 2 || pad == 3 ? textWidth(report, text, font) : 0;
     int64_t at = pad == 2 ? col - width : pad == 3 ? col - width / 2 : col;
     std::vector<Value> clr = itemsOf(report, R::aClrText);
     Value ink = colour.isNumber()                                       ? colour

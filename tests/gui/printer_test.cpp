@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,60 @@ TEST_F(Printer, PageNamesDifferWithinOneTickAndFallBackToTheWindowsFolder) {
     EXPECT_EQ(pr::temporaryFolder(), std::string(windows));
     Value p = win::printer::make("x", false, true);
     EXPECT_EQ(getData(p, win::PrinterData::cDir).str(), std::string(windows));
+    send(p, "End");
+}
+
+TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    // The names of the coming ticks are taken already, as by another program spooling.
+    std::vector<std::string> taken;
+    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
+        taken.push_back((scratch.path() / (std::to_string(tick + n) + ".wmf")).string());
+        std::ofstream(taken.back()) << "ajeno";
+    }
+    Value p = win::printer::make("reservado", false, true);
+    send(p, "StartPage");
+    std::vector<std::string> files = win::printer::pageFiles(p);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(fs::exists(files[0]));   // its own from the page's start
+    for (const std::string& t : taken) EXPECT_NE(files[0], t);
+    send(p, "Say", {num(400), num(800), text("Propio")});
+    send(p, "EndPage");
+    EXPECT_TRUE(hasRun(wmfTexts(files[0]), "Propio", 800, 400));
+    for (const std::string& t : taken) {
+        std::ifstream in(t);
+        std::string content;
+        in >> content;
+        EXPECT_EQ(content, "ajeno") << t;
+    }
+    send(p, "End");
+    EXPECT_FALSE(fs::exists(files[0]));
+}
+
+TEST_F(Printer, ASpooledPageThatCannotBeMadeIsToldAtItsEnd) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    Value p = win::printer::make("sin carpeta", false, true);
+    fs::path gone = scratch.path() / "borrada";
+    send(p, "_cDir", {text(gone.string())});   // the folder is gone before the page starts
+    std::string told;
+    guitest::GuiScript script;
+    HWND box = nullptr;
+    script.waitUntil([&] { return (box = guitest::findWindow(L"#32770", "Print preview error")) != nullptr; })
+        .then([&] {
+            told = "Print preview error";
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    script.run([&] {
+        send(p, "StartPage");
+        send(p, "Say", {num(400), num(800), text("Perdida")});
+        send(p, "EndPage");
+    });
+    EXPECT_FALSE(script.timedOut());
+    EXPECT_EQ(told, "Print preview error");
+    ASSERT_EQ(win::printer::pageFiles(p).size(), 1u);
+    EXPECT_FALSE(fs::exists(win::printer::pageFiles(p)[0]));
     send(p, "End");
 }
 
@@ -573,6 +629,147 @@ TEST_F(Printer, SayBitmapKeepsNoPaletteBehind) {
     send(p, "EndPage");
     send(p, "End");
     fs::remove(pr::filePrinterFolder() / "bitmaps-1.emf");
+}
+
+// The functions of a Windows metafile's records, in order.
+std::vector<int> wmfFunctions(const std::string& file) {
+    std::vector<int> functions;
+    HMETAFILE h = GetMetaFileA(file.c_str());
+    EXPECT_NE(h, nullptr) << file;
+    if (!h) return functions;
+    EnumMetaFile(
+        nullptr, h,
+        [](HDC, HANDLETABLE*, METARECORD* r, int, LPARAM p) -> int {
+            reinterpret_cast<std::vector<int>*>(p)->push_back(r->rdFunction);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&functions));
+    DeleteMetaFile(h);
+    return functions;
+}
+
+// The records that set what a text is drawn with, and the texts: "F" a font selected, "B" a
+// background mode, "C" a text colour, "T" a text.
+std::string settingsAndTexts(const std::vector<int>& functions) {
+    std::string out;
+    for (int f : functions) {
+        if (f == META_SELECTOBJECT) out += 'F';
+        else if (f == META_SETBKMODE) out += 'B';
+        else if (f == META_SETTEXTCOLOR) out += 'C';
+        else if (f == META_EXTTEXTOUT || f == META_TEXTOUT) out += 'T';
+    }
+    return out;
+}
+
+int countOf(const std::vector<int>& functions, int function) {
+    return static_cast<int>(std::count(functions.begin(), functions.end(), function));
+}
+
+Value newFont(int height) { return rt::send(call("TFONT"), "New", {text("Arial"), num(0), num(height)}); }
+
+// A spooled page played alone at an eighth of A4 at 600 dpi.
+std::unique_ptr<Canvas> playedAlone(const std::string& file) {
+    auto c = std::make_unique<Canvas>(kW, kH);
+    HMETAFILE h = GetMetaFileA(file.c_str());
+    SetMapMode(c->dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(c->dc(), 4960, 7016, nullptr);
+    SetViewportExtEx(c->dc(), kW, kH, nullptr);
+    PlayMetaFile(c->dc(), h);
+    DeleteMetaFile(h);
+    SetMapMode(c->dc(), MM_TEXT);
+    return c;
+}
+
+TEST_F(Printer, TextsOfAPageSelectTheirFontOnceAndEachPagePlaysAlone) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    Value p = win::printer::make("textos", false, true);
+    Value big = newFont(-400);
+    send(p, "SetFont", {big});
+    for (int page = 1; page <= 2; ++page) {
+        send(p, "StartPage");
+        for (int row = 0; row < 5; ++row) send(p, "Say", {num(400 + row * 600), num(800), text("WWWW")});
+        send(p, "EndPage");
+    }
+    std::vector<std::string> files = win::printer::pageFiles(p);
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        std::vector<int> functions = wmfFunctions(file);
+        // The font and the mode before the first text, the page's own font put back at its end.
+        EXPECT_EQ(settingsAndTexts(functions), "FBTTTTTF") << file;
+        EXPECT_EQ(countOf(functions, META_CREATEFONTINDIRECT), 2) << file;
+    }
+    // The second page, played without the first, draws what the first draws: in the big font.
+    std::unique_ptr<Canvas> first = playedAlone(files[0]), second = playedAlone(files[1]);
+    int differing = 0, blackRows = 0;
+    for (int y = 0; y < kH; ++y) {
+        bool black = false;
+        for (int x = 0; x < kW; ++x) {
+            differing += first->at(x, y) != second->at(x, y);
+            black = black || second->at(x, y) == RGB(0, 0, 0);
+        }
+        blackRows += black;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(blackRows, 5 * 400 / 8 / 2);   // five lines of letters 400 high, seen at an eighth
+    send(p, "End");
+}
+
+TEST_F(Printer, AFontModeOrColourIsRecordedWhereItChanges) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    Value p = win::printer::make("cambios", false, true);
+    Value a = newFont(-100), b = newFont(-200);
+    const Value none;
+    struct Text {
+        Value font, colour;
+        int mode;
+        const char* recorded;
+    };
+    const Text texts[] = {
+        {a, none, 1, "FBT"},          // the page starts with nothing set
+        {a, num(255), 1, "CT"},       // a colour given
+        {a, num(255), 1, "T"},        // nothing changed
+        {b, num(255), 2, "FBT"},      // another font, opaque
+        {a, num(255), 1, "FBT"},      // back to the first font, transparent
+        {a, num(0xFF0000), 1, "CT"},  // another colour
+        {a, none, 1, "T"},            // no colour given: the last one stays
+    };
+    send(p, "StartPage");
+    std::string expected;
+    for (const Text& t : texts) {
+        send(p, "Say", {num(400), num(800), text("Texto"), t.font, none, t.colour, num(t.mode)});
+        expected += t.recorded;
+    }
+    send(p, "EndPage");
+    EXPECT_EQ(settingsAndTexts(wmfFunctions(win::printer::pageFiles(p).at(0))), expected + "F");
+    send(p, "End");
+    send(a, "End");
+    send(b, "End");
+}
+
+TEST_F(Printer, AFontReleasedWithinAPageIsNoLongerSelectedAndAReplacedOutputStartsAfresh) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    Value p = win::printer::make("fuentes", false, true);
+    send(p, "SetFont", {newFont(-100)});
+    send(p, "StartPage");
+    send(p, "Say", {num(400), num(800), text("Uno")});
+    send(p, "SetFont", {newFont(-300)});   // the first font is ended: put back before
+    send(p, "Say", {num(800), num(800), text("Dos")});
+    // Output sent elsewhere by a script: that context gets the font and the mode of its own.
+    const Value page = getData(p, win::PrinterData::hDCOut);
+    const std::string elsewhere = (scratch.path() / "otra.wmf").string();
+    HDC other = CreateMetaFileA(elsewhere.c_str());
+    send(p, "_hDCOut", {win::handleValue(other)});
+    send(p, "Say", {num(400), num(800), text("Tres")});
+    DeleteMetaFile(CloseMetaFile(other));
+    send(p, "_hDCOut", {page});
+    send(p, "Say", {num(1200), num(800), text("Cuatro")});
+    send(p, "EndPage");
+    EXPECT_EQ(settingsAndTexts(wmfFunctions(elsewhere)), "FBT");
+    EXPECT_EQ(settingsAndTexts(wmfFunctions(win::printer::pageFiles(p).at(0))), "FBTFFTFBTF");
+    send(p, "End");
 }
 
 // The number of picture records (bit blocks, stretched or not, DIBs) in an enhanced metafile.
