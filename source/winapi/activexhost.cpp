@@ -373,9 +373,10 @@ bool isLive(uint64_t number) { return find(number) != nullptr; }
 
 std::wstring classIdText(const std::wstring& progId) {
     CLSID clsid{};
-    if (!classIdOf(progId, clsid)) return L"";
+    // Empty as {}: gcc 12 warns falsely on copying L"" into a wstring here once inlined.
+    if (!classIdOf(progId, clsid)) return {};
     LPOLESTR text = nullptr;
-    if (FAILED(StringFromCLSID(clsid, &text)) || !text) return L"";
+    if (FAILED(StringFromCLSID(clsid, &text)) || !text) return {};
     std::wstring out(text);
     CoTaskMemFree(text);
     return out;
