@@ -3,8 +3,10 @@
 // builds the same pieces with bare Win32 calls, in one run; prints both medians and their
 // ratio, with the minimum and maximum of each side, and the median time of each step of
 // INICIAL. One command builds and runs it under wine64 + Xvfb: bench/frame/run.sh [RUNS].
-//   bench_frame [RUNS] [--shot FILE]   (default 5; in an empty scratch folder; FILE: the
-//                                       screen after the first start, as PNG, untimed)
+//   bench_frame [RUNS] [--shot FILE] [--messages]
+//     RUNS: default 5; run in an empty scratch folder. FILE: the screen after the first start,
+//     as PNG, untimed. --messages: also counts, step by step of the last run, the messages the
+//     windows of the thread were sent and took from the queue.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo/demo.h"
@@ -57,6 +60,69 @@ std::string loadAverage() {
     return "?";
 }
 
+// The messages of the thread, by number, as the hooks see them, and the time the window
+// procedures spent on the sent ones less the time of the messages they sent in turn; cleared
+// by each step.
+struct MessageCount {
+    int seen = 0;
+    double ownMs = 0;
+};
+std::map<UINT, MessageCount> messagesSeen;
+bool countMessages = false;
+
+struct OpenMessage {
+    UINT message;
+    Clock::time_point start;
+    double nestedMs;
+};
+std::vector<OpenMessage> openMessages;
+
+LRESULT CALLBACK sentMessage(int code, WPARAM w, LPARAM l) {
+    if (code == HC_ACTION) {
+        UINT m = reinterpret_cast<const CWPSTRUCT*>(l)->message;
+        ++messagesSeen[m].seen;
+        openMessages.push_back({m, Clock::now(), 0});
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+LRESULT CALLBACK sentMessageDone(int code, WPARAM w, LPARAM l) {
+    if (code == HC_ACTION && !openMessages.empty()) {
+        OpenMessage done = openMessages.back();
+        openMessages.pop_back();
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - done.start).count();
+        messagesSeen[done.message].ownMs += ms - done.nestedMs;
+        if (!openMessages.empty()) openMessages.back().nestedMs += ms;
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+LRESULT CALLBACK queuedMessage(int code, WPARAM w, LPARAM l) {
+    if (code == HC_ACTION && w == PM_REMOVE) ++messagesSeen[reinterpret_cast<const MSG*>(l)->message].seen;
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+const char* messageName(UINT m) {
+    static const std::map<UINT, const char*> names{
+        {WM_NCCALCSIZE, "NCCALCSIZE"},   {WM_NCPAINT, "NCPAINT"},         {WM_NCACTIVATE, "NCACTIVATE"},
+        {WM_PAINT, "PAINT"},             {WM_ERASEBKGND, "ERASEBKGND"},   {WM_SIZE, "SIZE"},
+        {WM_MOVE, "MOVE"},               {WM_WINDOWPOSCHANGING, "POSCHANGING"}, {WM_WINDOWPOSCHANGED, "POSCHANGED"},
+        {WM_GETMINMAXINFO, "GETMINMAXINFO"}, {WM_MEASUREITEM, "MEASUREITEM"}, {WM_DRAWITEM, "DRAWITEM"},
+        {WM_CTLCOLORSTATIC, "CTLCOLORSTATIC"}, {WM_CTLCOLORBTN, "CTLCOLORBTN"}, {WM_SETFONT, "SETFONT"},
+        {WM_GETTEXT, "GETTEXT"},         {WM_SETTEXT, "SETTEXT"},         {WM_SHOWWINDOW, "SHOWWINDOW"},
+        {WM_ACTIVATE, "ACTIVATE"},       {WM_SETFOCUS, "SETFOCUS"},       {WM_KILLFOCUS, "KILLFOCUS"},
+        {WM_TIMER, "TIMER"},             {WM_NOTIFY, "NOTIFY"},           {WM_COMMAND, "COMMAND"},
+        {WM_NCCREATE, "NCCREATE"},       {WM_CREATE, "CREATE"},           {WM_PARENTNOTIFY, "PARENTNOTIFY"},
+        {WM_GETICON, "GETICON"},         {WM_SETICON, "SETICON"},         {WM_SYNCPAINT, "SYNCPAINT"},
+        {WM_INITMENU, "INITMENU"},       {WM_MDIACTIVATE, "MDIACTIVATE"}, {WM_CHILDACTIVATE, "CHILDACTIVATE"},
+        {WM_NCHITTEST, "NCHITTEST"},     {WM_SETCURSOR, "SETCURSOR"},     {WM_MOUSEMOVE, "MOUSEMOVE"},
+        {WM_ACTIVATEAPP, "ACTIVATEAPP"}, {WM_STYLECHANGING, "STYLECHANGING"}, {WM_STYLECHANGED, "STYLECHANGED"},
+        {WM_GETOBJECT, "GETOBJECT"},     {WM_IME_SETCONTEXT, "IME_SETCONTEXT"}, {WM_IME_NOTIFY, "IME_NOTIFY"},
+    };
+    auto it = names.find(m);
+    return it == names.end() ? nullptr : it->second;
+}
+
 Clock::time_point started;
 double shownAfter = 0;
 std::string screenshotFile;   // --shot FILE: the screen as the first run leaves it, as PNG
@@ -68,6 +134,8 @@ public:
         OutputDebugStringA("start of INICIAL");
         last = Clock::now();
         run.clear();
+        runMessages.clear();
+        messagesSeen.clear();
     }
     // Also handed to the debugger's output, so that a run under WINEDEBUG=+relay shows where
     // each step ends among the calls into the system.
@@ -75,14 +143,18 @@ public:
         OutputDebugStringA(step);
         Clock::time_point now = Clock::now();
         run.emplace_back(step, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
+        runMessages.emplace_back(step, std::exchange(messagesSeen, {}));
+        last = Clock::now();   // the copy of the counts is not the next step's
     }
     void endRun() {
         for (const auto& [step, ms] : run) {
             if (!times.count(step)) order.push_back(step);
             times[step].push_back(ms);
         }
+        lastMessages = runMessages;
     }
+    // The window-only program's messages, printed after the steps for comparison.
+    void plainMessages(std::map<UINT, MessageCount> counts) { lastPlain = std::move(counts); }
     void clear() {
         order.clear();
         times.clear();
@@ -93,6 +165,29 @@ public:
             Spread s = spread(times.at(step));
             std::printf("  %-22s %8.1f %8.1f %8.1f\n", step.c_str(), s.median, s.min, s.max);
         }
+        if (!countMessages) return;
+        std::printf("messages per step of INICIAL (last run; sent and queued; most time in the window procedures first:\n"
+                    "  name count/ms, the ms not counting the messages sent meanwhile):\n");
+        std::vector<std::pair<std::string, std::map<UINT, MessageCount>>> shown = lastMessages;
+        shown.emplace_back("window-only program", lastPlain);
+        for (const auto& [step, counts] : shown) {
+            std::vector<std::pair<MessageCount, UINT>> byTime;
+            int total = 0;
+            double totalMs = 0;
+            for (const auto& [m, c] : counts) byTime.emplace_back(c, m), total += c.seen, totalMs += c.ownMs;
+            std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
+                return a.first.ownMs != b.first.ownMs ? a.first.ownMs > b.first.ownMs : a.first.seen > b.first.seen;
+            });
+            std::string top;
+            for (size_t i = 0; i < byTime.size() && i < 10; ++i) {
+                const char* name = messageName(byTime[i].second);
+                char buf[64];
+                if (name) std::snprintf(buf, sizeof buf, " %s %d/%.1f", name, byTime[i].first.seen, byTime[i].first.ownMs);
+                else std::snprintf(buf, sizeof buf, " 0x%04X %d/%.1f", byTime[i].second, byTime[i].first.seen, byTime[i].first.ownMs);
+                top += buf;
+            }
+            std::printf("  %-22s %4d/%5.1f:%s\n", step.c_str(), total, totalMs, top.c_str());
+        }
     }
 
 private:
@@ -100,6 +195,8 @@ private:
     std::vector<std::pair<std::string, double>> run;
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;
+    std::vector<std::pair<std::string, std::map<UINT, MessageCount>>> runMessages, lastMessages;
+    std::map<UINT, MessageCount> lastPlain;
 };
 
 // Stands in for the company choice the frame's initialisation asks: the frame is on screen
@@ -137,7 +234,8 @@ LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 // The same pieces with bare calls: a menu bar of five drop-downs of eight items, a frame with
 // an MDI client, a bar of twelve buttons and a status line, shown maximised and painted.
-double plainFrame() {
+double plainFrame(StepTimes& steps) {
+    messagesSeen.clear();
     Clock::time_point t0 = Clock::now();
     HMENU bar = CreateMenu();
     for (int i = 0; i < 5; ++i) {
@@ -158,6 +256,7 @@ double plainFrame() {
     ShowWindow(w, SW_SHOWMAXIMIZED);
     UpdateWindow(w);
     double ms = msSince(t0);
+    steps.plainMessages(std::exchange(messagesSeen, {}));
     DestroyWindow(w);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -171,10 +270,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--shot" && i + 1 < argc) screenshotFile = argv[++i];
+        else if (a == "--messages") countMessages = true;
         else runs = std::atoi(a.c_str());
     }
     if (runs < 1) {
-        std::printf("usage: bench_frame [RUNS] [--shot FILE]   (RUNS >= 1, default 5)\n");
+        std::printf("usage: bench_frame [RUNS] [--shot FILE] [--messages]   (RUNS >= 1, default 5)\n");
         return 2;
     }
     std::printf("load average at start: %s\n", loadAverage().c_str());
@@ -200,6 +300,11 @@ int main(int argc, char** argv) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"BenchPlainFrame";
     RegisterClassW(&wc);
+    if (countMessages) {   // the hooks cost a little on both sides alike
+        SetWindowsHookExW(WH_CALLWNDPROC, sentMessage, nullptr, GetCurrentThreadId());
+        SetWindowsHookExW(WH_CALLWNDPROCRET, sentMessageDone, nullptr, GetCurrentThreadId());
+        SetWindowsHookExW(WH_GETMESSAGE, queuedMessage, nullptr, GetCurrentThreadId());
+    }
     std::vector<double> ours, plain;
     if (!screenshotFile.empty()) {   // the shot's run is not timed
         ourFrame(steps);
@@ -207,7 +312,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < runs; ++i) {
         ours.push_back(ourFrame(steps));
-        plain.push_back(plainFrame());
+        plain.push_back(plainFrame(steps));
     }
     Spread a = spread(ours), b = spread(plain);
     steps.print();

@@ -4,14 +4,25 @@
 # INICIAL, both sides' medians with their minimum and maximum, and the ratio (goal <= 1.5).
 # With --calls it takes two runs under WINEDEBUG=+timestamp,+relay instead and prints, step by
 # step of the second, the calls into the system that cost under Wine (calls_per_step.py).
-#   bench/frame/run.sh [RUNS]      (default 5)
+# With --messages it also counts the messages of each step; with --shot FILE it saves the screen
+# after an untimed first start as a PNG, for a byte comparison before and after a change.
+#   bench/frame/run.sh [RUNS] [--messages] [--shot FILE]      (default 5)
 #   bench/frame/run.sh --calls
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 calls=
 if [ "${1:-}" = --calls ]; then calls=1; set -- 2; fi
-runs=${1:-5}
+runs=5
+extra=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --messages) extra+=(--messages) ;;
+    --shot) extra+=(--shot "$(realpath -m "$2")"); shift ;;
+    *) runs=$1 ;;
+  esac
+  shift
+done
 work=${TMPDIR:-/tmp}/frame_bench.$$
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/run"
@@ -33,5 +44,5 @@ if [ -n "$calls" ]; then
   exit
 fi
 (cd "$work/run" && flock -w 3600 "$WINEPREFIX.lock" xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-  "$0/bin/wine-run.sh" "$1" "$2"; rc=$?; /usr/lib/wine/wineserver -k >/dev/null 2>&1; exit $rc' \
-  "$DEPS" "$root/build/win64/bin/bench_frame.exe" "$runs") 2>/dev/null | tr -d '\r' | grep -v '^\[?\]'
+  "$0/bin/wine-run.sh" "$@"; rc=$?; /usr/lib/wine/wineserver -k >/dev/null 2>&1; exit $rc' \
+  "$DEPS" "$root/build/win64/bin/bench_frame.exe" "$runs" "${extra[@]}") 2>/dev/null | tr -d '\r' | grep -v '^\[?\]'

@@ -174,7 +174,8 @@ Value mPaint(Frame& f) {
     const Value& s = f.self();
     const Value b = bar(s);
     HWND h = windowOf(b);
-    if (!h) return Value();
+    // A bar not on screen yet (its frame still hidden) paints every panel when it shows.
+    if (!h || !IsWindowVisible(h)) return Value();
     const int left = static_cast<int>(kNLeft(s).asInt64());
     RECT c{};
     GetClientRect(h, &c);

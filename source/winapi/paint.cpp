@@ -6,12 +6,59 @@
 
 namespace win::paint {
 
+namespace {
+
+// A window's or a memory bitmap's context in plain pixels draws with its own brush and pen
+// colours (DC_BRUSH, DC_PEN): a painting of many bands and lines then makes and deletes no
+// graphics object per stroke. Metafile and printer contexts record or scale what they draw,
+// so they keep objects of their own.
+bool drawsInPixels(HDC dc) {
+    const DWORD kind = GetObjectType(dc);
+    return (kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY &&
+           GetMapMode(dc) == MM_TEXT;
+}
+
+// The context's own pen in one colour while it lives; the pen and its colour are put back.
+class ContextPen {
+public:
+    ContextPen(HDC dc, COLORREF colour)
+        : dc_(dc), previousColour_(SetDCPenColor(dc, colour)), previousPen_(SelectObject(dc, GetStockObject(DC_PEN))) {}
+    ~ContextPen() {
+        SelectObject(dc_, previousPen_);
+        SetDCPenColor(dc_, previousColour_);
+    }
+    ContextPen(const ContextPen&) = delete;
+    ContextPen& operator=(const ContextPen&) = delete;
+    void colour(COLORREF c) { SetDCPenColor(dc_, c); }
+
+private:
+    HDC dc_;
+    COLORREF previousColour_;
+    HGDIOBJ previousPen_;
+};
+
+void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
+
+}  // namespace
+
 void fill(HDC dc, const RECT& r, COLORREF colour) {
+    if (drawsInPixels(dc)) {
+        const COLORREF previous = SetDCBrushColor(dc, colour);
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        SetDCBrushColor(dc, previous);
+        return;
+    }
     gdi::Brush brush(CreateSolidBrush(colour));
     FillRect(dc, &r, brush);
 }
 
 void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
+    if (drawsInPixels(dc)) {
+        ContextPen pen(dc, colour);
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+        return;
+    }
     gdi::Pen pen(CreatePen(PS_SOLID, 1, colour));
     gdi::Selection sel(dc, pen);
     MoveToEx(dc, x1, y1, nullptr);
@@ -19,14 +66,21 @@ void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
 }
 
 void frameLines(HDC dc, int left, int top, int right, int bottom, COLORREF first, COLORREF second) {
+    const POINT upper[] = {{left, bottom}, {left, top}, {right, top}};
+    const POINT lower[] = {{left, bottom}, {right, bottom}, {right, top - 1}};
+    if (drawsInPixels(dc)) {
+        ContextPen pen(dc, first);
+        polyline(dc, upper);
+        pen.colour(second);
+        polyline(dc, lower);
+        return;
+    }
     gdi::Pen a(CreatePen(PS_SOLID, 1, first));
     gdi::Pen b(CreatePen(PS_SOLID, 1, second));
     gdi::Selection pen(dc, a);
-    POINT upper[] = {{left, bottom}, {left, top}, {right, top}};
-    Polyline(dc, upper, 3);
+    polyline(dc, upper);
     pen.select(b);
-    POINT lower[] = {{left, bottom}, {right, bottom}, {right, top - 1}};
-    Polyline(dc, lower, 3);
+    polyline(dc, lower);
 }
 
 void frame3D(HDC dc, int left, int top, int right, int bottom, Look look) {
