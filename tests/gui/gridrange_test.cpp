@@ -75,6 +75,22 @@ protected:
         win::setData(col, "cOrder", text("NAME"));
         rt::send(grid, "SetAppendMode", {Value::logical(true)});
     }
+    // Steps that open a new row below the last (Down on it) and type `typed` into its editor,
+    // until the editor shows it.
+    GuiScript& typedIntoANewRow(GuiScript& script, HWND& editor, std::string typed) {
+        return script
+            .then([&] {
+                SetFocus(hwnd);
+                rt::send(grid, "GoBottom");
+                postKey(hwnd, VK_DOWN);
+            })
+            .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
+            .then([&, typed] {
+                EXPECT_TRUE(win::getData(grid, "lAppendMode").asLogical());
+                for (char ch : typed) postKey(editor, 0, static_cast<wchar_t>(ch));
+            })
+            .waitUntil([&, typed] { return IsWindow(editor) && textOf(editor).rfind(typed, 0) == 0; });
+    }
     // Record `rec`'s name as the other opening reads it, "" past the table's end.
     static std::string otherName(int rec) {
         call("DBSELECTAREA", {text("OTRO")});
@@ -170,17 +186,7 @@ TEST_F(GridRange, ARowAppendedInsideTheRangeJoinsItAndOneOutsideItIsLeft) {
         rt::send(grid, "SetFilter", {text("NAME"), text("d"), text("t")});
         HWND editor = nullptr;
         GuiScript script;
-        script.then([&] {
-                  SetFocus(hwnd);
-                  rt::send(grid, "GoBottom");
-                  postKey(hwnd, VK_DOWN);
-              })
-            .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
-            .then([&] {
-                EXPECT_TRUE(win::getData(grid, "lAppendMode").asLogical());
-                for (const char* p = c.typed; *p; ++p) postKey(editor, 0, static_cast<wchar_t>(*p));
-            })
-            .waitUntil([&] { return IsWindow(editor) && textOf(editor).rfind(c.typed, 0) == 0; })
+        typedIntoANewRow(script, editor, c.typed)
             .then([&] { postKey(editor, VK_RETURN); })
             .waitUntil([&] { return !win::getData(grid, "lEditing").asLogical() && otherName(rec) == c.typed; });
         runSteps(script, 6);
@@ -204,16 +210,7 @@ TEST_F(GridRange, ARowTheTableRefusesIsReportedAndNothingIsStored) {
     HWND editor = nullptr;
     std::string boxText;
     GuiScript script;
-    script.then([&] {
-              SetFocus(hwnd);
-              rt::send(grid, "GoBottom");
-              postKey(hwnd, VK_DOWN);
-          })
-        .waitUntil([&] { return (editor = focusedEdit()) != nullptr; })
-        .then([&] {
-            for (wchar_t ch : std::wstring(L"efe")) postKey(editor, 0, ch);
-        })
-        .waitUntil([&] { return IsWindow(editor) && textOf(editor).rfind("efe", 0) == 0; })
+    typedIntoANewRow(script, editor, "efe")
         .then([&] { postKey(editor, VK_RETURN); })
         .waitUntil([&] { return findWindow(L"#32770", "Trata Nuevamente") != nullptr; })
         .then([&] {
