@@ -220,12 +220,16 @@ Value mKeyChar(Frame& f) {
     const Value& s = f.self();
     const int64_t key = f.arg(1).asInt64();
     const Value col = column(s, count(s, D::nCell));
+    if (grid::editorOf(s)) {
+        // Typed before the open editor took the focus (the first of them opened it): they are
+        // the editor's, not a second opening's nor the search's.
+        sel::KeyChar(grid::editorControl(), {f.arg(1), f.arg(2)});
+        return num(0);
+    }
     if (isOn(s, D::lAppendMode)) {
-        // Typed on the new row: the characters go to its editor (typed before it opened they
-        // open it with the first one); never to the search.
-        if (grid::editorOf(s)) {
-            sel::KeyChar(grid::editorControl(), {f.arg(1), f.arg(2)});
-        } else if (editable(col) && isEditKey(s, col, key)) {
+        // Typed on the new row before its editor opened: the first one opens it; never the
+        // search.
+        if (editable(col) && isEditKey(s, col, key)) {
             setNum(s, D::nKeyDown, key);
             put(s, D::nKeyFlag, f.arg(2));
             kKeyDown(s, {num(key), f.arg(2)});

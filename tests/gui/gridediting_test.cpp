@@ -320,3 +320,24 @@ TEST(GridEditing, RightEndsATypedEditAndMovesRightWhileTabKeepsTheEditor) {
 }
 
 }  // namespace gridediting_test
+
+namespace gridediting_test {
+
+// Characters typed quickly onto a cell all reach its editor: the first opens it, the ones that
+// reached the grid before the editor took the focus follow it into the editor.
+TEST(GridEditing, CharactersTypedBeforeTheEditorTakesTheFocusAreKept) {
+    GridWindow g;
+    HWND editor = nullptr;
+    withGrid(g, [&](GuiScript& s) {
+        s.then([&] {
+            win::setData(g.grid, "nCell", num(1));
+            for (wchar_t ch : std::wstring(L"Bea")) postKey(g.hwnd, 0, ch);
+        });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && textOf(editor).rfind("Bea", 0) == 0; });
+        s.then([&] { postKey(editor, VK_RETURN); });
+        s.waitUntil([&] { return !editing(g); });
+        s.then([&] { EXPECT_EQ(trimmed(g.cell(1, 1)), "Bea"); });
+    });
+}
+
+}  // namespace gridediting_test
