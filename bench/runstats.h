@@ -15,10 +15,13 @@ struct Spread {
     double median = 0, min = 0, max = 0;
 };
 
+// The median of an even count is the mean of the two middle runs.
 inline Spread spread(std::vector<double> v) {
     if (v.empty()) return {};
     std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
+    const size_t n = v.size();
+    const double mid = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {mid, v.front(), v.back()};
 }
 
 // Read through wine's view of the root folder when run under it; "?" where there is none.
@@ -29,6 +32,12 @@ inline std::string loadAverage() {
         if (in >> one >> five >> fifteen) return one + " " + five + " " + fifteen;
     }
     return "?";
+}
+
+// The one-minute figure of it, negative where there is none.
+inline double oneMinuteLoad() {
+    const std::string all = loadAverage();
+    return all == "?" ? -1 : std::atof(all.c_str());
 }
 
 // The run count from the first argument (default 5); 0 when it is not a whole number from 1 up.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "bench/runstats.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
 #include "app/shell/screens.h"
@@ -41,24 +42,9 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-struct Spread {
-    double median, min, max;
-};
-
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
-// The host's load average, read through wine's view of the root folder; "?" elsewhere.
-std::string loadAverage() {
-    for (const char* path : {"Z:\\proc\\loadavg", "/proc/loadavg"}) {
-        std::ifstream in(path);
-        std::string one, five, fifteen;
-        if (in >> one >> five >> fifteen) return one + " " + five + " " + fifteen;
-    }
-    return "?";
-}
+using bench::loadAverage;
+using bench::spread;
+using bench::Spread;
 
 // The messages of the thread, by number, as the hooks see them, and the time the window
 // procedures spent on the sent ones less the time of the messages they sent in turn; cleared
