@@ -22,11 +22,8 @@ bool drawsInPixels(HDC dc) {
 class ContextPen {
 public:
     ContextPen(HDC dc, COLORREF colour)
-        : dc_(dc), previousColour_(SetDCPenColor(dc, colour)), previousPen_(SelectObject(dc, GetStockObject(DC_PEN))) {}
-    ~ContextPen() {
-        SelectObject(dc_, previousPen_);
-        SetDCPenColor(dc_, previousColour_);
-    }
+        : dc_(dc), previousColour_(SetDCPenColor(dc, colour)), pen_(dc, GetStockObject(DC_PEN)) {}
+    ~ContextPen() { SetDCPenColor(dc_, previousColour_); }
     ContextPen(const ContextPen&) = delete;
     ContextPen& operator=(const ContextPen&) = delete;
     void colour(COLORREF c) { SetDCPenColor(dc_, c); }
@@ -34,7 +31,7 @@ public:
 private:
     HDC dc_;
     COLORREF previousColour_;
-    HGDIOBJ previousPen_;
+    gdi::Selection pen_;   // the previous pen selected back
 };
 
 void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
