@@ -26,5 +26,7 @@ void addSBrowseFontMethods(rt::ClassBuilder& b);      // tsbrowse_fonts.cpp: Cha
 void addSBrowseColourMethods(rt::ClassBuilder& b);    // tsbrowse_colours.cpp: SetColor by slot
 // A press in the icon view selects the icon under it (true: the press was the view's).
 bool iconViewClick(const rt::Value& s, int64_t y, int64_t x);
+// The mouse over an icon of the icon view focuses it (true: it was over one).
+bool iconViewMove(const rt::Value& s, int64_t y, int64_t x);
 
 }  // namespace win

@@ -75,9 +75,7 @@ Value mShowSizes(Frame& f) {
         total += width;
         text += (heading.isString() ? heading.str() : message(s, 24) + " " + std::to_string(i)) + ": " + padded(width, 3) + " Pixels\r\n";
     }
-    RECT r{};
-    if (HWND h = windowOf(s)) GetClientRect(h, &r);
-    text += "\r\nTotal " + padded(total, 4) + " Pixels\r\n" + message(s, 25) + " " + padded(r.right, 4) + " Pixels\r\n";
+    text += "\r\nTotal " + padded(total, 4) + " Pixels\r\n" + message(s, 25) + " " + padded(gridWidth(s), 4) + " Pixels\r\n";
     messageBox(text, message(s, 26), MB_OK | MB_ICONINFORMATION);
     return Value();
 }

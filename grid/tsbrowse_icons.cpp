@@ -1,6 +1,7 @@
 // TSBrowse's icon view (lIconView): the records of its work area as icons of 32 pixels on a
 // 50-pixel grid from (10, 10), each with its caption under it in white on navy; the icon under
-// a point (nAtIcon); a click selects the icon under the pointer (nRowPos counts icons here).
+// a point (nAtIcon); one icon drawn again, plain or in the focused look (DrawIcon); the mouse
+// over an icon focuses it (nIconPos) and a click selects it (nRowPos counts icons here).
 #include <windows.h>
 
 #include <shellapi.h>
@@ -75,15 +76,10 @@ void drawAll(const Value& s, HDC dc) {
     gdi::Selection chosen(dc, font);
     const int most = (size.cx / kCell) * (size.cy / kCell);
     const rt::tables::RecNo first = db::recNo();
-    const int64_t focused = count(s, D::nRowPos);
     int row = kFirst, col = kFirst, drawn = 0;
     while (drawn < most && !db::eof()) {
         DrawIcon(dc, col, row, iconOf(s, fallback));
         ++drawn;
-        if (drawn == focused) {
-            RECT box{col - 2, row - 2, col + kIconSide + 2, row + kIconSide + 2};
-            DrawFocusRect(dc, &box);
-        }
         const std::wstring caption = wideFromAnsi(captionOf(s));
         RECT r{col - 5, row + 35, col + 40, row + 48};
         SetTextColor(dc, kWhite);
@@ -109,12 +105,45 @@ Value mDrawIcons(Frame& f) {
     return num(0);
 }
 
-// DrawIcon(nIcon, lFocused): that icon's place drawn again (the whole view, the focus on it
-// when asked).
+// Icon n (from 1) of the view drawn again at its place: the icon of the record n - 1 ahead of
+// the first one shown, in the focused look (DRAWICONFOCUS) or plain (DRAWICON).
+void drawOne(const Value& s, int64_t n, bool focused) {
+    HWND h = windowOf(s);
+    if (!h || n < 1) return;
+    const int64_t per = perRow(s);
+    const int64_t row = (n - 1) / per * kCell + kFirst, col = (n - 1) % per * kCell + kFirst;
+    HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+    {
+        InArea area(s);
+        if (!area.open()) return;
+        const rt::tables::RecNo first = db::recNo();
+        db::skip(n - 1);
+        if (!db::eof()) icon = iconOf(s, icon);
+        db::goTo(first);
+    }
+    gdi::WindowContext dc(h);
+    // On the view's own background, as the whole view draws it: an icon's translucent edge drawn
+    // over the icon already there would blend twice.
+    RECT square{static_cast<LONG>(col), static_cast<LONG>(row), static_cast<LONG>(col + kIconSide), static_cast<LONG>(row + kIconSide)};
+    FillRect(dc, &square, GetSysColorBrush(COLOR_WINDOW));
+    if (focused)
+        rt::runtime().call("DRAWICONFOCUS", {handleValue(static_cast<HDC>(dc)), num(row), num(col), handleValue(icon)});
+    else
+        DrawIcon(dc, static_cast<int>(col), static_cast<int>(row), icon);
+}
+
+// DrawIcon(nIcon, lFocused)
 Value mDrawIcon(Frame& f) {
-    const Value& s = f.self();
-    if (f.arg(2).asLogical()) setNum(s, D::nRowPos, std::max<int64_t>(1, f.arg(1).asInt64()));
-    return mDrawIcons(f);
+    drawOne(f.self(), f.arg(1).isNumber() ? f.arg(1).asInt64() : 1, f.arg(2).asLogical());
+    return Value();
+}
+
+// Icon n takes the focused look from the one that had it.
+void focusIcon(const Value& s, int64_t n) {
+    const int64_t before = count(s, D::nIconPos);
+    if (before > 0 && before != n) drawOne(s, before, false);
+    drawOne(s, n, true);
+    setNum(s, D::nIconPos, n);
 }
 
 int64_t atIcon(const Value& s, int64_t y, int64_t x) {
@@ -134,11 +163,19 @@ bool iconViewClick(const Value& s, int64_t y, int64_t x) {
     using namespace tsbrowse_icons_local;
     if (!isOn(s, D::lIconView)) return false;
     const int64_t n = atIcon(s, y, x);
-    if (n > 0) setNum(s, D::nRowPos, n);
-    if (HWND h = windowOf(s)) {
-        gdi::WindowContext dc(h);
-        drawAll(s, dc);
+    if (n > 0) {
+        setNum(s, D::nRowPos, n);
+        focusIcon(s, n);
     }
+    return true;
+}
+
+bool iconViewMove(const Value& s, int64_t y, int64_t x) {
+    using namespace tsbrowse_icons_local;
+    if (!isOn(s, D::lIconView)) return false;
+    const int64_t n = atIcon(s, y, x);
+    if (n == 0) return false;
+    focusIcon(s, n);
     return true;
 }
 

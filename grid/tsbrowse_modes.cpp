@@ -1,6 +1,7 @@
 // TSBrowse's modes and life: appending, deleting (every record lock released on every path),
 // multiple selection, child grids, the context object, and focus, size and destruction.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "grid/gridbase.h"
@@ -63,14 +64,21 @@ private:
     bool held_ = false;
 };
 
-// The table grid's deletion: under the record's lock, bDelete asked, deleted (or recalled when
-// deleted rows show), the lock released at once and on every other path.
+// The table grid's deletion: bDelete asked, the record deleted (or recalled when deleted rows
+// show), the rows counted again and, with deleted rows hidden, the cursor kept on a row that is
+// still there. A work area's record is taken under its lock, released at once and on every
+// other path; a table object deletes and recalls through its own methods, which lock.
 bool deleteTableRow(const Value& s, const Value& rec) {
-    bool deleteShown = !rt::runtime().settings.deleted;
-    RecordLock lock(s, rec);
-    if (!lock.held()) {
-        call("MSGSTOP", {Value::string(grid::message(s, 40)), Value::string(grid::message(s, 28))});
-        return false;
+    static const rt::Selector kDelete("Delete"), kRecall("ReCall"), kLoad("Load");
+    const bool deleteShown = !rt::runtime().settings.deleted;
+    const Value object = isOn(s, D::lDbfObj) ? get(s, D::oDbf) : Value();
+    std::optional<RecordLock> lock;
+    if (!object.isObject()) {
+        lock.emplace(s, rec);
+        if (!lock->held()) {
+            call("MSGSTOP", {Value::string(grid::message(s, 40)), Value::string(grid::message(s, 28))});
+            return false;
+        }
     }
     Value ask = getData(s, WindowData::bDelete);
     if (ask.deref().isBlock()) {
@@ -81,22 +89,32 @@ bool deleteTableRow(const Value& s, const Value& rec) {
     {
         grid::InArea in(s);
         wasDeleted = db::deleted();
+    }
+    if (object.isObject()) {
+        // The object tells a record it could not take (its own message); nothing changed then.
+        const Value done = !wasDeleted ? kDelete(object) : deleteShown ? kRecall(object) : Value();
+        if (done.isLogical() && !done.asLogical()) return false;
+    } else {
+        grid::InArea in(s);
         if (!wasDeleted) db::deleteRecord();
         else if (deleteShown) db::recall();
     }
-    lock.release();
+    if (lock) lock->release();
     if (!wasDeleted) {
         grid::countRows(s);
         if (!deleteShown) {
+            // One record ahead of the deleted one (a table object may have moved already).
             grid::InArea in(s);
+            db::goTo(rec.asInt64());
             db::skip(1);
             if (db::eof()) {
                 db::skip(-1);
                 if (!db::bof() && count(s, D::nRowPos) > 1) setNum(s, D::nRowPos, count(s, D::nRowPos) - 1);
             }
         }
-        grid::refresh(s);
+        kLoad.sendIf(object);
     }
+    grid::refresh(s);
     return true;
 }
 
@@ -152,16 +170,7 @@ Value mDeleteRow(Frame& f) {
             grid::InArea in(s);
             db::goTo(rec.asInt64());
         }
-        if (isOn(s, D::lDbfObj)) {
-            static const rt::Selector kDelete("Delete"), kRecall("Recall"), kDeleted("Deleted");
-            Value db = get(s, D::oDbf);
-            if (!kDeleted(db).asLogical()) kDelete(db);
-            else if (!rt::runtime().settings.deleted) kRecall(db);
-            grid::countRows(s);
-            grid::refresh(s);
-        } else if (!deleteTableRow(s, rec)) {
-            return Value();
-        }
+        if (!deleteTableRow(s, rec)) return Value();
         if (isOn(s, D::lCanAppend) && count(s, D::nLen) == 0) {
             setNum(s, D::nRowPos, 1);
             setNum(s, D::nCell, 1);

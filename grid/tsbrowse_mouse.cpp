@@ -238,12 +238,16 @@ Value baseMouseMove(Frame& f) {
     return result;
 }
 
-// MouseMove(nRow, nCol, nFlags): the cursors over the header, the sizing line, and the start
-// of a pending drag.
+// MouseMove(nRow, nCol, nFlags): the icon under the mouse in the icon view; the cursors over
+// the header, the sizing line, and the start of a pending drag.
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
-    if (getData(s, WindowData::lDesign).asLogical()) return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
     const int64_t y = f.arg(1).asInt64(), x = f.arg(2).asInt64();
+    if (iconViewMove(s, y, x)) {
+        showHandCursor();
+        return num(0);
+    }
+    if (getData(s, WindowData::lDesign).asLogical()) return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
     const bool header = kNTsbRow(s, {num(y)}).asInt64() == 0 && isOn(s, D::lDrawHeaders);
     const int64_t frozen = count(s, D::nFreeze);
     const bool overFrozen = frozen > 0 && kNAtCol(s, {num(x)}).asInt64() <= frozen;

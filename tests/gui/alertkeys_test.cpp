@@ -29,7 +29,7 @@ TEST_P(AlertEnter, ChoosesTheFocusedDefaultOption) {
         answer = rt::runtime().call("ALERT", {Value::string("Elija"), Value::array({Value::string("&Uno"), Value::string("&Dos"),
                                                                                     Value::string("&Tres")}),
                                               Value::string("Teclado"), Value::integer(c.defaultOption)});
-    }, 5000);
+    });
     EXPECT_EQ(answer.asInt64(), c.answer);
 }
 

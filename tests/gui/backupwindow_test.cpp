@@ -114,7 +114,7 @@ TEST_F(BackupWindows, ABackupToAFolderDrivenByKeysWritesTheCopy) {
             postKey(edit, VK_RETURN);
         })
         .waitUntil([&] { return findWindow(L"#32770", job + "  -  Guardar Copia de Seguridad") == nullptr; });
-    script.run([] { rt::runtime().call("SELEBACRES"); }, 60000);
+    script.run([] { rt::runtime().call("SELEBACRES"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(destinationShown, "A:");
     ASSERT_TRUE(fs::exists(folder() / "COPIAS" / "DEMO1.PK1"));
@@ -158,7 +158,7 @@ TEST_F(BackupWindows, TheOriginTypedAndEnterInItsFieldContinue) {
                 postKey(edit, VK_RETURN);
             });
         bool accepted = false;
-        script.run([&] { accepted = screen->chooseOrigin(form); }, 30000);
+        script.run([&] { accepted = screen->chooseOrigin(form); });
         EXPECT_FALSE(script.timedOut());
         EXPECT_TRUE(accepted);
         EXPECT_EQ(fieldClass, "TGET");

@@ -133,7 +133,7 @@ TEST_F(CompanionScreens, AFamilyMemberWithABadDateIsToldAndNotStored) {
             clickButton(GetDlgItem(form, 401));
         });
     bool stored = true;
-    script.run([&] { stored = pay::familyAction('I', "E1"); }, 30000);
+    script.run([&] { stored = pay::familyAction('I', "E1"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(stored);
     EXPECT_EQ(why, rt::uiText<u8"Fecha inválida: el 31-02-1990 no existe en el calendario.">);
@@ -164,7 +164,7 @@ TEST_F(CompanionScreens, AFamilyMembersDateTypedOverTheFieldIsStoredUpperCased) 
             clickButton(GetDlgItem(form, 400));
         });
     bool stored = false;
-    script.run([&] { stored = pay::familyAction('I', "E1"); }, 30000);
+    script.run([&] { stored = pay::familyAction('I', "E1"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(stored);
     EXPECT_EQ(first, "15-05-1990");
@@ -198,7 +198,7 @@ TEST_F(CompanionScreens, ABankWithoutANameIsToldAndNotStored) {
         })
         .waitUntil([&] { return findWindow(L"#32770", "Incluir nueva Entidad") == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
-    script.run([] { pay::runEntityTable("7"); }, 30000);
+    script.run([] { pay::runEntityTable("7"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(message, rt::uiText<u8"Por favor indique el nombre.">);
     EXPECT_TRUE(stayed);
@@ -253,7 +253,7 @@ TEST_F(CompanionScreens, TheExtraFieldListShowsItsFixedRowsApartAndABadNameIsRef
         })
         .waitUntil([&] { return !IsWindow(form); })
         .then([&] { clickButton(GetDlgItem(list, 401)); });
-    script.run([] { pay::runExtraFields(); }, 30000);
+    script.run([] { pay::runExtraFields(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_GT(fixedPixels, 0);
     EXPECT_GT(ownPixels, 0);
@@ -284,7 +284,7 @@ TEST_F(CompanionScreens, AnUnknownCodeOpensThePickerAndANoteTypedIsStored) {
             typeInto(GetDlgItem(form, 102), "Nota de prueba");
         })
         .then([&] { clickButton(GetDlgItem(form, 400)); });
-    script.run([] { pay::runEmployeeNotes(); }, 30000);
+    script.run([] { pay::runEmployeeNotes(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(codeShown.empty());
     EXPECT_EQ(codeBack, codeShown);

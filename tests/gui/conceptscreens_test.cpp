@@ -144,7 +144,7 @@ TEST_F(ConceptScreens, ANewConceptTypedInTheFormIsStoredConverted) {
             rowsAfter = rows();
             clickButton(GetDlgItem(list, 402));
         });
-    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    script.run([] { app::payroll::conceptsScreen(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(pickerHidden);
     EXPECT_GE(formColours, 3);
@@ -180,7 +180,7 @@ TEST_F(ConceptScreens, ABadFormulaIsRefusedExactlyAndNothingIsStored) {
         })
         .waitUntil([&] { return conceptForm() == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
-    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    script.run([] { app::payroll::conceptsScreen(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(message, rt::uiText<u8"Error en la expresión.">);
     EXPECT_TRUE(formStayed);
@@ -225,7 +225,7 @@ TEST_F(ConceptScreens, ARightClickShowsTheConceptAndF6TriesTheTextsTyped) {
         .then([&] { clickButton(GetDlgItem(form, 401)); })
         .waitUntil([&] { return conceptForm() == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
-    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    script.run([] { app::payroll::conceptsScreen(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_FALSE(code.empty());
     EXPECT_NE(viewText.find(code), std::string::npos) << viewText;
@@ -255,7 +255,7 @@ TEST_F(ConceptScreens, TheListShowsThePickListColours) {
             saveShown(list, "shots/conceptlist.bmp");
             clickButton(GetDlgItem(list, 402));
         });
-    script.run([] { app::payroll::conceptsScreen(); }, 30000);
+    script.run([] { app::payroll::conceptsScreen(); });
     EXPECT_FALSE(script.timedOut());
     // The headers white on navy and the focused row on green, as every pick-list.
     EXPECT_GT(shot.countOf(static_cast<COLORREF>(app::kPickHeadBack)), 200);
@@ -298,7 +298,7 @@ TEST_F(ConceptScreens, GeneralParametersAreSavedOnGrabar) {
             saveShown(dlg, "shots/paramgener.bmp");
             clickButton(GetDlgItem(dlg, 200));
         });
-    script.run([] { call("NOM0606"); }, 30000);
+    script.run([] { call("NOM0606"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(roundedChecked);
     EXPECT_TRUE(monthlyChecked);
@@ -365,7 +365,7 @@ TEST_F(PayrollDateOnToolbar, ThePayrollDateDialogMovesTheToolbarLabel) {
         })
         .waitUntil([] { return closeQuestion() != nullptr; })
         .then([] { clickButton(GetDlgItem(closeQuestion(), 101)); });
-    s.run([] { call("INICIAL"); }, 40000);
+    s.run([] { call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_EQ(field.size(), 10u);   // the dialog opened on the payroll date
     EXPECT_EQ(label201, rt::uiText<u8"Fecha de nómina:">);   // the template's dialog
@@ -405,7 +405,7 @@ TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
             replaced = textOf(GetDlgItem(dlg, 102));
             clickButton(GetDlgItem(dlg, 400));
         });
-    script.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(false), text(title)}).asLogical(); }, 30000);
+    script.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(false), text(title)}).asLogical(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(accepted);
     EXPECT_EQ(from, "01-01-2024");
@@ -424,7 +424,7 @@ TEST_F(ConceptScreens, APostingsRangeIsAskedInPonFech2AndGoesBackToTheCaller) {
             focusOnAccept = GetFocus() == GetDlgItem(dlg, 400);
             clickButton(GetDlgItem(dlg, 401));
         });
-    locked.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(true), text("Confirmar")}).asLogical(); }, 30000);
+    locked.run([&] { accepted = call("RGONOM", {Value(), Value(), Value::logical(true), text("Confirmar")}).asLogical(); });
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(focusOnAccept);
     EXPECT_FALSE(accepted);
@@ -444,7 +444,7 @@ TEST_F(ConceptScreens, TheWorkingWeekIsChosenInDlgWkSabadoAndSaved) {
         })
         .waitUntil([&] { return IsDlgButtonChecked(dlg, 102) == BST_CHECKED; })
         .then([&] { clickButton(GetDlgItem(dlg, 400)); });
-    script.run([] { call("SETSEMANA"); }, 30000);
+    script.run([] { call("SETSEMANA"); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(warning.rfind(rt::uiText<u8"Este es un proceso que debe ser utilizado sólo al iniciar su empresa.">, 0), 0u);
     EXPECT_TRUE(fivePreset);

@@ -80,7 +80,7 @@ TEST_F(ConstantsScreens, ANewConstantTypedInTheFormShowsInTheList) {
             valueShown = call("FIELDGET", {call("FIELDPOS", {text("VAL_CHAR")})}).str();
             clickButton(GetDlgItem(list, 402));
         });
-    script.run([] { app::constantsScreen(); }, 30000);
+    script.run([] { app::constantsScreen(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(constants(), before + 1);
     EXPECT_EQ(rowsShown, before + 1);
@@ -114,7 +114,7 @@ TEST_F(ConstantsScreens, ADuplicateNameIsToldAndTheFormStays) {
         })
         .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
-    script.run([] { app::constantsScreen(); }, 30000);
+    script.run([] { app::constantsScreen(); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_NE(message.find("Constante ya existe"), std::string::npos) << message;
     EXPECT_TRUE(formStayed);
@@ -147,7 +147,7 @@ TEST_F(ConstantsScreens, ACellOfAUserTableIsEditedInPlace) {
             shown = textOf(rows);
             clickButton(GetDlgItem(rows, 402));
         });
-    script.run([&] { app::browseTableRows(title); }, 30000);
+    script.run([&] { app::browseTableRows(title); });
     EXPECT_FALSE(script.timedOut());
     call("DBSELECTAREA", {text("TABLADIC")});
     call("DBGOTOP");
@@ -185,7 +185,7 @@ TEST_F(ConstantsScreens, AUserTableFieldTakesWhatItsPicturesAllow) {
             .then([] { Sleep(100); })
             .then([&] { clickButton(GetDlgItem(dlg, 400)); });
         bool accepted = false;
-        script.run([&] { accepted = screen->editField(form); }, 30000);
+        script.run([&] { accepted = screen->editField(form); });
         EXPECT_FALSE(script.timedOut());
         ASSERT_TRUE(accepted);
         EXPECT_EQ(saved.name, c.storedName);
@@ -244,7 +244,7 @@ TEST_F(ConstantsScreens, TheValueIsTypedUnderThePictureOfTheTypeChosen) {
             })
             .waitUntil([&] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
             .then([&] { clickButton(GetDlgItem(list, 402)); });
-        script.run([] { app::constantsScreen(); }, 30000);
+        script.run([] { app::constantsScreen(); });
         EXPECT_FALSE(script.timedOut());
         EXPECT_TRUE(kept) << shownAfterType;
         call("DBUSEAREA", {Value::logical(true), Value(), text("DEMO1\\NMCONSTA.DBF"), text("LEER"), Value::logical(true)});
@@ -313,7 +313,7 @@ TEST_F(ConstantsScreens, AUserTableDescriptionIsTypedInItsMultiLineField) {
             .then([] { Sleep(100); })
             .then([&] { clickButton(GetDlgItem(dlg, 400)); });
         bool accepted = false;
-        script.run([&] { accepted = screen->define(form); }, 30000);
+        script.run([&] { accepted = screen->define(form); });
         EXPECT_FALSE(script.timedOut());
         EXPECT_TRUE(accepted);
         EXPECT_EQ(fieldClass, "TMULTIGET");

@@ -136,8 +136,7 @@ protected:
                     TranslateMessage(&m);
                     DispatchMessageW(&m);
                 }
-            },
-            60000);
+            });
         EXPECT_FALSE(script.timedOut()) << head;
     }
     static HWND previewOf(const std::string& document) {
@@ -338,7 +337,7 @@ TEST_F(DemoReports, TheEmployeeListOnThePdfPrinterIsWrittenAsItsTitle) {
         })
         .waitUntil([&] { return count > 0 && SendMessageW(list, CB_GETCURSEL, 0, 0) == count - 1; })
         .then([&] { clickButton(GetDlgItem(printers, IDOK)); });
-    script.run([] { demoCall("INFORM1", {Value::string(app::demo::kEmployeeListHead)}); }, 30000);
+    script.run([] { demoCall("INFORM1", {Value::string(app::demo::kEmployeeListHead)}); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(demoCall("PRNGETNAME").str(), "PDFCreator");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
@@ -366,7 +365,7 @@ TEST_F(DemoReports, TheBankFileHasTheCompanyHeaderAndOneLinePerDepositedEmployee
         })
         .waitUntil([&] { return (asked = question()) != nullptr; })   // see or print the report? No
         .then([&] { clickButton(GetDlgItem(asked, 102)); });   // and the dialog closes
-    script.run([] { demoCall("DLGMEDIOFN", {Value::string("BANCO DEMO"), Value::string("BANCO.TXT")}); }, 30000);
+    script.run([] { demoCall("DLGMEDIOFN", {Value::string("BANCO DEMO"), Value::string("BANCO.TXT")}); });
     EXPECT_FALSE(script.timedOut());
     EXPECT_EQ(told, rt::uiText<u8"Proceso finalizado con éxito">);
     EXPECT_EQ(findWindow(L"#32770", title), nullptr);

@@ -116,7 +116,7 @@ TEST(Dialog, FiftyOneNestedModalDialogsGiveAClearErrorAndAllClose) {
         }));
     };
     GuiScript script;
-    script.run([&] { open(1); }, 30000);
+    script.run([&] { open(1); });
     EXPECT_EQ(opened, 50);
     ASSERT_EQ(capture.errors.size(), 1u);
     EXPECT_EQ(capture.last(rt::ErrField::SubCode).asInt64(), 3);

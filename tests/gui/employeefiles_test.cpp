@@ -260,7 +260,7 @@ TEST_F(EmployeeFilesWindow, MenuAndToolbarAreOffWhileOpenAndASecondOpenOnlyBring
             employeesOpen = app::aliasInUse("NMCTATRA");
         });
     closeFrame(s);
-    s.run([] { call("INICIAL"); }, 60000);
+    s.run([] { call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_EQ(title, pay::kEmployeeFilesTitle);
     std::vector<std::string> kept{"&Ayuda", "&Salir", rt::uiText<u8"Soporte en &Línea">};
@@ -337,7 +337,7 @@ TEST_F(EmployeeFilesWindow, ListsSettledOnlySearchesAndShowsTheSettledColour) {
             buttonsBack = lockedButtonsEnabled() == std::vector<bool>(6, true);
         });
     closeFrame(s);
-    s.run([] { call("INICIAL"); }, 60000);
+    s.run([] { call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_GT(settledPixels, 200);
     EXPECT_GT(rowPixels, 200);
@@ -390,7 +390,7 @@ TEST_F(EmployeeFilesWindow, APaintAfterTheTerminalsListClosedEveryTableDrawsAndT
         .waitUntil([] { return child() == nullptr; })
         .then([&] { closedAll = !app::aliasInUse("NMCTATRA") && !app::aliasInUse("NMFAMI") && !app::aliasInUse("NMCAMTRA"); });
     closeFrame(s);
-    s.run([] { call("INICIAL"); }, 60000);
+    s.run([] { call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_FALSE(errorShown);
     EXPECT_TRUE(formShown);
@@ -434,7 +434,7 @@ TEST_F(EmployeeFilesWindow, ASparseViewShowsItsFirstRowUnderTheCursorWalkingItOn
      })
         .waitUntil([] { return child() == nullptr; });
     closeFrame(s);
-    s.run([] { call("INICIAL"); }, 60000);
+    s.run([] { call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_LT(rowsFit, 60);   // the whole list does not fit; its 12 settled rows do
     EXPECT_GT(rowsFit, 12);

@@ -341,7 +341,7 @@ TEST_F(EmployeeFormScreen, ANewEmployeeThroughThePagesIsStoredWithItsExtraField)
         .waitUntil([&] { return textOf(GetDlgItem(page4(form), 101)).empty() && ++ticks > 40; })
         // The form ends the run as it closes.
         .then([&] { clickButton(GetDlgItem(page4(form), 400)); });
-    script.run([] { app::payroll::employeeFile('I'); }, 30000);
+    script.run([] { app::payroll::employeeFile('I'); });
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(pagesDisabledAtFirst);
@@ -395,7 +395,7 @@ TEST_F(EmployeeFormScreen, ADepositWithoutAccountKeepsTheFormOnTheAccount) {
         .waitUntil([&] { return fieldText(GetDlgItem(page1(form), 2125)) == "0099"; })
         // The form ends the run as it closes.
         .then([&] { clickButton(GetDlgItem(page1(form), 400)); });
-    script.run([] { app::payroll::employeeFile('I'); }, 30000);
+    script.run([] { app::payroll::employeeFile('I'); });
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(bankDisabledFirst);
@@ -430,7 +430,7 @@ TEST_F(EmployeeFormScreen, AChangeOpensOnTheSurnameWithEveryPageAndCancelsWithou
         });
     call("DBSELECTAREA", {text("NMCTATRA")});
     call("DBGOTOP");
-    script.run([] { app::payroll::employeeFile('M'); }, 30000);
+    script.run([] { app::payroll::employeeFile('M'); });
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(focusOnSurname);
@@ -507,7 +507,7 @@ TEST_F(EmployeeFormScreen, FieldsEditUnderTheirPicturesAndTheTabsShowTheirPictur
             salary = fieldText(GetDlgItem(page2(form), 2101));
             clickButton(GetDlgItem(page2(form), 400));   // the form ends the run as it closes
         });
-    script.run([] { app::payroll::employeeFile('I'); }, 30000);
+    script.run([] { app::payroll::employeeFile('I'); });
 
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_EQ(code, "N05");
@@ -537,7 +537,7 @@ TEST_F(EmployeeFormScreen, TheFormAndTheExtraFieldEditorAnswerByName) {
     GuiScript script;
     typeKeys(script, form, "N07");
     script.then([&] { clickButton(GetDlgItem(page1(form), 400)); });   // the form ends the run as it closes
-    script.run([&] { result = call("PANTAEMPL", {text("I"), buffer, list}); }, 30000);
+    script.run([&] { result = call("PANTAEMPL", {text("I"), buffer, list}); });
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(result.asLogical());
     EXPECT_EQ(rt::lib::trimmed(buffer.arr()->items[app::payroll::kApellido].str()), "PEREZ");
@@ -553,7 +553,7 @@ TEST_F(EmployeeFormScreen, TheFormAndTheExtraFieldEditorAnswerByName) {
             SendMessageW(GetDlgItem(box, 104), CB_SETCURSEL, 0, 0);
             clickButton(GetDlgItem(box, 400));
         });
-    editor.run([&] { changed = call("ACTUA_REG", {Value(), list, num(21)}); }, 30000);
+    editor.run([&] { changed = call("ACTUA_REG", {Value(), list, num(21)}); });
     EXPECT_FALSE(editor.timedOut()) << editor.stepsDone();
     EXPECT_TRUE(changed.asLogical());
     EXPECT_EQ(list.arr()->items[20].arr()->items[2].str(), "ROJO");
@@ -586,7 +586,7 @@ TEST_F(EmployeeFormScreen, TheContractDataOpenOnTheirDateAndCloseThroughCancelar
             typedBirth = textOf(GetDlgItem(box, 104));
             clickButton(GetDlgItem(box, 202));   // the dialog ends the run as it closes
         });
-    script.run([] { call("DATSCONTRATO"); }, 30000);
+    script.run([] { call("DATSCONTRATO"); });
     EXPECT_FALSE(script.timedOut()) << script.stepsDone();
     EXPECT_TRUE(focusOnDate);
     EXPECT_EQ(proposed.size(), 10u);   // today, "dd-mm-yyyy"

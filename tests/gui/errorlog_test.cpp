@@ -120,7 +120,7 @@ TEST_F(ErrorLogScreens, PrintingPreviewsTheEntryInLinesOf65AndGivesTheBrowseTheF
         })
         .waitUntil([&] { return !IsWindow(preview); })
         .then([&] { clickButton(GetDlgItem(log, 202)); });   // "&Salir"
-    script.run([] { rt::runtime().call("_SHOWERROR"); }, 30000);
+    script.run([] { rt::runtime().call("_SHOWERROR"); });
     EXPECT_FALSE(script.timedOut()) << "steps done: " << script.stepsDone();
     EXPECT_TRUE(focusKept);
     const rt::lib::LocalNow now = rt::lib::localNow();

@@ -80,7 +80,7 @@ std::vector<std::string> answeringBoxes(const std::string& title, int expected, 
             seen.push_back(guitest::messageBoxText(box));
             PostMessageW(box, WM_CLOSE, 0, 0);
         });
-    script.run(body, 15000);
+    script.run(body);
     EXPECT_FALSE(script.timedOut());
     return seen;
 }

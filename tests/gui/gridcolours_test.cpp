@@ -1,6 +1,6 @@
 // The grid's SetColor by slot over the staff table: slots for every column and the grid's
 // defaults, one column alone, the line colour, two plain colours as the control's pair; the
-// cells show the pane colour given.
+// cells show the pane colour given, for every column or for one.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -72,6 +72,19 @@ TEST_F(GridColours, TheCellsShowThePaneColourGiven) {
     const COLORREF shown =
         picturetest::screenPixel(hwnd(grid), static_cast<int>(width - 4), static_cast<int>(header + rowHeight / 2)) & 0xFFFFFF;
     EXPECT_EQ(shown, static_cast<COLORREF>(kGreen));
+}
+
+// A pane colour given for one column shows in that column's cells and not in the one beside it.
+TEST_F(GridColours, AColumnsOwnPaneShowsInItsCellsOnly) {
+    send(grid, "SetColor", {Value::array({num(2)}), Value::array({num(kGreen)}), num(2)});
+    send(grid, "GoBottom");   // the cursor off the first row, which shows plain colours
+    const int y = static_cast<int>(data(grid, "nHeightHead") + data(grid, "nHeightCell") / 2);
+    const int first = static_cast<int>(data(col(1), "nWidth")), second = first + static_cast<int>(data(col(2), "nWidth"));
+    auto shownAt = [&](int x) { return picturetest::screenPixel(hwnd(grid), x, y) & 0xFFFFFF; };
+    // The screen shows the paint a moment after it is made: read until it does, bounded (3 s).
+    for (int tries = 0; tries < 30 && shownAt(second - 4) != static_cast<COLORREF>(kGreen); ++tries) pump();
+    EXPECT_EQ(shownAt(second - 4), static_cast<COLORREF>(kGreen)) << "column 2";
+    EXPECT_NE(shownAt(first - 4), static_cast<COLORREF>(kGreen)) << "column 1";
 }
 
 }  // namespace gridcolours_test

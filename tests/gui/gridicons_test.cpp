@@ -1,11 +1,13 @@
 // The grid's icon view over the staff table: icons on a 50-pixel grid with their captions in
 // white on navy, on the screen; nAtIcon finds the icon under a point; a click posted through
-// the queue selects the icon under the pointer.
+// the queue selects the icon under the pointer; the mouse over an icon gives it the focused
+// look, which the icon before gives up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "tests/gui/bmpfile.h"
@@ -86,6 +88,91 @@ TEST_F(GridIcons, IconsAndCaptionsShowAndAClickSelectsTheIconUnderThePointer) {
     PostMessageW(hwnd(grid), WM_LBUTTONUP, 0, MAKELPARAM(125, 25));
     pump();
     EXPECT_EQ(data(grid, "nRowPos"), 3);
+}
+
+// Icons 1 and 2 of the view as the screen shows them, read until `settled` holds of them (3 s).
+struct TwoIcons {
+    win::ScreenImage image;
+    POINT origin{};
+    COLORREF at(int icon, int x, int y) const { return image.colourAt(origin.x + 10 + 50 * (icon - 1) + x, origin.y + 10 + y); }
+};
+TwoIcons readIcons(HWND h, const std::function<bool(const TwoIcons&)>& settled) {
+    TwoIcons shown;
+    RECT w{};
+    GetWindowRect(h, &w);
+    POINT client{0, 0};
+    ClientToScreen(h, &client);
+    shown.origin = {client.x - w.left, client.y - w.top};
+    for (int tries = 0; tries < 30; ++tries) {
+        pump();
+        shown.image = guitest::shownImage(h);
+        if (settled(shown)) break;
+        Sleep(100);
+    }
+    return shown;
+}
+
+// The focused look of a plain pixel of an icon: red and green halved, blue halved plus 64.
+COLORREF focusedLook(COLORREF p) { return RGB(GetRValue(p) / 2, GetGValue(p) / 2, GetBValue(p) / 2 + 64); }
+
+// Of icon n's pixels: how many show the focused look of the plain picture, and how many show
+// neither it nor the plain pixel.
+std::pair<int, int> focusedPixels(const TwoIcons& now, const TwoIcons& plain, int n) {
+    int focused = 0, other = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF p = plain.at(n, x, y), q = now.at(n, x, y);
+            if (q == focusedLook(p) && q != p) ++focused;
+            else if (q != p) ++other;
+        }
+    return {focused, other};
+}
+
+bool samePixels(const TwoIcons& a, const TwoIcons& b, int n) {
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (a.at(n, x, y) != b.at(n, x, y)) return false;
+    return true;
+}
+
+TEST_F(GridIcons, TheMouseOverAnIconFocusesItAndTheIconBeforeIsPlainAgain) {
+    HWND h = hwnd(grid);
+    RECT w{};
+    GetWindowRect(h, &w);
+    SetCursorPos(w.right + 40, w.bottom + 40);   // the real pointer away, so only the posted moves count
+    const COLORREF pane = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+    auto drawn = [&](const TwoIcons& t) {
+        int n = 0;
+        for (int y = 0; y < 32; ++y) n += t.at(1, 16, y) != pane;
+        return n > 5;
+    };
+    const TwoIcons plain = readIcons(h, drawn);
+    ASSERT_TRUE(drawn(plain)) << "the icons show";
+    struct Step {
+        int x;        // the pointer's x, over icon `over`
+        int over;
+        int before;   // the icon that had the look, plain again (0: none)
+    };
+    for (const Step step : {Step{75, 2, 0}, Step{25, 1, 2}}) {
+        SCOPED_TRACE(step.over);
+        PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(step.x, 25));
+        const TwoIcons now = readIcons(h, [&](const TwoIcons& t) { return focusedPixels(t, plain, step.over).first > 20; });
+        const auto [focused, other] = focusedPixels(now, plain, step.over);
+        EXPECT_GT(focused, 20) << "icon " << step.over << " in the focused look";
+        EXPECT_EQ(other, 0);
+        if (step.before) {
+            EXPECT_TRUE(samePixels(now, plain, step.before)) << "icon " << step.before << " plain again";
+        }
+        EXPECT_EQ(data(grid, "nIconPos"), step.over);
+        CreateDirectoryA("screenshots", nullptr);
+        win::savePng(now.image, "screenshots/gridicons_focus" + std::to_string(step.over) + ".png");
+    }
+    // DrawIcon draws the look, or the plain icon, at the place of the icon named.
+    send(grid, "DrawIcon", {num(2), yes()});
+    send(grid, "DrawIcon", {num(1), yes(false)});
+    const TwoIcons drawnAgain = readIcons(h, [&](const TwoIcons& t) { return focusedPixels(t, plain, 2).first > 20; });
+    EXPECT_GT(focusedPixels(drawnAgain, plain, 2).first, 20);
+    EXPECT_TRUE(samePixels(drawnAgain, plain, 1));
 }
 
 }  // namespace gridicons_test

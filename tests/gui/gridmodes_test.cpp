@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gui/gridtests.h"
 #include "tests/gui/gridwindow.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/wbrowsetests.h"
@@ -159,21 +160,7 @@ TEST(GridAppend, WhatIsTypedIntoTheNewRowIsKeptByEnterOrDownAndDroppedByEscape) 
 class GridDelete : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::current_path() / "gridmodes";
-        call("DBCLOSEALL");
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        const std::string dbf = (dir / "t.dbf").string();
-        call("DBCREATE", {text(dbf), Value::array({Value::array({text("NAME"), text("C"), num(10), num(0)})})});
-        call("DBUSEAREA", {Value::logical(true), Value(), text(dbf), text("OTRO"), Value::logical(true), Value::logical(false)});
-        call("DBUSEAREA", {Value::logical(true), Value(), text(dbf), text("T"), Value::logical(true), Value::logical(false)});
-        for (const char* n : {"uno", "dos", "tres"}) {
-            call("DBAPPEND");
-            call("FIELDPUT", {num(1), text(n)});
-        }
-        call("DBCOMMIT");
-        call("DBUNLOCK");
-        call("DBGOTOP");
+        dir = gridtest::openNames("gridmodes", "OTRO");
         window = picturetest::newShownWindow("Borrar");
         std::vector<Value> args(29);
         args[2] = num(300), args[3] = num(200), args[7] = window, args[19] = text("T"), args[20] = Value::logical(true);

@@ -142,7 +142,7 @@ TEST(GridPaint, GridMadeInAnExistingWindowDrawsEveryRowWithoutBeingAsked) {
          return rows.size() >= 3 && headers;
      })
         .then([&] { rt::send(g.window, "End"); });
-    s.run([&] { rt::send(g.window, "Activate"); }, 5000);
+    s.run([&] { rt::send(g.window, "Activate"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_TRUE(g.painted());
     EXPECT_TRUE(headers);

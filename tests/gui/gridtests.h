@@ -83,6 +83,28 @@ inline void openStaff() {
     call("DBGOTOP");
 }
 
+// T (NAME C10: uno, dos, tres) made afresh in `folder` under the test folder, opened shared as
+// T and, when `other` is named, also as that second opening of the same file (opened first); T
+// is current, on its first row. Answers the folder.
+inline std::filesystem::path openNames(const char* folder, const char* other = nullptr) {
+    call("DBCLOSEALL");
+    const std::filesystem::path dir = std::filesystem::current_path() / folder;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string dbf = (dir / "t.dbf").string();
+    call("DBCREATE", {text(dbf), Value::array({Value::array({text("NAME"), text("C"), num(10), num(0)})})});
+    if (other) call("DBUSEAREA", {yes(), Value(), text(dbf), text(other), yes(), yes(false)});
+    call("DBUSEAREA", {yes(), Value(), text(dbf), text("T"), yes(), yes(false)});
+    for (const char* n : {"uno", "dos", "tres"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(n)});
+    }
+    call("DBCOMMIT");
+    call("DBUNLOCK");
+    call("DBGOTOP");
+    return dir;
+}
+
 inline HWND hwnd(const Value& o) { return win::windowOf(o); }
 inline int64_t data(const Value& o, const char* name) { return win::getData(o, name).asInt64(); }
 inline Value field(const char* name) { return call("FIELDGET", {call("FIELDPOS", {text(name)})}); }

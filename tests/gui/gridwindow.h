@@ -86,7 +86,8 @@ struct GridWindow {
 };
 
 // Runs `steps` once the grid has drawn itself with the focus, then closes the window.
-inline void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps, DWORD limitMs = 15000) {
+// `limitMs` only for a run that needs longer than the harness's floor.
+inline void withGrid(GridWindow& g, const std::function<void(GuiScript&)>& steps, DWORD limitMs = GuiScript::kLeastLimitMs) {
     GuiScript script;
     script.waitUntil([&] { return IsWindowVisible(g.hwnd) != 0; })
         .then([&] {

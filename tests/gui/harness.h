@@ -21,11 +21,13 @@ public:
     // A step that waits (polled on every tick) until the condition holds.
     GuiScript& waitUntil(std::function<bool()> condition);
     // Runs `body`, which enters some message loop, with the steps ticking every 20 ms. When the
-    // steps are not done within `limitMs` (never less than kLeastLimitMs), every window of the
-    // thread is closed so the body returns, and the test fails.
+    // steps are not done within kLeastLimitMs, every window of the thread is closed so the body
+    // returns, and the test fails. A run that needs longer passes its own bound; a smaller one
+    // means nothing (it is raised to the floor), so callers leave it out.
     void run(const std::function<void()>& body, DWORD limitMs = kLeastLimitMs);
-    // On two loaded cores a flow of three dialogs took more than 15 s: a bound is for a run that
-    // hangs, and a test that passes ends as soon as its steps are done.
+    // The one bound of every window test. On two loaded cores a flow of three dialogs took more
+    // than 15 s: a bound is for a run that hangs, and a test that passes ends as soon as its
+    // steps are done.
     static constexpr DWORD kLeastLimitMs = 60000;
 
     bool timedOut() const { return timedOut_; }

@@ -83,7 +83,7 @@ protected:
         Value result;
         GuiScript script;
         script.waitUntil([&] { return dialog() != nullptr; }).then([&] { onShown(dialog()); });
-        script.run([&] { result = call("CGETFILE32", args); }, 20000);
+        script.run([&] { result = call("CGETFILE32", args); });
         return result;
     }
     Value main;
@@ -135,7 +135,7 @@ TEST_F(HelperDialogs, TheHelperShowsTheFolderDialog) {
         HWND dlg = foreignDialog();
         PostMessageW(dlg, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
     });
-    script.run([&] { r = call("CGETDIR32", {text("Carpeta"), text(windows)}); }, 20000);
+    script.run([&] { r = call("CGETDIR32", {text("Carpeta"), text(windows)}); });
     EXPECT_EQ(_stricmp(r.str().c_str(), windows.c_str()), 0) << r.str();
 }
 

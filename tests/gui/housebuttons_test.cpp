@@ -166,7 +166,7 @@ TEST_F(HouseButtonsOnScreen, TheConstantFormsButtonsShowTheirPicturesAndTheCapti
         .then([&] { clickButton(cancel); })
         .waitUntil([] { return findWindow(L"#32770", "Adicionar Constante") == nullptr; })
         .then([&] { clickButton(GetDlgItem(list, 402)); });
-    script.run([] { app::constantsScreen(); }, 30000);
+    script.run([] { app::constantsScreen(); });
     EXPECT_FALSE(script.timedOut());
     // Normally: the OK picture and the Exit picture, a black caption.
     EXPECT_GT(before.okNormal, 0);

@@ -161,7 +161,7 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
         .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); })
         .then([&] { press("OBTNB13"); });
     answerClose(s, 101);   // "Si"
-    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_EQ(title, app::kMainFrameTitle);
     EXPECT_EQ(buttons, 12);
@@ -183,7 +183,7 @@ TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
     chooseCompany(s);
     s.then([] { press("OBTNB13"); });
     answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_FALSE(employees);
     EXPECT_TRUE(posting);
@@ -214,7 +214,7 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
         })
         .then([] { press("OBTNB13"); });
     answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     // The labels lie on the bar's pale brush.
     EXPECT_GE(GetRValue(labelBack), 0xC0);
@@ -244,7 +244,7 @@ TEST_F(MainFrame, ScreenShowsTheWhiteMenuBar) {
         press("OBTNB13");
     });
     answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     EXPECT_NE(background, nullptr);
     EXPECT_EQ(beyond, RGB(255, 255, 255));
@@ -290,7 +290,7 @@ TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
         return std::all_of(colours.begin(), colours.end(), [](const std::set<COLORREF>& c) { return c.size() > 12; });
     }).then([&] { press("OBTNB13"); });
     answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); }, 40000);
+    s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
     ASSERT_EQ(faces.size(), std::size(holders));
     for (size_t i = 0; i < faces.size(); ++i) {

@@ -77,7 +77,7 @@ bool answersAlert(const std::function<void()>& body) {
             seen = true;
             PostMessageW(box, WM_CLOSE, 0, 0);
         });
-    script.run(body, 10000);
+    script.run(body);
     return seen && !script.timedOut();
 }
 
@@ -144,7 +144,7 @@ TEST(PdfPrinter, ReportToPdfEndsWhenTheFolderIsNotChosen) {
             PostMessageW(guitest::findWindow(L"#32770", "Elija Directorio para PDF"), WM_COMMAND, IDCANCEL, 0);
         });
     Value result = Value::logical(true);
-    script.run([&] { result = call("REP2PDF", {Value::array({text("p1.wmf")}), fakePrinter()}); }, 10000);
+    script.run([&] { result = call("REP2PDF", {Value::array({text("p1.wmf")}), fakePrinter()}); });
     EXPECT_TRUE(asked);
     EXPECT_FALSE(script.timedOut());
     EXPECT_TRUE(result.isNil());

@@ -409,8 +409,7 @@ TEST_F(Printer, APageThatCannotBeMadeIsToldOnceAndTheJobFails) {
             end = pr::endDoc(dc);
             setData(p, win::PrinterData::lStarted, Value::logical(false));
             send(p, "End");
-        },
-        10000);
+        });
     EXPECT_FALSE(script.timedOut()) << "a second message, or none";
     EXPECT_EQ(boxes, 1);
     EXPECT_NE(shown.find(std::string(rt::uiText<u8"No se pudo crear la página 1 de \"Planilla\" en ">)), std::string::npos) << shown;

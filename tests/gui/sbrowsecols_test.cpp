@@ -200,20 +200,7 @@ TEST(SBrowseText, AMissingFileIsReportedAndLeavesTheGrid) {
 class SBrowseDelete : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::current_path() / "griddelete";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::string dbf = (dir / "t.dbf").string();
-        call("DBCLOSEALL");
-        call("DBCREATE", {text(dbf), Value::array({Value::array({text("NAME"), text("C"), num(10), num(0)})})});
-        call("DBUSEAREA", {yes(), Value(), text(dbf), text("T"), yes(true), yes(false)});
-        for (const char* n : {"uno", "dos", "tres"}) {
-            call("DBAPPEND");
-            call("FIELDPUT", {num(1), text(n)});
-        }
-        call("DBCOMMIT");
-        call("DBUNLOCK");
-        call("DBGOTOP");
+        dir = openNames("griddelete");
         window = picturetest::newShownWindow("Borrar");
         std::vector<Value> args(29);
         args[2] = num(300);

@@ -406,7 +406,7 @@ TEST(WordMissing, NewSaysSoAndTheObjectDoesNothing) {
         texts = textsOf(box);
         PostMessageW(box, WM_CLOSE, 0, 0);
     });
-    script.run([&] { w = rt::send(call("TWORD", {}), "New"); }, 10000);
+    script.run([&] { w = rt::send(call("TWORD", {}), "New"); });
     EXPECT_NE(texts.find(message), std::string::npos) << texts;
     EXPECT_FALSE(win::getData(w, win::WordData::lWord).asLogical());
     EXPECT_TRUE(rt::send(w, "NewDoc").isNil());
