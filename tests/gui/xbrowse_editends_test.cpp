@@ -196,7 +196,7 @@ TEST(XBrowseEditEnds, AFieldWithAListTakesATypedTextOrAChosenItem) {
 
 // The list button stands at the cell's right end beside the field, as tall as the field, and
 // shows the down arrow (black on white) over the button face; its list opens under the cell,
-// one line per item, on the item the field names.
+// one line per item, on the item bound to the column's value, whatever the field was given.
 TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCell) {
     ListBrowse b;
     send(column(b.brw, 2), "_nEditType", {num(4)});
@@ -228,14 +228,18 @@ TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCe
         for (LONG x = r.left + 2; x < r.right - 2; ++x) black += GetPixel(screen, x, y) == RGB(0, 0, 0);
     EXPECT_GE(black, 15) << "the arrow (25 black pixels) shows";
     EXPECT_LE(black, 40);
-    // F4 in the field opens the list: one line per item, under the cell, on "Dos".
+    // F4 in the field opens the list: one line per item, under the cell, on "Dos", the value
+    // stored, not "Tres" typed over it.
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    for (const char* p = "Tres"; *p; ++p) PostMessageW(field, WM_CHAR, static_cast<WPARAM>(*p), 0);
+    pump();
     guitest::postKey(field, VK_F4);
     pump();
     HWND list = shownChild(b, L"ListBox");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(GetFocus(), list);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the item the field names";
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the item bound to the value";
     RECT l{};
     GetWindowRect(list, &l);
     EXPECT_EQ(l.top, f.bottom) << "under the cell";
