@@ -174,4 +174,30 @@ TEST_F(XBrowseDrag, SetPosAndTheWidthsAgreeWithTheScreen) {
     EXPECT_EQ(total, last.arr()->items[3].asInt64() + 1 + 2) << "the last column ends where the widths say";
 }
 
+// While a press on the rows is pending the rows follow the mouse: two rows up brings two rows
+// on, one row down one row back; a release where the press was leaves them there.
+TEST_F(XBrowseDrag, APendingPressScrollsTheRowsWithTheMouse) {
+    const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    const int row = static_cast<int>(send(brw, "nRowHeight").asInt64());
+    auto middleOf = [&](int n) { return header + (n - 1) * row + row / 2; };
+    post(WM_LBUTTONDOWN, 40, middleOf(3), MK_LBUTTON);
+    pump();
+    ASSERT_EQ(send(brw, "nArrayAt").asInt64(), 3);
+    struct Case {
+        int toRow;
+        int64_t at;
+    } cases[] = {{1, 5}, {2, 4}};
+    for (const Case& c : cases) {
+        post(WM_MOUSEMOVE, 40, middleOf(c.toRow), MK_LBUTTON);
+        pump();
+        EXPECT_EQ(send(brw, "nArrayAt").asInt64(), c.at) << "mouse on row " << c.toRow;
+    }
+    post(WM_LBUTTONUP, 40, middleOf(3));
+    pump();
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 4);
+    post(WM_MOUSEMOVE, 40, middleOf(1), MK_LBUTTON);
+    pump();
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 4) << "no press pending: nothing follows";
+}
+
 }  // namespace xbrowse_mouse_test
