@@ -33,7 +33,8 @@ namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
-    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"), kDelRepos("DelRepos");
+    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"), kDelRepos("DelRepos"),
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -181,6 +182,24 @@ Value mFontSize(Frame& f) {
     layout(s);
     repaint(s);
     return Value();
+}
+
+// SelFont: the control's font choice; a font chosen becomes every column's data, header and
+// footer font, and the columns and bands are measured again.
+Value mSelFont(Frame& f) {
+    const Value& s = f.self();
+    const Value before = getData(s, WindowData::oFont);
+    Value r = kSelFont.sendSuper(s, f.methodClass, allArgs(f));
+    const Value font = getData(s, WindowData::oFont);
+    if (!font.isObject() || font.identical(before)) return r;
+    for (const Value& c : data::xbrw::columns(s).items) {
+        for (const rt::Selector* d : {&kSetDataFont, &kSetHeaderFont, &kSetFooterFont}) (*d)(c, {font});
+        put(xsel::set_nWidth, c, Value());
+    }
+    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
+    layout(s);
+    repaint(s);
+    return r;
 }
 
 // BrwFitSize(lMove = .F.): the browse grows or shrinks to its display columns' width and to
@@ -546,7 +565,7 @@ void registerTXBrowse() {
     b.method("Initiate", mInitiate).method("Adjust", mAdjust).method("RowCount", mRowCount);
     b.method("BrowseWidth", mBrowseWidth).method("Refresh", mRefresh).method("Destroy", mDestroy);
     b.method("GetDlgCode", mGetDlgCode).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);
-    b.method("ReSize", mResize).method("FontSize", mFontSize).method("BrwFitSize", mBrwFitSize);
+    b.method("ReSize", mResize).method("FontSize", mFontSize).method("BrwFitSize", mBrwFitSize).method("SelFont", mSelFont);
     addPaintMethods(b);
     addInputMethods(b);
     addEditMethods(b);

@@ -1,7 +1,8 @@
 // The extended browse and its columns answer, by name, every message a script may send them:
 // the list of names below would meet error 1004 if one went. Then what the newer ones answer:
 // the bands and the vertical bar's scale, the column measures and text styles, the group runs,
-// the footer repainted alone, the margins kept and a row's text for the clipboard.
+// the footer repainted alone, the margins kept, a row's text for the clipboard and a chosen
+// font reaching the columns.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -202,6 +203,23 @@ TEST_F(XBrowseMessages, ClpRowGivesTheCellOrTheRow) {
     EXPECT_EQ(send(brw, "ClpRow").str(), "fila 1");
     EXPECT_EQ(send(brw, "ClpRow", {yes()}).str(), "fila 1\t10\t");
     EXPECT_EQ(send(brw, "ClpRow", {Value(), Value::array({column(brw, 2)})}).str(), "10\t");
+}
+
+// SelFont: the font confirmed in the font dialog becomes every column's data, header and footer
+// font.
+TEST_F(XBrowseMessages, AChosenFontReachesEveryColumn) {
+    const Value before = send(brw, "oFont");
+    guitest::GuiScript script;
+    script.waitUntil([] { return guitest::findWindow(L"#32770") != nullptr; }).then([] {
+        PostMessageW(guitest::findWindow(L"#32770"), WM_COMMAND, IDOK, 0);
+    });
+    script.run([&] { send(brw, "SelFont"); });
+    const Value font = send(brw, "oFont");
+    ASSERT_TRUE(font.isObject());
+    ASSERT_FALSE(font.identical(before)) << "the dialog's font is a new one";
+    for (int n = 1; n <= 2; ++n)
+        for (const char* data : {"oDataFont", "oHeaderFont", "oFooterFont"})
+            EXPECT_TRUE(send(column(brw, n), data).identical(font)) << n << " " << data;
 }
 
 }  // namespace xbrowse_messages_test
