@@ -183,6 +183,8 @@ HFONT headerFontOf(const Value& s, const Value& col);
 HFONT footerFontOf(const Value& s, const Value& col);
 int64_t turnOf(HFONT font);
 void bandText(HDC dc, HFONT font, const std::string& t, const RECT& r, int64_t align, COLORREF colour);
+// The widest line of a text (lines end at CR or LF) in a font.
+int64_t widestLine(HFONT font, const std::string& t);
 int64_t headerTextHeight(const Value& s, const Value& col);
 int64_t headerTextWidth(const Value& s, const Value& col);
 int64_t footerTextHeight(const Value& s, const Value& col);

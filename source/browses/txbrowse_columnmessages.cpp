@@ -34,18 +34,6 @@ HFONT ownFont(const Value& s, const Value& font) {
 
 int64_t linesIn(const std::string& t) { return 1 + static_cast<int64_t>(std::count(t.begin(), t.end(), '\n')); }
 
-// The widest line of a text in a font.
-int64_t widestLine(HFONT font, const std::string& t) {
-    int64_t widest = 0;
-    for (size_t start = 0; start <= t.size();) {
-        size_t end = t.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = t.size();
-        widest = std::max(widest, textWidth(font, t.substr(start, end - start)));
-        start = end + 1;
-    }
-    return widest;
-}
-
 // The width of n letters "B" in the browse's font.
 int64_t lettersWide(const Value& s, int64_t n) { return textWidth(fontOf(s), std::string(static_cast<size_t>(std::max<int64_t>(0, n)), 'B')); }
 

@@ -121,10 +121,16 @@ Value mCheckSize(Frame& f) {
 
 void addMeasureMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_measures_local;
-    b.method("HeaderHeight", mHeaderHeight).method("FooterHeight", mFooterHeight).method("FirstRow", mFirstRow);
-    b.method("LastRow", mLastRow).method("FooterRow", mFooterRow).method("DataRect", mDataRect).method("nAt", mAt);
-    b.method("VSetPos", mVSetPos).method("VGetThumbPos", mVGetThumbPos).method("VGetMax", mVGetMax);
-    b.method("CalcHdrHeight", mCalcHdrHeight).method("CheckSize", mCheckSize);
+    static constexpr struct {
+        const char* name;
+        rt::NativeFn fn;
+    } kMethods[] = {
+        {"HeaderHeight", mHeaderHeight}, {"FooterHeight", mFooterHeight}, {"FirstRow", mFirstRow},
+        {"LastRow", mLastRow},           {"FooterRow", mFooterRow},       {"DataRect", mDataRect},
+        {"nAt", mAt},                    {"VSetPos", mVSetPos},           {"VGetThumbPos", mVGetThumbPos},
+        {"VGetMax", mVGetMax},           {"CalcHdrHeight", mCalcHdrHeight}, {"CheckSize", mCheckSize},
+    };
+    for (const auto& m : kMethods) b.method(m.name, m.fn);
 }
 
 }  // namespace win::xbrowse

@@ -164,6 +164,8 @@ TEST_F(XBrowseMessages, GroupRunsAreListedAndTheirColumnsTakeTheirHeight) {
 // RefreshFooter shows a footer's new text.
 TEST_F(XBrowseMessages, RefreshFooterShowsTheFootersNewText) {
     const Value col = column(brw, 2);
+    send(col, "_nWidth", {num(120)});   // room for the whole text
+    send(brw, "Refresh");
     const Value coor = send(brw, "aCellCoor", {num(1), num(2)});
     const int left = static_cast<int>(coor.arr()->items[1].asInt64()), right = static_cast<int>(coor.arr()->items[3].asInt64());
     const RECT c = clientOf(hwnd(brw));

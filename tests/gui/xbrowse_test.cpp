@@ -508,6 +508,8 @@ protected:
         const int x = static_cast<int>(coor.arr()->items[3].asInt64() - 3), y = static_cast<int>(coor.arr()->items[0].asInt64() + 2);
         return picturetest::screenPixel(hwnd(brw), x, y) & 0xFFFFFF;
     }
+    // Text pixels in nClrFore, smoothed edges included.
+    static bool reddish(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90; }
     static constexpr COLORREF kRed = RGB(200, 0, 0), kYellow = RGB(255, 255, 0), kBlue = RGB(0, 0, 255);
 };
 
@@ -519,7 +521,7 @@ TEST_F(XBrowseNewLooks, TheCellsTakeTheColoursGiven) {
     int red = 0;
     for (int64_t y = coor.arr()->items[0].asInt64(); y <= coor.arr()->items[2].asInt64(); ++y)
         for (int64_t x = coor.arr()->items[1].asInt64(); x <= coor.arr()->items[3].asInt64(); ++x)
-            red += (picturetest::screenPixel(hwnd(brw), static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF) == kRed;
+            red += reddish(picturetest::screenPixel(hwnd(brw), static_cast<int>(x), static_cast<int>(y)));
     EXPECT_GT(red, 5) << "the text in nClrFore";
 }
 
