@@ -21,7 +21,7 @@ const rt::Selector kSetGrpHeight("_nGrpHeight"), kGrpBmpNo("nGrpBmpNo"), kSetHea
 Value mHeaderHeight(Frame& f) { return num(std::max<int64_t>(0, nOf(xsel::nHeaderHeight, f.self()))); }
 Value mFooterHeight(Frame& f) { return num(std::max<int64_t>(0, nOf(xsel::nFooterHeight, f.self()))); }
 
-// The bands' heights as the Part of the rows counts them: both, shown or not.
+// The bands' heights as the rows are counted: both, shown or not.
 struct RowBands {
     int64_t header, footer, row, height;
 };
