@@ -129,6 +129,35 @@ TEST_F(XBrowseDrag, AHeaderDraggedOntoAnotherSwapsThem) {
     EXPECT_EQ(header(brw, 2), "A");
 }
 
+// A header press is held only when it can do something: swap the columns, sort, or run the
+// header's click block.
+TEST_F(XBrowseDrag, AHeaderPressIsHeldOnlyWhenItCanDoSomething) {
+    send(brw, "_lAllowColSwapping", {yes(false)});
+    const int y = static_cast<int>(send(brw, "nHeaderHeight").asInt64() / 2);
+    const Value col = column(brw, 1);
+    struct Case {
+        const char* what;
+        Value sortOrder, clickBlock;
+        bool swapping;
+        int64_t capture;
+    } cases[] = {
+        {"nothing to do", Value(), Value(), false, 0},
+        {"swapping allowed", Value(), Value(), true, 1},
+        {"a sort order", num(1), Value(), false, 1},
+        {"a click block", Value(), rt::nativeBlock([](rt::Frame&) { return Value(); }), false, 1},
+    };
+    for (const Case& c : cases) {
+        send(brw, "_lAllowColSwapping", {yes(c.swapping)});
+        send(col, "_cSortOrder", {c.sortOrder});
+        send(col, "_bLClickHeader", {c.clickBlock});
+        post(WM_LBUTTONDOWN, 25 + 20, y, MK_LBUTTON);
+        pump();
+        EXPECT_EQ(send(brw, "nCapture").asInt64(), c.capture) << c.what;
+        post(WM_LBUTTONUP, 25 + 20, y);
+        pump();
+    }
+}
+
 TEST_F(XBrowseDrag, AFooterClickRunsItsBlockOnlyOverItsCell) {
     const int y = height() - static_cast<int>(send(brw, "nFooterHeight").asInt64()) / 2;
     post(WM_LBUTTONDOWN, 25 + 82 + 40, y, MK_LBUTTON);
