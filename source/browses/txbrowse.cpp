@@ -12,6 +12,7 @@
 #include "source/base/windowtable.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
+#include "source/browses/txbrowse_editing.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -266,6 +267,7 @@ Value mDestroy(Frame& f) {
     data::xbrw::leaveEditedRow(s);   // an edit still in the source's buffer is saved, not lost
     for (const Value& c : data::xbrw::columns(s).items) {
         releasePictures(kColumnBitmaps(c));
+        dropListButton(c);
         kEnd.sendIf(c);
     }
     releaseBrowsePictures(s);

@@ -207,6 +207,14 @@ void hideListButton(const Value& col) {
     if (list.isObject()) kEnd.sendIf(list);
 }
 
+void dropListButton(const Value& col) {
+    using namespace txbrowse_listbutton_local;
+    hideListButton(col);
+    const Value button = kBtnList(col);
+    kSetBtnList(col, {Value()});
+    if (button.isObject()) kEnd.sendIf(button);
+}
+
 bool showButtonList(const Value& s, const Value& col) {
     using namespace txbrowse_listbutton_local;
     const Value field = xsel::oEditGet(col);

@@ -15,6 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/peer/peer_process.h"
+#include "tests/gui/trackerkinds.h"
 #include "source/graphics/tfont.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
@@ -246,6 +247,27 @@ TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCe
     EXPECT_EQ(l.left, f.left);
     EXPECT_TRUE(send(b.brw, "lEditMode").asLogical()) << "the edit goes on while the list is open";
     guitest::saveScreenshot(hwnd(b.brw), "xbrowse_listbutton_list.bmp");
+}
+
+// The list button's arrow picture is listed by the resource tracker while the button lives and
+// given back with the browse: nothing it made stays listed or alive after it.
+TEST(XBrowseEditEnds, TheListButtonsPictureGoesWithTheBrowse) {
+    const auto tracked = guitest::trackedKinds(guitest::trackerReport());
+    const win::gdi::LiveCounts live = win::gdi::liveCounts();
+    {
+        ListBrowse b;
+        send(column(b.brw, 2), "_nEditType", {num(4)});
+        HWND field = openField(b);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(shownChild(b, L"Button"), nullptr);
+        guitest::postKey(field, VK_ESCAPE);
+        pump();
+    }
+    pump();
+    // Handles an earlier test left for later may go meanwhile: none may be added.
+    for (const auto& [kind, count] : guitest::trackedKinds(guitest::trackerReport()))
+        EXPECT_LE(count, tracked.count(kind) ? tracked.at(kind) : 0) << kind;
+    EXPECT_LE(win::gdi::liveCounts().objects, live.objects);
 }
 
 // Keys of the button's list: Down then Enter ends with the next item's value; Esc ends with
