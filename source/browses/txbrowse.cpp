@@ -12,6 +12,7 @@
 #include "source/base/windowtable.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
+#include "source/browses/txbrowse_editing.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
 #include "source/base/twindowdata.h"
@@ -33,7 +34,8 @@ namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
-    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines");
+    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"), kDelRepos("DelRepos"),
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -183,6 +185,24 @@ Value mFontSize(Frame& f) {
     return Value();
 }
 
+// SelFont: the control's font choice; a font chosen becomes every column's data, header and
+// footer font, and the columns and bands are measured again.
+Value mSelFont(Frame& f) {
+    const Value& s = f.self();
+    const Value before = getData(s, WindowData::oFont);
+    Value r = kSelFont.sendSuper(s, f.methodClass, allArgs(f));
+    const Value font = getData(s, WindowData::oFont);
+    if (!font.isObject() || font.identical(before)) return r;
+    for (const Value& c : data::xbrw::columns(s).items) {
+        for (const rt::Selector* d : {&kSetDataFont, &kSetHeaderFont, &kSetFooterFont}) (*d)(c, {font});
+        put(xsel::set_nWidth, c, Value());
+    }
+    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
+    layout(s);
+    repaint(s);
+    return r;
+}
+
 // BrwFitSize(lMove = .F.): the browse grows or shrinks to its display columns' width and to
 // Max(3, Min(rows on screen, rows there are)) rows under the header. With lMove the width
 // keeps within the parent less twice the right margin, and the browse moves so that a right
@@ -222,7 +242,8 @@ Value mRowCount(Frame& f) { return num(rowsOnScreen(f.self())); }
 Value mBrowseWidth(Frame& f) { return num(bandsOf(f.self()).width); }
 
 // Refresh(lFirst = .F.): the row count read again; with lFirst the first row is current;
-// otherwise the screen row is kept within the rows there are. Repaints.
+// otherwise a record no longer shown is left and the screen row is kept within the rows there
+// are. Repaints.
 Value mRefresh(Frame& f) {
     const Value& s = f.self();
     const int64_t len = xsel::KeyCount(s).asInt64();
@@ -230,6 +251,7 @@ Value mRefresh(Frame& f) {
         xsel::bGoTop(s).isBlock() ? (void)rt::runtime().evalBlock(xsel::bGoTop(s)) : (void)0;
         putN(xsel::set_nRowSel, s, 1);
     } else {
+        kDelRepos.sendIf(s);   // a record deleted or filtered out meanwhile is left
         const int64_t key = std::max<int64_t>(1, xsel::KeyNo(s).asInt64());
         putN(xsel::set_nRowSel, s, std::clamp<int64_t>(nOf(xsel::nRowSel, s), 1, std::max<int64_t>(1, std::min(len, key))));
         if (xsel::aArrayData(s).isArray() && len > 0 && nOf(xsel::nArrayAt, s) < 1) putN(xsel::set_nArrayAt, s, 1);
@@ -245,6 +267,7 @@ Value mDestroy(Frame& f) {
     data::xbrw::leaveEditedRow(s);   // an edit still in the source's buffer is saved, not lost
     for (const Value& c : data::xbrw::columns(s).items) {
         releasePictures(kColumnBitmaps(c));
+        dropListButton(c);
         kEnd.sendIf(c);
     }
     releaseBrowsePictures(s);
@@ -293,7 +316,7 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
     b.data("nStartTime", "", num(0)).data("oBckBrush").data("hBckBitmap").data("aBckGrad").data("lBckVert", "", flag(true));
     b.data("bPopUp").data("nToolTipCol", "", num(0)).data("nLineAt", "", num(-1));
-    b.data("hDragWnd").data("hDragBmp").data("bClrGrad");
+    b.data("hDragWnd").data("hDragBmp").data("bClrGrad").data("nDragRow", "", num(0));
 }
 
 }  // namespace txbrowse_local
@@ -408,21 +431,33 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     putN(xsel::set_nWidth, col, std::max({header, std::max<int64_t>(16, data + button), footer}) + 6);
 }
 
+int64_t groupBandHeight(const Value& s) { return fontHeight(fontOf(s)) + 4; }
+
+int64_t headerBandHeight(const Value& s) {
+    // The tallest column header (in its own font, a turned one as long as its text).
+    int64_t headers = fontHeight(fontOf(s));
+    bool groups = false;
+    for (const Value& c : data::xbrw::columns(s).items) {
+        headers = std::max(headers, headerTextHeight(s, c));
+        groups = groups || !xsel::cGrpHdr(c).str().empty();
+    }
+    // Group headers take a band of their own above the columns' headers.
+    return headers + 7 + (groups ? groupBandHeight(s) : 0);
+}
+
+int64_t dataHeightOf(const Value& s, const Value& col) {
+    return txbrowse_measure_local::dataHeight(col, fontHeight(fontOf(s)));
+}
+
 void layout(const Value& s) {
     using namespace txbrowse_measure_local;
     HFONT font = fontOf(s);
     const int64_t h = fontHeight(font);
     for (const Value& c : data::xbrw::columns(s).items) completeColumn(s, c, font);
-    // The tallest column header (in its own font, a turned one as long as its text) and footer.
-    int64_t headers = h, footers = h;
-    for (const Value& c : data::xbrw::columns(s).items) {
-        headers = std::max(headers, headerTextHeight(s, c));
-        footers = std::max(footers, footerTextHeight(s, c));
-    }
-    // Group headers take a band of their own above the columns' headers.
-    bool groups = false;
-    for (const Value& c : data::xbrw::columns(s).items) groups = groups || !xsel::cGrpHdr(c).str().empty();
-    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headers + 7 + (groups ? h + 4 : 0));
+    // The tallest column footer.
+    int64_t footers = h;
+    for (const Value& c : data::xbrw::columns(s).items) footers = std::max(footers, footerTextHeight(s, c));
+    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headerBandHeight(s));
     if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, footers * linesOf(s, kFooterLines) + 7);
     if (!xsel::nRowHeight(s).isNumber()) {
         int64_t tallest = h;
@@ -523,6 +558,7 @@ void registerTXBrowse() {
     using namespace xbrowse;
     using namespace txbrowse_local;
     lendPictureMaker();
+    lendColumnMessages();
     rt::ClassBuilder b("TXBrowse", {"TControl"});
     data::xbrw::declareBrowse(b, false);
     declareWindowData(b);
@@ -531,7 +567,7 @@ void registerTXBrowse() {
     b.method("Initiate", mInitiate).method("Adjust", mAdjust).method("RowCount", mRowCount);
     b.method("BrowseWidth", mBrowseWidth).method("Refresh", mRefresh).method("Destroy", mDestroy);
     b.method("GetDlgCode", mGetDlgCode).method("GotFocus", mGotFocus).method("LostFocus", mLostFocus);
-    b.method("ReSize", mResize).method("FontSize", mFontSize).method("BrwFitSize", mBrwFitSize);
+    b.method("ReSize", mResize).method("FontSize", mFontSize).method("BrwFitSize", mBrwFitSize).method("SelFont", mSelFont);
     addPaintMethods(b);
     addInputMethods(b);
     addEditMethods(b);
@@ -539,6 +575,7 @@ void registerTXBrowse() {
     addBackgroundMethods(b);
     addMenuMethods(b);
     addGeometryMethods(b);
+    addMeasureMethods(b);
     b.build();
 }
 

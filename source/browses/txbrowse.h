@@ -37,7 +37,7 @@
     X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
     X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
-    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad)
+    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad) X(nDragRow)
 
 namespace win::xbrowse {
 
@@ -90,6 +90,15 @@ int64_t widthOf(const Value& col);
 void completeColumn(const Value& s, const Value& col, HFONT font);
 // Lays the browse out: every column completed, band heights measured, the bars' ranges set.
 void layout(const Value& s);
+// The header band's height: the tallest column header + 7, plus the group headers' band
+// (groupBandHeight) when a column has one.
+int64_t headerBandHeight(const Value& s);
+int64_t groupBandHeight(const Value& s);
+// A column's data height (DataHeight): the browse font's, at least its tallest picture's, 24
+// for a date picker's cell.
+int64_t dataHeightOf(const Value& s, const Value& col);
+// Lends the data layer the column messages only the window answers (txbrowse_columnmessages.cpp).
+void lendColumnMessages();
 
 // The vertical bar (on the record browse's scale: 10,000 positions above 10,000 rows,
 // twbrowse.h) and the horizontal one, at the current row and column.
@@ -174,6 +183,8 @@ HFONT headerFontOf(const Value& s, const Value& col);
 HFONT footerFontOf(const Value& s, const Value& col);
 int64_t turnOf(HFONT font);
 void bandText(HDC dc, HFONT font, const std::string& t, const RECT& r, int64_t align, COLORREF colour);
+// The widest line of a text (lines end at CR or LF) in a font.
+int64_t widestLine(HFONT font, const std::string& t);
 int64_t headerTextHeight(const Value& s, const Value& col);
 int64_t headerTextWidth(const Value& s, const Value& col);
 int64_t footerTextHeight(const Value& s, const Value& col);
@@ -233,6 +244,7 @@ void addReportMethods(rt::ClassBuilder& b);   // txbrowse_report.cpp
 void addBackgroundMethods(rt::ClassBuilder& b);   // txbrowse_background.cpp
 void addMenuMethods(rt::ClassBuilder& b);   // txbrowse_menus.cpp
 void addGeometryMethods(rt::ClassBuilder& b);   // txbrowse_geometry.cpp
+void addMeasureMethods(rt::ClassBuilder& b);    // txbrowse_measures.cpp
 
 // ColStretch(which): the stretch column (nStretchCol, or `which`) fills the free width; a
 // column stretched before gets its width back first.

@@ -68,18 +68,21 @@ int64_t headerTextHeight(const Value& s, const Value& col) {
     return fontHeight(own) * txbrowse_bandtext_local::linesIn(head);
 }
 
-int64_t headerTextWidth(const Value& s, const Value& col) {
-    HFONT own = headerFontOf(s, col);
-    if (turnOf(own)) return fontHeight(own) + 6;
-    const std::string head = xsel::cHeader(col).str();
+int64_t widestLine(HFONT font, const std::string& t) {
     int64_t widest = 0;
-    for (size_t start = 0; start <= head.size();) {
-        size_t end = head.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = head.size();
-        widest = std::max(widest, textWidth(own, head.substr(start, end - start)));
+    for (size_t start = 0; start <= t.size();) {
+        size_t end = t.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = t.size();
+        widest = std::max(widest, textWidth(font, t.substr(start, end - start)));
         start = end + 1;
     }
     return widest;
+}
+
+int64_t headerTextWidth(const Value& s, const Value& col) {
+    HFONT own = headerFontOf(s, col);
+    if (turnOf(own)) return fontHeight(own) + 6;
+    return widestLine(own, xsel::cHeader(col).str());
 }
 
 int64_t footerTextHeight(const Value& s, const Value& col) { return fontHeight(footerFontOf(s, col)); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "runtime/lib/dates.h"
@@ -50,23 +51,37 @@ std::string clipCell(const Value& col) {
     return t.isString() ? t.str() : std::string();
 }
 
-// ClpRow: every visible column's text followed by a tab (row styles), else the selected one's;
-// line breaks become " ; " and tabs a blank.
-std::string clipRow(const Value& s) {
-    auto clean = [](std::string t) {
-        std::string out;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-            if (t[i] == '\r' || t[i] == '\n') out += " ; ";
-            else out += t[i] == '\t' ? ' ' : t[i];
-        }
-        return out;
-    };
-    if (nOf(xsel::nMarqueeStyle, s) < kFirstRowStyle) return clean(clipCell(xsel::SelectedCol(s)));
+// A cell's text for a row: line breaks become " ; " and tabs a blank.
+std::string cleanCell(const std::string& t) {
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        if (t[i] == '\r' || t[i] == '\n') out += " ; ";
+        else out += t[i] == '\t' ? ' ' : t[i];
+    }
+    return out;
+}
+
+// ClpRow(lFull, aCols): a full row is each column's text followed by a tab (the last too),
+// else the selected column's text alone. lFull defaults to true in the row styles or when
+// columns are given; the columns to the visible ones.
+std::string clipRow(const Value& s, std::optional<bool> full = std::nullopt, const Value& cols = Value()) {
+    const bool whole = full.value_or(nOf(xsel::nMarqueeStyle, s) >= kFirstRowStyle || cols.isArray());
+    if (!whole) return cleanCell(clipCell(xsel::SelectedCol(s)));
     std::string row;
+    if (const rt::ArrayData* given = cols.arr()) {
+        for (const Value& c : given->items)
+            if (c.isObject()) row += cleanCell(clipCell(c)) + "\t";
+        return row;
+    }
     for (const Value& c : data::xbrw::columns(s).items)
-        if (!lOf(xsel::lHide, c)) row += clean(clipCell(c)) + "\t";
+        if (!lOf(xsel::lHide, c)) row += cleanCell(clipCell(c)) + "\t";
     return row;
+}
+
+Value mClpRow(Frame& f) {
+    const std::optional<bool> full = f.arg(1).isLogical() ? std::optional<bool>(f.arg(1).asLogical()) : std::nullopt;
+    return Value::string(clipRow(f.self(), full, f.arg(2)));
 }
 
 Value mCopy(Frame& f) {
@@ -196,7 +211,7 @@ std::string copyText(const Value& s) {
 
 void addEditMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_edit_local;
-    b.method("Copy", mCopy).method("Paste", mPaste);
+    b.method("Copy", mCopy).method("Paste", mPaste).method("ClpRow", mClpRow);
     addEditEndMethods(b);
     addListButtonMethods(b);
 }

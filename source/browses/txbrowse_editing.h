@@ -55,7 +55,10 @@ constexpr int64_t kListButtonEscaped = 0x7A04;
 void showListButton(const Value& s, const Value& col, const RECT& cell);
 // Hides the button and closes its list.
 void hideListButton(const Value& col);
-// ShowBtnList: the list under the field, on the item its text names; false when none opened.
+// Ends the button with its list (the browse is going): its picture goes with it.
+void dropListButton(const Value& col);
+// ShowBtnList: the list under the field, on the item bound to the column's value; false when
+// none opened.
 bool showButtonList(const Value& s, const Value& col);
 // Whether `h` is the column's list button or its open list.
 bool isListPart(const Value& col, HWND h);

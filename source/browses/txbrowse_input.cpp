@@ -252,6 +252,7 @@ Value mLButtonDown(Frame& f) {
     // A press that may start a kinetic drag: where and when.
     put(wsel::set_lPressed, s, flag(lOf(wsel::lKineticBrw, s) && kLKinetic(s).asLogical()));
     putN(wsel::set_nStartMRow, s, row);
+    putN(wsel::set_nDragRow, s, row);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
     pressOnData(s, row, pos);
     updateBars(s);
@@ -344,6 +345,20 @@ Value mLButtonUp(Frame& f) {
     return num(0);
 }
 
+// While a press on the rows is pending the hand shows and the rows follow the mouse: each row
+// it goes up scrolls the data up one row (the next row comes), each row down the other way.
+void dragRows(const Value& s, int64_t y) {
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    const Bands b = bandsOf(s);
+    const int64_t above = y - b.header;
+    const int64_t row = (above >= 0 ? above / b.row : (above - b.row + 1) / b.row) + 1;
+    const int64_t moved = row - nOf(wsel::nDragRow, s);
+    if (moved == 0) return;
+    putN(wsel::set_nDragRow, s, row);
+    if (moved < 0) xsel::GoDown(s, {num(-moved)});
+    else xsel::GoUp(s, {num(moved)});
+}
+
 Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
@@ -367,6 +382,10 @@ Value mMouseMove(Frame& f) {
         const int64_t left = leftOf(s, col);
         const bool out = y < 0 || y > bandsOf(s).header || x < left || x > left + widthOf(col);
         if (lOf(xsel::lAllowColSwapping, s) && (out || wsel::hDragWnd(s).asInt64())) dragHeader(s, col, x, y);
+        return num(0);
+    }
+    if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && (f.arg(3).asInt64() & MK_LBUTTON)) {
+        dragRows(s, y);
         return num(0);
     }
     if (borderColumn(s, x, y).isObject()) {

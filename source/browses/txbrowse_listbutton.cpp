@@ -1,6 +1,6 @@
 // The list button of a field with a list (edit type 4): a push button showing the down arrow
 // LXDARROW at the right of the cell while its field is open, and the list it opens under the
-// cell (ShowBtnList), one line per item, on the item bound to the field's text. The column
+// cell (ShowBtnList), one line per item, on the item bound to the column's current value. The column
 // keeps them in oBtnList and oEditLbx. The button is drawn by the browse (DrawItem) in the
 // column's header colours, the arrow in the header's text colour, and takes the data font.
 // A click on an item or Enter ends the edit with the item's bound value, Esc with the
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ops.h"
 #include "source/base/restrack.h"
 #include "source/base/twindowdata.h"
 #include "source/browses/txbrowse_editing.h"
@@ -22,7 +23,6 @@
 #include "source/graphics/tfont.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
-#include "source/winapi/wintext.h"
 
 namespace win::xbrowse {
 
@@ -32,33 +32,28 @@ namespace txbrowse_listbutton_local {
 const rt::Selector kBtnList("oBtnList"), kSetBtnList("_oBtnList"), kEditLbx("oEditLbx"), kSetEditLbx("_oEditLbx"),
     kEnd("End"), kDataFont("oDataFont"), kDrawItem("DrawItem");
 
-// The arrow picture of one button, given back with the button's action block that holds it.
-class OwnedPicture {
-public:
-    explicit OwnedPicture(HBITMAP h) : h_(h) {}
-    ~OwnedPicture() {
-        if (!h_) return;
-        untrackResource(reinterpret_cast<uint64_t>(h_));
-        DeleteObject(h_);
+// The arrow picture of one button, given back with the button's action block that holds it:
+// a library bitmap, listed by the resource tracker until then.
+struct ArrowPicture {
+    explicit ArrowPicture(HBITMAP h) : bitmap(h) {}
+    ~ArrowPicture() {
+        if (bitmap) untrackResource(reinterpret_cast<uint64_t>(bitmap.get()));
     }
-    OwnedPicture(const OwnedPicture&) = delete;
-    OwnedPicture& operator=(const OwnedPicture&) = delete;
-    HBITMAP get() const { return h_; }
-
-private:
-    HBITMAP h_;
+    gdi::Bitmap bitmap;   // deleted after the tracker lets it go
 };
 
-// The item of the list whose bound value (aEditListBound, else its text) the field's text
-// names: 1-based, the first when none.
-int64_t itemOfField(const Value& col) {
-    const Value field = xsel::oEditGet(col);
+// The item of the list bound to the column's current value (aEditListBound, else the texts):
+// 1-based, the first when none. The field's text does not choose it: what was typed and not
+// yet stored is no value of the column.
+int64_t itemOfValue(const Value& col) {
     const rt::ArrayData* texts = xsel::aEditListTxt(col).arr();
-    if (!texts || !field.isObject()) return 1;
-    std::string shown = windowText(windowOf(field));
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    for (size_t i = 0; i < texts->size(); ++i)
-        if (texts->items[i].isString() && texts->items[i].str() == shown) return static_cast<int64_t>(i) + 1;
+    if (!texts) return 1;
+    const rt::ArrayData* bound = xsel::aEditListBound(col).arr();
+    const rt::ArrayData& items = bound ? *bound : *texts;
+    const Value current = xsel::Value(col);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items.items[i].type() == current.type() && rt::opExactEqual(items.items[i], current).asLogical())
+            return static_cast<int64_t>(i) + 1;
     return 1;
 }
 
@@ -94,7 +89,7 @@ Value makeList(const Value& s, const Value& col, const RECT& cell) {
     HWND h = windowOf(list);
     if (!h) return Value();
     SendMessageW(h, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(line));
-    SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(itemOfField(col) - 1), 0);
+    SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(itemOfValue(col) - 1), 0);
     // A click on an item, or Enter, chooses it; the other keys stay the list's (Esc goes to the
     // browse before these blocks).
     setData(list, WindowData::bLButtonUp, rt::nativeBlock([s, h](Frame&) {
@@ -125,7 +120,7 @@ HFONT dataFontOf(const Value& s, const Value& col) {
 
 // A new list button, hidden, a child of the browse: its click opens the column's list.
 Value makeButton(const Value& s, const Value& col) {
-    auto arrow = std::make_shared<OwnedPicture>(storedPicture("LXDARROW"));
+    auto arrow = std::make_shared<ArrowPicture>(storedPicture("LXDARROW"));
     Value button = tdlgitem::bare();
     setData(button, WindowData::oWnd, s);
     setRectData(button, 0, 0, 15, kListButtonWidth - 1);
@@ -139,7 +134,7 @@ Value makeButton(const Value& s, const Value& col) {
     sel::Create(button, {Value::string("BUTTON")});
     if (HWND h = windowOf(button)) {
         // The browse draws the button from the picture it holds.
-        SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow->get()));
+        SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow->bitmap.get()));
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(dataFontOf(s, col)), FALSE);
     }
     return button;
@@ -210,6 +205,14 @@ void hideListButton(const Value& col) {
     const Value list = kEditLbx(col);
     kSetEditLbx(col, {Value()});
     if (list.isObject()) kEnd.sendIf(list);
+}
+
+void dropListButton(const Value& col) {
+    using namespace txbrowse_listbutton_local;
+    hideListButton(col);
+    const Value button = kBtnList(col);
+    kSetBtnList(col, {Value()});
+    if (button.isObject()) kEnd.sendIf(button);
 }
 
 bool showButtonList(const Value& s, const Value& col) {

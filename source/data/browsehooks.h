@@ -4,6 +4,9 @@
 // functions were not there.
 #pragma once
 
+#include <string_view>
+
+#include "runtime/symbols.h"
 #include "runtime/value.h"
 
 namespace data {
@@ -27,6 +30,10 @@ struct BrowseHooks {
     // made here} from a bitmap handle, a ".bmp" file name or a picture name; nil when none.
     // Lent by browses/.
     rt::Value (*bitmapEntry)(const rt::Value& source) = nullptr;
+    // The method behind a column message only a window answers (its measures, text styles,
+    // editors, footer repaint: xbrw_windowmessages.cpp names them); null for none. Lent by
+    // browses/.
+    rt::NativeFn (*columnWindowMethod)(std::string_view message) = nullptr;
 };
 
 // The hooks lent so far; the library sets its fields when it registers.

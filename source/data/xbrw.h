@@ -75,6 +75,7 @@ struct MergeRun {
 };
 std::optional<MergeRun> mergeRun(const Value& col);
 void declareColumnSpecials(rt::ClassBuilder& b);   // xbrw_special.cpp (the column class)
+void declareColumnWindowMessages(rt::ClassBuilder& b);   // xbrw_windowmessages.cpp (the column class)
 void declareBrowseGroups(rt::ClassBuilder& b);     // xbrw_special.cpp: SetGroupHeader
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc

@@ -516,6 +516,7 @@ void registerColumnClasses() {
     declareColumnMerge(col);
     declareColumnSpecials(col);
     declareColumnExport(col);
+    declareColumnWindowMessages(col);
     col.build();
     rt::ClassBuilder row("TXbrRow");
     for (const char* d : kRowData) row.data(d);

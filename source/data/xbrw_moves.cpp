@@ -1,11 +1,14 @@
 // The extended browse's row movements, incremental seek and change notice: where the current
 // row goes, which screen row shows it (nRowSel), how many rows are filled (nDataRows) and the
-// vertical bar's position (nVScrollPos). Painting is the window's: after a move the browse is
+// vertical bar's position (nVScrollPos); a table browse leaving a record it no longer shows
+// (DelRepos). Painting is the window's: after a move the browse is
 // sent "Refresh" when it answers it.
 #include <algorithm>
+#include <optional>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
+#include "runtime/tables/workarea.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
@@ -38,13 +41,21 @@ void setBar(const Value& brw, int64_t pos) {
     dset(brw, xsel::set_nVScrollPos, num(std::clamp<int64_t>(pos, 1, std::max<int64_t>(1, nget(brw, xsel::nLen)))));
 }
 
+// A step out of a vertically merged cell of the selected column covers its whole run: the rows
+// above (up) or below (down) that show the same value are stepped over too.
+int64_t stepOverRun(const Value& brw, int64_t want, bool up) {
+    const Value col = xsel::SelectedCol(brw);
+    const std::optional<MergeRun> run = col.isObject() ? mergeRun(col) : std::nullopt;
+    return run ? want + (up ? run->above : run->below) : want;
+}
+
 Value brwRowCount(Frame& f) { return num(std::max<int64_t>(1, nget(f.self(), xsel::nVisibleRows))); }
 
 Value brwGoUp(Frame& f) {
     const Value brw = f.self();
     if (empty(brw)) return Value();
     leaveRow(brw);
-    const int64_t moved = -skip(brw, -std::max<int64_t>(1, rt::lib::intOr(f, 1, 1)));
+    const int64_t moved = -skip(brw, -stepOverRun(brw, std::max<int64_t>(1, rt::lib::intOr(f, 1, 1)), true));
     if (moved == 0) return Value();
     dset(brw, xsel::set_nRowSel, num(std::max<int64_t>(1, nget(brw, xsel::nRowSel) - moved)));
     dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), nget(brw, xsel::nRowSel)))));
@@ -63,7 +74,7 @@ Value brwGoDown(Frame& f) {
         return Value();
     }
     leaveRow(brw);
-    const int64_t moved = skip(brw, want);
+    const int64_t moved = skip(brw, stepOverRun(brw, want, false));
     if (moved == 0) {
         if (want == 1) {
             evalIf(dget(brw, xsel::bPastEof), {brw});
@@ -165,6 +176,20 @@ Value brwSeek(Frame& f) {
     return Value::logical(true);
 }
 
+// DelRepos: a table browse whose record was deleted or filtered out meanwhile leaves it for the
+// next record shown, or the last one at the end of the table. True when it moved.
+Value brwDelRepos(Frame& f) {
+    const Value brw = f.self();
+    if ((nget(brw, xsel::nDataType) & (kTable | kArray)) != kTable) return Value::logical(false);
+    const std::string alias = dget(brw, xsel::cAlias).str();
+    const int n = alias.empty() ? 0 : rt::tables::current::numberOf(Value::string(alias));
+    rt::tables::WorkArea* wa = n > 0 ? rt::tables::areas().area(n) : nullptr;
+    if (!wa || wa->eof() || wa->visible()) return Value::logical(false);
+    wa->skip(1);
+    if (wa->eof()) evalIf(dget(brw, xsel::bGoBottom));
+    return Value::logical(true);
+}
+
 Value brwChange(Frame& f) {
     changed(f.self(), rt::lib::boolOr(f, 1, true));
     return Value();
@@ -183,6 +208,7 @@ void declareBrowseMoves(rt::ClassBuilder& b) {
     b.method("RowCount", brwRowCount).method("GoUp", brwGoUp).method("GoDown", brwGoDown);
     b.method("PageUp", brwPageUp).method("PageDown", brwPageDown).method("GoTop", brwGoTop);
     b.method("GoBottom", brwGoBottom).method("Seek", brwSeek).method("Change", brwChange);
+    b.method("DelRepos", brwDelRepos);
 }
 
 }  // namespace data::xbrw

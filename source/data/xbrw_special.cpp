@@ -1,7 +1,7 @@
 // The extended browse column's special cells and its pictures: check boxes (SetCheck),
 // progress bars (SetProgBar), its bitmap list (AddBitmap and the names that call it, aBitmap),
 // showing and hiding it (Show, Hide);
-// and the browse's group headers (SetGroupHeader). Pictures are made by the window library
+// and the browse's group headers and their totals (SetGroupHeader, SetGroupTotal). Pictures are made by the window library
 // (browsehooks.h); where the data layer runs alone a picture is not added (0).
 #include <algorithm>
 
@@ -137,6 +137,43 @@ Value brwSetGroupHeader(Frame& f) {
     return brw;
 }
 
+// SetGroupTotal(xGroup, cHeader, nType = 1, oFont): after the group (the last column carrying a
+// group header text, or the last created of a list of columns) a new column headed cHeader
+// shows SumOfCols over the group; its header and footer take oFont or the group's font, and it
+// joins the group's header. The new column, nil without a group.
+Value brwSetGroupTotal(Frame& f) {
+    const Value brw = f.self();
+    const Value group = f.arg(1);
+    auto& cols = columns(brw).items;
+    size_t anchor = cols.size();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        bool member = false;
+        if (group.isString()) member = !group.str().empty() && rt::upperName(dget(cols[i], xsel::cGrpHdr).str()) == rt::upperName(group.str());
+        else if (const rt::ArrayData* list = group.arr())
+            for (const Value& x : list->items) member = member || xsel::SameColAs(cols[i], {x}).asLogical();
+        if (member && (anchor == cols.size() || nget(cols[i], xsel::nCreationOrder) > nget(cols[anchor], xsel::nCreationOrder)))
+            anchor = i;
+    }
+    if (anchor == cols.size()) return Value();
+    const Value last = cols[anchor];
+    const Value col = xsel::InsCol(brw, {num(static_cast<int64_t>(anchor) + 2)});
+    const Value type = f.arg(3).isNumber() ? f.arg(3) : num(1);
+    dset(col, xsel::set_cHeader, f.arg(2).isString() ? f.arg(2) : Value::string(""));
+    dset(col, xsel::set_cDataType, Value::string("N"));
+    dset(col, xsel::set_bEditValue, rt::nativeBlock([col, group, type](Frame&) { return xsel::SumOfCols(col, {group, type}); }, "bEditValue"));
+    const Value font = f.arg(4).isObject() ? f.arg(4) : dget(last, "oGrpFont");
+    if (font.isObject()) {
+        dset(col, "oHeaderFont", font);
+        dset(col, "oFooterFont", font);
+    }
+    dset(col, xsel::set_cGrpHdr, dget(last, xsel::cGrpHdr));
+    if (lget(brw, xsel::lCreated)) {
+        dset(brw, xsel::set_nHeaderHeight, Value());
+        if (xsel::Refresh.answeredBy(brw)) xsel::Refresh(brw);
+    }
+    return col;
+}
+
 // nAlphaLevel(n): with a number it is kept; read, bAlphaLevel(column) when there is one, else
 // the level kept (255, opaque, when none).
 Value colAlphaLevel(Frame& f) {
@@ -172,6 +209,8 @@ void declareColumnSpecials(rt::ClassBuilder& b) {
     b.method("nAlphaLevel", colAlphaLevel).method("_nAlphaLevel", colAlphaLevel);
 }
 
-void declareBrowseGroups(rt::ClassBuilder& b) { b.method("SetGroupHeader", brwSetGroupHeader); }
+void declareBrowseGroups(rt::ClassBuilder& b) {
+    b.method("SetGroupHeader", brwSetGroupHeader).method("SetGroupTotal", brwSetGroupTotal);
+}
 
 }  // namespace data::xbrw

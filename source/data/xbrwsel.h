@@ -36,7 +36,8 @@
     X(Seek) X(Select) X(SelectCol) X(SelectedCol) X(SetOrder) X(StrData) X(Value) \
     X(Activate) X(Bof) X(BrowseWidth) X(Close) X(CreateFromCode) X(End) X(Eof) X(FieldBlock) X(GoTo) \
     X(IndexName) X(KeyGoTo) X(New) X(RecCount) X(RecNo) X(Save) X(SetArray) X(SetRDD) X(SetXBrowse) \
-    X(SetoDbf) X(Skipper) X(SetColumns) X(aCellCoor) X(ToCalc) X(ToExcel) X(ClassName) X(ClpText)
+    X(SetoDbf) X(Skipper) X(SetColumns) X(aCellCoor) X(ToCalc) X(ToExcel) X(ClassName) X(ClpText) X(InsCol) \
+    X(SumOfCols)
 
 namespace data::xsel {
 

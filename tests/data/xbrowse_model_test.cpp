@@ -140,6 +140,31 @@ TEST_F(XBrowseModel, ATableBrowseWritesAnEditEndedByEnterAndNothingOnEsc) {
     EXPECT_TRUE(tell(brw, "bSeek").isBlock());
 }
 
+// A record deleted under SET DELETED, or filtered out, is left for the next one shown; at the
+// end of the table for the last one.
+TEST_F(XBrowseModel, DelReposLeavesARecordNoLongerShown) {
+    Value brw = newBrowse();
+    tell(brw, "_cAlias", {text("STAFF")});
+    tell(brw, "SetRDD", {yes(), yes(false)});
+    call("ORDSETFOCUS", {num(0)});   // record order
+    rt::runtime().settings.deleted = true;
+    struct Case {
+        int64_t at, moved;
+        int64_t after;
+    } cases[] = {{2, 1, 3}, {4, 1, 3}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        call("DBGOTO", {num(c.at)});
+        ASSERT_TRUE(call("DBRLOCK").asLogical());
+        if (c.moved) call("DBDELETE");
+        EXPECT_EQ(tell(brw, "DelRepos").asLogical(), c.moved != 0) << c.at;
+        EXPECT_EQ(call("RECNO").asInt64(), c.after) << c.at;
+        call("DBGOTO", {num(c.at)});
+        call("DBRECALL");
+        call("DBUNLOCK");
+    }
+    rt::runtime().settings.deleted = false;
+}
+
 TEST_F(XBrowseModel, ATableObjectBindsTheBrowse) {
     Value db = objectOn("STAFF");
     Value brw = newBrowse();
@@ -564,6 +589,46 @@ TEST_F(XBrowseModel, AMergedCellReachesOverItsRunOnScreen) {
     const Value alone = tell(col, "MergeArea", {num(60), num(79), num(4)});
     EXPECT_EQ(alone.arr()->items[0].asInt64(), 60) << "a run of one row keeps its cell";
     EXPECT_EQ(alone.arr()->items[1].asInt64(), 79);
+}
+
+// SetGroupTotal puts a column after its group that sums it (or takes another aggregate), in the
+// group's header; a group nobody carries adds nothing.
+TEST_F(XBrowseModel, AGroupTotalFollowsItsGroup) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {Value::array({row({num(2), num(4), num(6)})})});
+    tell(brw, "SetGroupHeader", {text("G"), num(1), num(2)});
+    const Value total = tell(brw, "SetGroupTotal", {text("g"), text("Total")});
+    ASSERT_TRUE(total.isObject());
+    Value cols = tell(brw, "aCols");
+    ASSERT_EQ(cols.arr()->size(), 4u);
+    EXPECT_EQ(tell(cols.arr()->items[2], "cHeader").str(), "Total") << "right after the group";
+    EXPECT_EQ(tell(total, "Value").asInt64(), 6);
+    EXPECT_EQ(tell(total, "cGrpHdr").str(), "G");
+    const Value most = tell(brw, "SetGroupTotal", {Value::array({text("A"), text("C")}), text("Mayor"), num(4)});
+    ASSERT_TRUE(most.isObject());
+    EXPECT_EQ(tell(tell(brw, "aCols").arr()->items[4], "cHeader").str(), "Mayor") << "after the last created of the list";
+    EXPECT_EQ(tell(most, "Value").asInt64(), 6);
+    EXPECT_TRUE(tell(brw, "SetGroupTotal", {text("nadie"), text("X")}).isNil());
+    EXPECT_EQ(tell(brw, "aCols").arr()->size(), 5u);
+}
+
+// Up and Down from a merged cell of the selected column step over its whole run.
+TEST_F(XBrowseModel, UpAndDownStepOverAMergedRun) {
+    Value brw = mergedBrowse(Value::array({row({text("A")}), row({text("A")}), row({text("A")}), row({text("B")})}));
+    Value col = tell(brw, "aCols").arr()->items[0];
+    ASSERT_TRUE(tell(col, "WorkMergeData").asLogical());
+    tell(brw, "_nArrayAt", {num(2)});
+    struct Case {
+        const char* move;
+        int64_t at;
+    } cases[] = {{"GoDown", 4}, {"GoUp", 3}, {"GoUp", 1}};
+    for (const Case& c : cases) {
+        tell(brw, c.move);
+        EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), c.at) << c.move;
+    }
+    tell(col, "_lMergeVert", {yes(false)});
+    tell(brw, "GoDown");
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 2) << "an unmerged column steps one row";
 }
 
 // A nil in a merged column: a message, and the column goes on unmerged.

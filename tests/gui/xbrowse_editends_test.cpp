@@ -15,6 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/peer/peer_process.h"
+#include "tests/gui/trackerkinds.h"
 #include "source/graphics/tfont.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/screencapture.h"
@@ -196,7 +197,7 @@ TEST(XBrowseEditEnds, AFieldWithAListTakesATypedTextOrAChosenItem) {
 
 // The list button stands at the cell's right end beside the field, as tall as the field, and
 // shows the down arrow (black on white) over the button face; its list opens under the cell,
-// one line per item, on the item the field names.
+// one line per item, on the item bound to the column's value, whatever the field was given.
 TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCell) {
     ListBrowse b;
     send(column(b.brw, 2), "_nEditType", {num(4)});
@@ -228,20 +229,45 @@ TEST(XBrowseEditEnds, TheListButtonStandsBesideTheFieldAndOpensTheListUnderTheCe
         for (LONG x = r.left + 2; x < r.right - 2; ++x) black += GetPixel(screen, x, y) == RGB(0, 0, 0);
     EXPECT_GE(black, 15) << "the arrow (25 black pixels) shows";
     EXPECT_LE(black, 40);
-    // F4 in the field opens the list: one line per item, under the cell, on "Dos".
+    // F4 in the field opens the list: one line per item, under the cell, on "Dos", the value
+    // stored, not "Tres" typed over it.
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    for (const char* p = "Tres"; *p; ++p) PostMessageW(field, WM_CHAR, static_cast<WPARAM>(*p), 0);
+    pump();
     guitest::postKey(field, VK_F4);
     pump();
     HWND list = shownChild(b, L"ListBox");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(GetFocus(), list);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the item the field names";
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the item bound to the value";
     RECT l{};
     GetWindowRect(list, &l);
     EXPECT_EQ(l.top, f.bottom) << "under the cell";
     EXPECT_EQ(l.left, f.left);
     EXPECT_TRUE(send(b.brw, "lEditMode").asLogical()) << "the edit goes on while the list is open";
     guitest::saveScreenshot(hwnd(b.brw), "xbrowse_listbutton_list.bmp");
+}
+
+// The list button's arrow picture is listed by the resource tracker while the button lives and
+// given back with the browse: nothing it made stays listed or alive after it.
+TEST(XBrowseEditEnds, TheListButtonsPictureGoesWithTheBrowse) {
+    const auto tracked = guitest::trackedKinds(guitest::trackerReport());
+    const win::gdi::LiveCounts live = win::gdi::liveCounts();
+    {
+        ListBrowse b;
+        send(column(b.brw, 2), "_nEditType", {num(4)});
+        HWND field = openField(b);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(shownChild(b, L"Button"), nullptr);
+        guitest::postKey(field, VK_ESCAPE);
+        pump();
+    }
+    pump();
+    // Handles an earlier test left for later may go meanwhile: none may be added.
+    for (const auto& [kind, count] : guitest::trackedKinds(guitest::trackerReport()))
+        EXPECT_LE(count, tracked.count(kind) ? tracked.at(kind) : 0) << kind;
+    EXPECT_LE(win::gdi::liveCounts().objects, live.objects);
 }
 
 // Keys of the button's list: Down then Enter ends with the next item's value; Esc ends with

@@ -129,6 +129,35 @@ TEST_F(XBrowseDrag, AHeaderDraggedOntoAnotherSwapsThem) {
     EXPECT_EQ(header(brw, 2), "A");
 }
 
+// A header press is held only when it can do something: swap the columns, sort, or run the
+// header's click block.
+TEST_F(XBrowseDrag, AHeaderPressIsHeldOnlyWhenItCanDoSomething) {
+    send(brw, "_lAllowColSwapping", {yes(false)});
+    const int y = static_cast<int>(send(brw, "nHeaderHeight").asInt64() / 2);
+    const Value col = column(brw, 1);
+    struct Case {
+        const char* what;
+        Value sortOrder, clickBlock;
+        bool swapping;
+        int64_t capture;
+    } cases[] = {
+        {"nothing to do", Value(), Value(), false, 0},
+        {"swapping allowed", Value(), Value(), true, 1},
+        {"a sort order", num(1), Value(), false, 1},
+        {"a click block", Value(), rt::nativeBlock([](rt::Frame&) { return Value(); }), false, 1},
+    };
+    for (const Case& c : cases) {
+        send(brw, "_lAllowColSwapping", {yes(c.swapping)});
+        send(col, "_cSortOrder", {c.sortOrder});
+        send(col, "_bLClickHeader", {c.clickBlock});
+        post(WM_LBUTTONDOWN, 25 + 20, y, MK_LBUTTON);
+        pump();
+        EXPECT_EQ(send(brw, "nCapture").asInt64(), c.capture) << c.what;
+        post(WM_LBUTTONUP, 25 + 20, y);
+        pump();
+    }
+}
+
 TEST_F(XBrowseDrag, AFooterClickRunsItsBlockOnlyOverItsCell) {
     const int y = height() - static_cast<int>(send(brw, "nFooterHeight").asInt64()) / 2;
     post(WM_LBUTTONDOWN, 25 + 82 + 40, y, MK_LBUTTON);
@@ -172,6 +201,32 @@ TEST_F(XBrowseDrag, SetPosAndTheWidthsAgreeWithTheScreen) {
     EXPECT_EQ(total, sum);
     const Value last = send(brw, "aCellCoor", {num(1), num(3)});
     EXPECT_EQ(total, last.arr()->items[3].asInt64() + 1 + 2) << "the last column ends where the widths say";
+}
+
+// While a press on the rows is pending the rows follow the mouse: two rows up brings two rows
+// on, one row down one row back; a release where the press was leaves them there.
+TEST_F(XBrowseDrag, APendingPressScrollsTheRowsWithTheMouse) {
+    const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    const int row = static_cast<int>(send(brw, "nRowHeight").asInt64());
+    auto middleOf = [&](int n) { return header + (n - 1) * row + row / 2; };
+    post(WM_LBUTTONDOWN, 40, middleOf(3), MK_LBUTTON);
+    pump();
+    ASSERT_EQ(send(brw, "nArrayAt").asInt64(), 3);
+    struct Case {
+        int toRow;
+        int64_t at;
+    } cases[] = {{1, 5}, {2, 4}};
+    for (const Case& c : cases) {
+        post(WM_MOUSEMOVE, 40, middleOf(c.toRow), MK_LBUTTON);
+        pump();
+        EXPECT_EQ(send(brw, "nArrayAt").asInt64(), c.at) << "mouse on row " << c.toRow;
+    }
+    post(WM_LBUTTONUP, 40, middleOf(3));
+    pump();
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 4);
+    post(WM_MOUSEMOVE, 40, middleOf(1), MK_LBUTTON);
+    pump();
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 4) << "no press pending: nothing follows";
 }
 
 }  // namespace xbrowse_mouse_test

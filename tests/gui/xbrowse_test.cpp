@@ -481,4 +481,54 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
     EXPECT_NE(highlight, plain) << "the second row shows the selection's colours";
 }
 
+// XBROWSENEW's looks: nClrFore on nClrBack in the cells; lTransparent with a gradient in
+// uBackGround shows the gradient under the cells instead. Read from the screen.
+class XBrowseNewLooks : public StaffTableTest {
+protected:
+    Value make(bool transparent) {
+        window = picturetest::newShownWindow("Colores");
+        MoveWindow(hwnd(window), 0, 0, 700, 420, TRUE);
+        std::vector<Value> args(39);
+        args[0] = window;
+        args[1] = num(0), args[2] = num(0), args[3] = num(640), args[4] = num(330);
+        args[13] = num(kRed), args[14] = num(kYellow);                                        // nClrFore, nClrBack
+        args[17] = text("WBRW");
+        args[21] = yes();                                                                     // lPixel
+        if (transparent) {
+            args[34] = Value::array({Value::array({num(1), num(kBlue), num(kBlue)})});        // uBackGround
+            args[37] = yes();                                                                 // lTransparent
+        }
+        Value brw = rt::runtime().call("XBROWSENEW", std::span<const Value>(args));
+        pump();
+        return brw;
+    }
+    // A pixel near the right end of row 2's first cell (not the current row), from the screen.
+    COLORREF cellBack(const Value& brw) {
+        const Value coor = send(brw, "aCellCoor", {num(2), num(1)});
+        const int x = static_cast<int>(coor.arr()->items[3].asInt64() - 3), y = static_cast<int>(coor.arr()->items[0].asInt64() + 2);
+        return picturetest::screenPixel(hwnd(brw), x, y) & 0xFFFFFF;
+    }
+    // Text pixels in nClrFore, smoothed edges included.
+    static bool reddish(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90; }
+    static constexpr COLORREF kRed = RGB(200, 0, 0), kYellow = RGB(255, 255, 0), kBlue = RGB(0, 0, 255);
+};
+
+TEST_F(XBrowseNewLooks, TheCellsTakeTheColoursGiven) {
+    const Value brw = make(false);
+    EXPECT_FALSE(send(brw, "lTransparent").asLogical());
+    EXPECT_TRUE(guitest::pumpUntil([&] { return cellBack(brw) == kYellow; })) << "waited for the yellow cell";
+    const Value coor = send(brw, "aCellCoor", {num(2), num(1)});
+    int red = 0;
+    for (int64_t y = coor.arr()->items[0].asInt64(); y <= coor.arr()->items[2].asInt64(); ++y)
+        for (int64_t x = coor.arr()->items[1].asInt64(); x <= coor.arr()->items[3].asInt64(); ++x)
+            red += reddish(picturetest::screenPixel(hwnd(brw), static_cast<int>(x), static_cast<int>(y)));
+    EXPECT_GT(red, 5) << "the text in nClrFore";
+}
+
+TEST_F(XBrowseNewLooks, ATransparentBrowseShowsItsBackgroundUnderTheCells) {
+    const Value brw = make(true);
+    EXPECT_TRUE(send(brw, "lTransparent").asLogical());
+    EXPECT_TRUE(guitest::pumpUntil([&] { return cellBack(brw) == kBlue; })) << "waited for the gradient under the cell";
+}
+
 }  // namespace xbrowse_test
