@@ -160,7 +160,7 @@ Value mAdjust(Frame& f) {
     RECT c{};
     GetClientRect(parent, &c);
     const int height = static_cast<int>(getData(s, MsgBarData::nHeight).asInt64());
-    moveWithin(h, c.left - 1, c.bottom - height, c.right - c.left + 1, height);
+    moveChildUnlessPlaced(h, c.left - 1, c.bottom - height, c.right - c.left + 1, height);
     sel::CoorsUpdate(s);
     return Value();
 }

@@ -1,6 +1,7 @@
 #include "source/winapi/bitmapdraw.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "source/winapi/gdi.h"
 
@@ -70,10 +71,9 @@ void paintThroughMask(HDC dc, const RECT& r, HDC mask, int maskX, int maskY, COL
 // black there. No context or bitmap is made: making them costs far more than the drawing
 // under some systems. False when the pixels cannot be read through `dc` (a metafile, say).
 bool drawKeyedPixels(HDC dc, HBITMAP bmp, SIZE size, int x, int y) {
-    if (size.cx <= 0 || size.cy <= 0) return false;
+    std::vector<RGBQUAD> picture = pixels(bmp, size, dc);
+    if (picture.empty()) return false;
     BITMAPINFO bi = topDown32(size);
-    std::vector<RGBQUAD> picture(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    if (GetDIBits(dc, bmp, 0, static_cast<UINT>(size.cy), picture.data(), &bi, DIB_RGB_COLORS) != size.cy) return false;
     const RGBQUAD key = picture[0], black{0, 0, 0, 0}, white{255, 255, 255, 0};
     std::vector<RGBQUAD> mask(picture.size(), black);
     for (size_t i = 0; i < picture.size(); ++i) {
@@ -136,12 +136,13 @@ HBITMAP newSection(int width, int height, RGBQUAD** bits) {
     return h;
 }
 
-std::vector<RGBQUAD> pixels(HBITMAP bmp, SIZE size) {
+std::vector<RGBQUAD> pixels(HBITMAP bmp, SIZE size, HDC through) {
     if (!bmp || size.cx <= 0 || size.cy <= 0) return {};
     std::vector<RGBQUAD> out(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
     BITMAPINFO bi = topDown32(size);
-    gdi::WindowContext screen(nullptr);
-    if (!GetDIBits(screen, bmp, 0, static_cast<UINT>(size.cy), out.data(), &bi, DIB_RGB_COLORS)) return {};
+    std::optional<gdi::WindowContext> screen;
+    if (!through) through = screen.emplace(nullptr);
+    if (GetDIBits(through, bmp, 0, static_cast<UINT>(size.cy), out.data(), &bi, DIB_RGB_COLORS) != size.cy) return {};
     return out;
 }
 

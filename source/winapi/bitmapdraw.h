@@ -12,8 +12,9 @@ namespace win::bitmaps {
 SIZE sizeOf(HBITMAP bmp);
 COLORREF topLeftColour(HBITMAP bmp);
 
-// The bitmap's pixels as 32-bit BGRA rows from the top; empty for no bitmap.
-std::vector<RGBQUAD> pixels(HBITMAP bmp, SIZE size);
+// The bitmap's pixels as 32-bit BGRA rows from the top, read through `through` (the screen
+// when none); empty for no bitmap, or when not every row can be read that way (a metafile).
+std::vector<RGBQUAD> pixels(HBITMAP bmp, SIZE size, HDC through = nullptr);
 
 // A new 32-bit top-down DIB section; `bits` (when given) points at its pixels.
 HBITMAP newSection(int width, int height, RGBQUAD** bits = nullptr);

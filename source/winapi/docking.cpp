@@ -35,7 +35,7 @@ std::wstring classOf(HWND h) {
 
 }  // namespace
 
-bool moveWithin(HWND h, int x, int y, int width, int height) {
+bool moveChildUnlessPlaced(HWND h, int x, int y, int width, int height) {
     RECT r{};
     if (!h || !GetWindowRect(h, &r)) return false;
     MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
@@ -47,27 +47,27 @@ void dockTop(HWND h) {
     RECT c = clientOfParent(h);
     std::wstring cls = classOf(h);
     int xy = cls == L"ReBarWindow32" || cls == L"ToolbarWindow32" ? 0 : -1;
-    moveWithin(h, xy, xy, c.right + 2, sizeOf(h).h);
+    moveChildUnlessPlaced(h, xy, xy, c.right + 2, sizeOf(h).h);
 }
 
 void dockBottom(HWND h) {
     RECT c = clientOfParent(h);
     int own = sizeOf(h).h;
-    moveWithin(h, -1, c.bottom + (topLevelParent(h) ? 1 : 0) - own, c.right + 2, own);
+    moveChildUnlessPlaced(h, -1, c.bottom + (topLevelParent(h) ? 1 : 0) - own, c.right + 2, own);
 }
 
 void dockLeft(HWND h, HWND top, HWND bottom) {
     RECT c = clientOfParent(h);
     bool topLevel = topLevelParent(h);
     int t = sizeOf(top).h, b = sizeOf(bottom).h;
-    moveWithin(h, 0, t - (topLevel ? 0 : 1) - 2, sizeOf(h).w, c.bottom + 1 + (topLevel ? 1 : 0) - t - b);
+    moveChildUnlessPlaced(h, 0, t - (topLevel ? 0 : 1) - 2, sizeOf(h).w, c.bottom + 1 + (topLevel ? 1 : 0) - t - b);
 }
 
 void dockRight(HWND h, HWND top, HWND bottom) {
     RECT c = clientOfParent(h);
     bool topLevel = topLevelParent(h);
     int t = sizeOf(top).h, b = sizeOf(bottom).h, own = sizeOf(h).w;
-    moveWithin(h, c.right - own, t - (topLevel ? 0 : 1), own, c.bottom + 1 + (topLevel ? 1 : 0) - t - b);
+    moveChildUnlessPlaced(h, c.right - own, t - (topLevel ? 0 : 1), own, c.bottom + 1 + (topLevel ? 1 : 0) - t - b);
 }
 
 void dockClient(HWND h, HWND top, HWND bottom, HWND left, HWND right, bool mdi, int bevel) {
@@ -82,14 +82,14 @@ void dockClient(HWND h, HWND top, HWND bottom, HWND left, HWND right, bool mdi, 
         b += bevel;
         l += bevel;
         r += bevel;
-        moveWithin(h, l, t, cw - l - r, ch - t - b);
+        moveChildUnlessPlaced(h, l, t, cw - l - r, ch - t - b);
     } else if (!topLevelParent(h)) {
-        moveWithin(h, l, t - (t ? 2 : 0), cw - l - r, ch - t + (t ? 1 : 0) - b + 1);
+        moveChildUnlessPlaced(h, l, t - (t ? 2 : 0), cw - l - r, ch - t + (t ? 1 : 0) - b + 1);
     } else {
         int m = mdi ? 1 : 0;
         int y = t ? t - (2 - m) : -1;
         int height = ch - t + (t ? 1 : 0) - b + (!t && !mdi ? 1 : 0) + 3 - (mdi ? 2 : 1);
-        moveWithin(h, l - 1, y, cw - l - r + 2, height);
+        moveChildUnlessPlaced(h, l - 1, y, cw - l - r + 2, height);
     }
 }
 

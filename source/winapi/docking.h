@@ -8,7 +8,7 @@ namespace win {
 // Moves the child to (x, y) of its parent's client area at that size and repaints it, unless it
 // is there at that size already: a move that changes nothing still costs a round of messages.
 // True when it moved.
-bool moveWithin(HWND h, int x, int y, int width, int height);
+bool moveChildUnlessPlaced(HWND h, int x, int y, int width, int height);
 
 void dockTop(HWND h);
 void dockBottom(HWND h);

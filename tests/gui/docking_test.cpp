@@ -35,7 +35,7 @@ protected:
     HWND parent = nullptr, child = nullptr;
 };
 
-TEST_F(Docking, MoveWithinMovesOnlyWhatChanges) {
+TEST_F(Docking, MoveChildUnlessPlacedMovesOnlyWhatChanges) {
     struct Case {
         int x, y, w, h;
         bool moves;
@@ -44,7 +44,8 @@ TEST_F(Docking, MoveWithinMovesOnlyWhatChanges) {
                           {6, 5, 51, 21, true},  {-1, -1, 302, 20, true}, {-1, -1, 302, 20, false}};
     for (const Case& c : cases) {
         LONG_PTR before = moves();
-        EXPECT_EQ(win::moveWithin(child, c.x, c.y, c.w, c.h), c.moves) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(win::moveChildUnlessPlaced(child, c.x, c.y, c.w, c.h), c.moves)
+            << c.x << "," << c.y << " " << c.w << "x" << c.h;
         EXPECT_EQ(moves() > before, c.moves);
         RECT r = placed();
         EXPECT_EQ(r.left, c.x);
@@ -52,7 +53,7 @@ TEST_F(Docking, MoveWithinMovesOnlyWhatChanges) {
         EXPECT_EQ(r.right - r.left, c.w);
         EXPECT_EQ(r.bottom - r.top, c.h);
     }
-    EXPECT_FALSE(win::moveWithin(nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(win::moveChildUnlessPlaced(nullptr, 0, 0, 1, 1));
 }
 
 TEST_F(Docking, TopAndBottomBarsSpanTheParentAndADockedBarStaysPut) {
