@@ -18,6 +18,7 @@
 #include "app/payroll/paydateform.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/periodvars.h"
+#include "app/payroll/reversalrows.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/publics.h"
 #include "app/shell/reindex.h"
@@ -519,44 +520,13 @@ bool reversePayroll() {
         return false;
     }
     tables.keep(kJournalAlias);
-    // The period's rows through the DTOS(DESDE) order, then the table's tail in natural order
-    // for the blank row of an append whose values never reached the file, which no key
-    // finds. Every row with values has its keys by now (a bag that missed rows gives them
-    // their keys when it opens, and a half-written one was rebuilt above), so the tail walk
-    // stops at the first row the order found: the rows before it were found too.
     PostingHold holdHistory;   // the scan and the deletions without a system call per row
     holdHistory.hold("NMHISTRA");
-    history.order(4);
-    history.seek(Value::string(dtosText(p.start)), true);
-    std::vector<int64_t> rows;
-    const int fromAt = history.fieldIndex("DESDE"), untilAt = history.fieldIndex("HASTA");
-    auto dateAt = [&history](int at) { return history.getAt(at).julian(); };
-    for (; !history.eof() && dateAt(fromAt) == p.start; history.skip())
-        if (dateAt(untilAt) == p.end) rows.push_back(history.recNo());
-    std::sort(rows.begin(), rows.end());   // in file order, as the deletions go best
-    const size_t found = rows.size();
-    history.order(0);
-    history.goBottom();
-    while (!history.eof()) {
-        bool blank = dateAt(fromAt) == 0 && rt::upperName(history.text("CODTRA")).empty();
-        if (!blank && (dateAt(fromAt) != p.start || dateAt(untilAt) != p.end)) break;
-        if (!blank && std::binary_search(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(found), history.recNo())) break;
-        rows.push_back(history.recNo());
-        history.skip(-1);
-        if (history.bof()) break;
+    if (!deletePeriodRows(history, p, automatic)) {
+        waitMessageClose();
+        refuse(rt::uiText<u8"No se pudieron borrar todos los movimientos del periodo.\nReintente la reversión.">);
+        return false;
     }
-    for (int64_t rec : rows) {
-        history.goTo(rec);
-        if (history.eof() || history.deleted()) continue;
-        if (!lockBounded(history, automatic)) {
-            waitMessageClose();
-            refuse(rt::uiText<u8"No se pudieron borrar todos los movimientos del periodo.\nReintente la reversión.">);
-            return false;
-        }
-        history.remove();
-        history.unlock();
-    }
-    history.commit();
     holdHistory.release();
     periods.goTo(periodRow);
     if (!lockBounded(periods, automatic)) {

@@ -150,28 +150,55 @@ TableFile::Block& TableFile::cachedBlock(RecNo n) {
             dropCache();
             it = cache_.end();
         }
-        if (it != cache_.end() && it->second.changed) {
-            // A block cut short by the end of the file grows: its writes go out before it is read again.
-            writingRecords();
-            if (!rawio::writeAt(file_.handle(), recordOffset(it->second.first), it->second.bytes)) ioFailure(path_, true);
-            it->second.changed = false;
-        }
+        // A block cut short by the end of the file grows: its writes go out before it is read again.
+        if (it != cache_.end() && it->second.changed) writeBlock(it->second);
+        if (it == cache_.end() && passes_ > 0 && cache_.size() >= kPassBlocks) evictForPass();
         Block blk;
+        if (it != cache_.end()) {
+            cachedBytes_ -= it->second.bytes.size();
+            blk.bytes = std::move(it->second.bytes);
+        } else if (!spare_.empty()) {
+            blk.bytes = std::move(spare_.back());
+            spare_.pop_back();
+        }
         blk.first = b * per + 1;
         const RecNo onDisk = pendingFirst_ > 0 ? pendingFirst_ - 1 : count_;
         const int64_t want = std::min(per, onDisk - blk.first + 1);
+        // A lent buffer is overwritten by the read: only bytes past its old size are cleared.
         blk.bytes.resize(static_cast<size_t>(want * header_.recordLen));
         int64_t got = rawio::readAt(file_.handle(), recordOffset(blk.first), blk.bytes.data(), blk.bytes.size());
         if (got < 0) ioFailure(path_, false);
         blk.records = got / header_.recordLen;
         blk.bytes.resize(static_cast<size_t>(blk.records * header_.recordLen));
         if (n >= blk.first + blk.records) corrupt(path_, "registro " + std::to_string(n) + " incompleto");
-        if (it != cache_.end()) cachedBytes_ -= it->second.bytes.size();
         cachedBytes_ += blk.bytes.size();
         it = cache_.insert_or_assign(b, std::move(blk)).first;
     }
+    it->second.lastUse = ++uses_;
     lastBlock_ = &it->second;
     return it->second;
+}
+
+void TableFile::writeBlock(Block& blk) {
+    writingRecords();
+    if (!rawio::writeAt(file_.handle(), recordOffset(blk.first), blk.bytes)) ioFailure(path_, true);
+    blk.changed = false;
+}
+
+// Invariant 8: the block used longest ago leaves, its writes first.
+void TableFile::evictForPass() {
+    auto oldest = cache_.begin();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest->second.changed) writeBlock(oldest->second);
+    if (lastBlock_ == &oldest->second) lastBlock_ = nullptr;
+    cachedBytes_ -= oldest->second.bytes.size();
+    spare(std::move(oldest->second.bytes));
+    cache_.erase(oldest);
+}
+
+void TableFile::spare(std::string&& bytes) {
+    if (spare_.size() < kSpareBlocks) spare_.push_back(std::move(bytes));
 }
 
 bool TableFile::readCached(RecNo n, std::string& rec) {
@@ -182,16 +209,13 @@ bool TableFile::readCached(RecNo n, std::string& rec) {
 }
 
 void TableFile::writeChangedBlocks() {
-    for (auto& [b, blk] : cache_) {
-        if (!blk.changed) continue;
-        writingRecords();
-        if (!rawio::writeAt(file_.handle(), recordOffset(blk.first), blk.bytes)) ioFailure(path_, true);
-        blk.changed = false;
-    }
+    for (auto& [b, blk] : cache_)
+        if (blk.changed) writeBlock(blk);
 }
 
 void TableFile::dropCache() {
     lastBlock_ = nullptr;
+    for (auto& [b, blk] : cache_) spare(std::move(blk.bytes));
     cache_.clear();
     cachedBytes_ = 0;
 }

@@ -28,6 +28,12 @@
 //      (a write through, an append, buffered appends, changed blocks). A journal of this
 //      table's before-images is then in its file before the changes it describes, however
 //      long both keep them in memory.
+//   8. A pass over many records in file order (SequentialPass) keeps at most kPassBlocks
+//      blocks: the block used longest ago leaves, its writes first (after what the table
+//      writes after, invariant 7), so a pass over a big table holds a few blocks, not the
+//      table. Blocks that leave, or are dropped, lend their memory to the next ones read
+//      (at most kSpareBlocks kept): fresh memory costs a page fault per page, far more than
+//      reading the block again.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +43,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/lib/fileio.h"
 #include "runtime/tables/dbfformat.h"
@@ -93,6 +100,9 @@ public:
     // A walk over many records (invariant 6); walks may nest.
     void beginWalk() { ++walks_; }
     void endWalk();
+    // A pass in file order (invariant 8); passes may nest.
+    void beginPass() { ++passes_; }
+    void endPass() { --passes_; }
 
     // --- locks of this open (lockproto.h) ---
     bool lockRecord(RecNo n);
@@ -132,13 +142,19 @@ private:
     // Invariant 5: blocks of whole records by block number.
     static constexpr size_t kCacheBlock = size_t{64} << 10;
     static constexpr size_t kCacheLimit = size_t{64} << 20;
+    static constexpr size_t kPassBlocks = 4;    // invariant 8
+    static constexpr size_t kSpareBlocks = 16;
     struct Block {
         RecNo first = 0;
         int64_t records = 0;   // whole records held (short at the end of the file)
         bool changed = false;  // holds writes the file has not had yet
+        uint64_t lastUse = 0;  // passes let the block used longest ago leave
         std::string bytes;
     };
     Block& cachedBlock(RecNo n);
+    void writeBlock(Block& blk);
+    void evictForPass();
+    void spare(std::string&& bytes);
     bool readCached(RecNo n, std::string& rec);
     // Reads answered from blocks: under the file lock, exclusive, or during a walk.
     bool keepsBlocks() const { return held_ || !shared_ || walks_ > 0; }
@@ -149,9 +165,24 @@ private:
     std::unordered_map<int64_t, Block> cache_;
     Block* lastBlock_ = nullptr;   // the block last used: runs of reads stay in one block
     size_t cachedBytes_ = 0;
+    uint64_t uses_ = 0;            // blocks looked up so far: each block's lastUse
+    std::vector<std::string> spare_;   // memory of blocks gone, for the next ones (invariant 8)
     int walks_ = 0;                // walks under way (invariant 6)
+    int passes_ = 0;               // passes under way (invariant 8)
     std::function<void()> writeFirst_;   // invariant 7
     bool writingFirst_ = false;          // writeFirst_ running: it may not come back here
+};
+
+// The table's reads and writes while it lives are a pass in file order's (invariant 8).
+class SequentialPass {
+public:
+    explicit SequentialPass(TableFile& t) : t_(t) { t_.beginPass(); }
+    ~SequentialPass() { t_.endPass(); }
+    SequentialPass(const SequentialPass&) = delete;
+    SequentialPass& operator=(const SequentialPass&) = delete;
+
+private:
+    TableFile& t_;
 };
 
 // The table's reads while it lives are a walk's (invariant 6).

@@ -206,22 +206,14 @@ TEST_F(PostingTest, EachEmployeeGetsOnlyTheVariationsOfItsCodesCutOnThePeriodEnd
 }  // namespace
 
 #ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/payroll/killed_run.h"
 
 namespace {
 
 using namespace paytest;
 
-// CORTE() -> .T.; the process ends on the n-th call, as if killed there.
-int callsLeft = 0;
-rt::Value fnCorte(rt::Frame&) {
-    if (callsLeft > 0 && --callsLeft == 0) _exit(9);
-    return rt::Value::logical(true);
-}
-
 TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
-    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    defineCutFunction();
     addEmployee("E01", 3000, 120);
     addEmployee("E02", 900, 60);
     addEmployee("E03", 1500, 75);
@@ -235,16 +227,7 @@ TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
     State before = state();
     int kills = 0;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 11, 14, 17, 19, 22, 40}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            callsLeft = n;
-            call("NOM0501");
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        kills += runCutAt(n, [] { call("NOM0501"); });
         call("PERIODO");
         port().answer(1);   // the killed posting left the semaphore red: free it
         call("NOM0502");
@@ -257,23 +240,14 @@ TEST_F(PostingTest, APostingKilledAnywhereIsUndoneByTheReversal) {
 // question, with a line in its log, and the reversal brings the company back to its last
 // complete period.
 TEST_F(PostingTest, AnAutomaticReversalAfterAKilledPostingAsksNothing) {
-    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    defineCutFunction();
     addEmployee("E01", 3000, 120);
     addEmployee("E02", 900, 60);
     addConcepts({{"A01", "CORTE()", "SUELDO/2"}, {"D02", "PRESTAMO>0", "ACTUAL('50','PRESTAMO')"}});
     call("PERIODO");
     call("NOM0501");
     State before = state();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        callsLeft = 2;   // in the second employee
-        call("NOM0501");
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_TRUE(runCutAt(2, [] { call("NOM0501"); }));   // in the second employee
     ASSERT_EQ(readFile(folder() / "EMP1" / "QVSemaph").substr(0, 7), "%TERM01");
     EXPECT_NE(state(), before);
     call("PERIODO");
@@ -287,7 +261,7 @@ TEST_F(PostingTest, AnAutomaticReversalAfterAKilledPostingAsksNothing) {
 }
 
 TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
-    rt::runtime().symbols.defineApplication("CORTE", fnCorte);
+    defineCutFunction();
     addEmployee("E01", 3000, 120);
     addEmployee("E02", 900, 60);
     addConcepts({{"A01", "", "SUELDO/2"}, {"D02", "PRESTAMO>0", "ACTUAL('50','PRESTAMO')"}});
@@ -298,22 +272,15 @@ TEST_F(PostingTest, AReversalKilledAnywhereIsCompletedByRepeatingIt) {
     int kills = 0;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8}) {
         call("NOM0501");
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            callsLeft = n;
+        kills += runCutAt(n, [this] {
             rt::runtime().symbols.defineApplication("RLOCK", [](rt::Frame&) {
-                if (callsLeft > 0 && --callsLeft == 0) _exit(9);
+                cutPoint();
                 return call("DBRLOCK");
             });
             automatic(false);   // operator mode: its locks go through RLOCK
             port().answer(1).answer(1);
             call("NOM0502");
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        });
         call("PERIODO");
         port().answer(1);
         call("NOM0502");

@@ -5,21 +5,14 @@
 #include "tests/payroll/posting_fixture.h"
 
 #ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/payroll/killed_run.h"
 
 namespace {
 
 using namespace paytest;
 
-int killAtCall = 0;
-rt::Value fnCutAfterCalls(rt::Frame&) {
-    if (killAtCall > 0 && --killAtCall == 0) _exit(9);
-    return rt::Value::logical(true);
-}
-
 TEST_F(PostingTest, APostingKilledAcrossItsCommitsIsUndoneByTheReversal) {
-    rt::runtime().symbols.defineApplication("CORTE", fnCutAfterCalls);
+    defineCutFunction();
     constexpr int kEmployees = app::payroll::kEmployeesPerCommit + 20;
     std::vector<std::vector<std::pair<std::string, Value>>> rows;
     for (int i = 1; i <= kEmployees; ++i) {
@@ -38,16 +31,7 @@ TEST_F(PostingTest, APostingKilledAcrossItsCommitsIsUndoneByTheReversal) {
     int kills = 0;
     // Before the first commit, just after it, and in the last employees.
     for (int n : {app::payroll::kEmployeesPerCommit - 1, app::payroll::kEmployeesPerCommit + 1, kEmployees}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            killAtCall = n;
-            call("NOM0501");
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        kills += WIFEXITED(status) && WEXITSTATUS(status) == 9;
+        kills += runCutAt(n, [] { call("NOM0501"); });
         call("PERIODO");
         port().answer(1);   // the killed posting left the semaphore red: free it
         call("NOM0502");
