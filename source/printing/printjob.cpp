@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
 #include "source/core/printhooks.h"
+#include "source/printing/spoolpage.h"
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
@@ -38,30 +39,11 @@ void forgetCurrent(const Value& p) {
 }
 
 std::string spoolFileName(const std::string& folder) {
-    std::string dir = folder;
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
     ULONGLONG tick = GetTickCount64();
-    std::string name = dir + std::to_string(tick) + ".wmf";
+    std::string name = spoolPageName(folder, tick);
     // A name already taken (two pages in one tick) draws the following number: never a wait.
-    for (ULONGLONG next = tick + 1; exists(name); ++next) name = dir + std::to_string(next) + ".wmf";
+    for (ULONGLONG next = tick + 1; exists(name); ++next) name = spoolPageName(folder, next);
     return name;
-}
-
-std::string reserveSpoolFile(const std::string& folder) {
-    std::string dir = folder;
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
-    for (ULONGLONG next = GetTickCount64();; ++next) {
-        std::string name = dir + std::to_string(next) + ".wmf";
-        // Made only when no file has the name: one look-up decides and takes it.
-        HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (made != INVALID_HANDLE_VALUE) {
-            CloseHandle(made);
-            return name;
-        }
-        // Taken: the next number. Not makeable (no folder, no room): the recording fails too and
-        // the page's end tells it.
-        if (!exists(name)) return name;
-    }
 }
 
 }  // namespace printer

@@ -10,6 +10,7 @@
 #include "source/handles.h"
 #include "source/printing/printdialogs.h"
 #include "source/printing/printerlayer.h"
+#include "source/printing/spoolpage.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
 #include "source/printing/tmultipreview.h"
@@ -66,6 +67,20 @@ using printer::contextOf;
 using printer::outputOf;
 
 bool spooling(const Value& s) { return getData(s, D::lMeta).asLogical(); }
+
+// The spooled page being recorded, if any, is written into its file (the last in aMeta) and its
+// recording and file closed; true when it was written whole. Nothing is left open.
+bool closeOpenPage(const Value& s) {
+    if (!spooling(s)) return false;
+    HDC out = outputOf(s);
+    HANDLE file = toHandle<HANDLE>(getData(s, D::hPageFile));
+    setData(s, D::hDCOut, num(0));
+    setData(s, D::hPageFile, num(0));
+    if (!out && !file) return false;
+    const rt::ArrayData* names = getData(s, D::aMeta).arr();
+    const std::string name = names && !names->items.empty() ? names->items.back().str() : std::string();
+    return printer::writeSpoolPage(name, file, out ? CloseMetaFile(out) : nullptr);
+}
 
 // The message of a machine without printers.
 void tellNoPrinters() {
@@ -129,11 +144,17 @@ Value mStartPage(Frame& f) {
     setData(s, D::nPage, num(getData(s, D::nPage).asInt64() + 1));
     printer::forgetPageState(s);   // a page starts with nothing set, so its file plays alone
     if (spooling(s)) {
-        std::string file = printer::reserveSpoolFile(getData(s, D::cDir).str());
-        getData(s, D::aMeta).arr()->items.push_back(Value::string(file));
-        HDC recording = CreateMetaFileA(file.c_str());
-        if (!recording) DeleteFileA(file.c_str());   // a page file never made: its page's end tells it
+        closeOpenPage(s);   // a page started again before it ended keeps what it recorded
+        printer::SpoolPage page = printer::makeSpoolPage(getData(s, D::cDir).str());
+        // Recorded in memory, written into its file when the page ends (spoolpage.h).
+        HDC recording = page.file ? CreateMetaFileA(nullptr) : nullptr;
+        if (!recording) {   // a page file never made: its page's end tells it
+            printer::writeSpoolPage(page.name, page.file, nullptr);
+            page.file = nullptr;
+        }
+        getData(s, D::aMeta).arr()->items.push_back(Value::string(std::move(page.name)));
         setData(s, D::hDCOut, handleValue(recording));
+        setData(s, D::hPageFile, handleValue(page.file));
     } else {
         // A page that cannot be started is told once; its output then goes nowhere.
         startJobPage(dc);
@@ -157,32 +178,15 @@ Value mEndPage(Frame& f) {
         messageBox("The temporal metafile could not be created", "Printer object Error", MB_ICONEXCLAMATION | MB_OK);
         return Value();
     }
+    // A page written is its file on disk; one that could not be written leaves no file; with no
+    // recording open, the disk tells.
+    const bool written = closeOpenPage(s);
     const std::string file = names->items.back().str();
-    // A recording closed is its file on disk; a recording that could not be closed leaves no page
-    // (its empty file goes); with no recording open, the disk tells.
-    bool recorded = false;
-    if (HDC out = outputOf(s)) {
-        if (HMETAFILE meta = CloseMetaFile(out)) {
-            DeleteMetaFile(meta);
-            recorded = true;
-        } else {
-            DeleteFileA(file.c_str());
-        }
-        setData(s, D::hDCOut, num(0));
-    }
-    if (!recorded && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!written && GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         messageBox("Could not create temporary file: " + file +
                        "\r\n\r\nPlease check your free space on your hard drive \r\nand the amount of files handles available.",
                    "Print preview error", MB_ICONEXCLAMATION | MB_OK);
     return Value();
-}
-
-// A spooled page still being recorded is closed and dropped.
-void dropOpenRecording(const Value& s) {
-    if (!spooling(s)) return;
-    if (HDC out = outputOf(s))
-        if (HMETAFILE meta = CloseMetaFile(out)) DeleteMetaFile(meta);
-    setData(s, D::hDCOut, num(0));
 }
 
 Value mEnd(Frame& f) {
@@ -192,7 +196,7 @@ Value mEnd(Frame& f) {
         if (!spooling(s)) {
             if (getData(s, D::lStarted).asLogical()) finishPrintJob(dc);
         } else {
-            dropOpenRecording(s);
+            closeOpenPage(s);
             for (const std::string& file : printer::pageFiles(s)) DeleteFileA(file.c_str());
         }
         if (int64_t orient = getData(s, D::nOrient).asInt64()) {
@@ -214,7 +218,7 @@ Value mRebuild(Frame& f) {
     HDC dc = contextOf(s);
     printer::forgetPageState(s);
     if (!spooling(s) && getData(s, D::lStarted).asLogical() && dc) finishPrintJob(dc);
-    dropOpenRecording(s);
+    closeOpenPage(s);
     pr::deleteContext(dc);
     HDC fresh = pr::makeContext();
     setData(s, D::hDC, handleValue(fresh));

@@ -4,7 +4,9 @@
 // there is no printer (then every page and output method does nothing). It counts pages and
 // either prints each page at once (the layer's job and page calls; output goes to the layer's
 // page context) or, spooling, records each page into its own Windows metafile in the
-// temporary folder (named by CTMPNAME, listed in aMeta in page order) for the preview.
+// temporary folder (named by CTMPNAME, listed in aMeta in page order) for the preview: the file
+// is made as the page starts and held open (hPageFile) while the page is recorded in memory,
+// then written whole as it ends (spoolpage.h).
 //
 //   created ──StartPage/EndPage──> pages ──Preview──> preview (ends it when it closes)
 //                                        └──End─────> context deleted, page files erased,

@@ -25,10 +25,6 @@ void releaseFont(const rt::Value& printer);
 // The next spooled page's file in `folder` (CTMPNAME): the folder, "\", the tick count's
 // digits, ".wmf"; a name taken already draws the next number, so two pages of one tick differ.
 std::string spoolFileName(const std::string& folder);
-// The same name, with its file made empty at once (a spooled page's file): no other printer,
-// here or in another program, can take it before the page is recorded into it. Naming and
-// making it is one look-up of the folder, which a folder of many pages makes dear.
-std::string reserveSpoolFile(const std::string& folder);
 // PRINTBEGIN's current printer is forgotten when it is this one.
 void forgetCurrent(const rt::Value& printer);
 // Before a text on the page's output `out`: selects the font, sets the background mode and the

@@ -318,6 +318,41 @@ TEST_F(Printer, ASpooledPageThatCannotBeMadeIsToldAtItsEnd) {
     send(p, "End");
 }
 
+// Whether no handle holds the file: it opens for writing with no sharing.
+bool openedAlone(const std::string& file) {
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+TEST_F(Printer, ASpooledPageCutShortKeepsWhatItRecordedAndHoldsItsFileNoLonger) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    // What ends a page before its EndPage: the next page started, a rebuilt context.
+    for (const char* cut : {"StartPage", "Rebuild"}) {
+        SCOPED_TRACE(cut);
+        Value p = win::printer::make("cortada", false, true);
+        send(p, "StartPage");
+        send(p, "Say", {num(400), num(800), text("Primera")});
+        const std::string first = win::printer::pageFiles(p).at(0);
+        EXPECT_FALSE(openedAlone(first));   // held while the page is recorded
+        send(p, cut);
+        EXPECT_TRUE(hasRun(wmfTexts(first), "Primera", 800, 400));
+        EXPECT_TRUE(openedAlone(first));
+        if (std::string(cut) != "StartPage") send(p, "StartPage");
+        send(p, "Say", {num(400), num(800), text("Siguiente")});
+        send(p, "EndPage");
+        EXPECT_EQ(getData(p, win::PrinterData::hPageFile).asInt64(), 0);
+        const std::vector<std::string> files = win::printer::pageFiles(p);
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_TRUE(hasRun(wmfTexts(files.back()), "Siguiente", 800, 400));
+        EXPECT_TRUE(openedAlone(files.back()));
+        send(p, "End");
+        for (const std::string& f : files) EXPECT_FALSE(fs::exists(f)) << f;
+    }
+}
+
 TEST_F(Printer, TheFilePrinterWritesEachPageAsAnEnhancedMetafile) {
     std::string document = "Recibos de la quincena con un nombre largo";   // cut to 31 characters
     Value p = win::printer::make(document, false, false);

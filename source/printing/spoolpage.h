@@ -1,0 +1,34 @@
+// The file of a spooled page. The page is recorded in memory and its file written whole when the
+// page ends; the file itself is made (CREATE_NEW) as the page starts, which takes its name before
+// any other printer, here or in another program spooling into the same folder, can, and is held
+// open until the page is written. A page so costs one open, one write and one close, as a
+// metafile recorded straight on disk does; making the file empty and opening it again to record
+// into it cost a second open and close.
+//
+//   makeSpoolPage ──(file open, page recorded in memory)──> writeSpoolPage: written whole, or
+//                                                           erased (the page's end tells it)
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win::printer {
+
+// The name of page file `number` in `folder`: the folder, "\", the number's digits, ".wmf".
+std::string spoolPageName(const std::string& folder, unsigned long long number);
+
+struct SpoolPage {
+    std::string name;            // spoolPageName of the tick count or a number after it
+    HANDLE file = nullptr;       // open for writing; nullptr when the file could not be made
+};
+
+// The next free name in `folder` with its file made empty and open: a name taken already draws
+// the next number. A file that cannot be made (no folder, no room) leaves a name without a file.
+SpoolPage makeSpoolPage(const std::string& folder);
+
+// Writes the recorded page into its file and closes both. False when the page was not written
+// whole (no recording, no file, a failed write): its file is then erased, so the disk tells it.
+bool writeSpoolPage(const std::string& name, HANDLE file, HMETAFILE page);
+
+}  // namespace win::printer
