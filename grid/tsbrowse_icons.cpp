@@ -12,6 +12,7 @@
 #include "grid/tsbrowse.h"
 #include "runtime/tables/workarea.h"
 #include "source/base/twindowdata.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "source/winapi/wintext.h"
@@ -106,7 +107,7 @@ Value mDrawIcons(Frame& f) {
 }
 
 // Icon n (from 1) of the view drawn again at its place: the icon of the record n - 1 ahead of
-// the first one shown, in the focused look (DRAWICONFOCUS) or plain (DRAWICON).
+// the first one shown, in the focused look or plain.
 void drawOne(const Value& s, int64_t n, bool focused) {
     HWND h = windowOf(s);
     if (!h || n < 1) return;
@@ -127,7 +128,7 @@ void drawOne(const Value& s, int64_t n, bool focused) {
     RECT square{static_cast<LONG>(col), static_cast<LONG>(row), static_cast<LONG>(col + kIconSide), static_cast<LONG>(row + kIconSide)};
     FillRect(dc, &square, GetSysColorBrush(COLOR_WINDOW));
     if (focused)
-        rt::runtime().call("DRAWICONFOCUS", {handleValue(static_cast<HDC>(dc)), num(row), num(col), handleValue(icon)});
+        drawIconFocused(dc, static_cast<int>(col), static_cast<int>(row), icon);
     else
         DrawIcon(dc, static_cast<int>(col), static_cast<int>(row), icon);
 }

@@ -111,6 +111,8 @@ HCURSOR cursorFromBitmap(HBITMAP bitmap, HPALETTE palette, POINT hotSpot, bool r
                          const std::vector<COLORREF>& white, const std::vector<COLORREF>& invert);
 // LOADICON's work: an icon of the module's resources by name or number; null when there is none.
 HICON loadIcon(HINSTANCE module, const rt::Value& name);
+// DRAWICONFOCUS's work: the icon at (x, y) in the selected look; false when it was not drawn.
+bool drawIconFocused(HDC dc, int x, int y, HICON icon);
 // DELETEOBJECT's work: the handle unregistered from the resource tracker first, then deleted
 // when it is a GDI object. False for 0, for what is no GDI object, and when deleting failed.
 bool deleteGdiObject(const rt::Value& handle);

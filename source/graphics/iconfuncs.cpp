@@ -59,14 +59,19 @@ struct Canvas {
     }
 };
 
-// DRAWICONFOCUS(hDC, nRow, nCol, hIcon): the icon's own pixels (the same drawn on white and on
-// black) are darkened towards blue; on 8 bits or fewer a dark-blue checker lies over them.
+// DRAWICONFOCUS(hDC, nRow, nCol, hIcon): the icon in the selected look.
 Value fnDrawIconFocus(Frame& f) {
-    HDC dc = toHandle<HDC>(f.arg(1));
-    int y = static_cast<int>(f.arg(2).asInt64()), x = static_cast<int>(f.arg(3).asInt64());
-    HICON icon = toHandle<HICON>(f.arg(4));
+    return Value::logical(drawIconFocused(toHandle<HDC>(f.arg(1)), static_cast<int>(f.arg(3).asInt64()),
+                                          static_cast<int>(f.arg(2).asInt64()), toHandle<HICON>(f.arg(4))));
+}
+
+}  // namespace
+
+// The icon's own pixels (the same drawn on white and on black) are darkened towards blue; on 8
+// bits or fewer a dark-blue checker lies over them.
+bool drawIconFocused(HDC dc, int x, int y, HICON icon) {
     Canvas onWhite(dc), onBlack(dc), work(dc);
-    if (!onWhite.pixels || !onBlack.pixels || !work.pixels) return Value::logical(DrawIcon(dc, x, y, icon) != 0);
+    if (!onWhite.pixels || !onBlack.pixels || !work.pixels) return DrawIcon(dc, x, y, icon) != 0;
     onWhite.fill(0xFFFFFF);
     onBlack.fill(0);
     DrawIcon(onWhite.dc, 0, 0, icon);
@@ -86,10 +91,8 @@ Value fnDrawIconFocus(Frame& f) {
         }
     }
     BitBlt(dc, x, y, kIconSide, kIconSide, work.dc, 0, 0, SRCCOPY);
-    return Value::logical(true);
+    return true;
 }
-
-}  // namespace
 
 HICON loadIcon(HINSTANCE module, const Value& name) {
     std::string text = name.str();
