@@ -26,5 +26,9 @@ void addSBrowseFontMethods(rt::ClassBuilder& b);      // tsbrowse_fonts.cpp: Cha
 void addSBrowseColourMethods(rt::ClassBuilder& b);    // tsbrowse_colours.cpp: SetColor by slot
 // A press in the icon view selects the icon under it (true: the press was the view's).
 bool iconViewClick(const rt::Value& s, int64_t y, int64_t x);
+// A press of either mouse button on data row `row` moves the cursor there: the old cursor row
+// is drawn plain, the rows and the bar follow, the edge and append states end and bChange runs;
+// nothing on the cursor's own row (tsbrowse_mouse.cpp).
+void pressRow(const rt::Value& s, int64_t row);
 
 }  // namespace win

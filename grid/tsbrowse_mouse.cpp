@@ -169,14 +169,7 @@ Value mLButtonDown(Frame& f) {
     const bool dataRow = row > 0 && row != kFooterRow && row <= kNRowCount(s).asInt64();
     if (dataRow && row != rowPos && row <= count(s, D::nLen)) {
         resetSeek(s);
-        drawLine(s, num(rowPos));
-        skipRows(s, row - rowPos);
-        setNum(s, D::nRowPos, row);
-        barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
-        setFlag(s, D::lHitTop, false);
-        setFlag(s, D::lHitBottom, false);
-        setFlag(s, D::lAppendMode, false);
-        changed(s);
+        pressRow(s, row);
     } else if (dataRow && row > count(s, D::nLen)) {
         row = rowPos;
     }
@@ -285,6 +278,20 @@ Value mMButtonDown(Frame& f) {
 
 }  // namespace tsbrowse_mouse_local
 }  // namespace
+
+void pressRow(const Value& s, int64_t row) {
+    using namespace grid;
+    const int64_t rowPos = count(s, D::nRowPos);
+    if (row == rowPos) return;
+    drawLine(s, num(rowPos));
+    skipRows(s, row - rowPos);
+    setNum(s, D::nRowPos, row);
+    barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
+    setFlag(s, D::lHitTop, false);
+    setFlag(s, D::lHitBottom, false);
+    setFlag(s, D::lAppendMode, false);
+    changed(s);
+}
 
 void addSBrowseMouseMethods(rt::ClassBuilder& b) {
     using namespace tsbrowse_mouse_local;
