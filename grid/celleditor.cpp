@@ -157,6 +157,8 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
                 setData(field, SBtnGetData::nFireKey, num(q.fireKey));
             }
             setData(field, SGetData::lFixCaret, flag(q.fixCaret));
+            // Typed full, the field waits for its ending key: it is the pop-up's only control.
+            setData(field, GetData::lWaitEndKey, flag(true));
             setData(field, SGetData::lRightLeftExit, flag(e.rightLeftExit));
             setData(field, WindowData::bKeyDown, keyHandler(q, 0));
             sel::New(field, std::span<const Value>(a));

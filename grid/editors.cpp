@@ -124,26 +124,10 @@ Value mFieldKeyDown(Frame& f) {
     return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-// While it lives a field typed full waits for its ending key (SET CONFIRM on), as the cell
-// editor is the only control of its pop-up: moving on would leave the pop-up and cancel the
-// edit, losing what was typed.
-class FullFieldWaits {
-public:
-    FullFieldWaits() : before_(rt::runtime().settings.confirm) { rt::runtime().settings.confirm = true; }
-    ~FullFieldWaits() { rt::runtime().settings.confirm = before_; }
-    FullFieldWaits(const FullFieldWaits&) = delete;
-    FullFieldWaits& operator=(const FullFieldWaits&) = delete;
-
-private:
-    bool before_;
-};
-
-// KeyChar(nKey, nFlags): Tab, Enter and Escape did their work on key-down; a field typed full
-// keeps the focus.
+// KeyChar(nKey, nFlags): Tab, Enter and Escape did their work on key-down.
 Value mFieldKeyChar(Frame& f) {
     const int64_t key = keyOf(f);
     if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) return num(0);
-    FullFieldWaits waits;
     return sel::KeyChar.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
