@@ -26,6 +26,13 @@ constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack 
 
 using rt::lib::text;
 
+// The cell editor once it has opened: the focused control of that window class (the edit field
+// of the pop-up, or "ComboBox" for a list); null until then.
+inline HWND focusedEdit(const wchar_t* cls = L"Edit") {
+    HWND h = GetFocus();
+    return h && guitest::classOf(h) == cls ? h : nullptr;
+}
+
 // An editable column over element i of the grid's current array row (a value given stores).
 inline Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
     Value block = rt::nativeBlock([grid, i](rt::Frame& f) {
