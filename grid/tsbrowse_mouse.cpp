@@ -33,6 +33,7 @@ namespace tsbrowse_mouse_local {
 using namespace grid;
 
 const rt::Selector kNTsbRow("nTSBRow"), kNAtCol("nAtCol"), kHiliteCell("HiliteCell"), kDrawHeaders("DrawHeaders"),
+    kGoBottom("GoBottom"),
     kVertLine("VertLine"), kMoveColumn("MoveColumn"), kExchange("Exchange"), kNRowCount("nRowCount");
 
 struct Sizing {
@@ -150,6 +151,11 @@ Value mLButtonDown(Frame& f) {
     setData(parentOf(s), WindowData::nLastKey, num(editing ? VK_ESCAPE : 0));
     setFlag(s, D::lEditing, false);
     SetFocus(windowOf(s));
+    if (editing && isOn(s, D::lAppendMode)) {
+        // The click ended the new row's edit as Escape would: the new row goes with it.
+        kGoBottom(s);
+        if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
+    }
     if (count(s, D::nLen) == 0 || isTextGrid(s)) {
         if (isOn(s, D::lCanAppend) && !isTextGrid(s) && row > 0 && row != kFooterRow)
             PostMessageW(windowOf(s), WM_KEYDOWN, VK_DOWN, 0);
