@@ -207,14 +207,13 @@ Value mClassNameTGet(Frame&) { return Value::string("TGET"); }
 
 // --- TBtnDown -------------------------------------------------------------------------------
 
-// Paint(): the button as TBtnBmp paints it; without a bitmap, a black triangle pointing down,
-// a pixel lower and to the right while pressed.
+// Paint(): the button as TBtnBmp paints it; without a picture (none named, or the one named
+// not found), a black triangle pointing down, a pixel lower and to the right while pressed.
 Value mBtnDownPaint(Frame& f) {
     const Value& s = f.self();
     Value r = sel::Paint.sendSuper(s, f.methodClass, allArgs(f));
-    const Value bitmap = getData(s, BtnBmpData::cResName1);
     HWND h = windowOf(s);
-    if (!h || (bitmap.isString() && !bitmap.str().empty())) return r;
+    if (!h || getData(s, BtnBmpData::hBitmap1).asInt64() != 0) return r;
     RECT c{};
     GetClientRect(h, &c);
     const LONG shift = getData(s, BtnBmpData::lPressed).asLogical() ? 1 : 0;
