@@ -26,16 +26,14 @@
 namespace gridbehaviours_test {
 
 using namespace guitest;
-using gridwindow::focusedEdit;
-using gridwindow::GridWindow;
-using gridwindow::withGrid;
+using namespace gridwindow;
 using rt::lib::text;
 using rt::Value;
 
-bool editing(const GridWindow& g) { return win::getData(g.grid, "lEditing").asLogical(); }
-bool appending(const GridWindow& g) { return win::getData(g.grid, "lAppendMode").asLogical(); }
-size_t rows(const GridWindow& g) { return win::getData(g.grid, "aArray").arr()->size(); }
-Value column(const GridWindow& g, int n) { return rt::send(g.grid, "GetColumn", {num(n)}); }
+bool editing(const GridWindow& g) { return g.editing(); }
+bool appending(const GridWindow& g) { return g.appending(); }
+size_t rows(const GridWindow& g) { return g.rows(); }
+Value column(const GridWindow& g, int n) { return g.column(n); }
 // The y of the middle of data row `row` (from 1).
 int rowMiddle(const GridWindow& g, int row) {
     return static_cast<int>(g.data("nHeightHead") + (row - 1) * g.data("nHeightCell") + g.data("nHeightCell") / 2);
@@ -108,17 +106,6 @@ struct KeyTable {
     KeyTable(const KeyTable&) = delete;
     KeyTable& operator=(const KeyTable&) = delete;
     int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
-    // Runs the steps in a loop of their own until they are done.
-    void run(GuiScript& script, size_t steps) {
-        script.run([&] {
-            MSG m;
-            while (script.stepsDone() < steps && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        });
-        EXPECT_FALSE(script.timedOut());
-    }
 };
 
 // The screen row the record must keep after its key moved it to `newPos` of `count` rows, with
@@ -158,7 +145,7 @@ TEST(GridKeyEdit, TheRecordWhoseKeyAnEditMovedKeepsItsPlaceOnTheScreen) {
             .then([&] { postKey(editor, VK_RETURN); })
             .waitUntil([&] { return !win::getData(t.grid, "lEditing").asLogical(); })
             .then([&] { shown = shownRows(t.hwnd); });
-        t.run(script, 5);
+        runSteps(script, 5);
         std::vector<std::string> order;
         for (int i = 1; i <= KeyTable::kRecords; ++i)
             if (i != 14) order.push_back(KeyTable::code(i));
@@ -249,11 +236,7 @@ TEST(GridBehaviours, ADateThatDoesNotExistKeepsItsEditorWithALowTone) {
     HWND editor = nullptr;
     std::string typed;
     withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            win::setData(g.grid, "nCell", num(2));
-            postKey(g.hwnd, VK_RETURN);
-        });
-        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+        openCellEditor(s, g, 2, editor);
         s.then([&] {
             for (wchar_t ch : std::wstring(L"31022024")) postKey(editor, 0, ch);
         });
@@ -346,11 +329,8 @@ TEST(GridBehaviours, TheDropDownButtonShowsItsArrowAndWhatItsActionPutsInTheFiel
                                    })});
     HWND editor = nullptr, button = nullptr;
     withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            win::setData(g.grid, "nCell", num(1));
-            postKey(g.hwnd, VK_RETURN);
-        });
-        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && (button = GetWindow(editor, GW_CHILD)) != nullptr; });
+        openCellEditor(s, g, 1, editor);
+        s.waitUntil([&] { return (button = GetWindow(editor, GW_CHILD)) != nullptr; });
         s.waitUntil([&] {
             RECT r{};
             GetClientRect(button, &r);
@@ -381,11 +361,7 @@ TEST(GridBehaviours, CtrlWEndsTheMultiLineEditorAndStoresItsText) {
     win::setData(column(g, 1), "nEditMove", num(0));
     HWND editor = nullptr;
     withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            win::setData(g.grid, "nCell", num(1));
-            postKey(g.hwnd, VK_RETURN);
-        });
-        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+        openCellEditor(s, g, 1, editor);
         s.then([&] {
             EXPECT_TRUE(GetWindowLongPtrW(editor, GWL_STYLE) & ES_MULTILINE);
             for (wchar_t ch : std::wstring(L"Hola ")) postKey(editor, 0, ch);
@@ -411,11 +387,7 @@ TEST(GridBehaviours, TypingInTheCellEditorLeavesTheRuntimesConfirmSettingAlone) 
     std::vector<bool> confirmSeen;
     HWND editor = nullptr;
     withGrid(g, [&](GuiScript& s) {
-        s.then([&] {
-            win::setData(g.grid, "nCell", num(1));
-            postKey(g.hwnd, VK_RETURN);
-        });
-        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
+        openCellEditor(s, g, 1, editor);
         s.then([&] {
             Value field = call("OWNDFROMHWND", {Value::handle(reinterpret_cast<uint64_t>(editor))});
             ASSERT_TRUE(field.isObject());
