@@ -32,6 +32,7 @@ namespace celleditor_local {
 using C = SColumnData;
 
 constexpr UINT kCancelLater = WM_APP + 0x51;   // posted on a focus loss: cancel once it is safe
+constexpr UINT kRefocusLater = WM_APP + 0x52;  // posted on a focus loss: take the focus back
 
 const rt::Selector kEditExit("EditExit"), kSelectAll("SelectAll"), kEnd("End"), kSelect("Select");
 
@@ -157,6 +158,8 @@ Value makeControl(const EditorRequest& q, const Value& dialog, OpenEditor& e) {
                 setData(field, SBtnGetData::nFireKey, num(q.fireKey));
             }
             setData(field, SGetData::lFixCaret, flag(q.fixCaret));
+            // Typed full, the field waits for its ending key: it is the pop-up's only control.
+            setData(field, GetData::lWaitEndKey, flag(true));
             setData(field, SGetData::lRightLeftExit, flag(e.rightLeftExit));
             setData(field, WindowData::bKeyDown, keyHandler(q, 0));
             sel::New(field, std::span<const Value>(a));
@@ -182,6 +185,13 @@ void startControl(const EditorRequest& q, OpenEditor& e) {
 }
 
 LRESULT CALLBACK cancelProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (msg == kRefocusLater) {
+        OpenEditor& e = current();
+        HWND mine = e.dialog ? e.dialog->handle() : nullptr;
+        HWND control = windowOf(e.control), focus = GetFocus();
+        if (!e.closing && control && mine && focus != control && !IsChild(mine, focus)) SetFocus(control);
+        return 0;
+    }
     if (msg == kCancelLater) {
         OpenEditor& e = current();
         HWND mine = e.dialog ? e.dialog->handle() : nullptr;
@@ -292,6 +302,14 @@ void editorFocusLeft(const Value& control, HWND next) {
     if (e.closing || !e.dialog || !e.control.isObject() || !e.control.identical(control)) return;
     HWND mine = e.dialog->handle();
     if (next && mine && (next == mine || IsChild(mine, next))) return;
+    // A list on a new row that no key has reached yet takes the focus back: the row is ended
+    // by the list's own keys, never left half made.
+    const bool list = e.kind == EditorKind::List || e.kind == EditorKind::LogicDrop;
+    const bool untouched = getData(control, WindowData::nLastKey).asInt64() == 0;
+    if (list && untouched && getData(control, SComboData::lAppend).asLogical()) {
+        PostMessageW(mine, kRefocusLater, 0, 0);
+        return;
+    }
     PostMessageW(mine, kCancelLater, 0, 0);
 }
 

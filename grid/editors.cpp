@@ -124,26 +124,10 @@ Value mFieldKeyDown(Frame& f) {
     return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-// While it lives a field typed full waits for its ending key (SET CONFIRM on), as the cell
-// editor is the only control of its pop-up: moving on would leave the pop-up and cancel the
-// edit, losing what was typed.
-class FullFieldWaits {
-public:
-    FullFieldWaits() : before_(rt::runtime().settings.confirm) { rt::runtime().settings.confirm = true; }
-    ~FullFieldWaits() { rt::runtime().settings.confirm = before_; }
-    FullFieldWaits(const FullFieldWaits&) = delete;
-    FullFieldWaits& operator=(const FullFieldWaits&) = delete;
-
-private:
-    bool before_;
-};
-
-// KeyChar(nKey, nFlags): Tab, Enter and Escape did their work on key-down; a field typed full
-// keeps the focus.
+// KeyChar(nKey, nFlags): Tab, Enter and Escape did their work on key-down.
 Value mFieldKeyChar(Frame& f) {
     const int64_t key = keyOf(f);
     if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) return num(0);
-    FullFieldWaits waits;
     return sel::KeyChar.sendSuper(f.self(), f.methodClass, allArgs(f));
 }
 
@@ -223,14 +207,13 @@ Value mClassNameTGet(Frame&) { return Value::string("TGET"); }
 
 // --- TBtnDown -------------------------------------------------------------------------------
 
-// Paint(): the button as TBtnBmp paints it; without a bitmap, a black triangle pointing down,
-// a pixel lower and to the right while pressed.
+// Paint(): the button as TBtnBmp paints it; without a picture (none named, or the one named
+// not found), a black triangle pointing down, a pixel lower and to the right while pressed.
 Value mBtnDownPaint(Frame& f) {
     const Value& s = f.self();
     Value r = sel::Paint.sendSuper(s, f.methodClass, allArgs(f));
-    const Value bitmap = getData(s, BtnBmpData::cResName1);
     HWND h = windowOf(s);
-    if (!h || (bitmap.isString() && !bitmap.str().empty())) return r;
+    if (!h || getData(s, BtnBmpData::hBitmap1).asInt64() != 0) return r;
     RECT c{};
     GetClientRect(h, &c);
     const LONG shift = getData(s, BtnBmpData::lPressed).asLogical() ? 1 : 0;

@@ -29,4 +29,9 @@ bool iconViewClick(const rt::Value& s, int64_t y, int64_t x);
 // The mouse over an icon of the icon view focuses it (true: it was over one).
 bool iconViewMove(const rt::Value& s, int64_t y, int64_t x);
 
+// A press of either mouse button on data row `row` moves the cursor there: the old cursor row
+// is drawn plain, the rows and the bar follow, the edge and append states end and bChange runs;
+// nothing on the cursor's own row (tsbrowse_mouse.cpp).
+void pressRow(const rt::Value& s, int64_t row);
+
 }  // namespace win

@@ -411,8 +411,9 @@ void storeInArray(const Value& s, const Value& value, const Value& col) {
             for (size_t i = d->items.empty() || !d->items[0].isNil() ? 0 : 1; i < d->size(); ++i) row.push_back(d->items[i]);
         Value rows = get(s, D::aArray);
         rows.arr()->items.push_back(Value::array(std::move(row)));
+        // The rows counted afresh: a paint while the new row was open counted it already.
         setNum(s, D::nAt, static_cast<int64_t>(rows.arr()->size()));
-        setNum(s, D::nLen, count(s, D::nLen) + 1);
+        setNum(s, D::nLen, static_cast<int64_t>(rows.arr()->size()));
         barRange(s);
         applyDefaults(s, count(s, D::nCell));
     }
@@ -480,8 +481,10 @@ Value mPostEdit(Frame& f) {
 }
 
 // UpStable(): after the current record's key moved it within the order, the cursor row is
-// found again. Every walk stops when a skip moves nothing, so a record the order no longer
-// reaches (its key edited out of a key range) ends the walk instead of looping.
+// found again: near the end the rows end at the bottom, within the first screenful the record
+// takes its row there, elsewhere it keeps the row it had. Every walk stops when a skip moves
+// nothing, so a record the order no longer reaches (its key edited out of a key range) ends
+// the walk instead of looping.
 Value mUpStable(Frame& f) {
     const Value& s = f.self();
     InArea area(s);
@@ -501,17 +504,20 @@ Value mUpStable(Frame& f) {
         }
         db::goTo(record.asInt64());
     }
+    const int64_t oldRow = count(s, D::nRowPos);
     goTopRows(s);
     setNum(s, D::nRowPos, 1);
     setFlag(s, D::lHitTop, false);
     setFlag(s, D::lHitBottom, false);
+    int64_t row = std::clamp<int64_t>(oldRow, 1, std::max<int64_t>(rows, 1));
     for (int64_t i = 1; i <= rows; ++i) {
         if (db::recNo() == record.asInt64()) {
-            setNum(s, D::nRowPos, i);
+            row = i;
             break;
         }
         if (skipRows(s, 1) != 1) break;
     }
+    setNum(s, D::nRowPos, row);
     db::goTo(record.asInt64());
     barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
     changed(s);

@@ -63,21 +63,10 @@ Value mLDblClick(Frame& f) {
 }
 
 // A press on data row `row`: the cursor moves there as for a left press, and the column under
-// x becomes the current one; bChange runs when the row changed.
+// x becomes the current one.
 void takeRowAndColumn(const Value& s, int64_t row, int64_t col, int64_t x) {
-    using grid::count;
-    const int64_t rowPos = count(s, D::nRowPos);
     grid::resetSeek(s);
-    if (row != rowPos) {
-        grid::drawLine(s, num(rowPos));
-        grid::skipRows(s, row - rowPos);
-        grid::setNum(s, D::nRowPos, row);
-        grid::barTo(s, grid::evaluated(grid::get(s, D::bKeyNo), {s}).asInt64());
-        grid::setFlag(s, D::lHitTop, false);
-        grid::setFlag(s, D::lHitBottom, false);
-        grid::setFlag(s, D::lAppendMode, false);
-        grid::changed(s);
-    }
+    pressRow(s, row);
     grid::setNum(s, D::nCell, col);
     kHiliteCell(s, {num(col), num(x)});
     grid::drawSelect(s);

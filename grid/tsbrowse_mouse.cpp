@@ -33,6 +33,7 @@ namespace tsbrowse_mouse_local {
 using namespace grid;
 
 const rt::Selector kNTsbRow("nTSBRow"), kNAtCol("nAtCol"), kHiliteCell("HiliteCell"), kDrawHeaders("DrawHeaders"),
+    kGoBottom("GoBottom"),
     kVertLine("VertLine"), kMoveColumn("MoveColumn"), kExchange("Exchange"), kNRowCount("nRowCount");
 
 struct Sizing {
@@ -150,6 +151,11 @@ Value mLButtonDown(Frame& f) {
     setData(parentOf(s), WindowData::nLastKey, num(editing ? VK_ESCAPE : 0));
     setFlag(s, D::lEditing, false);
     SetFocus(windowOf(s));
+    if (editing && isOn(s, D::lAppendMode)) {
+        // The click ended the new row's edit as Escape would: the new row goes with it.
+        kGoBottom(s);
+        if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
+    }
     if (count(s, D::nLen) == 0 || isTextGrid(s)) {
         if (isOn(s, D::lCanAppend) && !isTextGrid(s) && row > 0 && row != kFooterRow)
             PostMessageW(windowOf(s), WM_KEYDOWN, VK_DOWN, 0);
@@ -169,14 +175,7 @@ Value mLButtonDown(Frame& f) {
     const bool dataRow = row > 0 && row != kFooterRow && row <= kNRowCount(s).asInt64();
     if (dataRow && row != rowPos && row <= count(s, D::nLen)) {
         resetSeek(s);
-        drawLine(s, num(rowPos));
-        skipRows(s, row - rowPos);
-        setNum(s, D::nRowPos, row);
-        barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
-        setFlag(s, D::lHitTop, false);
-        setFlag(s, D::lHitBottom, false);
-        setFlag(s, D::lAppendMode, false);
-        changed(s);
+        pressRow(s, row);
     } else if (dataRow && row > count(s, D::nLen)) {
         row = rowPos;
     }
@@ -289,6 +288,20 @@ Value mMButtonDown(Frame& f) {
 
 }  // namespace tsbrowse_mouse_local
 }  // namespace
+
+void pressRow(const Value& s, int64_t row) {
+    using namespace grid;
+    const int64_t rowPos = count(s, D::nRowPos);
+    if (row == rowPos) return;
+    drawLine(s, num(rowPos));
+    skipRows(s, row - rowPos);
+    setNum(s, D::nRowPos, row);
+    barTo(s, evaluated(get(s, D::bKeyNo), {s}).asInt64());
+    setFlag(s, D::lHitTop, false);
+    setFlag(s, D::lHitBottom, false);
+    setFlag(s, D::lAppendMode, false);
+    changed(s);
+}
 
 void addSBrowseMouseMethods(rt::ClassBuilder& b) {
     using namespace tsbrowse_mouse_local;

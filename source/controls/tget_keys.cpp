@@ -281,7 +281,7 @@ Value mKeyChar(Frame& f) {
             // A date that does not exist keeps the field: no control beside it takes the focus
             // even for a moment, and the text stays as typed to be mended.
             beep(false);
-        } else if (!rt::runtime().settings.confirm) {
+        } else if (!rt::runtime().settings.confirm && !isOn(s, GetData::lWaitEndKey)) {
             if (holder.isObject()) setData(holder, WindowData::nLastKey, num(VK_RETURN));
             moveFocus(s, true);
         } else {

@@ -17,15 +17,11 @@
 namespace gridediting_test {
 
 using namespace guitest;
+using gridwindow::focusedEdit;
 using gridwindow::GridWindow;
 using gridwindow::withGrid;
 using rt::lib::text;
 using rt::Value;
-
-HWND focusedEdit() {
-    HWND h = GetFocus();
-    return h && classOf(h) == L"Edit" ? h : nullptr;
-}
 
 bool editing(const GridWindow& g) { return win::getData(g.grid, "lEditing").asLogical(); }
 size_t rows(const GridWindow& g) { return win::getData(g.grid, "aArray").arr()->size(); }

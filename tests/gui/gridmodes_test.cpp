@@ -19,15 +19,11 @@
 namespace gridmodes_test {
 
 using namespace guitest;
+using gridwindow::focusedEdit;
 using gridwindow::GridWindow;
 using gridwindow::withGrid;
 using rt::lib::text;
 using rt::Value;
-
-HWND focusedEdit() {
-    HWND h = GetFocus();
-    return h && classOf(h) == L"Edit" ? h : nullptr;
-}
 
 TEST(GridAppend, DownOnTheLastRowOpensTheEditorOfANewRowAndEscapeLeavesIt) {
     GridWindow g;

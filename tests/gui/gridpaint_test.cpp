@@ -149,11 +149,6 @@ TEST(GridPaint, GridMadeInAnExistingWindowDrawsEveryRowWithoutBeingAsked) {
     EXPECT_EQ(rows, (std::set<int>{1, 2, 3}));
 }
 
-// The editor is the focused edit field (or list) of the pop-up once it opens.
-HWND openEditor(const wchar_t* cls = L"Edit") {
-    HWND h = GetFocus();
-    return h && classOf(h) == cls ? h : nullptr;
-}
 // The editor's text without the blanks that pad it to the field's width.
 std::string shownText(HWND editor) {
     std::string t = textOf(editor);
@@ -170,7 +165,7 @@ TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
             win::setData(g.grid, "nCell", num(2));
             postKey(g.hwnd, 0, L'5');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr && shownText(editor) == "5"; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && shownText(editor) == "5"; });
         s.then([&] {
             EXPECT_TRUE(win::getData(g.grid, "lEditing").asLogical());
             postKey(editor, VK_TAB);   // Tab keeps the editor open
@@ -187,7 +182,7 @@ TEST(GridEdit, TypedDigitOpensTheEditorHoldingItAndEnterStoresIt) {
             EXPECT_EQ(GetFocus(), g.hwnd);
             postKey(g.hwnd, 0, L'a');   // a letter is no edit key of a number
         });
-        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+        s.then([&] { EXPECT_EQ(focusedEdit(), nullptr); });
     });
 }
 
@@ -199,7 +194,7 @@ TEST(GridEdit, EscapeLeavesTheValueAndAnEndingArrowWinsOverTheEditMove) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, 0, L'X');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
         s.then([&] { postKey(editor, VK_ESCAPE); });
         s.waitUntil([&] { return !IsWindow(editor); });
         s.then([&] {
@@ -207,7 +202,7 @@ TEST(GridEdit, EscapeLeavesTheValueAndAnEndingArrowWinsOverTheEditMove) {
             win::setData(win::getData(g.grid, "aColumns").arr()->items[0], "nEditMove", num(1));   // right
             postKey(g.hwnd, 0, L'B');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr && shownText(editor) == "B"; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && shownText(editor) == "B"; });
         s.then([&] { postKey(editor, VK_DOWN); });
         s.waitUntil([&] { return !IsWindow(editor); });
         s.then([&] {
@@ -233,7 +228,7 @@ TEST(GridEdit, CheckBoxCellsToggleByLetterAndDoubleClick) {
             PostMessageW(g.hwnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(170, y));
         });
         s.waitUntil([&] { return !g.cell(1, 3).asLogical(); });
-        s.then([&] { EXPECT_EQ(openEditor(), nullptr); });
+        s.then([&] { EXPECT_EQ(focusedEdit(), nullptr); });
     });
 }
 
@@ -249,7 +244,7 @@ TEST(GridEdit, AClickOnTheGridEndsTheEditAndGivesTheParentItsValidBlockBack) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, 0, L'Z');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
         s.then([&] {
             EXPECT_FALSE(win::getData(g.window, "bValid").identical(own));
             const int y = static_cast<int>(g.data("nHeightHead") + g.data("nHeightCell") * 2 + g.data("nHeightCell") / 2);
@@ -279,7 +274,7 @@ TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.waitUntil([&] { return (list = focusedEdit(L"ComboBox")) != nullptr; });
         s.then([&] {
             EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);   // the value's item
             SendMessageW(list, CB_SETCURSEL, 1, 0);
@@ -291,7 +286,7 @@ TEST(GridEdit, ListColumnsStoreTheChosenItemOrItsStoredValue) {
             win::setData(g.grid, "nCell", num(2));
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.waitUntil([&] { return (list = focusedEdit(L"ComboBox")) != nullptr; });
         s.then([&] {
             SendMessageW(list, CB_SETCURSEL, 1, 0);
             postKey(list, VK_RETURN);
@@ -316,7 +311,7 @@ TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
             win::setData(g.grid, "nCell", num(3));
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (list = openEditor(L"ComboBox")) != nullptr; });
+        s.waitUntil([&] { return (list = focusedEdit(L"ComboBox")) != nullptr; });
         s.then([&] {
             EXPECT_EQ(textOf(list), "Si");   // the value, true
             SendMessageW(list, CB_SETCURSEL, 1, 0);
@@ -328,7 +323,7 @@ TEST(GridEdit, LogicalDropDownStoresTheWordChosenAndAFocusLossCancels) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, 0, L'Q');
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
         s.then([&] { SetFocus(win::windowOf(g.window)); });
         s.waitUntil([&] { return !IsWindow(editor); });
         s.then([&] {
@@ -348,7 +343,7 @@ TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
         s.then([&] {
             EXPECT_TRUE(GetWindowLongPtrW(editor, GWL_STYLE) & ES_MULTILINE);
             EXPECT_EQ(textOf(editor), "Linea 1\r\nLinea 2");
@@ -364,7 +359,7 @@ TEST(GridEdit, TextWithALineBreakEditsInAMultiLineFieldThatTabStores) {
             EXPECT_EQ(g.cell(1, 1).str(), "Otra\r\nnota");
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr; });
         s.then([&] {
             SetWindowTextW(editor, L"nada");
             postKey(editor, VK_ESCAPE);
@@ -390,7 +385,7 @@ TEST(GridEdit, ButtonColumnsEditInAFieldWhoseButtonRunsTheAction) {
             win::setData(g.grid, "nCell", num(1));
             postKey(g.hwnd, VK_RETURN);
         });
-        s.waitUntil([&] { return (editor = openEditor()) != nullptr && (button = GetWindow(editor, GW_CHILD)) != nullptr; });
+        s.waitUntil([&] { return (editor = focusedEdit()) != nullptr && (button = GetWindow(editor, GW_CHILD)) != nullptr; });
         s.then([&] {
             RECT field{}, b{};
             GetClientRect(editor, &field);

@@ -17,6 +17,8 @@
 namespace gridrange_test {
 
 using namespace guitest;
+using gridwindow::focusedEdit;
+using gridwindow::runSteps;   // the grid's window is not activated: the steps run on this loop
 using rt::lib::text;
 using rt::Value;
 
@@ -111,21 +113,6 @@ protected:
         call("DBCOMMIT");
         call("DBUNLOCK");
         call("DBSELECTAREA", {text("T")});
-    }
-    static HWND focusedEdit() {
-        HWND h = GetFocus();
-        return h && classOf(h) == L"Edit" ? h : nullptr;
-    }
-    // Runs the script's steps on this loop (the grid's window is not activated).
-    static void runSteps(GuiScript& script, size_t steps) {
-        script.run([&] {
-            MSG m;
-            while (script.stepsDone() < steps && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        });
-        EXPECT_FALSE(script.timedOut());
     }
     std::filesystem::path dir;
     Value window, grid;

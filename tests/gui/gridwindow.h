@@ -26,6 +26,13 @@ constexpr int64_t kGreen = 58368, kNavy = 8388608, kWhite = 16777215, kSeleBack 
 
 using rt::lib::text;
 
+// The cell editor once it has opened: the focused control of that window class (the edit field
+// of the pop-up, or "ComboBox" for a list); null until then.
+inline HWND focusedEdit(const wchar_t* cls = L"Edit") {
+    HWND h = GetFocus();
+    return h && guitest::classOf(h) == cls ? h : nullptr;
+}
+
 // An editable column over element i of the grid's current array row (a value given stores).
 inline Value arrayColumn(const Value& grid, const char* heading, int i, bool bitmap = false) {
     Value block = rt::nativeBlock([grid, i](rt::Frame& f) {
@@ -70,6 +77,10 @@ struct GridWindow {
         return Value::array({text(name), num(salary), Value::logical(active)});
     }
     int64_t data(const char* name) const { return win::getData(grid, name).asInt64(); }
+    bool editing() const { return win::getData(grid, "lEditing").asLogical(); }
+    bool appending() const { return win::getData(grid, "lAppendMode").asLogical(); }
+    size_t rows() const { return win::getData(grid, "aArray").arr()->size(); }
+    Value column(int n) const { return rt::send(grid, "GetColumn", {num(n)}); }
     // Element i of array row n.
     Value cell(int n, int i) const {
         return win::getData(grid, "aArray").arr()->items[static_cast<size_t>(n - 1)].arr()->items[static_cast<size_t>(i - 1)];
@@ -84,6 +95,29 @@ struct GridWindow {
     }
     void repaint() const { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 };
+
+// Steps that open the editor of cell `cell` of the cursor row with Enter and wait for it (a
+// focused control of class `cls`), kept in `editor`.
+inline void openCellEditor(GuiScript& s, const GridWindow& g, int cell, HWND& editor, const wchar_t* cls = L"Edit") {
+    s.then([&g, cell] {
+        win::setData(g.grid, "nCell", num(cell));
+        guitest::postKey(g.hwnd, VK_RETURN);
+    });
+    s.waitUntil([&editor, cls] { return (editor = focusedEdit(cls)) != nullptr; });
+}
+
+// Runs the script's steps on a loop of its own until `steps` of them are done (for a window
+// that is not activated).
+inline void runSteps(GuiScript& script, size_t steps) {
+    script.run([&] {
+        MSG m;
+        while (script.stepsDone() < steps && !script.timedOut() && GetMessageW(&m, nullptr, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    });
+    EXPECT_FALSE(script.timedOut());
+}
 
 // Runs `steps` once the grid has drawn itself with the focus, then closes the window.
 // `limitMs` only for a run that needs longer than the harness's floor.
