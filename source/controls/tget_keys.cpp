@@ -272,6 +272,14 @@ Value mKeyChar(Frame& f) {
     std::string buf = buffer(s);
     if (!sel::Buffer(getObject(s)).isString() || getData(s, GetData::nPos).asInt64() > static_cast<int64_t>(buf.size()))
         return num(0);
+    // The caret past the last position (the field typed full and kept, under CONFIRM or in a
+    // cell editor): a further character has no place and changes nothing.
+    int64_t selStart = 0, selEnd = 0;
+    selection(s, selStart, selEnd);
+    if (selStart == selEnd && selStart >= static_cast<int64_t>(buf.size())) {
+        beep(true);
+        return num(0);
+    }
     Value g = getObject(s);
     typeText(s, std::string(1, static_cast<char>(key)));
     if (sel::Rejected(g).asLogical()) beep(true);

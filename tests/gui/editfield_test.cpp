@@ -381,7 +381,8 @@ TEST(EditField, TheSpinnersBarIsAScrollBarObjectAndAYearStepFrom29FebruaryGivesT
     EXPECT_EQ(d->julian(), date(2024, 2, 28).julian());
 }
 
-TEST(EditField, WithConfirmOnTypingIntoTheLastPositionKeepsTheFocus) {
+// A character typed onto the full field changes nothing: the caret is past the last position.
+TEST(EditField, WithConfirmOnTypingIntoTheLastPositionKeepsTheFocusAndAFurtherKeyChangesNothing) {
     const bool confirm = std::exchange(rt::runtime().settings.confirm, true);
     Value dlg = editDialog();
     auto code = std::make_shared<Value>(Value::string("  "));
@@ -394,6 +395,7 @@ TEST(EditField, WithConfirmOnTypingIntoTheLastPositionKeepsTheFocus) {
     script.waitUntil([&] { return focusIsOn(hDlg, 101); })
         .then([&] { typeText(GetDlgItem(hDlg, 101), L"42"); })
         .waitUntil([&] { return textOf(GetDlgItem(hDlg, 101)) == "42"; })
+        .then([&] { typeText(GetDlgItem(hDlg, 101), L"7"); })
         .then([] { Sleep(200); })
         .then([&] {
             stayed = GetFocus() == GetDlgItem(hDlg, 101);
