@@ -62,7 +62,7 @@ Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
     if (s.native) {
         FrameGuard g(s.name, args);
         g.frame().symbol = &s;
-        g.frame().selfValue = self;
+        if (!self.isNil()) g.frame().selfValue = self;   // the last pop left it nil
         try {
             return s.native(g.frame());
         } catch (const std::bad_alloc&) {
@@ -109,10 +109,12 @@ Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
         e.args.push_back(b);
         return raiseSubst(e);
     }
-    Ref<BlockData> keep(b.blk());
-    FrameGuard g(keep->frameName(), args, keep->paramSlots(), keep->localSlots());
+    // The frame's Self holds the block until the frame is popped: the block outlives its run
+    // whatever the run does to the value it was called through.
+    BlockData* data = b.blk();
+    FrameGuard g(data->frameName(), args, data->paramSlots(), data->localSlots());
     g.frame().selfValue = b;
-    return keep->run(g.frame());
+    return data->run(g.frame());
 }
 
 Value Runtime::evalBlock(const Value& block, std::initializer_list<Value> args) {

@@ -2,6 +2,7 @@
 #include "app/payroll/employeevariations.h"
 
 #include "app/payroll/remembered.h"
+#include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -17,8 +18,8 @@ const RememberedField kVariationEmployee("CODTRA"), kVariationCode("CODCON");
 std::string plainVariationKey(std::string_view key) {
     std::string out;
     for (char c : key)
-        if (c != ' ') out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return out;
+        if (c != ' ') out += c;
+    return rt::upperName(out);
 }
 
 // The stored length of a character field (0 when the table has no such field or it is not text).

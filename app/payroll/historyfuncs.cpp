@@ -77,14 +77,14 @@ double amountOf(const Table& h, std::string_view field) {
     return v.isNumber() ? v.asDouble() : 0.0;
 }
 
-// Rows of one concept from the first on or after `from`, while `keep` holds.
+// Rows of one concept of `employee` (the current employee's stored code, asked once by each
+// function however many concepts it sums) from the first on or after `from`, while `keep` holds.
 template <class Keep>
-double sumConcept(std::string_view alias, const std::string& code, int64_t from, Keep&& keep,
-                  std::string_view field = "IMPORTE") {
+double sumConcept(std::string_view alias, const std::string& employee, const std::string& code, int64_t from,
+                  Keep&& keep, std::string_view field = "IMPORTE") {
     HistoryScan scan(alias, kByEmployeeConcept);
     const Table& h = scan.table();
     if (!h.isOpen()) return 0;
-    std::string employee = currentEmployee();
     h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
     double sum = 0;
     for (; sameRow(h, employee, code); h.skip())
@@ -95,23 +95,24 @@ double sumConcept(std::string_view alias, const std::string& code, int64_t from,
     return sum;
 }
 
-double accumulateRange(const std::string& code, int64_t from, int64_t to, std::string_view alias) {
-    return sumConcept(alias, code, from, [to](const Table& h) { return kUntilField.of(h).julian() <= to; });
+double accumulateRange(const std::string& employee, const std::string& code, int64_t from, int64_t to,
+                       std::string_view alias) {
+    return sumConcept(alias, employee, code, from, [to](const Table& h) { return kUntilField.of(h).julian() <= to; });
 }
 
 int yearOfPayDate() { return ymdOf(payDate()).y; }
 
-double accumulateMonth(const std::string& code, int month) {
+double accumulateMonth(const std::string& employee, const std::string& code, int month) {
     int64_t from = dayOf(yearOfPayDate(), month, 1);
-    return sumConcept("NMHISTRA", code, from, [month](const Table& h) { return ymdOf(kFromField.of(h).julian()).m >= month; });
+    return sumConcept("NMHISTRA", employee, code, from, [month](const Table& h) { return ymdOf(kFromField.of(h).julian()).m >= month; });
 }
 
-double accumulateLastMonth(const std::string& code) {
+double accumulateLastMonth(const std::string& employee, const std::string& code) {
     int month = ymdOf(dateVar("ULTDESDE")).m;
     if (month == 0) return 0;
     int64_t from = dayOf(yearOfPayDate(), month, 1);
     int64_t to = (month == 12 ? dayOf(yearOfPayDate() + 1, 1, 1) : dayOf(yearOfPayDate(), month + 1, 1)) - 1;
-    return sumConcept("NMHISTRA", code, from, [to](const Table& h) { return h.date("DESDE") <= to; });
+    return sumConcept("NMHISTRA", employee, code, from, [to](const Table& h) { return h.date("DESDE") <= to; });
 }
 
 std::string aliasArg(rt::Frame& f, int n) {
@@ -131,22 +132,28 @@ double overList(const Value& list, std::string_view operation, Each&& each) {
 }
 
 Value fnAcumulaE(rt::Frame& f) {
-    return amount(accumulateRange(rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)), aliasArg(f, 4)));
+    return amount(accumulateRange(currentEmployee(), rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)),
+                                  aliasArg(f, 4)));
 }
-Value fnAcumulaM(rt::Frame& f) { return amount(accumulateMonth(rt::upperName(f.arg(1).str()), monthArg(f.arg(2)))); }
-Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(rt::upperName(f.arg(1).str()))); }
+Value fnAcumulaM(rt::Frame& f) {
+    return amount(accumulateMonth(currentEmployee(), rt::upperName(f.arg(1).str()), monthArg(f.arg(2))));
+}
+Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(currentEmployee(), rt::upperName(f.arg(1).str()))); }
 
 Value fnSumAcumE(rt::Frame& f) {
     int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
     std::string alias = aliasArg(f, 4);
-    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(c, from, to, alias); }));
+    const std::string employee = currentEmployee();
+    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(employee, c, from, to, alias); }));
 }
 Value fnSumAcumM(rt::Frame& f) {
     int month = monthArg(f.arg(2));
-    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(c, month); }));
+    const std::string employee = currentEmployee();
+    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(employee, c, month); }));
 }
 Value fnSumAcumU(rt::Frame& f) {
-    return amount(overList(f.arg(1), "SUMACUM_U", [](const std::string& c) { return accumulateLastMonth(c); }));
+    const std::string employee = currentEmployee();
+    return amount(overList(f.arg(1), "SUMACUM_U", [&](const std::string& c) { return accumulateLastMonth(employee, c); }));
 }
 
 // Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
@@ -165,29 +172,31 @@ Value fnSumPrevPer(rt::Frame& f) {
     Ymd pay = ymdOf(payDate()), before = ymdOf(start - 1);
     if (start <= 0 || !periodStartsOn(start) || before.m != pay.m || before.y != pay.y) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
-    return amount(overList(f.arg(1), "SUMPREVPER", [&](const std::string& c) { return accumulateRange(c, from, to, "NMHISTRA"); }));
+    const std::string employee = currentEmployee();
+    return amount(overList(f.arg(1), "SUMPREVPER",
+                           [&](const std::string& c) { return accumulateRange(employee, c, from, to, "NMHISTRA"); }));
 }
 
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
 Value fnTotal(rt::Frame& f) {
     int64_t from = dateOf(f.arg(1)), to = dateOf(f.arg(2));
+    const std::string employee = currentEmployee();
     if (postingRun().active) {
         static const RememberedArea historyArea("NMHISTRA");
-        if (std::optional<double> kept = postingRun().totals.total(historyArea.get(), currentEmployee(), from, to))
+        if (std::optional<double> kept = postingRun().totals.total(historyArea.get(), employee, from, to))
             return amount(*kept);
     }
     HistoryScan scan("NMHISTRA", kByEmployeePeriod);
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);
-    std::string employee = currentEmployee();
     h.seek(Value::string(employee + dtosText(from)), true);
     double sum = 0;
     for (; !h.eof() && kEmployeeField.textBytes(h) == employee; h.skip()) {
         if (h.deleted()) continue;
         if (kUntilField.of(h).julian() > to) break;
-        std::string code = conceptOf(h);
-        if (code >= "H") break;
-        if (code[0] == 'A' || code[0] == 'D') sum += amountOf(h, "IMPORTE");
+        const TotalStep step = totalStep(conceptOf(h));
+        if (step == TotalStep::Stop) break;
+        if (step == TotalStep::Add) sum += amountOf(h, "IMPORTE");
     }
     return amount(sum);
 }
@@ -270,10 +279,10 @@ Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), 
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
-    return sumConcept("NMHISTRA", code, from, [to](const Table& h) { return h.date("HASTA") <= to; }, field);
+    return sumConcept("NMHISTRA", currentEmployee(), code, from, [to](const Table& h) { return h.date("HASTA") <= to; }, field);
 }
 
-double sumHistoryFromMonth(const std::string& code, int month) { return accumulateMonth(code, month); }
+double sumHistoryFromMonth(const std::string& code, int month) { return accumulateMonth(currentEmployee(), code, month); }
 
 void registerHistoryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

@@ -5,6 +5,7 @@
 
 #include "app/shell/calendar.h"
 #include "runtime/runtime.h"
+#include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -51,6 +52,11 @@ bool rowsFrom(const Table& history, int64_t start) {
 
 }  // namespace
 
+TotalStep totalStep(std::string_view code) {
+    if (code >= "H") return TotalStep::Stop;
+    return !code.empty() && (code[0] == 'A' || code[0] == 'D') ? TotalStep::Add : TotalStep::Pass;
+}
+
 void PostedTotals::begin(const Table& history, int64_t start, int64_t end) {
     trusted_ = false;
     employee_.clear();
@@ -81,6 +87,7 @@ void PostedTotals::employee(std::string_view code) {
     employeeKept_ = trusted_ && code != employee_;
     employee_ = code;
     lastCode_.clear();
+    stopped_ = false;
     sum_ = 0;
 }
 
@@ -104,8 +111,10 @@ void PostedTotals::appended(const Table& history) {
         return;
     }
     lastCode_ = code;
-    // The walk stops at the first code from "H" on and adds the A and D rows before it.
-    if (code[0] == 'A' || code[0] == 'D') {
+    if (stopped_) return;
+    const TotalStep step = totalStep(rt::upperName(code));
+    stopped_ = step == TotalStep::Stop;
+    if (step == TotalStep::Add) {
         const rt::Value stored = w->getField(amountAt_);
         sum_ += stored.isNumber() ? stored.asDouble() : 0.0;
     }

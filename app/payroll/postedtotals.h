@@ -18,6 +18,12 @@
 
 namespace app::payroll {
 
+// TOTAL's rule for the employee's rows of a period, met in the walk's order (employee, period,
+// concept): the earnings (A) and deductions (D) add, the first code from "H" on ends the sum,
+// any other row is passed. `code` as the walk compares it: blanks around dropped, upper case.
+enum class TotalStep { Add, Pass, Stop };
+TotalStep totalStep(std::string_view code);
+
 class PostedTotals {
 public:
     // A posting of [start, end] begins writing to `history` (held or not).
@@ -42,6 +48,7 @@ private:
     std::string employee_;        // stored code of the employee summed
     bool employeeKept_ = false;   // the sum covers every row of that employee
     std::string lastCode_;        // stored code of the employee's last row
+    bool stopped_ = false;        // a row ended the employee's sum (totalStep)
     double sum_ = 0;
 };
 

@@ -36,10 +36,10 @@ Value noAlias(const std::string& name) { return raiseNoAlias(name); }
 // name's slot for as long as the area's fields stay the same. An area without a layout is not
 // in use: it has no fields to search (a formula's names are then all variables).
 int fieldPosition(const FieldAccess& fa, int area, Slot* s) {
-    if (!fa.layout) return fa.position(area, s->name);
+    if (!fa.hasLayout()) return fa.position(area, s->name);
     uint64_t layout = fa.layout(area);
+    if (layout == s->fieldLayout) [[likely]] return s->fieldPos;
     if (layout == 0) return -1;
-    if (layout == s->fieldLayout) return s->fieldPos;
     int pos = fa.position(area, s->name);
     s->fieldLayout = layout;
     s->fieldPos = pos;
@@ -66,7 +66,7 @@ bool writeField(int area, Slot* s, const Value& v) {
 // The work area an alias names, or 0 (after the error block was consulted).
 int areaNamed(const std::string& alias) {
     FieldAccess& fa = fieldAccess();
-    int area = fa.areaOf ? fa.areaOf(alias) : 0;
+    int area = fa.hasAreaOf() ? fa.areaOf(alias) : 0;
     return area > 0 ? area : 0;
 }
 
@@ -275,7 +275,7 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
 // Runs the value code that follows a ALIASEVAL/AREAEVAL header in another work area.
 Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t* body, Value* sp) {
     FieldAccess& fa = fieldAccess();
-    if (area <= 0 || !fa.inArea) return noAlias(alias);
+    if (area <= 0 || !fa.hasInArea()) return noAlias(alias);
     return fa.inArea(area, [&]() { return execute(a, body, sp); });
 }
 

@@ -1,8 +1,12 @@
-// The work-area layer's field access as the field blocks (FIELDBLOCK, FIELDWBLOCK) and __GET
-// need it. Empty until the work-area layer registers itself: until then field blocks raise
-// "Alias does not exist" (BASE/1002).
+// The work-area layer's field access as the field blocks (FIELDBLOCK, FIELDWBLOCK), __GET and
+// the formulas' names need it. Empty until the work-area layer registers itself: until then
+// field blocks raise "Alias does not exist" (BASE/1002).
+//
+// Plain function pointers with one context pointer, not type-erased callables: every name a
+// formula reads asks for the current area's layout, and the fields it finds are read here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -11,22 +15,33 @@
 namespace rt {
 
 struct FieldAccess {
+    // The layer's own state, handed back to each function below.
+    void* context = nullptr;
     // 1-based position of the field `name` in work area `area` (0: the current area), 0 when
     // the area has no such field, -1 when the area is not in use.
-    std::function<int(int area, std::string_view name)> position;
-    std::function<Value(int area, int pos)> get;
-    std::function<void(int area, int pos, const Value& v)> put;
+    int (*positionFn)(void* context, int area, std::string_view name) = nullptr;
+    Value (*getFn)(void* context, int area, int pos) = nullptr;
+    void (*putFn)(void* context, int area, int pos, const Value& v) = nullptr;
     // Optional, for alias->field and alias->(expr) in expressions: the work area open under
     // `alias` (any case), 0 when there is none; and `fn` evaluated with work area `area`
     // selected, the previous selection restored afterwards (also when `fn` throws).
-    std::function<int(std::string_view alias)> areaOf;
-    std::function<Value(int area, const std::function<Value()>& fn)> inArea;
+    int (*areaOfFn)(void* context, std::string_view alias) = nullptr;
+    Value (*inAreaFn)(void* context, int area, const std::function<Value()>& fn) = nullptr;
     // Optional: the identity of work area `area`'s fields (0: the current area), unique for
     // the process's life; 0 when the area is not in use. While it is the same, a name keeps
     // the position `position` gave it.
-    std::function<uint64_t(int area)> layout;
+    uint64_t (*layoutFn)(void* context, int area) = nullptr;
 
-    bool registered() const { return position && get && put; }
+    bool registered() const { return positionFn && getFn && putFn; }
+    int position(int area, std::string_view name) const { return positionFn(context, area, name); }
+    Value get(int area, int pos) const { return getFn(context, area, pos); }
+    void put(int area, int pos, const Value& v) const { putFn(context, area, pos, v); }
+    bool hasAreaOf() const { return areaOfFn != nullptr; }
+    int areaOf(std::string_view alias) const { return areaOfFn(context, alias); }
+    bool hasInArea() const { return inAreaFn != nullptr; }
+    Value inArea(int area, const std::function<Value()>& fn) const { return inAreaFn(context, area, fn); }
+    bool hasLayout() const { return layoutFn != nullptr; }
+    uint64_t layout(int area) const { return layoutFn(context, area); }
 };
 
 // The work-area layer's field access, held by the run-time (libstate.h).

@@ -41,7 +41,7 @@ double roundDecimal(double x, int dec) {
         // 1.2e-16, so a fraction further than 1e-14 of y from one half decides the same way.
         // The result is then the whole number over a power of ten, which division gives as
         // the double nearest to that decimal, as reading the digits would.
-        constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double scale = kPow10[dec];
         const double y = std::fabs(x) * scale;
         if (y < 1e15) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cctype>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "runtime/lib/uitext.h"
 #include "runtime/ops.h"
@@ -344,14 +346,19 @@ int64_t storedJulian(std::string_view b) {
     const bool whole = b.size() == 8 && b.front() != ' ' && b.front() != '\0' && b.back() != ' ' && b.back() != '\0';
     const std::string_view t = whole ? b : trimBlanks(b);   // the usual 8 bytes need no trimming
     if (t.size() != 8) return 0;
-    int digit[8];
-    for (size_t i = 0; i < 8; ++i) {
-        const unsigned d = static_cast<unsigned char>(t[i]) - static_cast<unsigned>('0');
-        if (d > 9) return 0;
-        digit[i] = static_cast<int>(d);
-    }
-    const int year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
-    const int month = digit[4] * 10 + digit[5], day = digit[6] * 10 + digit[7];
+    // The eight bytes in one word, the first in the lowest byte. A byte below '0' borrows into
+    // its high bit, one above '9' carries into it, one from 0x80 has it: only digits leave every
+    // high bit clear (the lowest offending byte is seen before any borrow or carry it makes).
+    static_assert(std::endian::native == std::endian::little, "the first byte read is the lowest");
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    uint64_t x;
+    std::memcpy(&x, t.data(), sizeof x);
+    if ((x | (x + 0x46 * kOnes) | (x - 0x30 * kOnes)) & (0x80 * kOnes)) return 0;
+    const uint64_t digits = x - 0x30 * kOnes;
+    // Each digit times ten plus the next, kept in the even bytes: 16-bit lanes "YY", "YY", "MM", "DD".
+    const uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+    const int year = static_cast<int>(pairs & 0xFF) * 100 + static_cast<int>((pairs >> 16) & 0xFF);
+    const int month = static_cast<int>((pairs >> 32) & 0xFF), day = static_cast<int>((pairs >> 48) & 0xFF);
     if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
     return julianFromYMD(year, month, day);
 }

@@ -52,29 +52,40 @@ int areaFromArg(const Value& arg) {
     return -1;
 }
 
+namespace {
+
+// Area `area`, or the current one for 0. The registry is made on its first use, not here at
+// registration: the field access needs no context of its own.
+WorkArea* areaOrCurrent(int area) {
+    AreaRegistry& r = areas();
+    return r.area(area == 0 ? r.currentNumber() : area);
+}
+
+}  // namespace
+
 void registerFieldAccess() {
     FieldAccess& fa = fieldAccess();
-    fa.position = [](int area, std::string_view name) -> int {
-        WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
+    fa.positionFn = [](void*, int area, std::string_view name) -> int {
+        WorkArea* wa = areaOrCurrent(area);
         if (!wa) return -1;
         return wa->fieldPos(name);
     };
-    fa.get = [](int area, int pos) -> Value {
-        WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
+    fa.getFn = [](void*, int area, int pos) -> Value {
+        WorkArea* wa = areaOrCurrent(area);
         if (!wa || pos < 1 || pos > wa->fieldCount()) return Value();
         return wa->getField(pos);
     };
-    fa.put = [](int area, int pos, const Value& v) {
-        WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
+    fa.putFn = [](void*, int area, int pos, const Value& v) {
+        WorkArea* wa = areaOrCurrent(area);
         if (!wa || pos < 1 || pos > wa->fieldCount()) return;
         wa->putField(pos, v);
     };
-    fa.areaOf = [](std::string_view alias) -> int { return areas().aliasArea(alias); };
-    fa.layout = [](int area) -> uint64_t {
-        WorkArea* wa = area == 0 ? areas().current() : areas().area(area);
+    fa.areaOfFn = [](void*, std::string_view alias) -> int { return areas().aliasArea(alias); };
+    fa.layoutFn = [](void*, int area) -> uint64_t {
+        WorkArea* wa = areaOrCurrent(area);
         return wa ? wa->serial() : 0;
     };
-    fa.inArea = [](int area, const std::function<Value()>& fn) -> Value { return tables::inArea(area, fn); };
+    fa.inAreaFn = [](void*, int area, const std::function<Value()>& fn) -> Value { return tables::inArea(area, fn); };
 }
 
 }  // namespace rt::tables

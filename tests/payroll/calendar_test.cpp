@@ -144,9 +144,9 @@ TEST_F(PayrollTest, EmployeeFieldsDefaultToTheCurrentWorkArea) {
     EXPECT_EQ(callText("MESTRA"), "***");   // no work area: an empty hire date
     rt::FieldAccess saved = rt::fieldAccess();
     rt::FieldAccess& fields = rt::fieldAccess();
-    fields.position = [](int area, std::string_view name) { return area == 0 && name == "FECHA_ING" ? 3 : 0; };
-    fields.get = [](int, int pos) { return pos == 3 ? paytest::day(2023, 12, 16) : rt::Value(); };
-    fields.put = [](int, int, const rt::Value&) {};
+    fields.positionFn = [](void*, int area, std::string_view name) { return area == 0 && name == "FECHA_ING" ? 3 : 0; };
+    fields.getFn = [](void*, int, int pos) { return pos == 3 ? paytest::day(2023, 12, 16) : rt::Value(); };
+    fields.putFn = [](void*, int, int, const rt::Value&) {};
     EXPECT_EQ(callText("MESTRA"), "003");
     rt::fieldAccess() = saved;
 }

@@ -3,6 +3,8 @@
 // period, a reversed period's deleted rows).
 #include "tests/payroll/posting_fixture.h"
 
+#include "app/payroll/postedtotals.h"
+
 namespace {
 
 using namespace paytest;
@@ -67,6 +69,19 @@ TEST_F(PostedTotal, IsTheSameAfterAReversalLeftDeletedRowsInThePeriod) {
     call("NOM0501");
     EXPECT_EQ(state(), first);
     EXPECT_EQ(amount("E01", "H01"), 1441);
+}
+
+// The one rule both answers follow, the kept sum and the walk.
+TEST(TotalRule, AddsEarningsAndDeductionsAndEndsAtTheFirstCodeFromH) {
+    using app::payroll::TotalStep;
+    struct Case {
+        const char* code;
+        TotalStep step;
+    } cases[] = {
+        {"A01", TotalStep::Add}, {"D10", TotalStep::Add},  {"B01", TotalStep::Pass}, {"G99", TotalStep::Pass},
+        {"", TotalStep::Pass},   {"H", TotalStep::Stop},   {"H01", TotalStep::Stop}, {"P03", TotalStep::Stop},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::payroll::totalStep(c.code), c.step) << c.code;
 }
 
 }  // namespace

@@ -115,10 +115,11 @@ TEST_F(ExprNumbers, AnAreaNotInUseHasNoFieldsToSearch) {
     rt::FieldAccess& fa = rt::fieldAccess();
     rt::FieldAccess saved = fa;
     int searches = 0;
-    fa.position = [&searches](int, std::string_view) { ++searches; return -1; };
-    fa.get = [](int, int) { return rt::Value(); };
-    fa.put = [](int, int, const rt::Value&) {};
-    fa.layout = [](int) -> uint64_t { return 0; };
+    fa.context = &searches;
+    fa.positionFn = [](void* c, int, std::string_view) { ++*static_cast<int*>(c); return -1; };
+    fa.getFn = [](void*, int, int) { return rt::Value(); };
+    fa.putFn = [](void*, int, int, const rt::Value&) {};
+    fa.layoutFn = [](void*, int) -> uint64_t { return 0; };
     set(rt::Value::integer(40), rt::Value::integer(2));
     std::string shown = evalOrError("NA + NB");
     fa = saved;

@@ -42,34 +42,39 @@ public:
         // areas apart from what they are.
         FieldAccess& fa = fieldAccess();
         fa = FieldAccess{};
-        fa.position = [this](int area, std::string_view name) {
-            auto it = areas_.find(area == 0 ? current : area);
-            if (it == areas_.end()) return -1;
+        fa.context = this;
+        fa.positionFn = [](void* c, int area, std::string_view name) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            auto it = self.areas_.find(area == 0 ? self.current : area);
+            if (it == self.areas_.end()) return -1;
             const auto& fields = it->second.fields;
             for (size_t i = 0; i < fields.size(); ++i)
                 if (fields[i].first == name) return static_cast<int>(i + 1);
             return 0;
         };
-        fa.get = [this](int area, int pos) {
-            return areas_[area == 0 ? current : area].fields[static_cast<size_t>(pos - 1)].second;
+        fa.getFn = [](void* c, int area, int pos) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            return self.areas_[area == 0 ? self.current : area].fields[static_cast<size_t>(pos - 1)].second;
         };
-        fa.put = [this](int area, int pos, const Value& v) {
-            areas_[area == 0 ? current : area].fields[static_cast<size_t>(pos - 1)].second = v;
+        fa.putFn = [](void* c, int area, int pos, const Value& v) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            self.areas_[area == 0 ? self.current : area].fields[static_cast<size_t>(pos - 1)].second = v;
         };
-        fa.areaOf = [this](std::string_view alias) {
-            for (const auto& [n, a] : areas_)
+        fa.areaOfFn = [](void* c, std::string_view alias) {
+            for (const auto& [n, a] : static_cast<FakeAreas*>(c)->areas_)
                 if (a.alias == alias) return n;
             return 0;
         };
-        fa.inArea = [this](int area, const std::function<Value()>& fn) {
-            int previous = current;
-            current = area;
+        fa.inAreaFn = [](void* c, int area, const std::function<Value()>& fn) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            int previous = self.current;
+            self.current = area;
             try {
                 Value v = fn();
-                current = previous;
+                self.current = previous;
                 return v;
             } catch (...) {
-                current = previous;
+                self.current = previous;
                 throw;
             }
         };

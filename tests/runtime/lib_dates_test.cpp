@@ -250,3 +250,42 @@ TEST_F(DatesTest, SetRejectsValuesOfTheWrongType) {
 }
 
 }  // namespace
+
+namespace {
+
+// The day-number formulas as the textbook gives them, in signed arithmetic with every
+// division written out: the run-time's own must agree on every day it can hold.
+int64_t textbookJulian(int y, int m, int d) {
+    int64_t a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
+bool textbookLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+TEST(DayNumbers, AgreeWithTheTextbookFormulasOnEveryDayFromYearOneTo9999) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int64_t expected = textbookJulian(1, 1, 1);
+    for (int y = 1; y <= 9999; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const int last = m == 2 && textbookLeap(y) ? 29 : days[m - 1];
+            ASSERT_EQ(julianFromYMD(y, m, 0), 0) << y << "-" << m;
+            ASSERT_EQ(julianFromYMD(y, m, last + 1), 0) << y << "-" << m;
+            for (int d = 1; d <= last; ++d, ++expected) {
+                ASSERT_EQ(textbookJulian(y, m, d), expected);
+                ASSERT_EQ(julianFromYMD(y, m, d), expected) << y << "-" << m << "-" << d;
+                int yy = 0, mm = 0, dd = 0;
+                ymdFromJulian(expected, yy, mm, dd);
+                ASSERT_TRUE(yy == y && mm == m && dd == d) << expected;
+            }
+        }
+    }
+    struct Invalid { int y, m, d; } invalid[] = {{0, 1, 1}, {10000, 1, 1}, {2024, 0, 1}, {2024, 13, 1}, {2024, 1, -1}, {1900, 2, 29}};
+    for (const Invalid& c : invalid) EXPECT_EQ(julianFromYMD(c.y, c.m, c.d), 0) << c.y << "-" << c.m << "-" << c.d;
+    int y = -1, m = -1, d = -1;
+    ymdFromJulian(0, y, m, d);
+    EXPECT_TRUE(y == 0 && m == 0 && d == 0);
+    ymdFromJulian(-5, y, m, d);
+    EXPECT_TRUE(y == 0 && m == 0 && d == 0);
+}
+
+}  // namespace

@@ -36,15 +36,23 @@ struct FakeAreas {
         areas[1] = {{"NAME", text("ana")}};
         areas[2] = {{"NAME", text("luis")}, {"AGE", num(40)}};
         FieldAccess& fa = fieldAccess();
-        fa.position = [this](int area, std::string_view name) {
-            auto it = areas.find(area == 0 ? current : area);
-            if (it == areas.end()) return -1;
+        fa.context = this;
+        fa.positionFn = [](void* c, int area, std::string_view name) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            auto it = self.areas.find(area == 0 ? self.current : area);
+            if (it == self.areas.end()) return -1;
             for (size_t i = 0; i < it->second.size(); ++i)
                 if (it->second[i].first == name) return static_cast<int>(i) + 1;
             return 0;
         };
-        fa.get = [this](int area, int pos) { return areas[area == 0 ? current : area][pos - 1].second; };
-        fa.put = [this](int area, int pos, const Value& v) { areas[area == 0 ? current : area][pos - 1].second = v; };
+        fa.getFn = [](void* c, int area, int pos) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            return self.areas[area == 0 ? self.current : area][pos - 1].second;
+        };
+        fa.putFn = [](void* c, int area, int pos, const Value& v) {
+            auto& self = *static_cast<FakeAreas*>(c);
+            self.areas[area == 0 ? self.current : area][pos - 1].second = v;
+        };
     }
 };
 

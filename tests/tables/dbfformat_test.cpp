@@ -71,6 +71,25 @@ TEST(DbfFormat, DatesLogicalsAndBinaryTypes) {
     EXPECT_EQ(memoBlock("      1x12"), -1);
 }
 
+TEST(DbfFormat, StoredDatesReadDigitByDigit) {
+    struct Case {
+        std::string bytes;
+        int64_t julian;   // 0: the empty date
+    } cases[] = {
+        {"20240229", rt::julianFromYMD(2024, 2, 29)},
+        {"19991231", rt::julianFromYMD(1999, 12, 31)},
+        {"00010101", rt::julianFromYMD(1, 1, 1)},
+        {"99991231", rt::julianFromYMD(9999, 12, 31)},
+        {"20230229", 0},                                   // no such day
+        {"20241301", 0}, {"20240001", 0}, {"20240100", 0}, {"20240132", 0},
+        {"        ", 0}, {std::string(8, '\0'), 0},
+        {" 2024010", 0},                                   // seven digits once trimmed
+        {"2024/101", 0}, {"2024:101", 0}, {"2024\xFF" "101", 0}, {"2024\xB9" "101", 0}, {"2024010\x19", 0},
+        {"\x2F" "0240101", 0}, {"\x3A" "0240101", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(storedJulian(c.bytes), c.julian) << c.bytes;
+}
+
 TEST(DbfFormat, HeaderRoundTripsAndRejectsBadFields) {
     DbfHeader h;
     h.fields = {{"code", 'C', 300, 0, 0}, {"amt", 'N', 12, 2, 0}, {"note", 'M', 4, 0, 0}};
