@@ -173,28 +173,22 @@ private:
     bool writingFirst_ = false;          // writeFirst_ running: it may not come back here
 };
 
+// Holds one of the table's states (a walk, a pass) for its own life: begun when made, ended when gone.
+template <void (TableFile::*Begin)(), void (TableFile::*End)()>
+class TableScope {
+public:
+    explicit TableScope(TableFile& t) : t_(t) { (t_.*Begin)(); }
+    ~TableScope() { (t_.*End)(); }
+    TableScope(const TableScope&) = delete;
+    TableScope& operator=(const TableScope&) = delete;
+
+private:
+    TableFile& t_;
+};
+
 // The table's reads and writes while it lives are a pass in file order's (invariant 8).
-class SequentialPass {
-public:
-    explicit SequentialPass(TableFile& t) : t_(t) { t_.beginPass(); }
-    ~SequentialPass() { t_.endPass(); }
-    SequentialPass(const SequentialPass&) = delete;
-    SequentialPass& operator=(const SequentialPass&) = delete;
-
-private:
-    TableFile& t_;
-};
-
+using SequentialPass = TableScope<&TableFile::beginPass, &TableFile::endPass>;
 // The table's reads while it lives are a walk's (invariant 6).
-class WalkReads {
-public:
-    explicit WalkReads(TableFile& t) : t_(t) { t_.beginWalk(); }
-    ~WalkReads() { t_.endWalk(); }
-    WalkReads(const WalkReads&) = delete;
-    WalkReads& operator=(const WalkReads&) = delete;
-
-private:
-    TableFile& t_;
-};
+using WalkReads = TableScope<&TableFile::beginWalk, &TableFile::endWalk>;
 
 }  // namespace rt::tables
