@@ -193,11 +193,8 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
 // Each evaluator's own rule, whoever calls it: a concept the posting loop reaches through a
 // reference is rounded as PCONCEP rounds it, not as the loop rounds what it posts.
 double roundFor(Evaluator kind, std::string_view code, double n) {
-    static const PublicVar rounding("G_REDONDEO");
-    if (!rounding.get().asLogical()) return roundTo(n, 2);
-    if (kind == Evaluator::Posting && code == "H10") return roundTo(n, 2);
-    if (kind == Evaluator::Single && code == "P03") return roundTo(n, 2);
-    return roundTo(n, 0);   // roundByCompany's rule, the setting read once
+    if ((kind == Evaluator::Posting && code == "H10") || (kind == Evaluator::Single && code == "P03")) return roundTo(n, 2);
+    return roundByCompany(n);
 }
 
 // The concept's row read into `s`, NMCONCEP positioned on it.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "runtime/lib/dates.h"
 #include "runtime/lib/datetext.h"
 #include "runtime/ops.h"
 
@@ -100,18 +101,6 @@ std::string blankPadded(int64_t n, int width) {
     return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
 }
 
-std::string dtosText(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
-    Ymd t = ymdOf(jd);
-    if (t.y < 0 || t.y > 9999) return zeroPadded(t.y, 4) + zeroPadded(t.m, 2) + zeroPadded(t.d, 2);
-    // The common case written digit by digit: history keys are built for every employee.
-    std::string out(8, '0');
-    for (int i = 3, y = static_cast<int>(t.y); i >= 0; --i, y /= 10) out[static_cast<size_t>(i)] = static_cast<char>('0' + y % 10);
-    out[4] = static_cast<char>('0' + t.m / 10);
-    out[5] = static_cast<char>('0' + t.m % 10);
-    out[6] = static_cast<char>('0' + t.d / 10);
-    out[7] = static_cast<char>('0' + t.d % 10);
-    return out;
-}
+std::string dtosText(int64_t jd) { return rt::lib::dateKey(jd); }
 
 }  // namespace app

@@ -215,7 +215,9 @@ void TableFile::writeChangedBlocks() {
 
 void TableFile::dropCache() {
     lastBlock_ = nullptr;
-    for (auto& [b, blk] : cache_) spare(std::move(blk.bytes));
+    // Buffers are kept for reuse only within a pass; outside one the cache simply lets them go.
+    if (passes_ > 0)
+        for (auto& [b, blk] : cache_) spare(std::move(blk.bytes));
     cache_.clear();
     cachedBytes_ = 0;
 }

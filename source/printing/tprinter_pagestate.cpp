@@ -11,7 +11,8 @@
 // it names the context it was left on, so an output context replaced by any means (a rebuilt
 // or switched printer, a script assigning hDCOut) starts with nothing kept. Whoever else draws
 // on hDCOut during a page leaves its font, background mode and text colour as found (SaveDC and
-// RestoreDC).
+// RestoreDC). The font stays selected from a text to the page's end across many calls, so it is
+// selected through gdi::selectObject, not held by a scope's gdi::Selection.
 #include <windows.h>
 
 #include "source/base/prelude.h"
@@ -19,6 +20,7 @@
 #include "source/printing/tprinter.h"
 #include "source/printing/tprinter_parts.h"
 #include "source/printing/tprinterdata.h"
+#include "source/winapi/gdi.h"
 
 namespace win::printer {
 
@@ -63,7 +65,7 @@ void prepareText(const Value& p, HDC out, const Value& font, HFONT h, int bkMode
     if (!out) return;
     std::vector<Value>& kept = keptFor(p, out);
     if (h && !(toHandle<HFONT>(kept[kFont]) == h && kept[kFontObject].identical(font))) {
-        HGDIOBJ previous = SelectObject(out, h);
+        HGDIOBJ previous = gdi::selectObject(out, h);
         if (!kept[kFirstFont].asInt64()) kept[kFirstFont] = handleValue(previous);
         kept[kFontObject] = font;
         kept[kFont] = handleValue(h);
@@ -85,7 +87,7 @@ void putBackFont(const Value& p) {
     std::vector<Value>& kept = state.arr()->items;
     HDC out = outputOf(p);
     HGDIOBJ first = toHandle<HGDIOBJ>(kept[kFirstFont]);
-    if (out && first && toHandle<HDC>(kept[kContext]) == out) SelectObject(out, first);
+    if (out && first && toHandle<HDC>(kept[kContext]) == out) gdi::selectObject(out, first);
     kept[kFontObject] = Value();
     kept[kFont] = num(0);
     kept[kFirstFont] = num(0);
