@@ -403,6 +403,8 @@ int64_t linesOf(const Value& s, const rt::Selector& lines) { return std::max<int
 }  // namespace txbrowse_measure_local
 }  // namespace
 
+constexpr int64_t kMemoColumnWidth = 200;   // a memo's text is wrapped in its cell, not measured
+
 // Completes a column: its type from its value, numbers, dates and times right-aligned, and a
 // width that holds its header and its data (the data length in "B" letters, or the text).
 void completeColumn(const Value& s, const Value& col, HFONT font) {
@@ -420,6 +422,10 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
     if (xsel::nFootStrAlign(col).isNil()) putN(xsel::set_nFootStrAlign, col, type == "N" ? 1 : 0);
     if (xsel::nWidth(col).isNumber()) return;
+    if (type == "M") {
+        putN(xsel::set_nWidth, col, kMemoColumnWidth);
+        return;
+    }
     const int64_t header = headerTextWidth(s, col);
     const int64_t len = nOf(xsel::nDataLen, col);
     const std::string shown = xsel::StrData(col).str();

@@ -249,6 +249,7 @@ TEST(XBrowseMemo, AMemoCellOpensTheMultiLineEditorAndEnterStoresIt) {
     call("XBRWSETDATASOURCE", {brw, text("NOTAS")});
     send(brw, "CreateFromCode");
     const Value note = column(brw, 2);
+    EXPECT_EQ(send(note, "nWidth").asInt64(), 200) << "a memo column starts 200 pixels wide";
     send(note, "_nEditType", {num(1)});
     send(brw, "SelectCol", {num(2)});
     SetFocus(hwnd(brw));
