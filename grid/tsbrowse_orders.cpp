@@ -441,7 +441,8 @@ Value mSeek(Frame& f) {
             found = prefixOfLow && !db::eof() && grid::KeyRange(s).holds();
         }
         // A text the order does not hold is kept only on the way to a key: a number order's
-        // digits while some key begins with them, another non-text order's always.
+        // digits while some key begins with them; another non-text order's unless the seek ran
+        // past the last key.
         bool keep = found;
         if (!found && !isOn(s, D::lFilterMode)) keep = type == "N" ? someKeyBegins(typed) : type != "C" && !db::eof();
         if (!keep) {

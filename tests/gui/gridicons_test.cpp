@@ -205,6 +205,12 @@ TEST(GridIconDraws, AMoveOverTheFocusedIconDrawsNothingUntilTheViewIsDrawnAgain)
     SetCursorPos(w.right + 40, w.bottom + 40);   // the real pointer away, so only the posted moves count
     InvalidateRect(h, nullptr, TRUE);
     pump();
+    const COLORREF pane = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+    const TwoIcons plain = readIcons(h, [&](const TwoIcons& t) {
+        int n = 0;
+        for (int y = 0; y < 32; ++y) n += t.at(2, 16, y) != pane;
+        return n > 5;
+    });
     auto moveTo = [&](int x) {
         PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(x, 25));
         pump();
@@ -227,7 +233,15 @@ TEST(GridIconDraws, AMoveOverTheFocusedIconDrawsNothingUntilTheViewIsDrawnAgain)
         }
         moveTo(step.x);
         EXPECT_EQ(iconDraws(), step.draws);
-        EXPECT_EQ(data(grid, "nIconPos"), step.x == 25 ? 1 : 2);
+        const int over = step.x == 25 ? 1 : 2;
+        EXPECT_EQ(data(grid, "nIconPos"), over);
+        // The screen keeps the look the first move drew.
+        const TwoIcons now = readIcons(h, [&](const TwoIcons& t) { return focusedPixels(t, plain, over).first > 20; });
+        EXPECT_GT(focusedPixels(now, plain, over).first, 20) << "icon " << over << " in the focused look";
+        if (step.x == 75 && step.draws == 1) {
+            CreateDirectoryA("screenshots", nullptr);
+            win::savePng(now.image, "screenshots/gridicons_focus_kept.png");
+        }
     }
     send(window, "End");
     call("DBCLOSEALL");
