@@ -53,6 +53,29 @@ void note(Leaves& w, const Value& item) {
     }
 }
 
+// The texts of the branches above the item, from its parents.
+void noteParents(Leaves& w, const Value& item) {
+    for (std::string& t : w.kept) t.clear();
+    for (Value p = parentOf(item); p.isObject(); p = parentOf(p)) {
+        const int64_t level = levelOf(p);
+        const Value prompt = kCPrompt.sendIf(p);
+        if (level >= 1 && static_cast<size_t>(level) <= w.kept.size())
+            w.kept[static_cast<size_t>(level) - 1] = prompt.isString() ? prompt.str() : std::string();
+    }
+}
+
+// The browse to selected leaf `at`, or the next one the tree shows: false when none is left.
+bool toSelectedLeaf(Leaves& w, const Value& tree, const std::vector<Value>& items, size_t& at) {
+    for (; at < items.size(); ++at) {
+        const int64_t number = shownNumber(tree, items[at]);
+        if (number == 0) continue;
+        xsel::BookMark(w.browse, {num(number)});
+        noteParents(w, items[at]);
+        return true;
+    }
+    return false;
+}
+
 // On from the current item to the first leaf at or after it: false when there is none.
 bool settle(Leaves& w) {
     for (int64_t n = 0; n < kMaxItems; ++n) {
@@ -78,6 +101,12 @@ TreeReportWalk::TreeReportWalk(const Value& browse) : leaves_(std::make_shared<L
     leaves_->browse = browse;
     tree_ = kOTree.sendIf(browse);
     startItem_ = kOTreeItem.sendIf(browse);
+    const Value marks = xsel::aSelected(browse);
+    bySelection_ = marks.arr() && marks.arr()->size() > 1;
+    for (const Value& mark : bySelection_ ? marks.arr()->items : std::vector<Value>{}) {
+        xsel::BookMark(browse, {mark});
+        if (const Value item = kOTreeItem.sendIf(browse); item.isObject() && !isBranch(item)) selected_.push_back(item);
+    }
     kOpenAll.sendIf(tree_);
     leaves_->kept.resize(static_cast<size_t>(std::max<int64_t>(kLevels.sendIf(tree_).asInt64() - 1, 0)));
 }
@@ -105,6 +134,19 @@ wbrowse::ReportRows TreeReportWalk::rows() const {
     wbrowse::ReportRows rows;
     rows.mark = [] { return Value(); };
     rows.back = [](const Value&) {};
+    if (bySelection_) {
+        auto at = std::make_shared<size_t>(0);
+        rows.count = [n = selected_.size()] { return static_cast<int64_t>(n); };
+        rows.top = [w = leaves_, tree = tree_, items = selected_, at] {
+            *at = 0;
+            toSelectedLeaf(*w, tree, items, *at);
+        };
+        rows.next = [w = leaves_, tree = tree_, items = selected_, at] {
+            ++*at;
+            return int64_t{toSelectedLeaf(*w, tree, items, *at) ? 1 : 0};
+        };
+        return rows;
+    }
     rows.count = [w = leaves_] { return xsel::KeyCount(w->browse).asInt64(); };
     rows.top = [w = leaves_] {
         data::xbrw::evalIf(xsel::bGoTop(w->browse));

@@ -1,7 +1,9 @@
 // The report's walk over a tree browse. While a TreeReportWalk lives the tree stands fully
 // opened; its rows stop on leaf items only, and on each the walk keeps the prompts of the
 // branches above it, one text per tree level but the last (a level the item has no branch on
-// is empty). When it ends the tree is collapsed and the browse goes back to the item it stood
+// is empty). With several rows selected it walks the selected leaves in selection order: the
+// selection's bookmarks count the items shown before the tree was opened, so they are taken
+// as items first. When it ends the tree is collapsed and the browse goes back to the item it stood
 // on, or, that item now hidden, to the branch that holds it, and is repainted.
 #pragma once
 
@@ -37,6 +39,8 @@ public:
 private:
     std::shared_ptr<Leaves> leaves_;
     rt::Value tree_, startItem_;
+    bool bySelection_ = false;          // several rows selected
+    std::vector<rt::Value> selected_;   // their leaves, in selection order
 };
 
 }  // namespace win::xbrowse
