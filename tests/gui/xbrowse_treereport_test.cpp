@@ -26,28 +26,26 @@ using namespace wbrowsetest;
 
 constexpr const char* kTitle = "Personal por zona";
 
+// An item with its leaves one level down.
+void branch(const char* prompt, std::initializer_list<const char*> leaves) {
+    call("_TREEITEM", {text(prompt)});
+    call("TREEBEGIN");
+    for (const char* leaf : leaves) call("_TREEITEM", {text(leaf)});
+    call("TREEEND");
+}
+
 // Norte (Ventas (Ana, Luis), Compras (Eva)), Sur (Ventas (Rosa), Íñigo): Íñigo is a leaf of
 // the second level.
 Value zones() {
     Value tree = call("TREEBEGIN");
     call("_TREEITEM", {text("Norte")});
     call("TREEBEGIN");
-    call("_TREEITEM", {text("Ventas")});
-    call("TREEBEGIN");
-    call("_TREEITEM", {text(rt::uiText<u8"Ana Peña">)});
-    call("_TREEITEM", {text("Luis Ruiz")});
-    call("TREEEND");
-    call("_TREEITEM", {text("Compras")});
-    call("TREEBEGIN");
-    call("_TREEITEM", {text(rt::uiText<u8"Eva Muñoz">)});
-    call("TREEEND");
+    branch("Ventas", {rt::uiText<u8"Ana Peña">, "Luis Ruiz"});
+    branch("Compras", {rt::uiText<u8"Eva Muñoz">});
     call("TREEEND");
     call("_TREEITEM", {text("Sur")});
     call("TREEBEGIN");
-    call("_TREEITEM", {text("Ventas")});
-    call("TREEBEGIN");
-    call("_TREEITEM", {text(rt::uiText<u8"Rosa Díaz">)});
-    call("TREEEND");
+    branch("Ventas", {rt::uiText<u8"Rosa Díaz">});
     call("_TREEITEM", {text(rt::uiText<u8"Íñigo Sanz">)});
     call("TREEEND");
     call("TREEEND");
