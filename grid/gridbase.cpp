@@ -70,6 +70,11 @@ void barTo(const Value& s, int64_t pos) {
     Value bar = getData(s, WindowData::oVScroll);
     if (bar.isObject()) kSetPos(bar, {num(gridmodel::barPosition(pos, count(s, D::nLen)))});
 }
+void dropNewRow(const Value& s) {
+    gridbase_local::kGoBottom(s);
+    if (count(s, D::nLen) < visibleRows(s)) refresh(s, true);
+}
+
 void barToBottom(const Value& s) { gridbase_local::kGoBottom.sendIf(getData(s, WindowData::oVScroll)); }
 void barToTop(const Value& s) { gridbase_local::kGoTop.sendIf(getData(s, WindowData::oVScroll)); }
 

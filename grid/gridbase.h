@@ -56,6 +56,9 @@ void refresh(const Value& s, bool erase = false);
 void drawLine(const Value& s, const Value& row = Value());
 void drawSelect(const Value& s);
 void scrollRows(const Value& s, int64_t direction);
+// A new row given up before it was stored: the grid goes back to its last row, repainted whole
+// when its rows no longer fill it.
+void dropNewRow(const Value& s);
 void resetSeek(const Value& s);
 // The time (seconds since midnight) of the last incremental-search key, shared by every grid;
 // started when a grid is completed.

@@ -18,6 +18,7 @@
 
 #include "grid/celleditor.h"
 #include "grid/editmemo.h"
+#include "grid/keyrange.h"
 #include "grid/paintparts.h"
 #include "grid/tsbrowse.h"
 #include "runtime/lib/console.h"
@@ -42,7 +43,7 @@ namespace tsbrowse_edit_local {
 using namespace grid;
 
 const rt::Selector kGoUp("GoUp"), kGoDown("GoDown"), kGoLeft("GoLeft"), kGoRight("GoRight"), kGoNext("GoNext"),
-    kGoBottom("GoBottom"), kPostEdit("PostEdit"), kUpStable("UpStable"), kResetBarPos("ResetBarPos"),
+    kPostEdit("PostEdit"), kUpStable("UpStable"), kResetBarPos("ResetBarPos"),
     kNRowCount("nRowCount"), kSetRange("SetRange");
 
 Value parentOf(const Value& s) { return getData(s, WindowData::oWnd); }
@@ -216,12 +217,8 @@ Value cancelEdit(const Value& s, const Value& old) {
     put(s, D::oGet, old);
     setFlag(s, D::lEditing, false);
     endEditor(s);
-    if (appending) {
-        kGoBottom(s);
-        if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
-    } else {
-        drawSelect(s);
-    }
+    if (appending) dropNewRow(s);
+    else drawSelect(s);
     return flag(true);
 }
 
@@ -347,20 +344,12 @@ void barRange(const Value& s) {
     if (bar.isObject()) kSetRange(bar, {num(1), num(std::max<int64_t>(1, count(s, D::nLen)))});
 }
 
-// Whether the record the grid's area stands on lies in the key range (its field between the
-// bounds).
-bool inKeyRange(const Value& s) {
-    const Value field = get(s, D::cField);
-    if (!field.isString() || field.str().empty()) return true;
-    return gridmodel::keyInRange(rt::evalText(field.str()), get(s, D::uValue1), get(s, D::uValue2), isOn(s, D::lDescend));
-}
-
 // A new row of a key range whose key column was written: a key inside the range joins it (the
 // rows counted again, the cursor on the range's last row that fits); a key outside leaves it,
 // and the grid returns to the row it left to append. False for any other new row.
 bool placeNewRowOfRange(const Value& s, const Value& col) {
     if (!isOn(s, D::lFilterMode) || !getData(col, C::lIndexCol).asLogical()) return false;
-    if (inKeyRange(s)) {
+    if (KeyRange(s).holds()) {
         const int64_t rows = countRows(s);
         const int64_t row = std::min(kNRowCount(s).asInt64(), rows);
         setNum(s, D::nRowPos, row);
@@ -433,10 +422,7 @@ Value mPostEdit(Frame& f) {
         setNum(s, D::nKeyDown, 0);
         setNum(s, D::nKeyFlag, 0);
         setFlag(s, D::lEditing, false);
-        if (isOn(s, D::lAppendMode)) {
-            kGoBottom(s);
-            if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
-        }
+        if (isOn(s, D::lAppendMode)) dropNewRow(s);
         return Value();
     }
     if (isTableGrid(s)) {

@@ -1,7 +1,8 @@
 // TSBrowse's icon view (lIconView): the records of its work area as icons of 32 pixels on a
 // 50-pixel grid from (10, 10), each with its caption under it in white on navy; the icon under
 // a point (nAtIcon); one icon drawn again, plain or in the focused look (DrawIcon); the mouse
-// over an icon focuses it (nIconPos) and a click selects it (nRowPos counts icons here).
+// over an icon focuses it (nIconPos, 0 after the whole view is drawn plain) and a click selects
+// it (nRowPos counts icons here).
 #include <windows.h>
 
 #include <shellapi.h>
@@ -103,6 +104,7 @@ Value mDrawIcons(Frame& f) {
     if (!h) return num(0);
     gdi::WindowContext dc(h);
     drawAll(s, dc);
+    setNum(s, D::nIconPos, 0);   // every icon is plain now
     return num(0);
 }
 
@@ -139,11 +141,15 @@ Value mDrawIcon(Frame& f) {
     return Value();
 }
 
-// Icon n takes the focused look from the one that had it.
+const rt::Selector kDrawIcon("DrawIcon");
+
+// Icon n takes the focused look from the one that had it, each drawn through the grid's
+// DrawIcon; the icon that has it already is left as it is.
 void focusIcon(const Value& s, int64_t n) {
     const int64_t before = count(s, D::nIconPos);
-    if (before > 0 && before != n) drawOne(s, before, false);
-    drawOne(s, n, true);
+    if (before == n) return;
+    if (before > 0) kDrawIcon(s, {num(before), flag(false)});
+    kDrawIcon(s, {num(n), flag(true)});
     setNum(s, D::nIconPos, n);
 }
 

@@ -33,7 +33,6 @@ namespace tsbrowse_mouse_local {
 using namespace grid;
 
 const rt::Selector kNTsbRow("nTSBRow"), kNAtCol("nAtCol"), kHiliteCell("HiliteCell"), kDrawHeaders("DrawHeaders"),
-    kGoBottom("GoBottom"),
     kVertLine("VertLine"), kMoveColumn("MoveColumn"), kExchange("Exchange"), kNRowCount("nRowCount");
 
 struct Sizing {
@@ -153,8 +152,7 @@ Value mLButtonDown(Frame& f) {
     SetFocus(windowOf(s));
     if (editing && isOn(s, D::lAppendMode)) {
         // The click ended the new row's edit as Escape would: the new row goes with it.
-        kGoBottom(s);
-        if (count(s, D::nLen) < kNRowCount(s).asInt64()) refresh(s, true);
+        dropNewRow(s);
     }
     if (count(s, D::nLen) == 0 || isTextGrid(s)) {
         if (isOn(s, D::lCanAppend) && !isTextGrid(s) && row > 0 && row != kFooterRow)

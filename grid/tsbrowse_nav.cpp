@@ -322,7 +322,7 @@ Value mNLogicPos(Frame& f) {
         key = evalBlock(get(s, D::bKeyNo), {}).asInt64();
     }
     if (key > 0 && isOn(s, D::lFilterMode))
-        key = isOn(s, D::lDescend) ? count(s, D::nFirstKey) - key : key - count(s, D::nFirstKey);
+        key = gridmodel::rowOfKey(key, count(s, D::nFirstKey), isOn(s, D::lDescend));
     return num(key <= 0 ? count(s, D::nLen) + 1 : key);
 }
 

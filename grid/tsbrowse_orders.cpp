@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grid/gridbase.h"
+#include "grid/keyrange.h"
 #include "grid/model/gridrules.h"
 #include "grid/sources.h"
 #include "grid/tsbrowse.h"
@@ -49,20 +50,6 @@ rt::tables::WorkArea* area() { return rt::tables::currentArea(); }
 
 void tone() { rt::lib::tone(500, 1); }
 
-// The key-range condition on the record the area is on: the filter field, as a value,
-// between the bounds.
-struct RangeTest {
-    Value field, low, high;
-    bool descending;
-    std::string fieldText;
-    explicit RangeTest(const Value& s)
-        : field(rt::compileBlock(text(get(s, D::cField)))), low(get(s, D::uValue1)), high(get(s, D::uValue2)),
-          descending(isOn(s, D::lDescend)), fieldText(text(get(s, D::cField))) {}
-    bool holds() const {
-        return gridmodel::keyInRange(rt::evalCompiled(field, fieldText), low, high, descending);
-    }
-};
-
 // The range skipper, in the grid's work area. A descending range (upper bound below the lower)
 // walks the ascending order backwards: a row down is a record back, and the range ends at the
 // beginning of the file instead of its end.
@@ -70,8 +57,8 @@ int64_t rangeSkip(const Value& s, int64_t n) {
     InArea in(s);
     rt::tables::WorkArea* wa = area();
     if (!in.open() || !wa) return 0;
-    RangeTest range(s);
-    const int64_t step = n > 0 ? 1 : -1, move = range.descending ? -step : step;
+    const grid::KeyRange range(s);
+    const int64_t step = n > 0 ? 1 : -1, move = range.descending() ? -step : step;
     int64_t done = 0;
     bool appending = isOn(s, D::lAppendMode);
     while (done != n && range.holds() && !wa->eof() && !wa->bof()) {
@@ -79,7 +66,7 @@ int64_t rangeSkip(const Value& s, int64_t n) {
         done += step;
     }
     // Off the file at the range's far end (the phantom row when appending), or at its near end.
-    const bool offFarEnd = range.descending ? wa->bof() : wa->eof();
+    const bool offFarEnd = range.descending() ? wa->bof() : wa->eof();
     if (wa->eof() || wa->bof()) {
         if (wa->eof()) wa->skip(-1);
         else wa->skip(0);
@@ -145,7 +132,7 @@ void rangeBottom(const Value& s) {
         return;
     }
     db::seek(besideBound(high, -1), true);
-    RangeTest range(s);
+    const grid::KeyRange range(s);
     const Value low = get(s, D::uValue1);
     while (!wa->eof() && !range.holds() && !rt::opGreater(currentKey(), low).asLogical()) wa->skip(1);
     if (wa->eof()) wa->skip(-1);
@@ -258,14 +245,12 @@ Value mRecCount(Frame& f) {
     setNum(s, D::nFirstKey, 0);
     grid::goTopRows(s);
     int64_t rows = 0;
-    // nFirstKey is the key number just outside the range's top: a row's place is its key number
-    // less it, or, running downward, it less the key number.
+    // The last row's place is the range's row count.
     const bool descending = isOn(s, D::lDescend);
     if (!db::eof() && !gridmodel::pastBound(currentKey(), get(s, D::uValue2), descending)) {
-        setNum(s, D::nFirstKey, evalBlock(get(s, D::bKeyNo), {}).asInt64() + (descending ? 1 : -1));
+        setNum(s, D::nFirstKey, gridmodel::keyBeforeRange(evalBlock(get(s, D::bKeyNo), {}).asInt64(), descending));
         grid::goBottomRows(s);
-        const int64_t last = evalBlock(get(s, D::bKeyNo), {}).asInt64();
-        rows = descending ? count(s, D::nFirstKey) - last : last - count(s, D::nFirstKey);
+        rows = gridmodel::rowOfKey(evalBlock(get(s, D::bKeyNo), {}).asInt64(), count(s, D::nFirstKey), descending);
     }
     db::goTo(rec.asInt64());
     return num(rows);
@@ -391,6 +376,28 @@ std::string takeBack(const Value& s, std::string typed) {
                                : typed.substr(0, typed.empty() ? 0 : typed.size() - 1);
 }
 
+// Whether a key of the active number order lies in the span: a soft seek of its low end, past
+// the keys equal to an end the span leaves out.
+bool someKeyWithin(const gridmodel::NumberSpan& span) {
+    db::seek(Value::number(span.low, 0), true);
+    for (; !db::eof(); db::skip(1)) {
+        const double key = currentKey().asDouble();
+        if (key != span.low || span.lowIncluded) return span.holds(key);
+    }
+    return false;
+}
+
+// Whether some key of the active number order is written beginning with the digits typed: a
+// clerk types "4", "45", "450" on the way to 450, and only a digit no key continues with is
+// refused. The spans above zero grow, so the first one past the last key ends the look.
+bool someKeyBegins(const std::string& typed) {
+    for (const gridmodel::NumberSpan& span : gridmodel::numberKeySpans(typed)) {
+        if (someKeyWithin(span)) return true;
+        if (db::eof() && span.low >= 0) return false;
+    }
+    return false;
+}
+
 // Seek(nKey): one typed key of the incremental search over the active order.
 Value mSeek(Frame& f) {
     const Value& s = f.self();
@@ -426,14 +433,19 @@ Value mSeek(Frame& f) {
     if (wholeDate && !typed.empty()) {
         db::seek(sought, true);
         bool found = db::found() && !db::eof();
-        if (found && isOn(s, D::lFilterMode) && !RangeTest(s).holds()) {
+        if (found && isOn(s, D::lFilterMode) && !grid::KeyRange(s).holds()) {
             // Before the range: its first key when that key starts with the text sought.
             Value low = get(s, D::uValue1);
             bool prefixOfLow = sought.isString() && low.isString() && low.str().starts_with(sought.str());
             if (prefixOfLow) db::seek(low, true);
-            found = prefixOfLow && !db::eof() && RangeTest(s).holds();
+            found = prefixOfLow && !db::eof() && grid::KeyRange(s).holds();
         }
-        if (!found && (type == "C" || db::eof() || isOn(s, D::lFilterMode))) {
+        // A text the order does not hold is kept only on the way to a key: a number order's
+        // digits while some key begins with them; another non-text order's unless the seek ran
+        // past the last key.
+        bool keep = found;
+        if (!found && !isOn(s, D::lFilterMode)) keep = type == "N" ? someKeyBegins(typed) : type != "C" && !db::eof();
+        if (!keep) {
             db::goTo(rec.asInt64());
             tone();
             typed = takeBack(s, typed);

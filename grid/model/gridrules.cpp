@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 
 #include "runtime/ops.h"
 
@@ -52,6 +54,42 @@ std::string dateSearchKey(std::string text, int64_t key, bool& refused) {
     text.resize(kEmptyDateText.size(), ' ');
     return text;
 }
+
+std::vector<NumberSpan> numberKeySpans(std::string_view typed) {
+    const bool negative = typed.starts_with('-');
+    if (negative) typed.remove_prefix(1);
+    if (negative && typed.empty()) return {{-DBL_MAX, 0, true, false}};
+    const size_t point = typed.find('.');
+    const std::string_view whole = typed.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : typed.substr(point + 1);
+    const auto digits = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (!digits(whole) || !digits(decimals) || (whole.size() > 1 && whole[0] == '0') ||
+        whole.size() + decimals.size() > static_cast<size_t>(kNumberKeyDigits) || (whole.empty() && point == std::string_view::npos))
+        return {};
+    // The text as a whole number of its last digit's units: "4.5" is 45 tenths. A span of
+    // magnitudes is then [n, n + 1) of those units, scaled by each further digit of a key.
+    double units = 0;
+    for (char c : whole) units = units * 10 + (c - '0');
+    for (char c : decimals) units = units * 10 + (c - '0');
+    const double unit = std::pow(10.0, static_cast<double>(decimals.size()));
+    std::vector<NumberSpan> spans;
+    auto add = [&](double from, double to) {
+        if (negative) spans.push_back({-to, -from, false, from > 0});   // "-0" is no key's beginning
+        else spans.push_back({from, to, true, false});
+    };
+    if (point != std::string_view::npos || units == 0) {
+        add(units / unit, (units + 1) / unit);
+        return spans;
+    }
+    double scale = 1;
+    for (size_t length = whole.size(); length <= static_cast<size_t>(kNumberKeyDigits); ++length, scale *= 10)
+        add(units * scale, (units + 1) * scale);
+    return spans;
+}
+
+int64_t rowOfKey(int64_t key, int64_t keyBefore, bool descending) { return descending ? keyBefore - key : key - keyBefore; }
+
+int64_t keyBeforeRange(int64_t firstKey, bool descending) { return firstKey + (descending ? 1 : -1); }
 
 bool pastBound(const rt::Value& a, const rt::Value& b, bool descending) {
     return (descending ? rt::opLess(a, b) : rt::opGreater(a, b)).asLogical();

@@ -1,14 +1,17 @@
 // TXBrowse's Report: its visible columns printed through the report engine, reached by name
 // as the record browse's report is (twbrowse_report.cpp): every row once from the top, or the
-// selected rows in selection order; the current row is the same afterwards.
+// selected rows in selection order; the current row is the same afterwards. A tree browse
+// prints its leaves, grouped on the branches above them (txbrowse_treereport.h).
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_treereport.h"
 #include "source/base/twindowdata.h"
 #include "source/graphics/tfont.h"
 #include "source/winapi/wintext.h"
@@ -116,10 +119,15 @@ Value mReport(Frame& f) {
         if (!lOf(xsel::lHide, col) && !among(groups, col)) columns.push_back(reportColumn(col, b));
     if (columns.empty() && groups.empty()) return flag(false);
     const ReportFonts fonts;
+    // A tree prints its leaves under groups on the texts of the branches above them.
+    std::optional<TreeReportWalk> tree;
+    if (isTreeBrowse(s)) tree.emplace(s);
     wbrowse::ReportExtras extras;
     extras.fonts = fonts.list();
     extras.setUp = f.arg(4);
     extras.modalPreview = rt::lib::boolOr(f, 3, true);
+    for (size_t level = 1; tree && level <= tree->keptLevels(); ++level)
+        extras.groups.push_back({tree->keptTextBlock(level), tree->keptTextBlock(level)});
     // Each group on its column's text, headed by its header, a blank and the text.
     for (const Value& g : groups) {
         const Value key = rt::nativeBlock([g](Frame&) { return xsel::StrData(g); }, "bGroup");
@@ -128,7 +136,7 @@ Value mReport(Frame& f) {
         }, "bHeader");
         extras.groups.push_back({key, head});
     }
-    return flag(wbrowse::printReport(s, browseRows(s), title, preview, columns, extras));
+    return flag(wbrowse::printReport(s, tree ? tree->rows() : browseRows(s), title, preview, columns, extras));
 }
 
 }  // namespace txbrowse_report_local

@@ -1,6 +1,9 @@
-// The data grid's portable rules: field titles, the date search text, key ranges compared as
-// values, the vertical bar's scale.
+// The data grid's portable rules: field titles, the date and number search texts, key ranges
+// compared as values and a row's place in them, the vertical bar's scale.
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <vector>
 
 #include "grid/model/gridrules.h"
 #include "runtime/runtime.h"
@@ -76,6 +79,61 @@ TEST(GridRules, ATextBoundTakesInTheKeysItBeginsInBothDirections) {
                          Case{"uno   ", "d", "t", false, false}})
         EXPECT_EQ(gridmodel::keyInRange(Value::string(c.key), Value::string(c.lower), Value::string(c.upper), c.descending), c.in)
             << c.key << " " << c.lower << ".." << c.upper;
+}
+
+// The keys a number typed so far may still become: the spans, nearest first, of the keys whose
+// text begins with it.
+TEST(GridRules, ANumberTypedSoFarSpansTheKeysThatBeginWithIt) {
+    using Span = gridmodel::NumberSpan;
+    struct Case {
+        const char* typed;
+        std::vector<Span> first;   // the first spans, in order
+        size_t count;
+    };
+    const Case cases[] = {
+        {"4", {{4, 5}, {40, 50}, {400, 500}, {4000, 5000}}, 15},
+        {"45", {{45, 46}, {450, 460}}, 14},
+        {"4.5", {{4.5, 4.6}}, 1},
+        {"4.", {{4, 5}}, 1},
+        {".5", {{0.5, 0.6}}, 1},
+        {"0", {{0, 1}}, 1},
+        {"-4", {{-5, -4, false, true}, {-50, -40, false, true}}, 15},
+        {"-0.", {{-1, 0, false, false}}, 1},
+        {"-", {{-DBL_MAX, 0, true, false}}, 1},
+        {"04", {}, 0},
+        {"4-", {}, 0},
+        {"4.5.", {}, 0},
+        {"1234567890123456", {}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Span> spans = gridmodel::numberKeySpans(c.typed);
+        EXPECT_EQ(spans.size(), c.count) << c.typed;
+        for (size_t i = 0; i < c.first.size() && i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].low, c.first[i].low) << c.typed << " span " << i;
+            EXPECT_EQ(spans[i].high, c.first[i].high) << c.typed << " span " << i;
+            EXPECT_EQ(spans[i].lowIncluded, c.first[i].lowIncluded) << c.typed << " span " << i;
+            EXPECT_EQ(spans[i].highIncluded, c.first[i].highIncluded) << c.typed << " span " << i;
+        }
+    }
+    // The ends: "4" takes in 4.99 and 49, not 5 or 50; "-4" takes in -4 and -49, not -5 or -50.
+    const std::vector<Span> four = gridmodel::numberKeySpans("4"), minusFour = gridmodel::numberKeySpans("-4");
+    EXPECT_TRUE(four[0].holds(4.99));
+    EXPECT_FALSE(four[0].holds(5));
+    EXPECT_TRUE(four[1].holds(49));
+    EXPECT_FALSE(four[1].holds(50));
+    EXPECT_TRUE(minusFour[0].holds(-4));
+    EXPECT_FALSE(minusFour[0].holds(-5));
+    EXPECT_TRUE(minusFour[1].holds(-49));
+    EXPECT_FALSE(minusFour[1].holds(-50));
+}
+
+// Key numbers 11..20 make a range of ten rows, counted from either end.
+TEST(GridRules, ARowsPlaceInARangeCountsFromTheKeyBeforeIt) {
+    const int64_t up = gridmodel::keyBeforeRange(11, false), down = gridmodel::keyBeforeRange(20, true);
+    EXPECT_EQ(gridmodel::rowOfKey(11, up, false), 1);
+    EXPECT_EQ(gridmodel::rowOfKey(20, up, false), 10);
+    EXPECT_EQ(gridmodel::rowOfKey(20, down, true), 1);
+    EXPECT_EQ(gridmodel::rowOfKey(11, down, true), 10);
 }
 
 TEST(GridRules, BarScaleCapsLongTablesAndReadsBack) {

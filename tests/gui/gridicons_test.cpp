@@ -1,7 +1,7 @@
 // The grid's icon view over the staff table: icons on a 50-pixel grid with their captions in
 // white on navy, on the screen; nAtIcon finds the icon under a point; a click posted through
 // the queue selects the icon under the pointer; the mouse over an icon gives it the focused
-// look, which the icon before gives up.
+// look, which the icon before gives up, and a move over the icon that has it draws nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -173,6 +173,78 @@ TEST_F(GridIcons, TheMouseOverAnIconFocusesItAndTheIconBeforeIsPlainAgain) {
     const TwoIcons drawnAgain = readIcons(h, [&](const TwoIcons& t) { return focusedPixels(t, plain, 2).first > 20; });
     EXPECT_GT(focusedPixels(drawnAgain, plain, 2).first, 20);
     EXPECT_TRUE(samePixels(drawnAgain, plain, 1));
+}
+
+// A grid whose DrawIcon counts its calls before drawing as the grid's own does.
+int64_t& iconDraws() {
+    static int64_t n = 0;
+    return n;
+}
+Value iconCountingGrid() {
+    static const rt::ClassDef* made = [] {
+        rt::ClassBuilder b("TIconDrawCounter", {"TSBrowse"});
+        b.method("DrawIcon", [](rt::Frame& f) {
+            static const rt::Selector kDrawIcon("DrawIcon");
+            ++iconDraws();
+            const Value args[] = {f.arg(1), f.arg(2)};
+            return kDrawIcon.sendSuper(f.self(), f.methodClass, args);
+        });
+        return b.build();
+    }();
+    return rt::newObject(made);
+}
+
+TEST(GridIconDraws, AMoveOverTheFocusedIconDrawsNothingUntilTheViewIsDrawnAgain) {
+    openStaff();
+    Value window;
+    Value grid = staffGrid(window, iconCountingGrid());
+    win::setData(grid, "lIconView", yes());
+    HWND h = hwnd(grid);
+    RECT w{};
+    GetWindowRect(h, &w);
+    SetCursorPos(w.right + 40, w.bottom + 40);   // the real pointer away, so only the posted moves count
+    InvalidateRect(h, nullptr, TRUE);
+    pump();
+    const COLORREF pane = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+    const TwoIcons plain = readIcons(h, [&](const TwoIcons& t) {
+        int n = 0;
+        for (int y = 0; y < 32; ++y) n += t.at(2, 16, y) != pane;
+        return n > 5;
+    });
+    auto moveTo = [&](int x) {
+        PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(x, 25));
+        pump();
+    };
+    iconDraws() = 0;
+    struct Step {
+        const char* what;
+        int x;            // over icon 1 at 25, icon 2 at 75
+        bool repaint;     // the whole view drawn again first
+        int64_t draws;    // DrawIcon calls so far
+    };
+    for (const Step step : {Step{"icon 2 takes the look", 75, false, 1}, Step{"again over icon 2: nothing", 75, false, 1},
+                            Step{"icon 1 takes it from icon 2", 25, false, 3}, Step{"again over icon 1: nothing", 25, false, 3},
+                            Step{"after a whole paint icon 1 is plain: drawn again", 25, true, 4}}) {
+        SCOPED_TRACE(step.what);
+        if (step.repaint) {
+            InvalidateRect(h, nullptr, TRUE);
+            UpdateWindow(h);
+            EXPECT_EQ(data(grid, "nIconPos"), 0) << "the paint leaves every icon plain";
+        }
+        moveTo(step.x);
+        EXPECT_EQ(iconDraws(), step.draws);
+        const int over = step.x == 25 ? 1 : 2;
+        EXPECT_EQ(data(grid, "nIconPos"), over);
+        // The screen keeps the look the first move drew.
+        const TwoIcons now = readIcons(h, [&](const TwoIcons& t) { return focusedPixels(t, plain, over).first > 20; });
+        EXPECT_GT(focusedPixels(now, plain, over).first, 20) << "icon " << over << " in the focused look";
+        if (step.x == 75 && step.draws == 1) {
+            CreateDirectoryA("screenshots", nullptr);
+            win::savePng(now.image, "screenshots/gridicons_focus_kept.png");
+        }
+    }
+    send(window, "End");
+    call("DBCLOSEALL");
 }
 
 }  // namespace gridicons_test

@@ -113,8 +113,9 @@ inline std::string trimmed(const Value& v) {
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-// A window 640 x 480 holding a grid (New) over EMP with one column per field but the memo.
-inline Value staffGrid(Value& window) {
+// A window 640 x 480 holding a grid (New) over EMP with one column per field but the memo; the
+// grid is `object` when one is given (an object of a class made from TSBrowse), else a TSBrowse.
+inline Value staffGrid(Value& window, Value object = Value()) {
     window = picturetest::newShownWindow("Personal");
     MoveWindow(hwnd(window), 0, 0, 640, 480, TRUE);
     std::vector<Value> args(29);
@@ -125,7 +126,7 @@ inline Value staffGrid(Value& window) {
     args[7] = window;
     args[19] = text("EMP");
     args[20] = yes();
-    Value grid = sendArgs(call("TSBROWSE"), "New", args);
+    Value grid = sendArgs(object.isObject() ? object : call("TSBROWSE"), "New", args);
     send(grid, "LoadFields", {yes(false)});
     for (const char* tag : {"CODE", "NAME", "HIRED"}) {
         int64_t pos = call("FIELDPOS", {text(tag)}).asInt64();
