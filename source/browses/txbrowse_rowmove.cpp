@@ -5,10 +5,8 @@
 // over several rows, show a background or mark several rows, are shown again whole.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 
-#include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/data/browsehooks.h"
 #include "source/graphics/gdifuncs.h"
