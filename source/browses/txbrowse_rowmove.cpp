@@ -49,7 +49,7 @@ void showRowMove(const Value& s, const data::RowMove& m) {
     if (m.scrolled != 0) {
         const Bands b = bandsOf(s);
         if (!scrollRowBand(h, static_cast<int>(-m.scrolled * b.row), static_cast<int>(b.header), static_cast<int>(rows * b.row))) {
-            repaint(s);   // a part that was covered came into view: the paint it asks for shows all
+            repaint(s);   // what was covered came into view: the paint it asks for shows all
             return;
         }
         // The rows that came in at the top (scrolled down) or at the bottom (up).
