@@ -34,7 +34,7 @@ namespace txbrowse_local {
 
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
-    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"), kDelRepos("DelRepos"),
+    kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"),
     kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
 
 constexpr int64_t kDefaultWidth = 100;
@@ -251,14 +251,12 @@ Value mRefresh(Frame& f) {
         xsel::bGoTop(s).isBlock() ? (void)rt::runtime().evalBlock(xsel::bGoTop(s)) : (void)0;
         putN(xsel::set_nRowSel, s, 1);
     } else {
-        kDelRepos.sendIf(s);   // a record deleted or filtered out meanwhile is left
+        data::xbrw::delRepos(s);   // a record deleted or filtered out meanwhile is left
         const int64_t key = std::max<int64_t>(1, xsel::KeyNo(s).asInt64());
         putN(xsel::set_nRowSel, s, std::clamp<int64_t>(nOf(xsel::nRowSel, s), 1, std::max<int64_t>(1, std::min(len, key))));
         if (xsel::aArrayData(s).isArray() && len > 0 && nOf(xsel::nArrayAt, s) < 1) putN(xsel::set_nArrayAt, s, 1);
     }
-    data::xbrw::getDisplayCols(s);
-    updateBars(s);
-    repaint(s);
+    showAgain(s);
     return Value();
 }
 
@@ -316,7 +314,8 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("lSelectOff", "", flag(false)).data("lPressed", "", flag(false)).data("nStartMRow", "", num(0));
     b.data("nStartTime", "", num(0)).data("oBckBrush").data("hBckBitmap").data("aBckGrad").data("lBckVert", "", flag(true));
     b.data("bPopUp").data("nToolTipCol", "", num(0)).data("nLineAt", "", num(-1));
-    b.data("hDragWnd").data("hDragBmp").data("bClrGrad").data("nDragRow", "", num(0));
+    b.data("hDragWnd").data("hDragBmp").data("bClrGrad").data("nDragRow", "", num(0)).data("nDragCol", "", num(0));
+    b.data("nWholePaints", "", num(0));
 }
 
 }  // namespace txbrowse_local
@@ -496,7 +495,6 @@ void updateBars(const Value& s) {
     }
 }
 
-// The seek label (oSeek) shows the seek text.
 void showSeek(const Value& s) {
     using namespace txbrowse_local;
     const Value label = wsel::oSeek(s);
@@ -511,6 +509,12 @@ void repaint(const Value& s) {
         InvalidateRect(h, nullptr, FALSE);
         UpdateWindow(h);
     }
+}
+
+void showAgain(const Value& s) {
+    data::xbrw::getDisplayCols(s);
+    updateBars(s);
+    repaint(s);
 }
 
 bool hasFocus(const Value& s) {
@@ -565,6 +569,7 @@ void registerTXBrowse() {
     using namespace txbrowse_local;
     lendPictureMaker();
     lendColumnMessages();
+    lendRowMoves();
     rt::ClassBuilder b("TXBrowse", {"TControl"});
     data::xbrw::declareBrowse(b, false);
     declareWindowData(b);

@@ -10,7 +10,8 @@
 // layout (Adjust) measures them in the browse's font.
 //
 // Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
-// txbrowse_paint.cpp paints it; txbrowse_input.cpp its keys, mouse and scroll messages;
+// txbrowse_paint.cpp paints it; txbrowse_rowmove.cpp shows the model's row moves (a one-row
+// step scrolls one row); txbrowse_input.cpp its keys, mouse and scroll messages;
 // txbrowse_editors.cpp opens the cell editors in place, txbrowse_editend.cpp ends them;
 // txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
 // the report; txbrowse_background.cpp the backgrounds; txbrowse_menus.cpp the right button,
@@ -37,7 +38,7 @@
     X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
     X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
-    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad) X(nDragRow)
+    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad) X(nDragRow) X(nDragCol) X(nWholePaints)
 
 namespace win::xbrowse {
 
@@ -106,6 +107,17 @@ void updateBars(const Value& s);
 
 // Repaints now (nothing before the window exists).
 void repaint(const Value& s);
+// The browse shown again whole: its display columns, bars and every row (no record is looked
+// for that may have left it: that is Refresh's).
+void showAgain(const Value& s);
+// The seek label (oSeek) shows the seek text.
+void showSeek(const Value& s);
+// The source's current row drawn at screen row `row` straight on the window, highlighted or
+// plain, with its piece of the record selector; nothing else is touched. Browses whose cells
+// span rows (merged) or show a background through them repaint whole.
+void drawRowAt(const Value& s, bool selected, int64_t row);
+// Lends the data layer the showing of its row moves (txbrowse_rowmove.cpp).
+void lendRowMoves();
 bool hasFocus(const Value& s);
 // A colour pair {text, background} from a colour block (browse's or column's).
 struct Colours {

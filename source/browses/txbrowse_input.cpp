@@ -1,5 +1,6 @@
 // TXBrowse's keys, mouse and scroll bars: each becomes a movement of the model (GoDown,
-// PageDown, GoRight, Select, SetOrder, MoveCol ...), after which the model asks for Refresh.
+// PageDown, GoRight, Select, SetOrder, MoveCol ...), which the window then shows
+// (txbrowse_rowmove.cpp).
 // A header press sorts by its column on release, or moves the column when released over
 // another; a press on a column's right border resizes it; a fast drag over the rows goes on
 // by itself (the kinetic scroll).
@@ -22,7 +23,7 @@ namespace {
 namespace txbrowse_input_local {
 
 const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"),
-    kLClickFooter("bLClickFooter"), kAllowRowSizing("lAllowRowSizing");
+    kLClickFooter("bLClickFooter"), kAllowRowSizing("lAllowRowSizing"), kIsDisplayPosVisible("IsDisplayPosVisible");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 constexpr int64_t kMinColumnWidth = 10;
@@ -31,8 +32,8 @@ bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
 // A plain move in the multiple-selection style clears the selection before and selects the
-// new row after; with Shift the range grows or shrinks by the row. (A move repaints through
-// the model's Refresh; a selection changed after it repaints again.)
+// new row after; with Shift the range grows or shrinks by the row. (A move shows itself; a
+// selection changed after it repaints the browse.)
 template <class Move>
 void selectingMove(const Value& s, Move move) {
     const bool extend = keyHeld(VK_SHIFT);
@@ -253,6 +254,7 @@ Value mLButtonDown(Frame& f) {
     put(wsel::set_lPressed, s, flag(lOf(wsel::lKineticBrw, s) && kLKinetic(s).asLogical()));
     putN(wsel::set_nStartMRow, s, row);
     putN(wsel::set_nDragRow, s, row);
+    putN(wsel::set_nDragCol, s, pos);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
     pressOnData(s, row, pos);
     updateBars(s);
@@ -345,18 +347,28 @@ Value mLButtonUp(Frame& f) {
     return num(0);
 }
 
-// While a press on the rows is pending the hand shows and the rows follow the mouse: each row
-// it goes up scrolls the data up one row (the next row comes), each row down the other way.
+// While a press on the rows is pending the rows follow the mouse: each row it goes up scrolls
+// the data up one row (the next row comes), each row down the other way.
 void dragRows(const Value& s, int64_t y) {
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    const Bands b = bandsOf(s);
-    const int64_t above = y - b.header;
-    const int64_t row = (above >= 0 ? above / b.row : (above - b.row + 1) / b.row) + 1;
+    const int64_t row = mouseRowPos(s, y);
     const int64_t moved = row - nOf(wsel::nDragRow, s);
-    if (moved == 0) return;
+    if (row < 1 || moved == 0) return;
     putN(wsel::set_nDragRow, s, row);
     if (moved < 0) xsel::GoDown(s, {num(-moved)});
     else xsel::GoUp(s, {num(moved)});
+}
+
+// ... and the columns: each column it goes left brings the next column on the right into view,
+// each column right the previous one on the left, while there are columns out of view there.
+void dragColumns(const Value& s, int64_t x) {
+    const int64_t pos = mouseColPos(s, x), from = nOf(wsel::nDragCol, s);
+    if (pos < 1 || pos == from) return;
+    putN(wsel::set_nDragCol, s, pos);
+    if (from < 1) return;   // pressed past the last column: the columns follow from here
+    int64_t moved = pos - from;
+    for (; moved < 0 && !kIsDisplayPosVisible(s, {num(data::xbrw::displayCount(s)), flag(true)}).asLogical(); ++moved)
+        xsel::GoRight(s, {flag(true)});
+    for (; moved > 0 && nOf(xsel::nColOffset, s) > 1; --moved) xsel::GoLeft(s, {flag(true)});
 }
 
 Value mMouseMove(Frame& f) {
@@ -385,7 +397,9 @@ Value mMouseMove(Frame& f) {
         return num(0);
     }
     if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && (f.arg(3).asInt64() & MK_LBUTTON)) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
         dragRows(s, y);
+        dragColumns(s, x);
         return num(0);
     }
     if (borderColumn(s, x, y).isObject()) {
@@ -439,11 +453,10 @@ Value mMouseWheel(Frame& f) {
     if (mouseRowPos(s, at.y) < 1 || mouseColPos(s, at.x) < 0) return Value();
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    // Each move shows itself (a few rows scroll, a page repaints).
     if (keys & MK_SHIFT) delta > 0 ? xsel::PageUp(s) : xsel::PageDown(s);
     else if (delta > 0) xsel::GoUp(s, {num(std::max<UINT>(lines, 1))});
     else xsel::GoDown(s, {num(std::max<UINT>(lines, 1))});
-    updateBars(s);
-    repaint(s);
     return num(0);
 }
 
@@ -471,17 +484,14 @@ void thumbTo(const Value& s, int64_t pos) {
     repaint(s);
 }
 
-// VScroll(nWParam, nLParam): the window's own bar only.
+// VScroll(nWParam, nLParam): the window's own bar only; the row moves show themselves.
 Value mVScroll(Frame& f) {
     const Value& s = f.self();
     const auto dropped = [&](int64_t pos) {
         thumbTo(s, pos);
         return num(0);
     };
-    return browse::scrollRows(f, dropped, [&] {
-        updateBars(s);
-        repaint(s);
-    });
+    return browse::scrollRows(f, dropped);
 }
 
 Value mHScroll(Frame& f) {

@@ -140,20 +140,44 @@ Value makeButton(const Value& s, const Value& col) {
     return button;
 }
 
-// The arrow's dark pixels, centred in `face`, in `colour`; the rest of the picture is left out
-// so that the face shows through.
-void drawArrow(HDC dc, HBITMAP arrow, const RECT& face, COLORREF colour) {
+// The arrow's dark pixels as runs along its rows, read from the picture in one call: each run
+// a pair of points, its end one past its last pixel (as a line leaves its end out).
+std::vector<POINT> darkRuns(HDC dc, HBITMAP arrow, SIZE& size) {
     BITMAP bm{};
-    if (!arrow || !GetObjectW(arrow, sizeof bm, &bm) || bm.bmWidth > 64 || bm.bmHeight > 64) return;
-    gdi::DeviceContext picture = gdi::DeviceContext::compatibleWith(dc);
-    gdi::Selection keep(picture, arrow);
-    const int left = face.left + (face.right - face.left - bm.bmWidth) / 2;
-    const int top = face.top + (face.bottom - face.top - bm.bmHeight) / 2;
+    if (!arrow || !GetObjectW(arrow, sizeof bm, &bm) || bm.bmWidth > 64 || bm.bmHeight > 64) return {};
+    size = {bm.bmWidth, bm.bmHeight};
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<RGBQUAD> bits(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    if (!GetDIBits(dc, arrow, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS)) return {};
+    auto dark = [&](int x, int y) {
+        const RGBQUAD& c = bits[static_cast<size_t>(y) * static_cast<size_t>(bm.bmWidth) + static_cast<size_t>(x)];
+        return c.rgbRed + c.rgbGreen + c.rgbBlue < 3 * 128;
+    };
+    std::vector<POINT> runs;
     for (int y = 0; y < bm.bmHeight; ++y)
         for (int x = 0; x < bm.bmWidth; ++x) {
-            const COLORREF c = GetPixel(picture, x, y);
-            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) SetPixel(dc, left + x, top + y, colour);
+            if (!dark(x, y)) continue;
+            const int from = x;
+            while (x < bm.bmWidth && dark(x, y)) ++x;
+            runs.push_back({from, y});
+            runs.push_back({x, y});
         }
+    return runs;
+}
+
+// The arrow's dark pixels, centred in `face`, drawn as lines in `colour`; the rest of the
+// picture is left out so that the face shows through.
+void drawArrow(HDC dc, HBITMAP arrow, const RECT& face, COLORREF colour) {
+    SIZE size{};
+    std::vector<POINT> runs = darkRuns(dc, arrow, size);
+    if (runs.empty()) return;
+    const LONG left = face.left + (face.right - face.left - size.cx) / 2, top = face.top + (face.bottom - face.top - size.cy) / 2;
+    for (POINT& p : runs) p.x += left, p.y += top;
+    const std::vector<DWORD> pairs(runs.size() / 2, 2);
+    gdi::Pen pen(CreatePen(PS_SOLID, 1, colour));
+    gdi::Selection drawn(dc, pen);
+    PolyPolyline(dc, runs.data(), pairs.data(), static_cast<DWORD>(pairs.size()));
 }
 
 // The column whose list button is the window `h`.

@@ -315,16 +315,33 @@ void paintAll(const Value& s, HDC dc, const RECT& client) {
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
+    // Counted: a move that shows itself row by row must not come here.
+    putN(wsel::set_nWholePaints, s, nOf(wsel::nWholePaints, s) + 1);
     return paintBuffered(s, [&](HDC dc, const RECT& client) { paintAll(s, dc, client); });
 }
 
 Value mDisplay(Frame& f) { return displayInBrackets(f.self()); }
 Value mEraseBkGnd(Frame&) { return num(1); }
 
-// The current row drawn at screen row `row` straight on the window, highlighted or plain, with
-// its piece of the record selector; nothing else is touched. Browses whose cells span rows
-// (merged) or show a background through them repaint whole.
-void drawOneRow(const Value& s, bool selected, int64_t row) {
+// DrawLine(lSelected = .F., nRow = nRowSel): the current row only.
+Value mDrawLine(Frame& f) {
+    const Value& s = f.self();
+    drawRowAt(s, rt::lib::boolOr(f, 1, false), rt::lib::intOr(f, 2, nOf(xsel::nRowSel, s)));
+    return Value();
+}
+
+// DrawSelect and RefreshCurrent: the current row highlighted at its screen row.
+Value mDrawSelect(Frame& f) {
+    const Value& s = f.self();
+    drawRowAt(s, true, nOf(xsel::nRowSel, s));
+    return Value();
+}
+
+}  // namespace txbrowse_paint_local
+}  // namespace
+
+void drawRowAt(const Value& s, bool selected, int64_t row) {
+    using namespace txbrowse_paint_local;
     HWND h = windowOf(s);
     if (!h || xsel::KeyCount(s).asInt64() <= 0 || lOf(wsel::lSelectOff, s)) return;
     if (!xsel::nRowHeight(s).isNumber()) layout(s);
@@ -346,23 +363,6 @@ void drawOneRow(const Value& s, bool selected, int64_t row) {
     if (const auto arrow = recordSelectorPicture(s); arrow && selected)
         drawPicture(dc, *arrow, 10, static_cast<int>(top + bands.row / 2 - 8), true);
 }
-
-// DrawLine(lSelected = .F., nRow = nRowSel): the current row only.
-Value mDrawLine(Frame& f) {
-    const Value& s = f.self();
-    drawOneRow(s, rt::lib::boolOr(f, 1, false), rt::lib::intOr(f, 2, nOf(xsel::nRowSel, s)));
-    return Value();
-}
-
-// DrawSelect and RefreshCurrent: the current row highlighted at its screen row.
-Value mDrawSelect(Frame& f) {
-    const Value& s = f.self();
-    drawOneRow(s, true, nOf(xsel::nRowSel, s));
-    return Value();
-}
-
-}  // namespace txbrowse_paint_local
-}  // namespace
 
 void addPaintMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_paint_local;

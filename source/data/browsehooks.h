@@ -4,12 +4,22 @@
 // functions were not there.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/symbols.h"
 #include "runtime/value.h"
 
 namespace data {
+
+// A move of the extended browse's current row, as its window shows it: the row drawn at screen
+// row `from` is now drawn at `to`, and the rows scrolled `scrolled` rows (above 0 down, the rows
+// above coming in at the top; below 0 up, those below coming in at the bottom). `whole`: the
+// move is no row step (a page, a jump, a column), so the browse is shown again whole.
+struct RowMove {
+    int64_t from = 0, to = 0, scrolled = 0;
+    bool whole = true;
+};
 
 struct BrowseHooks {
     // The one-call browser over a table object (XBROWSE): a modal dialog; answers the browse.
@@ -34,6 +44,9 @@ struct BrowseHooks {
     // editors, footer repaint: xbrw_windowmessages.cpp names them); null for none. Lent by
     // browses/.
     rt::NativeFn (*columnWindowMethod)(std::string_view message) = nullptr;
+    // Shows a move of the extended browse on its window (nothing for a browse without one).
+    // Lent by browses/.
+    void (*showRowMove)(const rt::Value& browse, const RowMove& move) = nullptr;
 };
 
 // The hooks lent so far; the library sets its fields when it registers.

@@ -86,6 +86,11 @@ void declareColumnExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ClpText (th
 using CellEditor = bool (*)(const Value& col, int64_t key);
 Value keyChar(Frame& f, const CellEditor& edit);
 
+// DelRepos: a table browse whose current record was deleted or filtered out meanwhile leaves it
+// through its skip block for the next row shown (at the same screen row), or at the end for its
+// last row (one screen row higher); the bar follows. True when it moved (xbrw_moves.cpp).
+bool delRepos(const Value& brw);
+
 // Leaving a row that was edited (lEdited): the mark is cleared and bOnRowLeave(browse) runs, so
 // a source that keeps its edits in a buffer (a table object) saves them (xbrw_moves.cpp).
 void leaveEditedRow(const Value& brw);

@@ -1,14 +1,15 @@
 // The extended browse's row movements, incremental seek and change notice: where the current
 // row goes, which screen row shows it (nRowSel), how many rows are filled (nDataRows) and the
 // vertical bar's position (nVScrollPos); a table browse leaving a record it no longer shows
-// (DelRepos). Painting is the window's: after a move the browse is
-// sent "Refresh" when it answers it.
+// (DelRepos). Painting is the window's: after a move the window lent to the data layer shows
+// it (browsehooks.h showRowMove), a step of single rows by scrolling.
 #include <algorithm>
 #include <optional>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/lib/values.h"
 #include "runtime/tables/workarea.h"
+#include "source/data/browsehooks.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
@@ -32,9 +33,11 @@ void leaveRow(const Value& brw) {
     dset(brw, xsel::set_cSeek, Value::string(""));
 }
 
-void changed(const Value& brw, bool row) {
+// The window shows the move first, then the change handling runs: a change block that repaints
+// the whole browse finds the screen already showing the move.
+void changed(const Value& brw, bool row, const RowMove& shown = RowMove{}) {
+    if (const auto show = browseHooks().showRowMove) show(brw, shown);
     if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
-    if (xsel::Refresh.answeredBy(brw)) xsel::Refresh(brw);
 }
 
 void setBar(const Value& brw, int64_t pos) {
@@ -57,10 +60,12 @@ Value brwGoUp(Frame& f) {
     leaveRow(brw);
     const int64_t moved = -skip(brw, -stepOverRun(brw, std::max<int64_t>(1, rt::lib::intOr(f, 1, 1)), true));
     if (moved == 0) return Value();
-    dset(brw, xsel::set_nRowSel, num(std::max<int64_t>(1, nget(brw, xsel::nRowSel) - moved)));
-    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), nget(brw, xsel::nRowSel)))));
+    // The highlight climbs the screen rows; the steps past the first row scroll the rows down.
+    const int64_t from = nget(brw, xsel::nRowSel), to = std::max<int64_t>(1, from - moved);
+    dset(brw, xsel::set_nRowSel, num(to));
+    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), to))));
     setBar(brw, nget(brw, xsel::nVScrollPos) - moved);
-    changed(brw, true);
+    changed(brw, true, RowMove{from, to, moved - (from - to), false});
     return Value();
 }
 
@@ -82,10 +87,12 @@ Value brwGoDown(Frame& f) {
         }
         return Value();
     }
-    dset(brw, xsel::set_nRowSel, num(std::min(rowCount(brw), nget(brw, xsel::nRowSel) + moved)));
-    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), nget(brw, xsel::nRowSel)))));
+    // The highlight goes down the screen rows; the steps past the last row scroll the rows up.
+    const int64_t from = nget(brw, xsel::nRowSel), to = std::min(rowCount(brw), from + moved);
+    dset(brw, xsel::set_nRowSel, num(to));
+    dset(brw, xsel::set_nDataRows, num(std::min(rowCount(brw), std::max(nget(brw, xsel::nDataRows), to))));
     setBar(brw, nget(brw, xsel::nVScrollPos) + moved);
-    changed(brw, true);
+    changed(brw, true, RowMove{from, to, -(moved - (to - from)), false});
     return Value();
 }
 
@@ -176,19 +183,7 @@ Value brwSeek(Frame& f) {
     return Value::logical(true);
 }
 
-// DelRepos: a table browse whose record was deleted or filtered out meanwhile leaves it for the
-// next record shown, or the last one at the end of the table. True when it moved.
-Value brwDelRepos(Frame& f) {
-    const Value brw = f.self();
-    if ((nget(brw, xsel::nDataType) & (kTable | kArray)) != kTable) return Value::logical(false);
-    const std::string alias = dget(brw, xsel::cAlias).str();
-    const int n = alias.empty() ? 0 : rt::tables::current::numberOf(Value::string(alias));
-    rt::tables::WorkArea* wa = n > 0 ? rt::tables::areas().area(n) : nullptr;
-    if (!wa || wa->eof() || wa->visible()) return Value::logical(false);
-    wa->skip(1);
-    if (wa->eof()) evalIf(dget(brw, xsel::bGoBottom));
-    return Value::logical(true);
-}
+Value brwDelRepos(Frame& f) { return Value::logical(delRepos(f.self())); }
 
 Value brwChange(Frame& f) {
     changed(f.self(), rt::lib::boolOr(f, 1, true));
@@ -196,6 +191,22 @@ Value brwChange(Frame& f) {
 }
 
 }  // namespace
+
+bool delRepos(const Value& brw) {
+    if ((nget(brw, xsel::nDataType) & (kTable | kArray)) != kTable) return false;
+    const std::string alias = dget(brw, xsel::cAlias).str();
+    const int n = alias.empty() ? 0 : rt::tables::current::numberOf(Value::string(alias));
+    rt::tables::WorkArea* wa = n > 0 ? rt::tables::areas().area(n) : nullptr;
+    if (!wa || wa->eof() || wa->visible()) return false;
+    // The next row shown takes the screen row the record had; past the last one the browse's
+    // last row, one screen row higher.
+    if (skip(brw, 1) == 0) {
+        evalIf(dget(brw, xsel::bGoBottom));
+        dset(brw, xsel::set_nRowSel, num(std::max<int64_t>(1, nget(brw, xsel::nRowSel) - 1)));
+    }
+    setBar(brw, keyNo(brw));
+    return true;
+}
 
 void leaveEditedRow(const Value& brw) {
     if (!lget(brw, xsel::lEdited)) return;

@@ -182,6 +182,11 @@ TEXTMETRICW metricsOf(HDC dc, HFONT font);
 // header row and over whole rows only.
 void scrollBrowseRows(HWND w, int rows, HFONT font);
 
+// XBRWSCROLLROW's work: the band of the client area `top` pixels down and `height` high scrolls
+// up by `pixels` (down when negative); the strip it uncovers is the caller's to draw. Whatever
+// else comes to need painting (a piece of the band that was covered) is invalidated: false then.
+bool scrollRowBand(HWND w, int pixels, int top, int height);
+
 // A meter's label: the text and a blank when there is text, then with `withPercent` the
 // percentage in four characters (" 37%", "  5%", "100%").
 std::string meterLabel(const std::string& text, int percent, bool withPercent);

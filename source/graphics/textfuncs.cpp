@@ -2,6 +2,7 @@
 // (row height = the font's height + 1).
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ void scrollBrowseRows(HWND w, int rows, HFONT font) {
     const int whole = (c.bottom - rowHeight) / rowHeight;
     RECT band{c.left, rowHeight, c.right, rowHeight + whole * rowHeight};
     ScrollWindowEx(w, 0, -rows * rowHeight, &band, &band, nullptr, nullptr, 0);
+}
+
+bool scrollRowBand(HWND w, int pixels, int top, int height) {
+    RECT c{};
+    GetClientRect(w, &c);
+    const RECT band{c.left, top, c.right, top + height};
+    gdi::Object<HRGN> update(CreateRectRgn(0, 0, 0, 0));
+    ScrollWindowEx(w, 0, -pixels, &band, &band, update, nullptr, 0);
+    const RECT strip = pixels > 0 ? RECT{c.left, std::max<LONG>(top, band.bottom - pixels), c.right, band.bottom}
+                                  : RECT{c.left, top, c.right, std::min<LONG>(band.bottom, top - pixels)};
+    gdi::Object<HRGN> uncovered(CreateRectRgnIndirect(&strip));
+    if (CombineRgn(update, update, uncovered, RGN_DIFF) == NULLREGION) return true;
+    InvalidateRgn(w, update, FALSE);
+    return false;
 }
 
 bool textOut(HDC dc, int row, int col, std::string_view text) {
@@ -144,11 +159,7 @@ Value fnBrowseScroll(Frame& f) {
 
 // XBRWSCROLLROW(hWnd, nPixels, nTop, nHeight): up by nPixels within that band.
 Value fnXBrwScrollRow(Frame& f) {
-    HWND w = toHwnd(f.arg(1));
-    RECT c{};
-    GetClientRect(w, &c);
-    RECT band{c.left, intArg(f, 3), c.right, intArg(f, 3) + intArg(f, 4)};
-    ScrollWindowEx(w, 0, -intArg(f, 2), &band, &band, nullptr, nullptr, 0);
+    scrollRowBand(toHwnd(f.arg(1)), intArg(f, 2), intArg(f, 3), intArg(f, 4));
     return Value();
 }
 

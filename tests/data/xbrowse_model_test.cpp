@@ -165,6 +165,63 @@ TEST_F(XBrowseModel, DelReposLeavesARecordNoLongerShown) {
     rt::runtime().settings.deleted = false;
 }
 
+// A browse of the odd records only (its own skip, bottom and key number blocks) leaves a record
+// it no longer shows through its skip block, onto a row it shows, and its screen row and bar follow.
+TEST_F(XBrowseModel, DelReposStepsThroughTheBrowsesOwnSkipBlock) {
+    Value brw = newBrowse();
+    tell(brw, "_cAlias", {text("STAFF")});
+    tell(brw, "SetRDD", {yes(), yes(false)});
+    call("ORDSETFOCUS", {num(0)});   // record order
+    auto db = [](const char* name, std::initializer_list<Value> args = {}) { return rt::runtime().call(name, args); };
+    auto inTable = [db](int64_t at) { return at >= 1 && at <= db("LASTREC").asInt64(); };
+    auto goesToDeleted = [db](int64_t at) {
+        db("DBGOTO", {num(at)});
+        return db("DELETED").asLogical();
+    };
+    // Two records a step, over the deleted ones, never off the table.
+    tell(brw, "_bSkip", {rt::nativeBlock([=](rt::Frame& f) {
+             const int64_t want = f.count() ? f.arg(1).asInt64() : 1, way = want < 0 ? -2 : 2;
+             int64_t moved = 0;
+             while (moved != want) {
+                 const int64_t from = db("RECNO").asInt64();
+                 int64_t at = from + way;
+                 while (inTable(at) && goesToDeleted(at)) at += way;
+                 if (!inTable(at)) {
+                     db("DBGOTO", {num(from)});
+                     break;
+                 }
+                 moved += way / 2;
+             }
+             return num(moved);
+         })});
+    tell(brw, "_bGoBottom", {rt::nativeBlock([=](rt::Frame&) {
+             for (int64_t at = 3; at >= 1 && goesToDeleted(at); at -= 2) {
+             }
+             return Value();
+         })});
+    tell(brw, "_bKeyNo", {rt::nativeBlock([=](rt::Frame&) { return num((db("RECNO").asInt64() + 1) / 2); })});
+    tell(brw, "_nLen", {num(2)});
+    rt::runtime().settings.deleted = true;
+    struct Case {
+        int64_t at, rowSel;
+        int64_t after, rowSelAfter, bar;
+    } cases[] = {{1, 1, 3, 1, 2}, {3, 2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        call("DBGOTO", {num(c.at)});
+        tell(brw, "_nRowSel", {num(c.rowSel)});
+        ASSERT_TRUE(call("DBRLOCK").asLogical());
+        call("DBDELETE");
+        EXPECT_TRUE(tell(brw, "DelRepos").asLogical()) << c.at;
+        EXPECT_EQ(call("RECNO").asInt64(), c.after) << c.at;
+        EXPECT_EQ(tell(brw, "nRowSel").asInt64(), c.rowSelAfter) << c.at;
+        EXPECT_EQ(tell(brw, "nVScrollPos").asInt64(), c.bar) << c.at;
+        call("DBGOTO", {num(c.at)});
+        call("DBRECALL");
+        call("DBUNLOCK");
+    }
+    rt::runtime().settings.deleted = false;
+}
+
 TEST_F(XBrowseModel, ATableObjectBindsTheBrowse) {
     Value db = objectOn("STAFF");
     Value brw = newBrowse();

@@ -327,7 +327,7 @@ TEST(XBrowseEditEnds, TheListButtonIsDrawnInTheHeaderColoursAndTheDataFont) {
         face = shot.countOf(kBack), arrow = shot.countOf(kFore), black = shot.countOf(RGB(0, 0, 0));
         return face + arrow >= inner && arrow >= 15;
     })) << "face " << face << ", arrow " << arrow << " of " << inner;
-    EXPECT_LE(arrow, 40) << "the arrow alone (25 pixels)";
+    EXPECT_EQ(arrow, 25) << "the arrow's pixels alone";
     EXPECT_LT(black, arrow) << "no system-coloured arrow";
     // The arrow stands in the middle of the face; the raised edge is not the face's colour.
     const int w = r.right - r.left, h = r.bottom - r.top;

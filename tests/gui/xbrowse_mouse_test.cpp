@@ -229,4 +229,46 @@ TEST_F(XBrowseDrag, APendingPressScrollsTheRowsWithTheMouse) {
     EXPECT_EQ(send(brw, "nArrayAt").asInt64(), 4) << "no press pending: nothing follows";
 }
 
+// ... and the columns: one column to the left brings the column cut off on the right into view,
+// one column back to the right brings the first one back, and no further; the pressed column
+// stays under the mouse, and the screen shows the columns in their places.
+TEST_F(XBrowseDrag, APendingPressScrollsTheColumnsWithTheMouse) {
+    const COLORREF backs[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200)};
+    for (int i = 1; i <= 3; ++i) {
+        send(column(brw, i), "_nWidth", {num(250)});
+        const COLORREF back = backs[i - 1];
+        send(column(brw, i), "_bClrStd", {rt::nativeBlock([back](rt::Frame&) { return Value::array({num(0), num(back)}); })});
+    }
+    send(brw, "Refresh");
+    const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    const int row = static_cast<int>(send(brw, "nRowHeight").asInt64());
+    const int y = header + 2 * row + row / 2, firstRowY = header + row / 2;
+    post(WM_LBUTTONDOWN, 400, y, MK_LBUTTON);   // on the second column
+    pump();
+    ASSERT_EQ(send(brw, "nColSel").asInt64(), 2);
+    struct Case {
+        const char* what;
+        int x;
+        int64_t offset;
+        const char* first;   // the header of the first column shown
+    } cases[] = {
+        {"one column left", 150, 2, "B"},
+        {"back right", 400, 1, "A"},
+        {"further right: no column is out of view on the left", 560, 1, "A"},
+    };
+    for (const Case& c : cases) {
+        post(WM_MOUSEMOVE, c.x, y, MK_LBUTTON);
+        pump();
+        EXPECT_EQ(send(brw, "nColOffset").asInt64(), c.offset) << c.what;
+        EXPECT_EQ(send(send(brw, "ColAtPos", {num(1)}), "cHeader").str(), c.first) << c.what;
+        const COLORREF want = backs[c.offset - 1];
+        EXPECT_TRUE(guitest::pumpUntil([&] { return ownerdrawn::shownPixel(hwnd(brw), 25 + 125, firstRowY) == want; }, 5000))
+            << c.what << ": waited for the first column's colour on the screen";
+    }
+    post(WM_LBUTTONUP, 400, y);
+    post(WM_MOUSEMOVE, 150, y, MK_LBUTTON);
+    pump();
+    EXPECT_EQ(send(brw, "nColOffset").asInt64(), 1) << "no press pending: nothing follows";
+}
+
 }  // namespace xbrowse_mouse_test

@@ -1,0 +1,111 @@
+// The extended browse's one-row moves, posted as keys: the highlight walks the screen rows, and
+// a step past the top or the bottom scrolls the rows by one; the screen shows the right rows after
+// each key, and the browse was never painted whole for them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+
+#include "tests/gui/harness.h"
+#include "tests/gui/ownerdrawn.h"
+#include "tests/gui/wbrowsetests.h"
+
+namespace xbrowse_rowscroll_test {
+
+using namespace wbrowsetest;
+using ownerdrawn::pump;
+
+constexpr int kRows = 30;
+constexpr int kCellWidth = 80;
+
+// Each data row's background: one colour per row, so the screen tells which row it shows.
+COLORREF rowColour(int64_t n) { return RGB(8 * n, 160, 96); }
+
+class XBrowseRowScroll : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = picturetest::newShownWindow("Filas");
+        MoveWindow(hwnd(window), 0, 0, 500, 400, TRUE);
+        brw = send(call("TXBROWSE"), "New", {window});
+        win::setRectData(brw, 0, 0, 139, 299);
+        Value rows = Value::array();
+        for (int i = 1; i <= kRows; ++i) rows.arr()->items.push_back(Value::array({text("fila " + std::to_string(i)), num(i)}));
+        call("XBRWSETDATASOURCE", {brw, rows});
+        const Value self = brw;
+        for (const Value& col : send(brw, "aCols").arr()->items) {
+            send(col, "_nWidth", {num(kCellWidth)});
+            send(col, "_bClrStd", {rt::nativeBlock([self](rt::Frame&) {
+                     return Value::array({num(0), num(rowColour(send(self, "nArrayAt").asInt64()))});
+                 })});
+        }
+        send(brw, "CreateFromCode");
+        SetFocus(hwnd(brw));
+        pump();
+        screenRows = static_cast<int>(send(brw, "RowCount").asInt64());
+    }
+    void TearDown() override { send(window, "End"); }
+
+    // A point of a cell on screen row `row` clear of its text: the text's right end in the first
+    // column, the number's left end in the second.
+    POINT cellPoint(int row, int column) const {
+        const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+        const int height = static_cast<int>(send(brw, "nRowHeight").asInt64());
+        const int left = 25 + (column - 1) * (kCellWidth + 2);
+        return {column == 1 ? left + kCellWidth - 8 : left + 8, header + (row - 1) * height + height / 2};
+    }
+    COLORREF shown(int row, int column) const {
+        const POINT p = cellPoint(row, column);
+        return ownerdrawn::shownPixel(hwnd(brw), p.x, p.y) & 0xFFFFFF;
+    }
+    // What differs between the screen and rows top.. shown from the first screen row, the
+    // highlight on screen row `lit` of the selected first column; empty when they agree.
+    std::string differences(int64_t top, int lit) const {
+        std::ostringstream out;
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+        for (int row = 1; row <= screenRows; ++row) {
+            const COLORREF plain = rowColour(top + row - 1);
+            if (const COLORREF c = shown(row, 2); c != plain)
+                out << "row " << row << " is not data row " << top + row - 1 << " (" << std::hex << c << std::dec << "); ";
+            if (shown(row, 1) != (row == lit ? highlight : plain)) out << "row " << row << (row == lit ? " unlit; " : " lit; ");
+        }
+        return out.str();
+    }
+    Value window, brw;
+    int screenRows = 0;
+};
+
+TEST_F(XBrowseRowScroll, UpAndDownScrollOneRowAndPaintOnlyWhatChanged) {
+    ASSERT_GE(screenRows, 3);
+    ASSERT_LT(screenRows, kRows - 2);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return differences(1, 1).empty(); })) << "the first paint: " << differences(1, 1);
+    const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
+    ASSERT_GT(wholePaints, 0) << "the first paint is counted";
+    const int last = screenRows;
+    struct Case {
+        const char* what;
+        UINT key;
+        int presses;
+        int64_t top;   // the data row on the first screen row after them
+        int lit;       // the screen row highlighted
+    } cases[] = {
+        {"Down to the last screen row", VK_DOWN, last - 1, 1, last},
+        {"Down past it: the rows scroll up one", VK_DOWN, 1, 2, last},
+        {"Up to the first screen row", VK_UP, last - 1, 2, 1},
+        {"Up past it: the rows scroll down one", VK_UP, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i) {
+            guitest::postKey(hwnd(brw), c.key);
+            pump(20);
+        }
+        const bool agreed = guitest::pumpUntil([&] { return differences(c.top, c.lit).empty(); }, 5000);
+        EXPECT_TRUE(agreed) << c.what << ": waited for the screen to show it: " << differences(c.top, c.lit);
+        EXPECT_EQ(send(brw, "nArrayAt").asInt64(), c.top + c.lit - 1) << c.what;
+        EXPECT_EQ(send(brw, "nRowSel").asInt64(), c.lit) << c.what;
+        EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << c.what << ": the browse was painted whole";
+        if (c.top == 2 && c.lit == last) guitest::saveShown(hwnd(brw), "xbrowse_rowscroll.bmp");
+    }
+}
+
+}  // namespace xbrowse_rowscroll_test
