@@ -114,7 +114,8 @@ TEST_F(XBrowseColumnMessages, AColumnClassOverridingPaintDataChangesTheCellsDraw
     EXPECT_GE(inkSpan(other).first, 0) << "the usual column writes its text";
 }
 
-// SetAlign stores a style the cells are drawn with: right, the text ends at the cell's right.
+// SetAlign stores a style the cells are drawn with: right, the text ends at the cell's right;
+// a style given by DefStyle is drawn whatever the alignment says.
 TEST_F(XBrowseColumnMessages, SetAlignMovesTheDrawnText) {
     make();
     const Value col = column(brw, 1);
@@ -125,6 +126,14 @@ TEST_F(XBrowseColumnMessages, SetAlignMovesTheDrawnText) {
     send(col, "SetAlign", {num(1)});
     EXPECT_TRUE(guitest::pumpUntil([&] { return inkSpan(r).last > r.right - 20 && inkSpan(r).first > r.left + 60; }))
         << "waited for the text at the right";
+    // The style is what is drawn: centred by its flags while the alignment still says right.
+    send(col, "_nDataStyle", {send(col, "DefStyle", {num(2), yes()})});
+    send(brw, "Refresh");
+    EXPECT_TRUE(guitest::pumpUntil([&] {
+        const Span ink = inkSpan(r);
+        return ink.first > r.left + 40 && ink.last < r.right - 40;
+    })) << "waited for the text in the middle";
+    EXPECT_EQ(n(col, "nDataStrAlign"), 1);
 }
 
 // Each paint message paints what it names: a header and a footer pressed (white on navy), a
@@ -180,6 +189,10 @@ TEST_F(XBrowseColumnMessages, MouseMessagesResizeSwapClickAndSizeRows) {
     send(first, "_nWidth", {num(200)});
     send(brw, "Refresh");
     const RECT h1 = cell(1, 1), h2 = cell(1, 2);
+    send(brw, "_lAllowColSwapping", {yes(false)});
+    send(first, "HeaderLButtonDown", {num(5), num(h1.left + 10), num(MK_LBUTTON)});
+    EXPECT_EQ(n(brw, "nCapture"), 0) << "nothing to swap, sort or run: no capture";
+    send(brw, "_lAllowColSwapping", {yes()});
     send(first, "HeaderLButtonDown", {num(5), num(h1.left + 10), num(MK_LBUTTON)});
     EXPECT_EQ(n(brw, "nCapture"), 1) << "a header press captures";
     send(first, "HeaderLButtonUp", {num(5), num((h2.left + h2.right) / 2), num(0)});
