@@ -35,7 +35,13 @@ void moveInvertedLine(const Value& s, HWND h, int64_t to, const Invert& invert) 
 
 bool sameCol(const Value& a, const Value& b) { return a.isObject() && b.isObject() && xsel::SameColAs(a, {b}).asLogical(); }
 
-Value browseOf(const Value& col) { return xsel::oBrw(col); }
+// A column's mouse message: `act`(column, browse), nil for a column without a browse.
+template <class Act>
+Value onColumn(const Frame& f, const Act& act) {
+    const Value col = f.self();
+    const Value s = xsel::oBrw(col);
+    return s.isObject() ? act(col, s) : Value();
+}
 int64_t yOf(const Frame& f) { return f.arg(1).asInt64(); }
 int64_t xOf(const Frame& f) { return f.arg(2).asInt64(); }
 
@@ -48,6 +54,13 @@ Value columnAt(const Value& s, int64_t x) {
 // Ends a capture of `kind` by `col` (the browse's LButtonUp has ended it already).
 void releaseIfHeld(const Value& s, Capture kind, const Value& col) {
     if (nOf(wsel::nCapture, s) == kind && sameCol(wsel::oCaptured(s), col)) release(s);
+}
+
+// A header or footer pressed: captured, and painted pressed.
+Value press(const Frame& f, const Value& s, Capture kind, const Value& col) {
+    capture(s, kind, col, xOf(f), yOf(f));
+    repaint(s);
+    return flag(true);
 }
 
 // The resize line's place for a mouse at x: 10 pixels right of the column's left edge at least
@@ -107,84 +120,78 @@ int64_t resizedRowTop(const Value& s) {
 // HeaderLButtonDown(nY, nX, nFlags): pressed (captured, painted white on navy) only when the
 // press can do something: the columns swap, the column sorts or it has a click block.
 Value colHeaderLButtonDown(Frame& f) {
-    const Value col = f.self();
-    const Value s = txbrowse_columnmouse_local::browseOf(col);
-    if (!s.isObject() || nOf(wsel::nCapture, s) != kNoCapture) return Value();
-    const Value order = xsel::cSortOrder(col);
-    const bool sorts = !order.isNil() && !(order.isString() && order.str().empty());
-    if (!lOf(xsel::lAllowColSwapping, s) && !sorts && !xsel::bLClickHeader(col).isBlock()) return Value();
-    capture(s, kHeaderPress, col, txbrowse_columnmouse_local::xOf(f), txbrowse_columnmouse_local::yOf(f));
-    repaint(s);
-    return flag(true);
+    return txbrowse_columnmouse_local::onColumn(f, [&](const Value& col, const Value& s) {
+        if (nOf(wsel::nCapture, s) != kNoCapture) return Value();
+        const Value order = xsel::cSortOrder(col);
+        const bool sorts = !order.isNil() && !(order.isString() && order.str().empty());
+        if (!lOf(xsel::lAllowColSwapping, s) && !sorts && !xsel::bLClickHeader(col).isBlock()) return Value();
+        return txbrowse_columnmouse_local::press(f, s, kHeaderPress, col);
+    });
 }
 
 // HeaderLButtonUp(nY, nX, nFlags): released on its own header it sorts by the column (or runs
 // its click block); dragged and released over another column it moves there.
 Value colHeaderLButtonUp(Frame& f) {
     using namespace txbrowse_columnmouse_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    releaseIfHeld(s, kHeaderPress, col);
-    const bool dragged = dropHeader(s);
-    const int64_t y = yOf(f), x = xOf(f);
-    const Value over = columnAt(s, x);
-    if (sameCol(over, col)) {
-        if (dragged) return Value();   // taken away and brought back: neither a sort nor a click
-        const Value click = xsel::bLClickHeader(col);
-        if (click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), f.arg(3), col});
-        else xsel::SetOrder(col);
-    } else if (over.isObject() && lOf(xsel::lAllowColSwapping, s)) {
-        const auto& cols = data::xbrw::columns(s).items;
-        int64_t from = 0, to = 0;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (sameCol(cols[i], col)) from = static_cast<int64_t>(i) + 1;
-            if (sameCol(cols[i], over)) to = static_cast<int64_t>(i) + 1;
+    return onColumn(f, [&](const Value& col, const Value& s) {
+        releaseIfHeld(s, kHeaderPress, col);
+        const bool dragged = dropHeader(s);
+        const int64_t y = yOf(f), x = xOf(f);
+        const Value over = columnAt(s, x);
+        if (sameCol(over, col)) {
+            if (dragged) return Value();   // taken away and brought back: neither a sort nor a click
+            const Value click = xsel::bLClickHeader(col);
+            if (click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), f.arg(3), col});
+            else xsel::SetOrder(col);
+        } else if (over.isObject() && lOf(xsel::lAllowColSwapping, s)) {
+            const auto& cols = data::xbrw::columns(s).items;
+            int64_t from = 0, to = 0;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                if (sameCol(cols[i], col)) from = static_cast<int64_t>(i) + 1;
+                if (sameCol(cols[i], over)) to = static_cast<int64_t>(i) + 1;
+            }
+            if (from && to) kMoveCol(s, {num(from), num(to), flag(true), flag(true)});
         }
-        if (from && to) kMoveCol(s, {num(from), num(to), flag(true), flag(true)});
-    }
-    repaint(s);
-    return Value();
+        repaint(s);
+        return Value();
+    });
 }
 
 // FooterLButtonDown(nY, nX, nFlags): with a click block, pressed (captured, white on navy).
 Value colFooterLButtonDown(Frame& f) {
     using namespace txbrowse_columnmouse_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject() || !kLClickFooter(col).isBlock()) return Value();
-    capture(s, kFooterPress, col, xOf(f), yOf(f));
-    repaint(s);
-    return flag(true);
+    return onColumn(f, [&](const Value& col, const Value& s) {
+        if (!kLClickFooter(col).isBlock()) return Value();
+        return press(f, s, kFooterPress, col);
+    });
 }
 
 // FooterLButtonUp(nY, nX, nFlags): repainted; the click block runs when released inside the
 // footer cell.
 Value colFooterLButtonUp(Frame& f) {
     using namespace txbrowse_columnmouse_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    releaseIfHeld(s, kFooterPress, col);
-    repaint(s);
-    const Bands b = bandsOf(s);
-    const int64_t y = yOf(f), x = xOf(f);
-    const bool inside = b.footer > 0 && y > b.height - b.footer && y < b.height && sameCol(columnAt(s, x), col);
-    const Value click = kLClickFooter(col);
-    if (inside && click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), f.arg(3), col});
-    return flag(inside);
+    return onColumn(f, [&](const Value& col, const Value& s) {
+        releaseIfHeld(s, kFooterPress, col);
+        repaint(s);
+        const Bands b = bandsOf(s);
+        const int64_t y = yOf(f), x = xOf(f);
+        const bool inside = b.footer > 0 && y > b.height - b.footer && y < b.height && sameCol(columnAt(s, x), col);
+        const Value click = kLClickFooter(col);
+        if (inside && click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), f.arg(3), col});
+        return flag(inside);
+    });
 }
 
 // ResizeBeg(nY, nX, nFlags): captured, the inverted line at the column's right edge.
 Value colResizeBeg(Frame& f) {
     using namespace txbrowse_columnmouse_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject() || !windowOf(s)) return Value();
-    const int64_t edge = leftOf(s, col) + widthOf(col);
-    capture(s, kColumnResize, col, edge, yOf(f));
-    resizeLine(s, edge);
-    return flag(true);
+    return onColumn(f, [&](const Value& col, const Value& s) {
+        if (!windowOf(s)) return Value();
+        const int64_t edge = leftOf(s, col) + widthOf(col);
+        capture(s, kColumnResize, col, edge, yOf(f));
+        resizeLine(s, edge);
+        return flag(true);
+    });
 }
 
 // ResizeEnd(nY, nX, nFlags): the line erased; moved more than 2 pixels from the edge, the
@@ -192,20 +199,19 @@ Value colResizeBeg(Frame& f) {
 // follows and the browse repaints. Without nX the line ends where it was drawn last.
 Value colResizeEnd(Frame& f) {
     using namespace txbrowse_columnmouse_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    const int64_t begun = nOf(wsel::nCaptureX, s);
-    releaseIfHeld(s, kColumnResize, col);
-    const int64_t edge = f.arg(2).isNumber() ? resizeEdge(s, col, xOf(f)) : nOf(wsel::nLineAt, s);
-    resizeLine(s, -1);
-    if (std::abs(edge - begun) <= kMoved) return flag(false);
-    putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
-    colStretch(s);
-    data::xbrw::getDisplayCols(s);
-    updateBars(s);
-    repaint(s);
-    return flag(true);
+    return onColumn(f, [&](const Value& col, const Value& s) {
+        const int64_t begun = nOf(wsel::nCaptureX, s);
+        releaseIfHeld(s, kColumnResize, col);
+        const int64_t edge = f.arg(2).isNumber() ? resizeEdge(s, col, xOf(f)) : nOf(wsel::nLineAt, s);
+        resizeLine(s, -1);
+        if (std::abs(edge - begun) <= kMoved) return flag(false);
+        putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
+        colStretch(s);
+        data::xbrw::getDisplayCols(s);
+        updateBars(s);
+        repaint(s);
+        return flag(true);
+    });
 }
 
 namespace {

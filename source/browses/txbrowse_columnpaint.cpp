@@ -25,20 +25,13 @@ constexpr COLORREF kNavy = 8388608, kWhite = 16777215, kBlack = 0;
 const rt::Selector kHeadBmpNo("nHeadBmpNo"), kFootBmpNo("nFootBmpNo"), kHeadBmpAlign("nHeadBmpAlign"),
     kFootBmpAlign("nFootBmpAlign"), kBitmapEntry("aBitmap"), kBox("Box");
 
-Value browseOf(const Value& col) { return xsel::oBrw(col); }
-
-// The device context a message gives as argument `at`, else one of the browse's window.
+// A column's paint message: on the device context given as argument `at`, else the window's;
+// nothing for a column without a browse.
 template <class Paint>
-Value onContext(const Frame& f, int at, const Value& s, const Paint& paint) {
-    if (HDC given = toHandle<HDC>(f.arg(at))) {
-        paint(given);
-        return Value();
-    }
-    HWND h = windowOf(s);
-    if (!h) return Value();
-    gdi::WindowContext dc(h);
-    gdi::Selection font(dc, fontOf(s));
-    paint(dc.get());
+Value paintColumn(const Frame& f, int at, const Paint& paint) {
+    const Value col = f.self();
+    const Value s = xsel::oBrw(col);
+    if (s.isObject()) paintOn(s, f.arg(at), [&](HDC dc) { paint(dc, col, s); });
     return Value();
 }
 
@@ -103,11 +96,8 @@ void groupHeader(HDC dc, const Value& s, const Value& col, const RECT& r) {
 // highlight's colours or the column's own; the selected cell gets its marquee box.
 Value colPaintData(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
     const bool lit = f.arg(4).asLogical(), selected = f.arg(5).asLogical();
-    return onContext(f, 8, s, [&](HDC dc) {
+    return paintColumn(f, 8, [&](HDC dc, const Value& col, const Value& s) {
         const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), height = f.arg(3).asInt64();
         const Colours plain = coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)});
         const Colours focused = hasFocus(s) ? coloursOf(s, Value(), xsel::bClrSelFocus, {kWhite, GetSysColor(COLOR_HIGHLIGHT)})
@@ -129,10 +119,7 @@ Value colPaintData(Frame& f) {
 // Box(nTop, nLeft, nHeight, nType = 1, hDC): the cell's frame, 1 dotted, 2 plain, 3 raised.
 Value colBox(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    return onContext(f, 5, s, [&](HDC dc) {
+    return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value&) {
         const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), height = f.arg(3).asInt64();
         const RECT box{px(left), px(top), px(left + widthOf(col)), px(top + height)};
         switch (rt::lib::intOr(f, 4, 1)) {
@@ -147,11 +134,8 @@ Value colBox(Frame& f) {
 // (pressed: white on navy), or with nGroupWidth its group's header across that width.
 Value colPaintHeader(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    if (!xsel::nWidth(col).isNumber()) completeColumn(s, col, fontOf(s));
-    return onContext(f, 5, s, [&](HDC dc) {
+    return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value& s) {
+        if (!xsel::nWidth(col).isNumber()) completeColumn(s, col, fontOf(s));
         const int64_t top = f.arg(1).asInt64(), height = f.arg(3).asInt64();
         const int64_t left = f.arg(2).asInt64() != 0 ? f.arg(2).asInt64() : nOf(xsel::nDisplayCol, col);
         if (f.arg(6).isNumber()) {
@@ -166,10 +150,7 @@ Value colPaintHeader(Frame& f) {
 // in the footer font; pressed, white on navy.
 Value colPaintFooter(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    return onContext(f, 5, s, [&](HDC dc) {
+    return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value& s) {
         const int64_t top = f.arg(1).asInt64(), height = f.arg(3).asInt64();
         const int64_t left = f.arg(2).asInt64() != 0 ? f.arg(2).asInt64() : nOf(xsel::nDisplayCol, col);
         const int64_t right = left + widthOf(col);
@@ -189,10 +170,7 @@ Value colPaintFooter(Frame& f) {
 // leaves a row divider's pixels at the bottom.
 Value colEraseData(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    const Value col = f.self();
-    const Value s = browseOf(col);
-    if (!s.isObject()) return Value();
-    return onContext(f, 6, s, [&](HDC dc) {
+    return paintColumn(f, 6, [&](HDC dc, const Value& col, const Value& s) {
         const int64_t dividers = nOf(xsel::nColDividerStyle, s), rowDividers = nOf(xsel::nRowDividerStyle, s);
         int64_t left = f.arg(2).asInt64(), width = widthOf(col);
         if (dividers < 5) --left, ++width;

@@ -4,9 +4,15 @@
 // messages, so a column class that overrides one changes what the browse does.
 #pragma once
 
+#include <functional>
+
 #include "source/browses/txbrowse.h"
 
 namespace win::xbrowse {
+
+// A paint message's drawing: on the device context given (a handle), else on one of the
+// browse's window (none before it exists); the browse laid out first (txbrowse_paint.cpp).
+void paintOn(const Value& s, const Value& given, const std::function<void(HDC)>& paint);
 
 // txbrowse_columnpaint.cpp: PaintData(nTop, nLeft, nHeight, lHighLite, lSelected, nPos, nRow,
 // hDC), PaintHeader(nTop, nLeft, nHeight, lPressed, hDC, nGroupWidth), PaintFooter(nTop, nLeft,

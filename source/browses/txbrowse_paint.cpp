@@ -4,12 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -277,23 +279,6 @@ void paintAll(const Value& s, HDC dc, const RECT& client) {
     if (p.bands.footer) kPaintFooter(s, {handleValue(dc)});
 }
 
-// A band or area painted by message: on the device context given, else on the window's.
-template <class Paint>
-Value onBrowseContext(Frame& f, int at, const Paint& paint) {
-    const Value& s = f.self();
-    if (!xsel::nRowHeight(s).isNumber()) layout(s);
-    if (HDC given = toHandle<HDC>(f.arg(at))) {
-        paint(given);
-        return Value();
-    }
-    HWND h = windowOf(s);
-    if (!h) return Value();
-    gdi::WindowContext dc(h);
-    gdi::Selection font(dc, fontOf(s));
-    paint(dc.get());
-    return Value();
-}
-
 Pass passOn(const Value& s, HDC dc) {
     POINT origin{};
     return Pass{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), backgroundBrush(s, origin) != nullptr};
@@ -302,20 +287,23 @@ Pass passOn(const Value& s, HDC dc) {
 // PaintHeader(hDC), PaintFooter(hDC): the bands, when shown.
 Value mPaintHeader(Frame& f) {
     const Value& s = f.self();
-    return onBrowseContext(f, 1, [&](HDC dc) {
+    paintOn(s, f.arg(1), [&](HDC dc) {
         if (const Pass p = passOn(s, dc); p.bands.header) headerBand(s, p);
     });
+    return Value();
 }
 Value mPaintFooter(Frame& f) {
     const Value& s = f.self();
-    return onBrowseContext(f, 1, [&](HDC dc) {
+    paintOn(s, f.arg(1), [&](HDC dc) {
         if (const Pass p = passOn(s, dc); p.bands.footer) footerBand(s, p);
     });
+    return Value();
 }
 // EraseData(nTop, hDC)
 Value mEraseData(Frame& f) {
     const Value& s = f.self();
-    return onBrowseContext(f, 2, [&](HDC dc) { eraseData(s, dc, rt::lib::intOr(f, 1, bandsOf(s).header)); });
+    paintOn(s, f.arg(2), [&](HDC dc) { eraseData(s, dc, rt::lib::intOr(f, 1, bandsOf(s).header)); });
+    return Value();
 }
 
 Value mPaint(Frame& f) {
@@ -368,6 +356,19 @@ Value mDrawSelect(Frame& f) {
 
 }  // namespace txbrowse_paint_local
 }  // namespace
+
+void paintOn(const Value& s, const Value& given, const std::function<void(HDC)>& paint) {
+    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    if (HDC dc = toHandle<HDC>(given)) {
+        paint(dc);
+        return;
+    }
+    HWND h = windowOf(s);
+    if (!h) return;
+    gdi::WindowContext dc(h);
+    gdi::Selection font(dc, fontOf(s));
+    paint(dc.get());
+}
 
 void addPaintMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_paint_local;
