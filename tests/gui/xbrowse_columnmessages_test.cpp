@@ -162,6 +162,11 @@ TEST_F(XBrowseColumnMessages, PaintMessagesPaintTheCellsTheyName) {
     EXPECT_TRUE(guitest::pumpUntil([&] {
         return picturetest::screenPixel(hwnd(brw), third.left, (third.top + third.bottom) / 2) == kBlack;
     })) << "waited for the box's left side";
+    const RECT other = cell(2, 2);
+    ASSERT_GE(inkSpan(other).first, 0);
+    send(column(brw, 2), "EraseData", {num(other.top), num(other.left), num(other.bottom - other.top + 1), Value(), yes()});
+    EXPECT_TRUE(guitest::pumpUntil([&] { return inkSpan(other).first == -1; })) << "waited for the column's cell to be erased";
+    EXPECT_GE(inkSpan(cell(2, 1)).first, 0) << "the cell beside it stays";
     ASSERT_GE(inkSpan(cell(4, 1)).first, 0);
     send(brw, "EraseData", {num(cell(4, 1).top)});
     EXPECT_TRUE(guitest::pumpUntil([&] { return inkSpan(cell(4, 1)).first == -1 && inkSpan(cell(5, 2)).first == -1; }))
@@ -275,6 +280,13 @@ TEST_F(XBrowseColumnMessages, EditorMessagesMakeButtonsRunActionsAndOpenPickers)
     ASSERT_TRUE(button.isObject());
     ASSERT_NE(hwnd(button), nullptr);
     EXPECT_FALSE(IsWindowVisible(hwnd(button))) << "hidden until an edit shows it";
+    EXPECT_FALSE(send(col, "ChangeBitmap").asLogical()) << "no nBtnBmp: the arrow stays";
+    ASSERT_EQ(send(col, "AddBitmap", {text("LXBMPON")}).asInt64(), 1);
+    send(col, "_nBtnBmp", {num(1)});
+    EXPECT_TRUE(send(col, "ChangeBitmap").asLogical());
+    const Value entry = send(col, "aBitmap", {num(1)});
+    EXPECT_EQ(SendMessageW(hwnd(button), BM_GETIMAGE, IMAGE_BITMAP, 0),
+              reinterpret_cast<LRESULT>(win::toHandle<HBITMAP>(entry.arr()->items[0]))) << "the button shows the column's picture";
 
     send(col, "_nEditType", {num(3)});
     send(col, "_bEditBlock", {rt::nativeBlock([](rt::Frame&) { return text("elegido"); })});
