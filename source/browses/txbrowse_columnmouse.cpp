@@ -63,13 +63,6 @@ Value press(const Frame& f, const Value& s, Capture kind, const Value& col) {
     return flag(true);
 }
 
-// The resize line's place for a mouse at x: 10 pixels right of the column's left edge at least
-// and 10 left of the browse's right edge at most.
-int64_t resizeEdge(const Value& s, const Value& col, int64_t x) {
-    const int64_t left = leftOf(s, col);
-    return std::clamp<int64_t>(x, left + kLineKeepsOff, std::max(left + kLineKeepsOff, bandsOf(s).width - kLineKeepsOff));
-}
-
 }  // namespace txbrowse_columnmouse_local
 }  // namespace
 
@@ -91,6 +84,12 @@ int64_t leftOf(const Value& s, const Value& col) {
     for (const Placed& c : placedColumns(s))
         if (xsel::SameColAs(c.col, {col}).asLogical()) return c.left;
     return 0;
+}
+
+int64_t resizeEdge(const Value& s, const Value& col, int64_t x) {
+    const int64_t left = leftOf(s, col);
+    const int64_t keep = txbrowse_columnmouse_local::kLineKeepsOff;
+    return std::clamp<int64_t>(x, left + keep, std::max(left + keep, bandsOf(s).width - keep));
 }
 
 // 3 pixels wide for divider styles 5 and 6, else 1, over the browse's height; drawn straight on

@@ -42,6 +42,9 @@ void resizeLine(const Value& s, int64_t x);
 void rowLine(const Value& s, int64_t y);
 int64_t leftOf(const Value& s, const Value& col);
 int64_t resizedRowTop(const Value& s);
+// The resize line's place for a mouse at x: 10 pixels right of the column's left edge at least
+// and 10 left of the browse's right edge at most.
+int64_t resizeEdge(const Value& s, const Value& col, int64_t x);
 // HorzLine(nY, nStep, nRow): the browse's row resizing, step 1 begun, 3 moved, 2 ended.
 void addRowSizingMethods(rt::ClassBuilder& b);
 

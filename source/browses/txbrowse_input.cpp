@@ -264,16 +264,12 @@ Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
     if (nOf(wsel::nCapture, s) == kColumnResize) {
-        // The line stays between 10 pixels right of the column's left edge and 10 left of the
-        // browse's right edge.
-        const int64_t left = leftOf(s, wsel::oCaptured(s));
-        resizeLine(s, std::clamp<int64_t>(x, left + 10, std::max(left + 10, bandsOf(s).width - 10)));
+        resizeLine(s, resizeEdge(s, wsel::oCaptured(s), x));
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return num(0);
     }
     if (nOf(wsel::nCapture, s) == kRowResize) {
-        const int64_t top = resizedRowTop(s);
-        if (y >= top + 20 && y <= bandsOf(s).height - 20) rowLine(s, y);
+        kHorzLine(s, {num(y), num(3)});
         SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
         return num(0);
     }

@@ -235,7 +235,7 @@ void dataRows(const Value& s, const Pass& p) {
 
 // The empty data area from `top` down to the footer: the background's brush (aligned) for a
 // transparent browse, else the standard colour; with complete column dividers each column
-// erases its own strip (EraseData) and the part right of them is filled.
+// erases its own strip (EraseData) and the area right of them is filled.
 void eraseData(const Value& s, HDC dc, int64_t top) {
     const Bands b = bandsOf(s);
     const RECT area{static_cast<LONG>(b.selector ? kRecordSelector : 0), static_cast<LONG>(top), static_cast<LONG>(b.width),
