@@ -2,6 +2,7 @@
 // colours, alignment, width, bitmap and edit switches, blocks, sort order, position, hiding,
 // bitmaps), shown once the browse lays out again.
 #include <algorithm>
+#include <optional>
 
 #include "runtime/lib/values.h"
 #include "source/data/xbrw.h"
