@@ -12,6 +12,7 @@
 #include "source/base/windowtable.h"
 #include "source/browses/browses.h"
 #include "source/browses/twbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/browses/txbrowse_editing.h"
 #include "source/controls/picturecontrol.h"
 #include "source/core/tcontroldata.h"
@@ -35,7 +36,8 @@ namespace txbrowse_local {
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
     kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"),
-    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont"),
+    kDataStyle("nDataStyle"), kSetDataStyle("_nDataStyle");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -166,6 +168,14 @@ Value mAdjust(Frame& f) {
     return Value();
 }
 
+// The columns' widths and the bands' heights measured again (in a new font), then repainted.
+void remeasure(const Value& s) {
+    for (const Value& c : data::xbrw::columns(s).items) put(xsel::set_nWidth, c, Value());
+    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
+    layout(s);
+    repaint(s);
+}
+
 // FontSize(nStep = 1): a font of the same face nStep pixels taller (a negative height grows
 // downward) replaces the browse's; the columns and bands are measured again. Only a created
 // browse whose font has a negative height.
@@ -178,10 +188,7 @@ Value mFontSize(Frame& f) {
     const Value made = font::make({getData(font, FontData::cFaceName), num(0), num(std::min<int64_t>(-4, height - step))});
     sel::SetFont(s, {made});
     kEnd(made);   // the browse's SetFont holds it
-    for (const Value& c : data::xbrw::columns(s).items) put(xsel::set_nWidth, c, Value());
-    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
-    layout(s);
-    repaint(s);
+    remeasure(s);
     return Value();
 }
 
@@ -193,13 +200,9 @@ Value mSelFont(Frame& f) {
     Value r = kSelFont.sendSuper(s, f.methodClass, allArgs(f));
     const Value font = getData(s, WindowData::oFont);
     if (!font.isObject() || font.identical(before)) return r;
-    for (const Value& c : data::xbrw::columns(s).items) {
+    for (const Value& c : data::xbrw::columns(s).items)
         for (const rt::Selector* d : {&kSetDataFont, &kSetHeaderFont, &kSetFooterFont}) (*d)(c, {font});
-        put(xsel::set_nWidth, c, Value());
-    }
-    for (const rt::Selector* d : {&xsel::set_nRowHeight, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight}) put(*d, s, Value());
-    layout(s);
-    repaint(s);
+    remeasure(s);
     return r;
 }
 
@@ -217,10 +220,8 @@ Value mBrwFitSize(Frame& f) {
     for (const Placed& c : placedColumns(s)) wantedW += c.width + kColumnGap;
     const int64_t rows = std::max<int64_t>(3, std::min<int64_t>(rowsOnScreen(s), xsel::KeyCount(s).asInt64()));
     const int64_t wantedH = rows * b.row + b.header + 1;
-    RECT outer{};
-    GetWindowRect(h, &outer);
+    const RECT outer = rectInParent(h);
     HWND parent = GetParent(h);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&outer), 2);
     int64_t width = outer.right - outer.left + (wantedW - b.width), height = outer.bottom - outer.top + (wantedH - b.height);
     int64_t left = outer.left, top = outer.top;
     if (rt::lib::boolOr(f, 1, false) && parent) {
@@ -231,8 +232,7 @@ Value mBrwFitSize(Frame& f) {
         if (right > 0) left = pc.right - right - width;
         if (bottom > 0) top = pc.bottom - bottom - height;
     }
-    MoveWindow(h, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height), TRUE);
-    setRectData(s, top, left, top + height - 1, left + width - 1);
+    placeInParent(s, left, top, width, height);
     updateBars(s);
     repaint(s);
     return Value::array({num(wantedW), num(wantedH)});
@@ -420,6 +420,9 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     if (xsel::nDataStrAlign(col).isNil()) putN(xsel::set_nDataStrAlign, col, right ? 1 : 0);
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
     if (xsel::nFootStrAlign(col).isNil()) putN(xsel::set_nFootStrAlign, col, type == "N" ? 1 : 0);
+    // The text style the data are drawn with: one line unless the browse shows several.
+    if (!kDataStyle(col).isNumber())
+        kSetDataStyle(col, {num(defStyle(nOf(xsel::nDataStrAlign, col), std::max<int64_t>(1, nOf(kDataLines, s)) == 1))});
     if (xsel::nWidth(col).isNumber()) return;
     if (type == "M") {
         putN(xsel::set_nWidth, col, kMemoColumnWidth);
@@ -436,7 +439,12 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     putN(xsel::set_nWidth, col, std::max({header, std::max<int64_t>(16, data + button), footer}) + 6);
 }
 
-int64_t groupBandHeight(const Value& s) { return fontHeight(fontOf(s)) + 4; }
+// The tallest group header of the columns (each measured as its HeaderHeight(.T.)).
+int64_t groupBandHeight(const Value& s) {
+    int64_t band = 0;
+    for (const Value& c : data::xbrw::columns(s).items) band = std::max(band, columnGroupHeight(s, c));
+    return band;
+}
 
 int64_t headerBandHeight(const Value& s) {
     // The tallest column header (in its own font, a turned one as long as its text).
@@ -587,6 +595,7 @@ void registerTXBrowse() {
     addMenuMethods(b);
     addGeometryMethods(b);
     addMeasureMethods(b);
+    addRowSizingMethods(b);
     b.build();
 }
 

@@ -105,6 +105,11 @@ void lendColumnMessages();
 // twbrowse.h) and the horizontal one, at the current row and column.
 void updateBars(const Value& s);
 
+// The browse's window rectangle in its parent's client pixels; the browse moved and sized
+// there, its rectangle data following (txbrowse_measures.cpp).
+RECT rectInParent(HWND h);
+void placeInParent(const Value& s, int64_t left, int64_t top, int64_t width, int64_t height);
+
 // Repaints now (nothing before the window exists).
 void repaint(const Value& s);
 // The browse shown again whole: its display columns, bars and every row (no record is looked
@@ -168,9 +173,9 @@ std::vector<paint::GradientStop> gradientStopsOf(const Value& back);
 // A header cell's background: with the 2007 look (l2007) the gradient bClrGrad(lPressed)
 // gives (the column's, else the browse's, else a blue one, warm when pressed), else `back`.
 void fillHeaderCell(HDC dc, const Value& s, const Value& col, const RECT& r, COLORREF back, bool pressed);
-// A column's text in its cell (through its bPaintText block when it has one); `several`
-// wraps it over several lines.
-void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour, bool several = false);
+// A column's text in its cell (through its bPaintText block when it has one), drawn with the
+// text style `style` (DefStyle's flags).
+void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t style, COLORREF colour);
 
 // Vertically merged columns (txbrowse_merge.cpp): their runs of equal values worked out, and
 // the screen rows first..last of the run that holds the current row, drawn at screen row `row`

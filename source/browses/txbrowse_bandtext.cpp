@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/graphics/tfont.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -16,20 +17,27 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_bandtext_local {
 
-const rt::Selector kHeaderFont("oHeaderFont"), kFooterFont("oFooterFont");
-
-HFONT ownOr(const Value& s, const Value& own) {
-    if (HFONT h = own.isObject() ? win::font::handleOf(own) : nullptr) return h;
-    return fontOf(s);
-}
+const rt::Selector kHeaderFont("oHeaderFont"), kFooterFont("oFooterFont"), kGrpFont("oGrpFont");
 
 int64_t linesIn(const std::string& t) { return 1 + static_cast<int64_t>(std::count(t.begin(), t.end(), '\n')); }
 
 }  // namespace txbrowse_bandtext_local
 }  // namespace
 
-HFONT headerFontOf(const Value& s, const Value& col) { return txbrowse_bandtext_local::ownOr(s, txbrowse_bandtext_local::kHeaderFont(col)); }
-HFONT footerFontOf(const Value& s, const Value& col) { return txbrowse_bandtext_local::ownOr(s, txbrowse_bandtext_local::kFooterFont(col)); }
+HFONT ownFontOr(const Value& s, const Value& own) {
+    if (HFONT h = own.isObject() ? win::font::handleOf(own) : nullptr) return h;
+    return fontOf(s);
+}
+
+HFONT headerFontOf(const Value& s, const Value& col) { return ownFontOr(s, txbrowse_bandtext_local::kHeaderFont(col)); }
+HFONT footerFontOf(const Value& s, const Value& col) { return ownFontOr(s, txbrowse_bandtext_local::kFooterFont(col)); }
+HFONT groupFontOf(const Value& s, const Value& col) { return ownFontOr(s, txbrowse_bandtext_local::kGrpFont(col)); }
+
+int64_t columnGroupHeight(const Value& s, const Value& col) {
+    const std::string group = xsel::cGrpHdr(col).str();
+    if (group.empty()) return 0;
+    return (fontHeight(groupFontOf(s, col)) + 2) * txbrowse_bandtext_local::linesIn(group) + 2;
+}
 
 int64_t turnOf(HFONT own) {
     LOGFONTW lf{};

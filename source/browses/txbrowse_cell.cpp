@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/handles.h"
 #include "source/winapi/paint.h"
 #include "source/winapi/wintext.h"
@@ -18,7 +19,7 @@ namespace {
 namespace txbrowse_cell_local {
 
 const rt::Selector kIndent("bIndent"), kBmpData("bBmpData"), kBitmapEntry("aBitmap"), kBmpAlign("nDataBmpAlign"),
-    kBmpTransparent("lBmpTransparent"), kDataLines("nDataLines"), kBrwDataLines("nDataLines");
+    kBmpTransparent("lBmpTransparent"), kDataLines("nDataLines"), kBrwDataLines("nDataLines"), kDataStyle("nDataStyle");
 
 constexpr COLORREF kProgFirst = 16763080, kProgRest = 65535;   // bClrProg's default pair
 constexpr int kBitmapGap = 5;                                    // between a picture and the text
@@ -64,7 +65,7 @@ std::vector<paint::GradientStop> gradientStopsOf(const Value& back) {
     return stops;
 }
 
-void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t align, COLORREF colour, bool several) {
+void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int64_t style, COLORREF colour) {
     const Value block = xsel::bPaintText(col);
     if (block.isBlock()) {
         rt::runtime().evalBlock(block, {col, handleValue(dc), Value::string(t),
@@ -73,8 +74,8 @@ void cellText(const Value& col, HDC dc, const std::string& t, const RECT& r, int
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    const UINT how = DT_NOPREFIX | DT_END_ELLIPSIS | (several ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE | DT_VCENTER) |
-                     (align == 1 ? DT_RIGHT : align == 2 ? DT_CENTER : DT_LEFT);
+    // The text is a copy: the style may not have it rewritten in place.
+    const UINT how = (static_cast<UINT>(style) & ~static_cast<UINT>(DT_MODIFYSTRING)) | DT_END_ELLIPSIS;
     const std::wstring w = wideFromAnsi(t);
     RECT box = r;
     DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &box, how);
@@ -117,10 +118,14 @@ void paintCell(const CellPaint& c) {
     if (shown.empty()) return;
     const int64_t lines = std::max<int64_t>(nOf(kDataLines, col), nOf(kBrwDataLines, c.browse));
     const bool several = lines > 1 || shown.find_first_of("\r\n") != std::string::npos;
+    // The column's stored style (DefStyle, SetAlign), else its alignment's; several lines wrap.
+    const Value stored = kDataStyle(col);
+    int64_t style = stored.isNumber() ? stored.asInt64() : defStyle(align, !several);
+    if (several && (style & DT_SINGLELINE)) style = (style & ~static_cast<int64_t>(DT_SINGLELINE | DT_VCENTER)) | DT_WORDBREAK;
     const COLORREF ink = c.transparent && !c.lit && lOf(wsel::lContrastClr, c.browse)
                              ? contrastColour(c.dc, c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, c.look.text)
                              : c.look.text;
-    cellText(col, c.dc, shown, inner, align, ink, several);
+    cellText(col, c.dc, shown, inner, style, ink);
 }
 
 }  // namespace win::xbrowse

@@ -1,38 +1,34 @@
-// The column messages the window answers for the data layer (xbrw_windowmessages.cpp): a
-// column completing itself (Adjust), its measures in its own fonts (HeaderHeight, HeaderWidth,
-// FooterHeight, FooterWidth, DataHeight, DataWidth), its text styles (DefStyle, SetAlign), its
-// width in characters (nWidthChr), its footer repainted alone (RefreshFooter) and its list
-// opened (ShowBtnList).
+// The column messages the window answers for the data layer (xbrw_columnwindow.h lists them),
+// lent by their position in that list: a column completing itself (Adjust), its measures in its
+// own fonts (HeaderHeight, HeaderWidth, FooterHeight, FooterWidth, DataHeight, DataWidth), its
+// text styles (DefStyle, SetAlign), its width in characters (nWidthChr), its footer repainted
+// alone (RefreshFooter), its editors' buttons and editors (ShowBtnList, CreateButtons,
+// ChangeBitmap, RunBtnAction, EditDateTime); its painting and mouse messages live in
+// txbrowse_columnpaint.cpp and txbrowse_columnmouse.cpp.
 #include <windows.h>
 
 #include <algorithm>
-#include <string_view>
+#include <array>
 
 #include "runtime/lib/argcheck.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/browses/txbrowse_editing.h"
 #include "source/data/browsehooks.h"
-#include "source/graphics/tfont.h"
+#include "source/data/xbrw_columnwindow.h"
 
 namespace win::xbrowse {
 
 namespace {
 namespace txbrowse_columnmessages_local {
 
-const rt::Selector kGrpFont("oGrpFont"), kSetDataStyle("_nDataStyle"), kDataLines("nDataLines");
+const rt::Selector kSetDataStyle("_nDataStyle"), kDataLines("nDataLines");
 
 constexpr int64_t kMinWidth = 16;   // a header or footer at least this wide
 constexpr int64_t kLeastChars = 3;  // nWidthChr sets at least three letters
 
 Value browseOf(const Value& col) { return xsel::oBrw(col); }
 bool laidOut(const Value& col) { return browseOf(col).isObject() && windowOf(browseOf(col)); }
-
-HFONT ownFont(const Value& s, const Value& font) {
-    if (HFONT h = font.isObject() ? win::font::handleOf(font) : nullptr) return h;
-    return fontOf(s);
-}
-
-int64_t linesIn(const std::string& t) { return 1 + static_cast<int64_t>(std::count(t.begin(), t.end(), '\n')); }
 
 // The width of n letters "B" in the browse's font.
 int64_t lettersWide(const Value& s, int64_t n) { return textWidth(fontOf(s), std::string(static_cast<size_t>(std::max<int64_t>(0, n)), 'B')); }
@@ -49,10 +45,9 @@ Value mHeaderHeight(Frame& f) {
     const Value& col = f.self();
     if (!laidOut(col)) return num(0);
     const Value s = browseOf(col);
-    const std::string group = xsel::cGrpHdr(col).str();
-    const int64_t groupHeight = (fontHeight(ownFont(s, kGrpFont(col))) + 2) * linesIn(group) + 2;
-    if (rt::lib::boolOr(f, 1, false)) return num(groupHeight);
-    return num(headerTextHeight(s, col) + (group.empty() ? 0 : groupHeight + 1));
+    const int64_t group = columnGroupHeight(s, col);
+    if (rt::lib::boolOr(f, 1, false)) return num(group);
+    return num(headerTextHeight(s, col) + (group > 0 ? group + 1 : 0));
 }
 
 Value mHeaderWidth(Frame& f) {
@@ -93,14 +88,6 @@ Value mDataWidth(Frame& f) {
     const int64_t len = nOf(xsel::nDataLen, col);
     if (len > 0 && xsel::cEditPicture(col).str().empty()) letters = std::max(letters, len);
     return num(lettersWide(s, letters) + (nOf(xsel::nEditType, col) > 1 ? 15 : 0));
-}
-
-// DefStyle(nAlign, lSingleLine): the text-drawing flags of a band.
-int64_t defStyle(int64_t align, bool singleLine) {
-    UINT how = DT_NOPREFIX | DT_EDITCONTROL | DT_MODIFYSTRING;
-    how |= align == 1 ? DT_RIGHT : align == 2 ? DT_CENTER : DT_LEFT;
-    how |= singleLine ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK;
-    return static_cast<int64_t>(how);
 }
 
 Value mDefStyle(Frame& f) { return num(defStyle(f.arg(1).asInt64(), rt::lib::boolOr(f, 2, true))); }
@@ -153,28 +140,90 @@ Value mShowBtnList(Frame& f) {
     return flag(laidOut(col) && showButtonList(browseOf(col), col));
 }
 
-struct Lent {
-    std::string_view message;
-    rt::NativeFn method;
-};
-
-constexpr Lent kLent[] = {
-    {"Adjust", mAdjust},           {"HeaderHeight", mHeaderHeight}, {"HeaderWidth", mHeaderWidth},
-    {"FooterHeight", mFooterHeight}, {"FooterWidth", mFooterWidth}, {"DataHeight", mDataHeight},
-    {"DataWidth", mDataWidth},     {"DefStyle", mDefStyle},         {"SetAlign", mSetAlign},
-    {"nWidthChr", mWidthChr},      {"_nWidthChr", mWidthChr},       {"RefreshFooter", mRefreshFooter},
-    {"ShowBtnList", mShowBtnList},
-};
-
-rt::NativeFn columnMethod(std::string_view message) {
-    for (const Lent& l : kLent)
-        if (l.message == message) return l.method;
-    return nullptr;
+// CreateButtons: on a laid-out browse the column's list button, hidden until an edit shows it.
+Value mCreateButtons(Frame& f) {
+    const Value& col = f.self();
+    if (laidOut(col)) createButtons(browseOf(col), col);
+    return Value();
 }
+
+// ChangeBitmap: with nBtnBmp the buttons show that column picture instead of their own.
+Value mChangeBitmap(Frame& f) {
+    const Value& col = f.self();
+    return flag(laidOut(col) && changeButtonBitmap(col));
+}
+
+// RunBtnAction: the button's action (bEditBlock) gives the cell's value.
+Value mRunBtnAction(Frame& f) {
+    const Value& col = f.self();
+    return flag(laidOut(col) && runButtonAction(browseOf(col), col));
+}
+
+// EditDateTime(nKey): a date or time picker over the cell, the key passed on to it.
+Value mEditDateTime(Frame& f) {
+    const Value& col = f.self();
+    if (!laidOut(col) || editTypeOf(col) < kDate) return flag(false);
+    return flag(editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
+}
+
+using Message = data::xbrw::ColumnWindowMessage;
+using Table = std::array<rt::NativeFn, data::xbrw::kColumnWindowMessageCount>;
+
+// The methods by their message's position in the one list.
+constexpr Table lentMethods() {
+    Table t{};
+    auto at = [&t](Message m, rt::NativeFn fn) { t[static_cast<size_t>(m)] = fn; };
+    at(Message::Adjust, mAdjust);
+    at(Message::HeaderHeight, mHeaderHeight);
+    at(Message::HeaderWidth, mHeaderWidth);
+    at(Message::FooterHeight, mFooterHeight);
+    at(Message::FooterWidth, mFooterWidth);
+    at(Message::DataHeight, mDataHeight);
+    at(Message::DataWidth, mDataWidth);
+    at(Message::DefStyle, mDefStyle);
+    at(Message::SetAlign, mSetAlign);
+    at(Message::nWidthChr, mWidthChr);
+    at(Message::_nWidthChr, mWidthChr);
+    at(Message::RefreshFooter, mRefreshFooter);
+    at(Message::ShowBtnList, mShowBtnList);
+    at(Message::PaintData, colPaintData);
+    at(Message::PaintHeader, colPaintHeader);
+    at(Message::PaintFooter, colPaintFooter);
+    at(Message::Box, colBox);
+    at(Message::EraseData, colEraseData);
+    at(Message::HeaderLButtonDown, colHeaderLButtonDown);
+    at(Message::HeaderLButtonUp, colHeaderLButtonUp);
+    at(Message::FooterLButtonDown, colFooterLButtonDown);
+    at(Message::FooterLButtonUp, colFooterLButtonUp);
+    at(Message::ResizeBeg, colResizeBeg);
+    at(Message::ResizeEnd, colResizeEnd);
+    at(Message::CreateButtons, mCreateButtons);
+    at(Message::ChangeBitmap, mChangeBitmap);
+    at(Message::RunBtnAction, mRunBtnAction);
+    at(Message::EditDateTime, mEditDateTime);
+    return t;
+}
+
+constexpr Table kLent = lentMethods();
+
+constexpr bool everyMessageLent() {
+    for (rt::NativeFn fn : kLent)
+        if (!fn) return false;
+    return true;
+}
+static_assert(everyMessageLent(), "every column window message has its method");
 
 }  // namespace txbrowse_columnmessages_local
 }  // namespace
 
-void lendColumnMessages() { data::browseHooks().columnWindowMethod = txbrowse_columnmessages_local::columnMethod; }
+// DefStyle(nAlign, lSingleLine): the text-drawing flags of a band.
+int64_t defStyle(int64_t align, bool singleLine) {
+    UINT how = DT_NOPREFIX | DT_EDITCONTROL | DT_MODIFYSTRING;
+    how |= align == 1 ? DT_RIGHT : align == 2 ? DT_CENTER : DT_LEFT;
+    how |= singleLine ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK;
+    return static_cast<int64_t>(how);
+}
+
+void lendColumnMessages() { data::browseHooks().columnWindowMethods = txbrowse_columnmessages_local::kLent.data(); }
 
 }  // namespace win::xbrowse

@@ -53,6 +53,13 @@ constexpr int64_t kListButtonChosen = 0x7A03;
 // ... and when Esc is pressed in it.
 constexpr int64_t kListButtonEscaped = 0x7A04;
 void showListButton(const Value& s, const Value& col, const RECT& cell);
+// CreateButtons: the column's list button made (hidden) when it has none; ChangeBitmap: the
+// button shows the column picture nBtnBmp names instead of its arrow (false when it names none).
+void createButtons(const Value& s, const Value& col);
+bool changeButtonBitmap(const Value& col);
+// RunBtnAction: bEditBlock(row bottom, column left, column) gives the cell's value, which ends
+// the edit (false without the block: the column says so).
+bool runButtonAction(const Value& s, const Value& col);
 // Hides the button and closes its list.
 void hideListButton(const Value& col);
 // Ends the button with its list (the browse is going): its picture goes with it.

@@ -265,6 +265,18 @@ Value editedValue(const Value& col) {
     return postedValue(xsel::Value(col), held);
 }
 
+bool runButtonAction(const Value& s, const Value& col) {
+    using namespace txbrowse_editors_local;
+    HWND browse = windowOf(s);
+    if (!browse || !buttonUsable(col)) return false;
+    put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
+    put(xsel::set_lEditMode, s, flag(true));
+    const Value chosen = buttonValue(s, col);
+    put(xsel::set_lEditMode, s, flag(false));
+    if (IsWindow(browse)) postAndMoveOn(s, col, chosen, 0, false);
+    return true;
+}
+
 bool editCell(const Value& s, const Value& col, int64_t key) {
     using namespace txbrowse_editors_local;
     HWND browse = windowOf(s);
@@ -273,13 +285,7 @@ bool editCell(const Value& s, const Value& col, int64_t key) {
     if ((type == kList && !listUsable(col)) || ((type == kButton || type == kFieldWithButton) && !buttonUsable(col))) return false;
     put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));
     setData(s, WindowData::nLastKey, num(0));
-    if (type == kButton) {
-        put(xsel::set_lEditMode, s, flag(true));
-        const Value chosen = buttonValue(s, col);
-        put(xsel::set_lEditMode, s, flag(false));
-        if (IsWindow(browse)) postAndMoveOn(s, col, chosen, 0, false);
-        return true;
-    }
+    if (type == kButton) return runButtonAction(s, col);
     const Value original = xsel::Value(col);
     const bool several = type == kField && wantsSeveralLines(col, original);
     auto held = std::make_shared<Value>(type == kList            ? listOf(col).textOf(original)

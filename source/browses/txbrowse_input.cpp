@@ -13,6 +13,7 @@
 #include "source/browses/browsenav.h"
 #include "source/browses/twbrowse.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/browses/txbrowse_editing.h"
 #include "source/data/browserules.h"
 #include "source/winapi/gdi.h"
@@ -22,11 +23,12 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_input_local {
 
-const rt::Selector kMoveCol("MoveCol"), kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"),
-    kLClickFooter("bLClickFooter"), kAllowRowSizing("lAllowRowSizing"), kIsDisplayPosVisible("IsDisplayPosVisible");
+const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
+    kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
+    kIsDisplayPosVisible("IsDisplayPosVisible");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
-constexpr int64_t kMinColumnWidth = 10;
 
 bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
@@ -102,41 +104,6 @@ Value borderColumn(const Value& s, int64_t x, int64_t y) {
     return Value();
 }
 
-void capture(const Value& s, Capture kind, const Value& col, int64_t x, int64_t y) {
-    SetCapture(windowOf(s));
-    putN(wsel::set_nCapture, s, kind);
-    put(wsel::set_oCaptured, s, col);
-    putN(wsel::set_nCaptureX, s, x);
-    putN(wsel::set_nCaptureY, s, y);
-}
-
-// The column's left edge as placed now.
-int64_t leftOf(const Value& s, const Value& col) {
-    for (const Placed& c : placedColumns(s))
-        if (xsel::SameColAs(c.col, {col}).asLogical()) return c.left;
-    return 0;
-}
-
-// An inverted line drawn straight on the window moves from where nLineAt says to `to` (-1: erased):
-// the old one inverted back, the new one inverted, its place kept in nLineAt.
-template <class Invert>
-void moveInvertedLine(const Value& s, HWND h, int64_t to, const Invert& invert) {
-    gdi::DeviceContext dc = gdi::DeviceContext::ofWindow(h);
-    if (const int64_t old = nOf(wsel::nLineAt, s); old >= 0) invert(dc.get(), static_cast<int>(old));
-    if (to >= 0) invert(dc.get(), static_cast<int>(to));
-    putN(wsel::set_nLineAt, s, to);
-}
-
-// The inverted resize line moves to x (-1: erased): 3 pixels wide for divider styles 5 and 6,
-// else 1, over the browse's height; drawn straight on the window, so a second inversion takes it away.
-void resizeLine(const Value& s, int64_t x) {
-    HWND h = windowOf(s);
-    if (!h) return;
-    const int width = nOf(xsel::nColDividerStyle, s) >= 5 ? 3 : 1;
-    const int height = static_cast<int>(bandsOf(s).height);
-    moveInvertedLine(s, h, x, [&](HDC dc, int at) { PatBlt(dc, at - width / 2, 0, width, height, DSTINVERT); });
-}
-
 // The screen row whose bottom line lies within a pixel of y, when rows may be resized (row
 // dividers drawn); 0 for none.
 int64_t rowBorderAt(const Value& s, int64_t x, int64_t y) {
@@ -149,26 +116,6 @@ int64_t rowBorderAt(const Value& s, int64_t x, int64_t y) {
         if (r >= 1 && r <= nOf(xsel::nDataRows, s) && std::abs(y - bottom) <= 1) return r;
     }
     return 0;
-}
-
-// The inverted row line (3 pixels high, across the browse) moves to y (-1: erased).
-void rowLine(const Value& s, int64_t y) {
-    HWND h = windowOf(s);
-    if (!h) return;
-    const int width = static_cast<int>(bandsOf(s).width);
-    moveInvertedLine(s, h, y, [&](HDC dc, int at) { PatBlt(dc, 0, at - 1, width, 3, DSTINVERT); });
-}
-
-// The top of the row being resized (its number kept in nCaptureX).
-int64_t resizedRowTop(const Value& s) {
-    const Bands b = bandsOf(s);
-    return b.header + (nOf(wsel::nCaptureX, s) - 1) * b.row;
-}
-
-void release(const Value& s) {
-    putN(wsel::set_nCapture, s, kNoCapture);
-    put(wsel::set_oCaptured, s, Value());
-    if (GetCapture() == windowOf(s)) ReleaseCapture();
 }
 
 }  // namespace txbrowse_input_local
@@ -217,34 +164,21 @@ Value mLButtonDown(Frame& f) {
     if (lOf(xsel::lEditMode, s)) xsel::CancelEdit.sendIf(s);
     put(xsel::set_cSeek, s, Value::string(""));
     if (const Value col = borderColumn(s, x, y); col.isObject()) {
-        capture(s, kColumnResize, col, x, y);
-        resizeLine(s, x);
+        kResizeBeg(col, {num(y), num(x), f.arg(3)});
         return num(0);
     }
     if (const int64_t row = rowBorderAt(s, x, y); row > 0) {
-        capture(s, kRowResize, Value(), row, y);
-        rowLine(s, y);
+        kHorzLine(s, {num(y), num(1), num(row)});
         return num(0);
     }
     const Bands b = bandsOf(s);
     const int64_t pos = mouseColPos(s, x);
     if (y <= b.header && pos > 0) {
-        // Pressed only when the press can do something: swap, sort or run the click block.
-        const Value col = data::xbrw::colAtPos(s, pos);
-        const Value order = xsel::cSortOrder(col);
-        const bool sorts = !order.isNil() && !(order.isString() && order.str().empty());
-        if (lOf(xsel::lAllowColSwapping, s) || sorts || xsel::bLClickHeader(col).isBlock()) {
-            capture(s, kHeaderPress, col, x, y);
-            repaint(s);
-        }
+        kHeaderLButtonDown(data::xbrw::colAtPos(s, pos), {num(y), num(x), f.arg(3)});
         return num(0);
     }
     if (b.footer && y > b.height - b.footer) {
-        const Value col = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
-        if (col.isObject() && kLClickFooter(col).isBlock()) {
-            capture(s, kFooterPress, col, x, y);
-            repaint(s);
-        }
+        if (pos > 0) kFooterLButtonDown(data::xbrw::colAtPos(s, pos), {num(y), num(x), f.arg(3)});
         return num(0);
     }
     const int64_t row = mouseRowPos(s, y);
@@ -260,28 +194,6 @@ Value mLButtonDown(Frame& f) {
     updateBars(s);
     repaint(s);
     return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
-}
-
-// A header released where it was pressed sorts by its column (or runs its click block);
-// released over another column it moves there.
-void headerReleased(const Value& s, const Value& col, int64_t x, int64_t y) {
-    const bool dragged = dropHeader(s);
-    const int64_t pos = mouseColPos(s, x);
-    const Value over = pos > 0 ? data::xbrw::colAtPos(s, pos) : Value();
-    if (over.isObject() && xsel::SameColAs(over, {col}).asLogical()) {
-        if (dragged) return;   // taken away and brought back: neither a sort nor a click
-        const Value click = xsel::bLClickHeader(col);
-        if (click.isBlock()) rt::runtime().evalBlock(click, {num(y), num(x), num(0), col});
-        else xsel::SetOrder(col);
-    } else if (over.isObject() && lOf(xsel::lAllowColSwapping, s)) {
-        const auto& cols = data::xbrw::columns(s).items;
-        int64_t from = 0, to = 0;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (xsel::SameColAs(cols[i], {col}).asLogical()) from = static_cast<int64_t>(i) + 1;
-            if (xsel::SameColAs(cols[i], {over}).asLogical()) to = static_cast<int64_t>(i) + 1;
-        }
-        if (from && to) kMoveCol(s, {num(from), num(to), flag(true), flag(true)});
-    }
 }
 
 // A drag released fast enough goes on by itself: up to nMaxRowToAdvance rows, each after a
@@ -315,32 +227,22 @@ Value mLButtonUp(Frame& f) {
     if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && !kineticScroll(s, y)) return num(0);
     const int64_t kind = nOf(wsel::nCapture, s);
     const Value col = wsel::oCaptured(s);
-    release(s);
+    // The capture ends by its kind: each column message (or HorzLine) does what its press began.
+    const std::initializer_list<Value> at{num(y), num(x), f.arg(3)};
     if (kind == kHeaderPress) {
-        headerReleased(s, col, x, y);
+        release(s);
+        kHeaderLButtonUp(col, at);
     } else if (kind == kColumnResize) {
-        const int64_t edge = nOf(wsel::nLineAt, s);
-        resizeLine(s, -1);
-        if (std::abs(edge - nOf(wsel::nCaptureX, s)) > 2) {
-            putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
-            colStretch(s);
-        }
+        kResizeEnd(col, at);
     } else if (kind == kRowResize) {
-        // The row height becomes the line's distance from the row's top, 20 pixels at least and
-        // leaving 20 below.
-        const int64_t line = nOf(wsel::nLineAt, s), top = resizedRowTop(s);
-        rowLine(s, -1);
-        if (std::abs(line - nOf(wsel::nCaptureY, s)) > 2)
-            putN(xsel::set_nRowHeight, s, std::clamp<int64_t>(line - top, 20, std::max<int64_t>(20, bandsOf(s).height - top - 20)));
+        kHorzLine(s, {num(y), num(2)});
     } else if (kind == kFooterPress) {
-        const Bands b = bandsOf(s);
-        const int64_t pos = mouseColPos(s, x);
-        const bool inside = y > b.height - b.footer && y < b.height && pos > 0 && xsel::SameColAs(data::xbrw::colAtPos(s, pos), {col}).asLogical();
-        repaint(s);
-        if (inside) rt::runtime().evalBlock(kLClickFooter(col), {num(y), num(x), f.arg(3), col});
+        release(s);
+        kFooterLButtonUp(col, at);
     } else {
         return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
     }
+    release(s);
     data::xbrw::getDisplayCols(s);
     updateBars(s);
     repaint(s);
@@ -375,16 +277,12 @@ Value mMouseMove(Frame& f) {
     const Value& s = f.self();
     const int64_t y = signed16(f.arg(1)), x = signed16(f.arg(2));
     if (nOf(wsel::nCapture, s) == kColumnResize) {
-        // The line stays between 10 pixels right of the column's left edge and 10 left of the
-        // browse's right edge.
-        const int64_t left = leftOf(s, wsel::oCaptured(s));
-        resizeLine(s, std::clamp<int64_t>(x, left + 10, std::max(left + 10, bandsOf(s).width - 10)));
+        resizeLine(s, resizeEdge(s, wsel::oCaptured(s), x));
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return num(0);
     }
     if (nOf(wsel::nCapture, s) == kRowResize) {
-        const int64_t top = resizedRowTop(s);
-        if (y >= top + 20 && y <= bandsOf(s).height - 20) rowLine(s, y);
+        kHorzLine(s, {num(y), num(3)});
         SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
         return num(0);
     }

@@ -16,6 +16,7 @@
 #include "runtime/ops.h"
 #include "source/base/restrack.h"
 #include "source/base/twindowdata.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/browses/txbrowse_editing.h"
 #include "source/core/tdlgitem.h"
 #include "source/core/tdlgitemdata.h"
@@ -30,7 +31,7 @@ namespace {
 namespace txbrowse_listbutton_local {
 
 const rt::Selector kBtnList("oBtnList"), kSetBtnList("_oBtnList"), kEditLbx("oEditLbx"), kSetEditLbx("_oEditLbx"),
-    kEnd("End"), kDataFont("oDataFont"), kDrawItem("DrawItem");
+    kEnd("End"), kDataFont("oDataFont"), kDrawItem("DrawItem"), kBtnBmp("nBtnBmp"), kBitmapEntry("aBitmap");
 
 // The arrow picture of one button, given back with the button's action block that holds it:
 // a library bitmap, listed by the resource tracker until then.
@@ -111,12 +112,7 @@ Value makeList(const Value& s, const Value& col, const RECT& cell) {
     return list;
 }
 
-// The column's data font, else the browse's.
-HFONT dataFontOf(const Value& s, const Value& col) {
-    const Value own = kDataFont(col);
-    if (HFONT h = own.isObject() ? win::font::handleOf(own) : nullptr) return h;
-    return fontOf(s);
-}
+HFONT dataFontOf(const Value& s, const Value& col) { return ownFontOr(s, kDataFont(col)); }
 
 // A new list button, hidden, a child of the browse: its click opens the column's list.
 Value makeButton(const Value& s, const Value& col) {
@@ -210,14 +206,30 @@ Value mDrawItem(Frame& f) {
 }  // namespace txbrowse_listbutton_local
 }  // namespace
 
+void createButtons(const Value& s, const Value& col) {
+    using namespace txbrowse_listbutton_local;
+    if (windowOf(kBtnList(col))) return;
+    kSetBtnList(col, {makeButton(s, col)});
+    changeButtonBitmap(col);
+}
+
+bool changeButtonBitmap(const Value& col) {
+    using namespace txbrowse_listbutton_local;
+    HWND h = windowOf(kBtnList(col));
+    const Value n = kBtnBmp(col);
+    if (!h || !n.isNumber() || n.asInt64() == 0) return false;
+    const auto picture = pictureOf(kBitmapEntry(col, {n}));
+    if (!picture) return false;
+    // The column keeps the picture; the button only shows it.
+    SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture->bitmap));
+    InvalidateRect(h, nullptr, TRUE);
+    return true;
+}
+
 void showListButton(const Value& s, const Value& col, const RECT& cell) {
     using namespace txbrowse_listbutton_local;
-    Value button = kBtnList(col);
-    if (!windowOf(button)) {
-        button = makeButton(s, col);
-        kSetBtnList(col, {button});
-    }
-    HWND h = windowOf(button);
+    createButtons(s, col);
+    HWND h = windowOf(kBtnList(col));
     if (!h) return;
     SetWindowPos(h, HWND_TOP, cell.right - kListButtonWidth, cell.top, kListButtonWidth, cell.bottom - cell.top,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);

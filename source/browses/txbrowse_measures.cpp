@@ -104,20 +104,31 @@ Value mCheckSize(Frame& f) {
     if (owner.isObject() && xsel::oClient.answeredBy(owner) && xsel::oClient(owner).isObject() &&
         windowOf(xsel::oClient(owner)) == h)
         return Value();
-    RECT outer{}, room{};
-    GetWindowRect(h, &outer);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&outer), 2);
+    const RECT outer = rectInParent(h);
+    RECT room{};
     GetClientRect(parent, &room);
     LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
     if (right.isNumber()) width = std::max<LONG>(1, room.right - outer.left - static_cast<LONG>(right.asInt64()));
     if (bottom.isNumber()) height = std::max<LONG>(1, room.bottom - outer.top - static_cast<LONG>(bottom.asInt64()));
-    MoveWindow(h, outer.left, outer.top, width, height, TRUE);
-    setRectData(s, outer.top, outer.left, outer.top + height - 1, outer.left + width - 1);
+    placeInParent(s, outer.left, outer.top, width, height);
     return Value::array({num(width), num(height)});
 }
 
 }  // namespace txbrowse_measures_local
 }  // namespace
+
+RECT rectInParent(HWND h) {
+    RECT outer{};
+    GetWindowRect(h, &outer);
+    MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&outer), 2);
+    return outer;
+}
+
+void placeInParent(const Value& s, int64_t left, int64_t top, int64_t width, int64_t height) {
+    if (HWND h = windowOf(s))
+        MoveWindow(h, static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height), TRUE);
+    setRectData(s, top, left, top + height - 1, left + width - 1);
+}
 
 void addMeasureMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_measures_local;

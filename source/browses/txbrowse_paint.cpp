@@ -4,12 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "runtime/lib/argcheck.h"
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
+#include "source/browses/txbrowse_columnwindow.h"
 #include "source/controls/picturecontrol.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
@@ -22,7 +24,7 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_paint_local {
 
-constexpr COLORREF kNavy = 8388608, kWhite = 16777215, kBlack = 0, kGrey = 8421504, kLightGrey = 12632256;
+constexpr COLORREF kWhite = 16777215, kBlack = 0, kGrey = 8421504, kLightGrey = 12632256;
 
 // One paint pass: the context, the bands and the colours every cell shares.
 struct Pass {
@@ -35,6 +37,9 @@ struct Pass {
     bool transparent;   // cells show the background unless highlighted
 };
 
+const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintFooter("PaintFooter"),
+    kEraseData("EraseData");
+
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
 
 bool isSelectedRow(const Value& s, const Value& mark) {
@@ -45,30 +50,21 @@ bool isSelectedRow(const Value& s, const Value& mark) {
     return false;
 }
 
-void text(HDC dc, const std::string& t, RECT r, int64_t align, COLORREF colour) {
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    const UINT how = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
-                     (align == 1 ? DT_RIGHT : align == 2 ? DT_CENTER : DT_LEFT);
-    const std::wstring w = wideFromAnsi(t);
-    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, how);
-}
-
 // The group headers' band (its height, 0 without groups): each run of adjacent columns with
-// the same group text painted once across their width, a line under it.
-int64_t groupBand(const Pass& p, const Colours& look) {
+// the same group text painted once across their width by its first column (PaintHeader with
+// the run's width), a line under it.
+int64_t groupBand(const Value& s, const Pass& p) {
     bool any = false;
     for (const Placed& c : p.cols) any = any || !xsel::cGrpHdr(c.col).str().empty();
     if (!any) return 0;
-    const int64_t band = fontHeight(p.font) + 4;
+    const int64_t band = groupBandHeight(s);
     for (size_t i = 0; i < p.cols.size();) {
         const std::string group = xsel::cGrpHdr(p.cols[i].col).str();
         size_t last = i;
         while (last + 1 < p.cols.size() && xsel::cGrpHdr(p.cols[last + 1].col).str() == group) ++last;
         if (!group.empty()) {
             const int64_t left = p.cols[i].left, right = p.cols[last].left + p.cols[last].width;
-            const RECT r{static_cast<LONG>(left + 3), 2, static_cast<LONG>(right - 3), static_cast<LONG>(band)};
-            text(p.dc, group, r, 2, look.text);
+            kPaintHeader(p.cols[i].col, {num(2), num(left), num(band - 2), flag(false), handleValue(p.dc), num(right - left)});
             paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band),
                         GetSysColor(COLOR_BTNSHADOW));
         }
@@ -83,33 +79,8 @@ COLORREF selectorColour(const Value& s) {
     return c.isNumber() ? static_cast<COLORREF>(c.asInt64()) : RGB(231, 242, 255);
 }
 
-const rt::Selector kHeadBmpNo("nHeadBmpNo"), kFootBmpNo("nFootBmpNo"), kHeadBmpAlign("nHeadBmpAlign"),
-    kFootBmpAlign("nFootBmpAlign"), kBitmapEntry("aBitmap");
-
-// A header's or footer's picture: the column's bitmap number `which` names (none for 0).
-std::optional<CellPicture> bandPicture(const Value& col, const rt::Selector& which) {
-    const Value n = which(col);
-    if (!n.isNumber() || n.asInt64() == 0) return std::nullopt;
-    return pictureOf(kBitmapEntry(col, {n}));
-}
-
-// The alpha level a column keeps for its header or footer pictures (255 when unset).
-int alphaLevel(const Value& col, const rt::Selector& level) {
-    const Value v = level(col);
-    return v.isNumber() ? static_cast<int>(std::clamp<int64_t>(v.asInt64(), 0, 255)) : 255;
-}
-
-// A band picture in the cell's inner rectangle: centred when there is no text, else at the
-// left (the text 5 pixels after it) or at the right (5 pixels before it); centred vertically,
-// `lower` pixels down. The text keeps what is left of `inner`.
-void bandPictureIn(HDC dc, const CellPicture& pic, RECT& inner, bool withText, bool left, int alpha, int lower) {
-    int x = 0;
-    if (!withText) x = (inner.left + inner.right - pic.size.cx) / 2;
-    else if (left) x = inner.left, inner.left += pic.size.cx + 5;
-    else x = inner.right - pic.size.cx, inner.right -= pic.size.cx + 5;
-    drawPicture(dc, pic, x, (inner.top + inner.bottom - pic.size.cy) / 2 + lower, true, alpha);
-}
-
+// The header band: its lines and background, each column's header cell (sent PaintHeader, so
+// a column class may paint its own) and each group's header once across its columns.
 void headerBand(const Value& s, const Pass& p) {
     const int64_t h = p.bands.header;
     const Colours look = coloursOf(s, Value(), xsel::bClrHeader, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
@@ -117,57 +88,34 @@ void headerBand(const Value& s, const Pass& p) {
     paint::line(p.dc, 2, 1, static_cast<int>(p.bands.width), 1, kWhite);
     paint::fill(p.dc, RECT{0, 2, static_cast<LONG>(p.bands.width), static_cast<LONG>(h)}, look.back);
     const Value pressed = nOf(wsel::nCapture, s) == kHeaderPress ? wsel::oCaptured(s) : Value();
-    const int64_t group = groupBand(p, look);
+    const int64_t group = groupBand(s, p);
     for (const Placed& c : p.cols) {
         const bool down = pressed.isObject() && xsel::SameColAs(c.col, {pressed}).asLogical();
-        Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrHeader, look);
-        const LONG top = static_cast<LONG>(xsel::cGrpHdr(c.col).str().empty() ? 2 : group + 1);
-        const RECT r{static_cast<LONG>(c.left), top, static_cast<LONG>(c.left + c.width), static_cast<LONG>(h - 1)};
-        fillHeaderCell(p.dc, s, c.col, r, cell.back, down);
-        paint::line(p.dc, static_cast<int>(c.left - 2), top + 1, static_cast<int>(c.left - 2), static_cast<int>(h - 2), GetSysColor(COLOR_BTNSHADOW));
-        paint::line(p.dc, static_cast<int>(c.left - 1), top + 1, static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
-        RECT inner{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
-        const std::string order = xsel::cOrder(c.col).str(), header = xsel::cHeader(c.col).str();
-        if (!order.empty()) {
-            if (const auto mark = sortPicture(s, order == "A")) {
-                drawPicture(p.dc, *mark, inner.right - mark->size.cx, (inner.top + inner.bottom - mark->size.cy) / 2, true);
-                inner.right -= mark->size.cx + 5;
-            }
-        } else if (const auto bmp = bandPicture(c.col, kHeadBmpNo)) {
-            bandPictureIn(p.dc, *bmp, inner, !header.empty(), nOf(kHeadBmpAlign, c.col) == 0,
-                          alphaLevel(c.col, xsel::nAlphaLevelHeader), 0);
-        }
-        bandText(p.dc, headerFontOf(s, c.col), header, inner, nOf(xsel::nHeadStrAlign, c.col), cell.text);
+        const int64_t top = xsel::cGrpHdr(c.col).str().empty() ? 2 : group + 1;
+        kPaintHeader(c.col, {num(top), num(c.left), num(h - 1 - top), flag(down), handleValue(p.dc)});
+        paint::line(p.dc, static_cast<int>(c.left - 2), static_cast<int>(top + 1), static_cast<int>(c.left - 2), static_cast<int>(h - 2),
+                    GetSysColor(COLOR_BTNSHADOW));
+        paint::line(p.dc, static_cast<int>(c.left - 1), static_cast<int>(top + 1), static_cast<int>(c.left - 1), static_cast<int>(h - 2), kWhite);
     }
     paint::line(p.dc, 0, static_cast<int>(h - 1), static_cast<int>(p.bands.width - 2), static_cast<int>(h - 1),
                 GetSysColor(COLOR_BTNSHADOW));
 }
 
+// The footer band in the record selector's colour, its lines, and each column's footer cell
+// (sent PaintFooter); a footer pressed (a press on a footer with a click block) shows white on
+// navy.
 void footerBand(const Value& s, const Pass& p) {
     const int64_t top = p.bands.height - p.bands.footer;
-    const Colours look = coloursOf(s, Value(), xsel::bClrFooter, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)});
-    // The band in the record selector's colour.
     paint::fill(p.dc, RECT{0, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(p.bands.height)},
                 selectorColour(s));
     paint::line(p.dc, 0, static_cast<int>(top), static_cast<int>(p.bands.width), static_cast<int>(top), GetSysColor(COLOR_BTNSHADOW));
     paint::line(p.dc, 0, static_cast<int>(top + 1), static_cast<int>(p.bands.width), static_cast<int>(top + 1), kWhite);
-    // The footer pressed (a press on a footer with a click block) shows white on navy.
     const Value pressed = nOf(wsel::nCapture, s) == kFooterPress ? wsel::oCaptured(s) : Value();
     for (const Placed& c : p.cols) {
         const bool down = pressed.isObject() && xsel::SameColAs(c.col, {pressed}).asLogical();
-        const Colours cell = down ? Colours{kWhite, kNavy} : coloursOf(s, c.col, xsel::bClrFooter, look);
-        if (down)
-            paint::fill(p.dc, RECT{static_cast<LONG>(c.left), static_cast<LONG>(top + 2), static_cast<LONG>(c.left + c.width),
-                                   static_cast<LONG>(p.bands.height - 1)}, cell.back);
+        kPaintFooter(c.col, {num(top), num(c.left), num(p.bands.footer), flag(down), handleValue(p.dc)});
         paint::line(p.dc, static_cast<int>(c.left - 2), static_cast<int>(top + 3), static_cast<int>(c.left - 2),
                     static_cast<int>(p.bands.height - 2), GetSysColor(COLOR_BTNSHADOW));
-        RECT inner{static_cast<LONG>(c.left + 3), static_cast<LONG>(top + 3), static_cast<LONG>(c.left + c.width - 3),
-                   static_cast<LONG>(p.bands.height - 2)};
-        const std::string footer = xsel::FooterStr(c.col).str();
-        if (const auto bmp = bandPicture(c.col, kFootBmpNo))
-            bandPictureIn(p.dc, *bmp, inner, !footer.empty(), nOf(kFootBmpAlign, c.col) == 0,
-                          alphaLevel(c.col, xsel::nAlphaLevelFooter), 2);
-        bandText(p.dc, footerFontOf(s, c.col), footer, inner, nOf(xsel::nFootStrAlign, c.col), cell.text);
     }
 }
 
@@ -206,18 +154,11 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         const bool spans = run && run->last > run->first;
         const bool cellLit = (rowLit && !spans) ||
                              (holdsCurrent && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
-        const Colours look = cellLit ? focused : coloursOf(s, c.col, xsel::bClrStd, plain);
-        const Value pair = cellLit ? Value() : colourPair(s, c.col, xsel::bClrStd);
-        const Value back = pair.isArray() && pair.arr()->size() >= 2 ? pair.arr()->items[1] : Value();
+        const bool boxed = holdsCurrent && pos == selCol && !lOf(wsel::lSelectOff, s);
+        const int64_t cellHeight = height + below * p.bands.row;
+        kPaintData(c.col, {num(top), num(c.left), num(cellHeight), flag(cellLit), flag(boxed), num(pos), num(row), handleValue(p.dc)});
         const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
-                     static_cast<LONG>(top + height + below * p.bands.row)};
-        paintCell(CellPaint{s, c.col, p.dc, r, look, back, cellLit, p.transparent});
-        if (holdsCurrent && pos == selCol && !lOf(wsel::lSelectOff, s)) {
-            const RECT box{r.left, r.top, r.right - 1, r.bottom};
-            if (p.style == 1) DrawFocusRect(p.dc, &box);
-            else if (p.style == 2) FrameRect(p.dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            else if (p.style == 4) paint::frame3D(p.dc, box.left, box.top, box.right - 1, box.bottom - 1, paint::Look::Raised);
-        }
+                     static_cast<LONG>(top + cellHeight)};
         if (dividers > 0 && dividers < 5)
             paint::line(p.dc, r.left, static_cast<int>(r.bottom), r.right, static_cast<int>(r.bottom), dividerColour(s, dividers));
     }
@@ -292,6 +233,37 @@ void dataRows(const Value& s, const Pass& p) {
     xsel::BookMark(s, {back});
 }
 
+// The empty data area from `top` down to the footer: the background's brush (aligned) for a
+// transparent browse, else the standard colour; with complete column dividers each column
+// erases its own strip (EraseData) and the area right of them is filled.
+void eraseData(const Value& s, HDC dc, int64_t top) {
+    const Bands b = bandsOf(s);
+    const RECT area{static_cast<LONG>(b.selector ? kRecordSelector : 0), static_cast<LONG>(top), static_cast<LONG>(b.width),
+                    static_cast<LONG>(b.height - b.footer)};
+    if (area.top >= area.bottom) return;
+    POINT origin{};
+    if (HBRUSH background = backgroundBrush(s, origin)) {
+        POINT old{};
+        SetBrushOrgEx(dc, origin.x, origin.y, &old);
+        FillRect(dc, &area, background);
+        SetBrushOrgEx(dc, old.x, old.y, nullptr);
+        return;
+    }
+    const COLORREF back = coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)}).back;
+    if (!lOf(wsel::lColDividerComplete, s)) {
+        paint::fill(dc, area, back);
+        return;
+    }
+    gdi::Brush brush(CreateSolidBrush(back));
+    int64_t right = area.left;
+    for (const Placed& c : placedColumns(s)) {
+        kEraseData(c.col, {num(top), num(c.left), num(area.bottom - top), handleValue(brush.get()), flag(true),
+                           handleValue(dc)});
+        right = c.left + c.width + kColumnGap;
+    }
+    if (right < area.right) paint::fill(dc, RECT{static_cast<LONG>(right), area.top, area.right, area.bottom}, back);
+}
+
 void paintAll(const Value& s, HDC dc, const RECT& client) {
     if (!xsel::nRowHeight(s).isNumber()) layout(s);
     POINT origin{};
@@ -299,18 +271,39 @@ void paintAll(const Value& s, HDC dc, const RECT& client) {
     Pass p{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), background != nullptr};
     gdi::Selection font(dc, p.font);
     paint::fill(dc, client, coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)}).back);
-    if (background) {
-        const RECT area = dataRect(s);
-        POINT old{};
-        SetBrushOrgEx(dc, origin.x, origin.y, &old);
-        FillRect(dc, &area, background);
-        SetBrushOrgEx(dc, old.x, old.y, nullptr);
-    }
+    kEraseData(s, {num(p.bands.header), handleValue(dc)});
     dataRows(s, p);
     columnDividers(s, p);
     recordSelector(s, p);
-    if (p.bands.header) headerBand(s, p);
-    if (p.bands.footer) footerBand(s, p);
+    if (p.bands.header) kPaintHeader(s, {handleValue(dc)});
+    if (p.bands.footer) kPaintFooter(s, {handleValue(dc)});
+}
+
+Pass passOn(const Value& s, HDC dc) {
+    POINT origin{};
+    return Pass{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), backgroundBrush(s, origin) != nullptr};
+}
+
+// PaintHeader(hDC), PaintFooter(hDC): the bands, when shown.
+Value mPaintHeader(Frame& f) {
+    const Value& s = f.self();
+    paintOn(s, f.arg(1), [&](HDC dc) {
+        if (const Pass p = passOn(s, dc); p.bands.header) headerBand(s, p);
+    });
+    return Value();
+}
+Value mPaintFooter(Frame& f) {
+    const Value& s = f.self();
+    paintOn(s, f.arg(1), [&](HDC dc) {
+        if (const Pass p = passOn(s, dc); p.bands.footer) footerBand(s, p);
+    });
+    return Value();
+}
+// EraseData(nTop, hDC)
+Value mEraseData(Frame& f) {
+    const Value& s = f.self();
+    paintOn(s, f.arg(2), [&](HDC dc) { eraseData(s, dc, rt::lib::intOr(f, 1, bandsOf(s).header)); });
+    return Value();
 }
 
 Value mPaint(Frame& f) {
@@ -364,9 +357,23 @@ void drawRowAt(const Value& s, bool selected, int64_t row) {
         drawPicture(dc, *arrow, 10, static_cast<int>(top + bands.row / 2 - 8), true);
 }
 
+void paintOn(const Value& s, const Value& given, const std::function<void(HDC)>& paint) {
+    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    if (HDC dc = toHandle<HDC>(given)) {
+        paint(dc);
+        return;
+    }
+    HWND h = windowOf(s);
+    if (!h) return;
+    gdi::WindowContext dc(h);
+    gdi::Selection font(dc, fontOf(s));
+    paint(dc.get());
+}
+
 void addPaintMethods(rt::ClassBuilder& b) {
     using namespace txbrowse_paint_local;
     b.method("Paint", mPaint).method("Display", mDisplay).method("EraseBkGnd", mEraseBkGnd);
+    b.method("PaintHeader", mPaintHeader).method("PaintFooter", mPaintFooter).method("EraseData", mEraseData);
     b.method("DrawLine", mDrawLine).method("DrawSelect", mDrawSelect).method("RefreshCurrent", mDrawSelect);
 }
 

@@ -40,10 +40,10 @@ struct BrowseHooks {
     // made here} from a bitmap handle, a ".bmp" file name or a picture name; nil when none.
     // Lent by browses/.
     rt::Value (*bitmapEntry)(const rt::Value& source) = nullptr;
-    // The method behind a column message only a window answers (its measures, text styles,
-    // editors, footer repaint: xbrw_windowmessages.cpp names them); null for none. Lent by
+    // The methods behind the column messages only a window answers, by their position in
+    // xbrw_columnwindow.h's list (kColumnWindowMessageCount of them); null for none. Lent by
     // browses/.
-    rt::NativeFn (*columnWindowMethod)(std::string_view message) = nullptr;
+    const rt::NativeFn* columnWindowMethods = nullptr;
     // Shows a move of the extended browse on its window (nothing for a browse without one).
     // Lent by browses/.
     void (*showRowMove)(const rt::Value& browse, const RowMove& move) = nullptr;

@@ -74,12 +74,17 @@ struct MergeRun {
     int64_t above = 0, below = 0;
 };
 std::optional<MergeRun> mergeRun(const Value& col);
+// Whether a column belongs to a group: a group-header text (compared without regard to case;
+// an empty one names no group) or a list of columns (objects, names or creation orders).
+bool inColumnGroup(const Value& col, const Value& group);
 void declareColumnSpecials(rt::ClassBuilder& b);   // xbrw_special.cpp (the column class)
 void declareColumnWindowMessages(rt::ClassBuilder& b);   // xbrw_windowmessages.cpp (the column class)
 void declareBrowseGroups(rt::ClassBuilder& b);     // xbrw_special.cpp: SetGroupHeader
 void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_nextcell.cpp
 void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc
 void declareColumnExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ClpText (the column class)
+void declareArraySort(rt::ClassBuilder& b);      // xbrw_arraysort.cpp: SortArrayData
+void declareAddColumn(rt::ClassBuilder& b);      // xbrw_addcolumn.cpp: AddColumn
 
 // KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the
 // selected column (the window's cell editor; without a window the column's Edit).

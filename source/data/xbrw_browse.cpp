@@ -823,6 +823,8 @@ void declareBrowse(rt::ClassBuilder& b, bool withOwnCargo) {
     declareBrowseNextCell(b, withOwnCargo);
     declareBrowseExport(b);
     declareMoreSources(b);
+    declareArraySort(b);
+    declareAddColumn(b);
     b.onError(brwOnError);
 }
 

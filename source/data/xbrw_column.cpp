@@ -255,6 +255,8 @@ bool sameColumn(const Value& self, const Value& x) {
 Value colSameColAs(Frame& f) { return Value::logical(sameColumn(f.self(), f.arg(1))); }
 Value colNotSame(Frame& f) { return Value::logical(!sameColumn(f.self(), f.arg(1))); }
 
+const rt::Selector kSortArrayData("SortArrayData");
+
 // SetOrder: sorts an array browse by this column (the others lose their marks), or switches a
 // table object's or work area's order; the result says whether the order changed.
 Value colSetOrder(Frame& f) {
@@ -269,39 +271,7 @@ Value colSetOrder(Frame& f) {
     }
     const int64_t type = nget(brw, xsel::nDataType);
     dset(brw, xsel::set_cSeek, text(""));
-    if (type & 2) {
-        Value data = dget(brw, xsel::aArrayData);
-        rt::ArrayData* rows = data.arr();
-        if (!rows) return Value::logical(false);
-        for (const Value& c : columns(brw).items)
-            if (!sameColumn(self, c)) dset(c, xsel::set_cOrder, text(""));
-        const int64_t at = nget(brw, xsel::nArrayAt);
-        const Value current = at >= 1 && static_cast<size_t>(at) <= rows->size() ? rows->items[static_cast<size_t>(at - 1)] : Value();
-        const size_t key = static_cast<size_t>(std::max<int64_t>(1, sortOrder.isNumber() ? sortOrder.asInt64() : nget(self, xsel::nArrayCol)) - 1);
-        // A column marked "A" sorts ascending and is then marked "D"; otherwise the reverse.
-        const bool ascending = dget(self, xsel::cOrder).str() == "A";
-        const bool caseSensitive = lget(self, xsel::lCaseSensitive);
-        auto cell = [key](const Value& row) {
-            rt::ArrayData* r = row.arr();
-            return r && key < r->size() ? r->items[key] : Value();
-        };
-        auto less = [&](const Value& a, const Value& b) {
-            Value x = cell(a), y = cell(b);
-            if (!caseSensitive && x.isString() && y.isString()) {
-                x = text(rt::upperName(x.str()));
-                y = text(rt::upperName(y.str()));
-            }
-            if (x.type() != y.type()) return static_cast<int>(x.type()) < static_cast<int>(y.type());
-            if (x.isNil()) return false;
-            return rt::opLess(x, y).asLogical();
-        };
-        if (ascending) std::stable_sort(rows->items.begin(), rows->items.end(), less);
-        else std::stable_sort(rows->items.begin(), rows->items.end(), [&](const Value& a, const Value& b) { return less(b, a); });
-        dset(self, xsel::set_cOrder, text(ascending ? "D" : "A"));
-        for (size_t i = 0; i < rows->size(); ++i)
-            if (rows->items[i].identical(current)) dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
-        return Value::logical(true);
-    }
+    if (type & 2) return kSortArrayData(brw, {self});
     if (sortOrder.isString())
         if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
     // A table object or a work area: the tag takes the focus; a tag already active walks the

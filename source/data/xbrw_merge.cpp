@@ -92,11 +92,7 @@ Value colSumOfCols(Frame& f) {
     std::vector<Value> cols;
     for (const Value& c : columns(brw).items) {
         if (xsel::SameColAs(c, {self}).asLogical()) continue;
-        bool wanted = false;
-        if (which.isString()) wanted = rt::upperName(dget(c, xsel::cGrpHdr).str()) == rt::upperName(which.str());
-        else if (which.isArray())
-            for (const Value& x : which.arr()->items) wanted = wanted || xsel::SameColAs(c, {x}).asLogical();
-        if (wanted) cols.push_back(c);
+        if (inColumnGroup(c, which)) cols.push_back(c);
     }
     FooterTotal t(static_cast<int>(rt::lib::intOr(f, 2, 1)));
     for (const Value& c : cols) {
@@ -108,6 +104,15 @@ Value colSumOfCols(Frame& f) {
 }
 
 }  // namespace
+
+bool inColumnGroup(const Value& col, const Value& group) {
+    if (group.isString())
+        return !group.str().empty() && rt::upperName(dget(col, xsel::cGrpHdr).str()) == rt::upperName(group.str());
+    if (const rt::ArrayData* list = group.arr())
+        for (const Value& x : list->items)
+            if (xsel::SameColAs(col, {x}).asLogical()) return true;
+    return false;
+}
 
 std::optional<MergeRun> mergeRun(const Value& col) {
     const Value merge = dget(col, xsel::aMerge);

@@ -189,14 +189,15 @@ void fillBlock(const Value& brw, const rt::Selector& data, const rt::Selector& a
     if (!dget(brw, data).isBlock()) dset(brw, assign, std::move(block));
 }
 
+void clearBlocks(const Value& brw) {
+    for (const rt::Selector* assign :
+         {&xsel::set_bGoTop, &xsel::set_bGoBottom, &xsel::set_bSkip, &xsel::set_bBof, &xsel::set_bEof, &xsel::set_bBookMark,
+          &xsel::set_bKeyNo, &xsel::set_bKeyCount, &xsel::set_nStretchCol, &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight})
+        dset(brw, *assign, Value());
+}
+
 void resetForSource(const Value& brw, int64_t type, bool keepColumns) {
-    if (nget(brw, xsel::nDataType) != type) {
-        for (const rt::Selector* assign :
-             {&xsel::set_bGoTop, &xsel::set_bGoBottom, &xsel::set_bSkip, &xsel::set_bBof, &xsel::set_bEof,
-              &xsel::set_bBookMark, &xsel::set_bKeyNo, &xsel::set_bKeyCount, &xsel::set_nStretchCol,
-              &xsel::set_nHeaderHeight, &xsel::set_nFooterHeight})
-            dset(brw, *assign, Value());
-    }
+    if (nget(brw, xsel::nDataType) != type) clearBlocks(brw);
     dset(brw, xsel::set_nDataType, num(type));
     if (keepColumns) return;
     auto& cols = columns(brw).items;
@@ -240,7 +241,18 @@ bool bindOutsideSource(const Value& brw, const Value& x, const Value& addCols, c
     return true;
 }
 
+namespace {
+
+// ClearBlocks: the navigation blocks, the stretch column and the band heights forgotten.
+Value brwClearBlocks(Frame& f) {
+    clearBlocks(f.self());
+    return Value();
+}
+
+}  // namespace
+
 void declareQuerySources(rt::ClassBuilder& b) {
+    b.method("ClearBlocks", brwClearBlocks);
     b.method("SetMySql", brwSetQuery<false>).method("SetDolphin", brwSetQuery<true>).method("SetColFromMySQL", brwSetColFromMySQL);
 }
 

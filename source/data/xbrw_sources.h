@@ -94,6 +94,9 @@ std::string findText(std::string_view field, const SeekCriteria& c);
 // laid out again and refreshed.
 void fillBlock(const rt::Value& brw, const rt::Selector& data, const rt::Selector& assign, rt::Value block);
 void resetForSource(const rt::Value& brw, int64_t type, bool keepColumns);
+// ClearBlocks: go top, go bottom, skip, beginning, end, bookmark, key number and key count, the
+// stretch column and the header and footer heights cleared.
+void clearBlocks(const rt::Value& brw);
 void relayout(const rt::Value& brw);
 
 // XBRWSETDATASOURCE's outside sources: a query object, a tree, a recordset or a cell range

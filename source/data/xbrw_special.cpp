@@ -112,6 +112,7 @@ Value colSetProgBar(Frame& f) {
     if (f.arg(2).isNumber()) dset(self, xsel::set_nWidth, f.arg(2));
     if (f.arg(3).isBlock() || f.arg(3).isArray()) dset(self, xsel::set_bClrProg, f.arg(3));
     dset(self, xsel::set_nDataStrAlign, num(kCentre));
+    dset(self, "nDataStyle", Value());   // drawn by the new alignment
     dset(self, xsel::set_nHeadStrAlign, num(kCentre));
     return self;
 }
@@ -147,11 +148,7 @@ Value brwSetGroupTotal(Frame& f) {
     auto& cols = columns(brw).items;
     size_t anchor = cols.size();
     for (size_t i = 0; i < cols.size(); ++i) {
-        bool member = false;
-        if (group.isString()) member = !group.str().empty() && rt::upperName(dget(cols[i], xsel::cGrpHdr).str()) == rt::upperName(group.str());
-        else if (const rt::ArrayData* list = group.arr())
-            for (const Value& x : list->items) member = member || xsel::SameColAs(cols[i], {x}).asLogical();
-        if (member && (anchor == cols.size() || nget(cols[i], xsel::nCreationOrder) > nget(cols[anchor], xsel::nCreationOrder)))
+        if (inColumnGroup(cols[i], group) && (anchor == cols.size() || nget(cols[i], xsel::nCreationOrder) > nget(cols[anchor], xsel::nCreationOrder)))
             anchor = i;
     }
     if (anchor == cols.size()) return Value();

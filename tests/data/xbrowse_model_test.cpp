@@ -756,3 +756,38 @@ TEST_F(XBrowseModel, EvalVisitsEveryRowAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window: AddColumn adds a displayed column with its header and value; SortArrayData
+// sorts the rows by a column the way its mark says and keeps the current row; ClearBlocks
+// forgets the navigation blocks; the messages only a window answers give nil.
+TEST_F(XBrowseModel, AddColumnSortArrayDataAndClearBlocksWorkWithoutAWindow) {
+    Value brw = newBrowse();
+    tell(brw, "SetArray", {rows5()});
+    const Value added = tell(brw, "AddColumn", {text("Doble"), rt::nativeBlock([](rt::Frame&) { return num(2); }),
+                                                Value(), Value(), Value(), text("RIGHT")});
+    ASSERT_EQ(tell(brw, "aCols").arr()->size(), 4u);
+    EXPECT_EQ(tell(added, "cHeader").str(), "Doble");
+    EXPECT_EQ(tell(added, "Value").asInt64(), 2);
+    EXPECT_EQ(tell(added, "nDataStrAlign").asInt64(), 1);
+    EXPECT_EQ(tell(added, "nPos").asInt64(), 4) << "displayed last";
+
+    const Value first = tell(brw, "aCols").arr()->items[0];
+    tell(first, "_cSortOrder", {num(1)});
+    tell(first, "_cOrder", {text("A")});
+    tell(brw, "_nArrayAt", {num(3)});   // "Luis"
+    ASSERT_TRUE(tell(brw, "SortArrayData", {first}).asLogical());
+    EXPECT_EQ(firstCells(tell(brw, "aArrayData")), (std::vector<std::string>{"ana", "Bea", "Eva", "Luis", "\xD1o\xF1o"}));
+    EXPECT_EQ(tell(brw, "nArrayAt").asInt64(), 4) << "still on Luis";
+    EXPECT_EQ(tell(first, "cOrder").str(), "D");
+
+    for (const char* message : {"PaintData", "PaintHeader", "HeaderLButtonDown", "ResizeEnd", "CreateButtons", "EditDateTime"})
+        EXPECT_TRUE(tell(first, message).isNil()) << message;
+
+    tell(brw, "ClearBlocks");
+    for (const char* block : {"bGoTop", "bGoBottom", "bSkip", "bBof", "bEof", "bBookMark", "bKeyNo", "bKeyCount"})
+        EXPECT_TRUE(tell(brw, block).isNil()) << block;
+}
+
+}  // namespace

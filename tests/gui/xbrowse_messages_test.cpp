@@ -60,7 +60,8 @@ TEST_F(XBrowseMessages, EveryNameAScriptSendsIsAnswered) {
         "DrawLine", "DrawSelect", "RefreshCurrent", "RowCount", "aCellCoor", "SetGroupHeader", "EditGetKeyDown",
         "EditGetLostFocus", "HeaderHeight", "FooterHeight", "FirstRow", "LastRow", "FooterRow", "DataRect", "nAt",
         "VSetPos", "VGetThumbPos", "VGetMax", "CalcHdrHeight", "CheckSize", "bPaste", "nRecSelColor", "aSortBmp",
-        "hBmpRecSel", "aHeaderTop", "nStretchCol", "aStretchInfo",
+        "hBmpRecSel", "aHeaderTop", "nStretchCol", "aStretchInfo", "AddColumn", "ClearBlocks", "HorzLine",
+        "SortArrayData", "EraseData", "PaintHeader", "PaintFooter",
     };
     for (const char* name : browseNames) EXPECT_TRUE(rt::answers(brw, name)) << "TXBrowse:" << name;
     const char* columnNames[] = {
@@ -69,6 +70,9 @@ TEST_F(XBrowseMessages, EveryNameAScriptSendsIsAnswered) {
         "AddBmpHandle", "aBitmap", "Show", "Hide", "WorkMergeData", "HasBorder", "MergeArea", "SumOfCols", "ClpText",
         "HeaderHeight", "HeaderWidth", "FooterHeight", "FooterWidth", "DataHeight", "DataWidth", "DefStyle",
         "SetAlign", "nWidthChr", "_nWidthChr", "RefreshFooter", "ShowBtnList", "nFooterType", "_nFooterType",
+        "Box", "ChangeBitmap", "CreateButtons", "EditDateTime", "EraseData", "PaintData", "PaintHeader", "PaintFooter",
+        "HeaderLButtonDown", "HeaderLButtonUp", "FooterLButtonDown", "FooterLButtonUp", "ResizeBeg", "ResizeEnd",
+        "RunBtnAction",
     };
     for (const char* name : columnNames) EXPECT_TRUE(rt::answers(column(brw, 1), name)) << "TXBrwColumn:" << name;
     const Value row = send(brw, "CurrentRow");
