@@ -264,15 +264,20 @@ TEST_F(Printer, PageNamesDifferWithinOneTickAndFallBackToTheWindowsFolder) {
     send(p, "End");
 }
 
+// The page names of the coming 200 ticks in `folder`, taken already, as by another program spooling.
+std::vector<std::string> takeComingNames(const fs::path& folder) {
+    std::vector<std::string> taken;
+    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
+        taken.push_back((folder / (std::to_string(tick + n) + ".wmf")).string());
+        std::ofstream(taken.back()) << "ajeno";
+    }
+    return taken;
+}
+
 TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
     testsupport::ScratchFolder scratch;
     EnvVar tempVar("TEMP", scratch.path().string());
-    // The names of the coming ticks are taken already, as by another program spooling.
-    std::vector<std::string> taken;
-    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
-        taken.push_back((scratch.path() / (std::to_string(tick + n) + ".wmf")).string());
-        std::ofstream(taken.back()) << "ajeno";
-    }
+    const std::vector<std::string> taken = takeComingNames(scratch.path());
     Value p = win::printer::make("reservado", false, true);
     send(p, "StartPage");
     std::vector<std::string> files = win::printer::pageFiles(p);
@@ -299,11 +304,7 @@ TEST_F(Printer, APrintersNextPageIsNumberedAfterItsLastThoughNamesBehindAreFree)
     testsupport::ScratchFolder scratch;
     EnvVar tempVar("TEMP", scratch.path().string());
     // Another program's pages hold the coming ticks' names while the first page is made...
-    std::vector<std::string> taken;
-    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
-        taken.push_back((scratch.path() / (std::to_string(tick + n) + ".wmf")).string());
-        std::ofstream(taken.back()) << "ajeno";
-    }
+    const std::vector<std::string> taken = takeComingNames(scratch.path());
     Value p = win::printer::make("seguida", false, true);
     writePage(p, 1);
     // ... and are gone before the second: it still comes after the first, not at a name behind it.
