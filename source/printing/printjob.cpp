@@ -30,20 +30,10 @@ Value& current() {
     return printer;
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 }  // namespace
 
 void forgetCurrent(const Value& p) {
     if (current().identical(p)) current() = Value();
-}
-
-std::string spoolFileName(const std::string& folder) {
-    ULONGLONG tick = GetTickCount64();
-    std::string name = spoolPageName(folder, tick);
-    // A name already taken (two pages in one tick) draws the following number: never a wait.
-    for (ULONGLONG next = tick + 1; exists(name); ++next) name = spoolPageName(folder, next);
-    return name;
 }
 
 }  // namespace printer
@@ -51,7 +41,7 @@ std::string spoolFileName(const std::string& folder) {
 namespace {
 
 // CTMPNAME(cDir)
-Value fnCTmpName(Frame& f) { return Value::string(printer::spoolFileName(rt::lib::textOr(f, 1))); }
+Value fnCTmpName(Frame& f) { return Value::string(printer::freeSpoolPageName(rt::lib::textOr(f, 1))); }
 
 // The installed printer a model argument picks: a number the entry at that place, a text the
 // first entry whose name holds it (case ignored). Empty when none.

@@ -145,14 +145,16 @@ Value mStartPage(Frame& f) {
     printer::forgetPageState(s);   // a page starts with nothing set, so its file plays alone
     if (spooling(s)) {
         closeOpenPage(s);   // a page started again before it ended keeps what it recorded
-        printer::SpoolPage page = printer::makeSpoolPage(getData(s, D::cDir).str());
+        std::vector<Value>& names = getData(s, D::aMeta).arr()->items;
+        const bool afterOne = !names.empty() && names.back().isString();
+        printer::SpoolPage page = printer::makeSpoolPage(getData(s, D::cDir).str(), afterOne ? names.back().str() : std::string());
         // Recorded in memory, written into its file when the page ends (spoolpage.h).
         HDC recording = page.file ? CreateMetaFileA(nullptr) : nullptr;
         if (!recording) {   // a page file never made: its page's end tells it
-            printer::writeSpoolPage(page.name, page.file, nullptr);
+            printer::discardSpoolPage(page.name, page.file);
             page.file = nullptr;
         }
-        getData(s, D::aMeta).arr()->items.push_back(Value::string(std::move(page.name)));
+        names.push_back(Value::string(std::move(page.name)));
         setData(s, D::hDCOut, handleValue(recording));
         setData(s, D::hPageFile, handleValue(page.file));
     } else {

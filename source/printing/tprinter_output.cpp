@@ -50,13 +50,13 @@ Value currentFont(const Value& s) {
     return font;
 }
 
-HFONT fontHandle(const Value& s, const Value& given) {
-    Value font = given.isObject() ? given : currentFont(s);
-    return toHandle<HFONT>(getData(font, FontData::hFont));
-}
-
 // The font object given, else the current one.
 Value fontObject(const Value& s, const Value& given) { return given.isObject() ? given : currentFont(s); }
+
+HFONT handleOf(const Value& font) { return toHandle<HFONT>(getData(font, FontData::hFont)); }
+
+// The handle of the font given, else of the current one.
+HFONT fontHandle(const Value& s, const Value& given) { return handleOf(fontObject(s, given)); }
 
 // The text argument as the frame holds it (empty when it is no text): no copy per text written.
 const std::string& textArg(Frame& f, int i) { return f.arg(i).str(); }
@@ -83,7 +83,7 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
     HDC out = outputOf(s);
     if (!out) return;
     const Value object = fontObject(s, font);
-    HFONT h = toHandle<HFONT>(getData(object, FontData::hFont));
+    HFONT h = handleOf(object);
     if (pad == 1 || pad == 2) {
         int width = textExtent(contextOf(s), h, text).cx;
         col = std::max(0, col - (pad == 1 ? width : width / 2));
@@ -93,8 +93,8 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
 
-// The alignment argument, else the printer's nPad (read only then: once per text counts).
-int64_t padArg(Frame& f, int i) { return f.arg(i).isNumber() ? f.arg(i).asInt64() : getData(f.self(), D::nPad).asInt64(); }
+// The alignment argument, else the printer's nPad.
+int padArg(Frame& f, int i) { return static_cast<int>(rt::lib::intOr(f, i, getData(f.self(), D::nPad).asInt64())); }
 
 // Say(nRow, nCol, cText, oFont, nWidth, nClrText, nBkMode = 1, nPad = ::nPad)
 Value mSay(Frame& f) {
@@ -102,7 +102,7 @@ Value mSay(Frame& f) {
     std::optional<COLORREF> colour;
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     sayAt(s, args::intArg(f, 1), args::intArg(f, 2), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), padArg(f, 8));
     return Value();
 }
 
@@ -124,7 +124,7 @@ Value unitSay(Frame& f) {
     if (f.arg(6).isNumber()) colour = args::colourArg(f, 6);
     const Value& s = f.self();
     sayAt(s, static_cast<int>(row), static_cast<int>(col), textArg(f, 3), f.arg(4), colour,
-          static_cast<int>(rt::lib::intOr(f, 7, 1)), static_cast<int>(padArg(f, 8)));
+          static_cast<int>(rt::lib::intOr(f, 7, 1)), padArg(f, 8));
     return Value();
 }
 

@@ -22,9 +22,6 @@ inline const rt::Selector kPreview{"Preview"};
 std::string modelText(const printing::PrinterName& name);
 // Ends the printer's font and forgets it.
 void releaseFont(const rt::Value& printer);
-// The next spooled page's file in `folder` (CTMPNAME): the folder, "\", the tick count's
-// digits, ".wmf"; a name taken already draws the next number, so two pages of one tick differ.
-std::string spoolFileName(const std::string& folder);
 // PRINTBEGIN's current printer is forgotten when it is this one.
 void forgetCurrent(const rt::Value& printer);
 // Before a text on the page's output `out`: selects the font, sets the background mode and the

@@ -1,6 +1,8 @@
 #include "source/winapi/paint.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "source/winapi/gdi.h"
 
@@ -18,20 +20,55 @@ bool drawsInPixels(HDC dc) {
            GetMapMode(dc) == MM_TEXT;
 }
 
-// The context's own pen in one colour while it lives; the pen and its colour are put back.
-class ContextPen {
+// Solid colours for one drawing on a context, taken the way the context takes them (asked once):
+// its own brush and pen colours where it draws in pixels, else a brush or pen made per colour.
+// Made pens stay until the drawing ends and go in reverse order, each made brush goes before the
+// next is made: a recorded page holds the same records as one made by hand. Everything selected
+// or set is put back.
+class Inks {
 public:
-    ContextPen(HDC dc, COLORREF colour)
-        : dc_(dc), previousColour_(SetDCPenColor(dc, colour)), pen_(dc, GetStockObject(DC_PEN)) {}
-    ~ContextPen() { SetDCPenColor(dc_, previousColour_); }
-    ContextPen(const ContextPen&) = delete;
-    ContextPen& operator=(const ContextPen&) = delete;
-    void colour(COLORREF c) { SetDCPenColor(dc_, c); }
+    explicit Inks(HDC dc) : dc_(dc), pixels_(drawsInPixels(dc)), selectedPen_(dc, nullptr) {}
+    ~Inks() {
+        if (previousBrushColour_) SetDCBrushColor(dc_, *previousBrushColour_);
+        if (previousPenColour_) SetDCPenColor(dc_, *previousPenColour_);
+    }
+    Inks(const Inks&) = delete;
+    Inks& operator=(const Inks&) = delete;
+
+    // A brush of the colour, for FillRect.
+    HBRUSH brush(COLORREF colour) {
+        if (!pixels_) {
+            brush_.reset();
+            brush_.reset(CreateSolidBrush(colour));
+            return brush_;
+        }
+        const COLORREF previous = SetDCBrushColor(dc_, colour);
+        if (!previousBrushColour_) previousBrushColour_ = previous;
+        return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    }
+
+    // A one-pixel solid pen of the colour, selected; at most two colours per drawing.
+    void pen(COLORREF colour) {
+        if (!pixels_) {
+            if (madePens_ == pens_.size()) return;
+            pens_[madePens_].reset(CreatePen(PS_SOLID, 1, colour));
+            selectedPen_.select(pens_[madePens_++]);
+            return;
+        }
+        const COLORREF previous = SetDCPenColor(dc_, colour);
+        if (previousPenColour_) return;
+        previousPenColour_ = previous;
+        selectedPen_.select(GetStockObject(DC_PEN));
+    }
 
 private:
     HDC dc_;
-    COLORREF previousColour_;
-    gdi::Selection pen_;   // the previous pen selected back
+    bool pixels_;
+    gdi::Brush brush_;
+    std::array<gdi::Pen, 2> pens_;   // deleted last one first, after the previous pen is back
+    size_t madePens_ = 0;
+    gdi::Selection selectedPen_;     // the previous pen selected back
+    std::optional<COLORREF> previousBrushColour_, previousPenColour_;
 };
 
 void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
@@ -39,25 +76,13 @@ void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
 }  // namespace
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
-    if (drawsInPixels(dc)) {
-        const COLORREF previous = SetDCBrushColor(dc, colour);
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        SetDCBrushColor(dc, previous);
-        return;
-    }
-    gdi::Brush brush(CreateSolidBrush(colour));
-    FillRect(dc, &r, brush);
+    Inks inks(dc);
+    FillRect(dc, &r, inks.brush(colour));
 }
 
 void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-    if (drawsInPixels(dc)) {
-        ContextPen pen(dc, colour);
-        MoveToEx(dc, x1, y1, nullptr);
-        LineTo(dc, x2, y2);
-        return;
-    }
-    gdi::Pen pen(CreatePen(PS_SOLID, 1, colour));
-    gdi::Selection sel(dc, pen);
+    Inks inks(dc);
+    inks.pen(colour);
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
 }
@@ -65,18 +90,10 @@ void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
 void frameLines(HDC dc, int left, int top, int right, int bottom, COLORREF first, COLORREF second) {
     const POINT upper[] = {{left, bottom}, {left, top}, {right, top}};
     const POINT lower[] = {{left, bottom}, {right, bottom}, {right, top - 1}};
-    if (drawsInPixels(dc)) {
-        ContextPen pen(dc, first);
-        polyline(dc, upper);
-        pen.colour(second);
-        polyline(dc, lower);
-        return;
-    }
-    gdi::Pen a(CreatePen(PS_SOLID, 1, first));
-    gdi::Pen b(CreatePen(PS_SOLID, 1, second));
-    gdi::Selection pen(dc, a);
+    Inks inks(dc);
+    inks.pen(first);
     polyline(dc, upper);
-    pen.select(b);
+    inks.pen(second);
     polyline(dc, lower);
 }
 
@@ -93,6 +110,7 @@ void frame3D(HDC dc, int left, int top, int right, int bottom, Look look) {
 void gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) {
     int n = vertical ? r.bottom - r.top : r.right - r.left;
     if (n <= 0) return;
+    Inks inks(dc);
     int value[3], step[3];
     const int start[3] = {GetRValue(from), GetGValue(from), GetBValue(from)};
     const int end[3] = {GetRValue(to), GetGValue(to), GetBValue(to)};
@@ -103,7 +121,7 @@ void gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) 
     for (int i = 0; i < n; ++i) {
         // Two pixels per band: the next band overwrites the second, the last one reaches the end.
         RECT band = vertical ? RECT{r.left, r.top + i, r.right, r.top + i + 2} : RECT{r.left + i, r.top, r.left + i + 2, r.bottom};
-        fill(dc, band, RGB(value[0] / 256, value[1] / 256, value[2] / 256));
+        FillRect(dc, &band, inks.brush(RGB(value[0] / 256, value[1] / 256, value[2] / 256)));
         for (int c = 0; c < 3; ++c) value[c] += step[c];
     }
 }

@@ -264,15 +264,20 @@ TEST_F(Printer, PageNamesDifferWithinOneTickAndFallBackToTheWindowsFolder) {
     send(p, "End");
 }
 
+// The page names of the coming 200 ticks in `folder`, taken already, as by another program spooling.
+std::vector<std::string> takeComingNames(const fs::path& folder) {
+    std::vector<std::string> taken;
+    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
+        taken.push_back((folder / (std::to_string(tick + n) + ".wmf")).string());
+        std::ofstream(taken.back()) << "ajeno";
+    }
+    return taken;
+}
+
 TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
     testsupport::ScratchFolder scratch;
     EnvVar tempVar("TEMP", scratch.path().string());
-    // The names of the coming ticks are taken already, as by another program spooling.
-    std::vector<std::string> taken;
-    for (ULONGLONG tick = GetTickCount64(), n = 0; n < 200; ++n) {
-        taken.push_back((scratch.path() / (std::to_string(tick + n) + ".wmf")).string());
-        std::ofstream(taken.back()) << "ajeno";
-    }
+    const std::vector<std::string> taken = takeComingNames(scratch.path());
     Value p = win::printer::make("reservado", false, true);
     send(p, "StartPage");
     std::vector<std::string> files = win::printer::pageFiles(p);
@@ -290,6 +295,27 @@ TEST_F(Printer, ASpooledPageTakesItsFileWhenItStartsAndLeavesNamesTakenAlone) {
     }
     send(p, "End");
     EXPECT_FALSE(fs::exists(files[0]));
+}
+
+// The number a page file's name carries.
+unsigned long long pageNumber(const std::string& file) { return std::stoull(fs::path(file).stem().string()); }
+
+TEST_F(Printer, APrintersNextPageIsNumberedAfterItsLastThoughNamesBehindAreFree) {
+    testsupport::ScratchFolder scratch;
+    EnvVar tempVar("TEMP", scratch.path().string());
+    // Another program's pages hold the coming ticks' names while the first page is made...
+    const std::vector<std::string> taken = takeComingNames(scratch.path());
+    Value p = win::printer::make("seguida", false, true);
+    writePage(p, 1);
+    // ... and are gone before the second: it still comes after the first, not at a name behind it.
+    for (const std::string& t : taken) fs::remove(t);
+    writePage(p, 2);
+    const std::vector<std::string> files = win::printer::pageFiles(p);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_GT(pageNumber(files[0]), pageNumber(taken.back()));
+    EXPECT_GT(pageNumber(files[1]), pageNumber(files[0]));
+    EXPECT_TRUE(hasRun(wmfTexts(files[1]), "Pagina 2", 800, 400));
+    send(p, "End");
 }
 
 TEST_F(Printer, ASpooledPageThatCannotBeMadeIsToldAtItsEnd) {
