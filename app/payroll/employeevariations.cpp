@@ -1,33 +1,34 @@
 // The codes of one employee's variations, walked once per employee while a posting runs.
 #include "app/payroll/employeevariations.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/payroll/remembered.h"
-#include "runtime/symbols.h"
+#include "runtime/tables/orders.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
 namespace {
 
-constexpr std::string_view kVariationKey = "CODTRA+CODCON+DTOS(CORTE)";
 constexpr size_t kVariationCodeLength = 3;
 
 const RememberedField kVariationEmployee("CODTRA"), kVariationCode("CODCON");
 
-// A key expression as written, without blanks and in upper case.
-std::string plainVariationKey(std::string_view key) {
-    std::string out;
-    for (char c : key)
-        if (c != ' ') out += c;
-    return rt::upperName(out);
-}
-
-// The stored length of a character field (0 when the table has no such field or it is not text).
-size_t storedTextLength(const rt::tables::WorkArea& w, std::string_view name) {
-    const int pos = w.fieldPos(name);
-    if (pos <= 0) return 0;
-    const rt::tables::FieldDesc& f = w.fields()[static_cast<size_t>(pos - 1)];
-    return f.type == 'C' ? static_cast<size_t>(f.len) : 0;
+// Whether order `n` of the area is keyed by the variation's key, CODTRA+CODCON+DTOS(CORTE):
+// as the engine takes such a key, the stored bytes of those three fields one after another,
+// however the expression is spelled.
+bool keyedByVariation(rt::tables::WorkArea& w, int n) {
+    const rt::tables::Order* o = rt::tables::OrderSet::of(w).order(n);
+    if (!o) return false;
+    const StoredField employee(w, "CODTRA"), code(w, "CODCON"), cut(w, "CORTE");
+    if (code.length() != kVariationCodeLength) return false;
+    const std::vector<std::pair<int, int>> variationKey = {
+        {static_cast<int>(employee.offset()), static_cast<int>(employee.length())},
+        {static_cast<int>(code.offset()), static_cast<int>(code.length())},
+        {static_cast<int>(cut.offset()), -static_cast<int>(cut.length())}};   // negative: DTOS of a date
+    return employee.type() == 'C' && code.type() == 'C' && cut.type() == 'D' && o->storedParts == variationKey;
 }
 
 }  // namespace
@@ -44,9 +45,8 @@ bool EmployeeVariations::walkable(const Table& variations, std::string_view empl
         order_ = order;
         walked_ = false;
         codes_.clear();
-        employeeLength_ = storedTextLength(*w, "CODTRA");
-        keyed_ = order > 0 && plainVariationKey(variations.orderKey(order)) == kVariationKey && employeeLength_ > 0 &&
-                 storedTextLength(*w, "CODCON") == kVariationCodeLength;
+        keyed_ = order > 0 && keyedByVariation(*w, order);
+        employeeLength_ = keyed_ ? StoredField(*w, "CODTRA").length() : 0;
     }
     return keyed_ && employee.size() == employeeLength_;
 }

@@ -6,8 +6,10 @@
 // same order tells which codes have none, and a lookup of such a code goes where the failed
 // seek would have left the table (past its end) without searching the index. Codes the
 // employee has rows of are still sought, so what is found, and FOUND(), stay the seek's own.
-// The walk is trusted only while the order in use is keyed CODTRA+CODCON+DTOS(CORTE), the
-// employee's code is as long as CODTRA, and the table is the same one with as many records.
+// The walk is trusted only while the order in use is keyed CODTRA+CODCON+DTOS(CORTE) (the
+// key the engine takes as those fields' stored bytes, however it is spelled), the employee's
+// code is as long as CODTRA, and the table is the same one with as many records. A lookup of
+// a code the walk met is an ordinary seek, answered from the index leaf the walk left.
 #pragma once
 
 #include <cstdint>

@@ -194,7 +194,7 @@ Value fnTotal(rt::Frame& f) {
     for (; !h.eof() && kEmployeeField.textBytes(h) == employee; h.skip()) {
         if (h.deleted()) continue;
         if (kUntilField.of(h).julian() > to) break;
-        const TotalStep step = totalStep(conceptOf(h));
+        const TotalStep step = totalStep(kConceptField.textBytes(h));
         if (step == TotalStep::Stop) break;
         if (step == TotalStep::Add) sum += amountOf(h, "IMPORTE");
     }

@@ -1,11 +1,8 @@
 // TOTAL's sums kept as the posting writes the history.
 #include "app/payroll/postedtotals.h"
 
-#include <algorithm>
-
 #include "app/shell/calendar.h"
 #include "runtime/runtime.h"
-#include "runtime/symbols.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -53,8 +50,13 @@ bool rowsFrom(const Table& history, int64_t start) {
 }  // namespace
 
 TotalStep totalStep(std::string_view code) {
-    if (code >= "H") return TotalStep::Stop;
-    return !code.empty() && (code[0] == 'A' || code[0] == 'D') ? TotalStep::Add : TotalStep::Pass;
+    // Only the first character counts: blanks around and case are passed over as it is read.
+    const size_t at = code.find_first_not_of(' ');
+    if (at == std::string_view::npos) return TotalStep::Pass;
+    char first = code[at];
+    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    if (static_cast<unsigned char>(first) >= 'H') return TotalStep::Stop;   // every code from "H" on
+    return first == 'A' || first == 'D' ? TotalStep::Add : TotalStep::Pass;
 }
 
 void PostedTotals::begin(const Table& history, int64_t start, int64_t end) {
@@ -64,16 +66,11 @@ void PostedTotals::begin(const Table& history, int64_t start, int64_t end) {
     const rt::tables::WorkArea* w = history.isOpen() ? rt::tables::areas().area(history.area()) : nullptr;
     if (!w) return;
     // The text fields compared by their stored bytes, found once: the loop appends many rows.
-    const int employeeField = w->fieldPos("CODTRA"), conceptField = w->fieldPos("CODCON");
+    employeeField_ = StoredField(*w, "CODTRA");
+    conceptField_ = StoredField(*w, "CODCON");
     amountAt_ = w->fieldPos("IMPORTE");
-    if (employeeField == 0 || conceptField == 0 || amountAt_ == 0) return;
-    const rt::tables::FieldDesc& e = w->fields()[static_cast<size_t>(employeeField - 1)];
-    const rt::tables::FieldDesc& c = w->fields()[static_cast<size_t>(conceptField - 1)];
-    if (e.type != 'C' || c.type != 'C' || c.len < 1) return;
-    employeeAt_ = static_cast<size_t>(e.offset);
-    employeeLen_ = static_cast<size_t>(e.len);
-    conceptAt_ = static_cast<size_t>(c.offset);
-    conceptLen_ = static_cast<size_t>(c.len);
+    if (employeeField_.type() != 'C' || conceptField_.type() != 'C' || conceptField_.length() < 1 || amountAt_ == 0)
+        return;
     area_ = history.area();
     serial_ = w->serial();
     start_ = start;
@@ -100,19 +97,14 @@ void PostedTotals::appended(const Table& history) {
         trusted_ = false;   // another table in the area: the walk answers
         return;
     }
-    const std::string_view record = w->buffer();
-    if (record.size() < std::max(employeeAt_ + employeeLen_, conceptAt_ + conceptLen_)) {
-        employeeKept_ = false;
-        return;
-    }
-    const std::string_view code = record.substr(conceptAt_, conceptLen_);
-    if (record.substr(employeeAt_, employeeLen_) != employee_ || code < std::string_view(lastCode_)) {
-        employeeKept_ = false;   // not in the walk's order: the walk answers
+    const std::string_view code = conceptField_.in(*w);
+    if (code.empty() || employeeField_.in(*w) != employee_ || code < std::string_view(lastCode_)) {
+        employeeKept_ = false;   // not in the walk's order (or not a whole record): the walk answers
         return;
     }
     lastCode_ = code;
     if (stopped_) return;
-    const TotalStep step = totalStep(rt::upperName(code));
+    const TotalStep step = totalStep(code);
     stopped_ = step == TotalStep::Stop;
     if (step == TotalStep::Add) {
         const rt::Value stored = w->getField(amountAt_);

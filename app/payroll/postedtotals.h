@@ -14,13 +14,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/payroll/remembered.h"
 #include "app/shell/table.h"
 
 namespace app::payroll {
 
 // TOTAL's rule for the employee's rows of a period, met in the walk's order (employee, period,
 // concept): the earnings (A) and deductions (D) add, the first code from "H" on ends the sum,
-// any other row is passed. `code` as the walk compares it: blanks around dropped, upper case.
+// any other row is passed. `code` as stored or as the walk compares it: blanks around and case
+// make no difference.
 enum class TotalStep { Add, Pass, Stop };
 TotalStep totalStep(std::string_view code);
 
@@ -42,7 +44,7 @@ private:
     int area_ = 0;                // of the history written
     uint64_t serial_ = 0;         // of the table open in it
     int amountAt_ = 0;            // IMPORTE's position
-    size_t employeeAt_ = 0, employeeLen_ = 0, conceptAt_ = 0, conceptLen_ = 0;   // in the record's bytes
+    StoredField employeeField_, conceptField_;   // CODTRA, CODCON
     int64_t start_ = 0, end_ = 0;
     int64_t rows_ = 0;            // records the history must hold
     std::string employee_;        // stored code of the employee summed

@@ -35,6 +35,35 @@ private:
     mutable uint64_t serial_ = 0;
 };
 
+// Where a field's bytes lie in the records of one open table, found once for that table:
+// each row's bytes are then read without a search and without making a value.
+class StoredField {
+public:
+    StoredField() = default;
+    StoredField(const rt::tables::WorkArea& w, std::string_view name) : StoredField(w, w.fieldPos(name)) {}
+    StoredField(const rt::tables::WorkArea& w, int pos) {   // 1-based; 0 for none
+        if (pos <= 0 || static_cast<size_t>(pos) > w.fields().size()) return;
+        const rt::tables::FieldDesc& f = w.fields()[static_cast<size_t>(pos - 1)];
+        offset_ = static_cast<size_t>(f.offset);
+        length_ = static_cast<size_t>(f.len);
+        type_ = f.type;
+    }
+    bool found() const { return type_ != 0; }
+    char type() const { return type_; }          // 0 when the table has no such field
+    size_t offset() const { return offset_; }    // in the record's bytes (the flag byte first)
+    size_t length() const { return length_; }
+    // The field's stored bytes in the area's current record (empty when there is no field).
+    std::string_view in(const rt::tables::WorkArea& w) const {
+        const std::string& record = w.buffer();
+        if (record.size() < offset_ + length_) return {};
+        return std::string_view(record).substr(offset_, length_);
+    }
+
+private:
+    size_t offset_ = 0, length_ = 0;
+    char type_ = 0;
+};
+
 // A field's position in a table, found again when the table is another (an open table's
 // fields never change).
 class RememberedField {
@@ -42,30 +71,31 @@ public:
     explicit RememberedField(const char* name) : name_(name) {}     // upper case
     int in(const Table& t) const {
         rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
-        if (!w) return 0;
-        if (w->serial() != serial_) {
-            pos_ = w->fieldPos(name_);
-            serial_ = w->serial();
-        }
-        return pos_;
+        return w ? resolve(*w) : 0;
     }
     rt::Value of(const Table& t) const { return t.getAt(in(t)); }   // nil when there is none
     // The stored bytes of a character field in the current record, without making a value
     // (empty when there is no such field or it holds no text).
     std::string_view textBytes(const Table& t) const {
-        const int pos = in(t);
-        const rt::tables::WorkArea* w = pos > 0 ? rt::tables::areas().area(t.area()) : nullptr;
-        if (!w) return {};
-        const rt::tables::FieldDesc& f = w->fields()[static_cast<size_t>(pos - 1)];
-        const std::string& record = w->buffer();
-        if (f.type != 'C' || record.size() < static_cast<size_t>(f.offset + f.len)) return {};
-        return std::string_view(record).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len));
+        const rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
+        if (!w || resolve(*w) == 0 || stored_.type() != 'C') return {};
+        return stored_.in(*w);
     }
 
 private:
+    int resolve(const rt::tables::WorkArea& w) const {
+        if (w.serial() != serial_) {
+            pos_ = w.fieldPos(name_);
+            stored_ = StoredField(w, pos_);
+            serial_ = w.serial();
+        }
+        return pos_;
+    }
+
     const char* name_;
     mutable uint64_t serial_ = 0;
     mutable int pos_ = 0;
+    mutable StoredField stored_;
 };
 
 }  // namespace app::payroll

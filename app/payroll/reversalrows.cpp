@@ -7,8 +7,9 @@
 
 #include "app/payroll/journal.h"
 #include "app/payroll/recordruns.h"
+#include "app/payroll/remembered.h"
 #include "app/shell/calendar.h"
-#include "runtime/symbols.h"
+#include "runtime/tables/dbfformat.h"
 #include "runtime/tables/tablefile.h"
 #include "runtime/tables/workarea.h"
 
@@ -16,12 +17,7 @@ namespace app::payroll {
 
 namespace {
 
-// The stored bytes of field `pos` of the current record (a date: "YYYYMMDD"): the scan
-// compares them with the period's dates instead of decoding two dates per row.
-std::string_view storedBytes(rt::tables::WorkArea& wa, int pos) {
-    const rt::tables::FieldDesc& f = wa.fields()[static_cast<size_t>(pos - 1)];
-    return std::string_view(wa.buffer()).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len));
-}
+bool allBlank(std::string_view bytes) { return bytes.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
@@ -30,23 +26,26 @@ bool deletePeriodRows(const Table& history, const Period& p, bool automatic) {
     // Both passes go through the table in file order: they hold a few blocks of it at a time,
     // not the whole period.
     rt::tables::SequentialPass pass(wa.table());
+    // Both compare the stored dates ("YYYYMMDD") with the period's instead of decoding them.
     const std::string from = dtosText(p.start), until = dtosText(p.end);
-    const int fromAt = history.fieldIndex("DESDE"), untilAt = history.fieldIndex("HASTA");
+    const StoredField fromField(wa, "DESDE"), untilField(wa, "HASTA"), employeeField(wa, "CODTRA");
+    auto ofPeriod = [&] { return fromField.in(wa) == from && untilField.in(wa) == until; };
     RecordRuns found;
     history.order(4);
     history.seek(rt::Value::string(from), true);
-    for (; !history.eof() && storedBytes(wa, fromAt) == from; history.skip())
-        if (storedBytes(wa, untilAt) == until) found.add(history.recNo());
+    for (; !history.eof() && fromField.in(wa) == from; history.skip())
+        if (untilField.in(wa) == until) found.add(history.recNo());
     found.sort();   // in file order, as the deletions go best
 
     std::vector<int64_t> tail;
-    auto dateAt = [&history](int at) { return history.getAt(at).julian(); };
     history.order(0);
     history.goBottom();
     while (!history.eof()) {
-        bool blank = dateAt(fromAt) == 0 && rt::upperName(history.text("CODTRA")).empty();
-        if (!blank && (dateAt(fromAt) != p.start || dateAt(untilAt) != p.end)) break;
-        if (!blank && found.contains(history.recNo())) break;
+        if (ofPeriod()) {
+            if (found.contains(history.recNo())) break;
+        } else if (rt::tables::storedJulian(fromField.in(wa)) != 0 || !allBlank(employeeField.in(wa))) {
+            break;   // neither the period's nor a blank row
+        }
         tail.push_back(history.recNo());
         history.skip(-1);
         if (history.bof()) break;

@@ -396,7 +396,12 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
     CdxTree& t = tag_->tree();
     const std::string_view key = keyIn.substr(0, static_cast<size_t>(t.header().keyLen));
     const bool d = desc();
-    CdxPos p = (d == lastKey) ? t.lowerBound(key) : t.upperBound(key);
+    // Seeks in a walk go forward a little at a time: the leaf the cursor stands on answers
+    // most of them, while nothing in the bag has changed since it landed there.
+    std::optional<CdxPos> near;
+    if (gen_ == tag_->store().generation() && !pos_.atEnd())
+        near = (d == lastKey) ? t.lowerBoundIn(pos_.leaf, key) : t.upperBoundIn(pos_.leaf, key);
+    CdxPos p = near ? *near : (d == lastKey) ? t.lowerBound(key) : t.upperBound(key);
     if (d == lastKey) {
         // Ascending first-key seek, or descending last-key seek: the physical first match.
         if (!p.atEnd() && startsWith(t.keyAt(p), key)) return land(p);

@@ -101,6 +101,29 @@ CdxPos CdxTree::upperBound(std::string_view key) {
     return descend([&](const CdxNode& n, size_t i) { return compare(n, i, key, 0, false) <= 0; }, nullptr);
 }
 
+template <class Before>
+std::optional<CdxPos> CdxTree::withinLeaf(uint32_t leaf, Before before) {
+    const CdxNode& n = s_.peek(leaf, fmt());
+    if (!n.leaf() || n.empty()) return std::nullopt;
+    const int size = static_cast<int>(n.size());
+    if (n.left != kNoPage && !before(n, 0)) return std::nullopt;
+    if (n.right != kNoPage && before(n, static_cast<size_t>(size - 1))) return std::nullopt;
+    int lo = 0, hi = size;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (before(n, static_cast<size_t>(mid))) lo = mid + 1; else hi = mid;
+    }
+    return normalize({leaf, lo});   // past the last leaf's entries: the end
+}
+
+std::optional<CdxPos> CdxTree::lowerBoundIn(uint32_t leaf, std::string_view key) {
+    return withinLeaf(leaf, [&](const CdxNode& n, size_t i) { return compare(n, i, key, 0, true) < 0; });
+}
+
+std::optional<CdxPos> CdxTree::upperBoundIn(uint32_t leaf, std::string_view key) {
+    return withinLeaf(leaf, [&](const CdxNode& n, size_t i) { return compare(n, i, key, 0, false) <= 0; });
+}
+
 CdxPos CdxTree::first() {
     return descend([](const CdxNode&, size_t) { return false; }, nullptr);
 }

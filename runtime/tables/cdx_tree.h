@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ public:
     CdxPos lowerBound(std::string_view key, uint32_t recno = 0);
     // First entry whose key (or key prefix) is after `key`.
     CdxPos upperBound(std::string_view key);
+    // The same answers read from leaf page `leaf` alone, without a descent, when they lie
+    // there: its first entry goes before the target (or it is the first leaf) and its last
+    // does not (or it is the last). Nothing when they may lie elsewhere. The caller vouches
+    // that `leaf` is still a leaf of this tag (the store's generation has not moved since).
+    std::optional<CdxPos> lowerBoundIn(uint32_t leaf, std::string_view key);
+    std::optional<CdxPos> upperBoundIn(uint32_t leaf, std::string_view key);
     CdxPos first();
     CdxPos last();
     bool next(CdxPos& p);   // false (and p at end) past the last entry
@@ -76,6 +83,7 @@ private:
     // The leaf of p, checked to hold p's entry.
     const CdxNode& leafAt(const CdxPos& p);
     template <class Before> CdxPos descend(Before before, std::vector<Step>* path);
+    template <class Before> std::optional<CdxPos> withinLeaf(uint32_t leaf, Before before);
     CdxPos normalize(CdxPos p);
     void checkOrder(const CdxPos& a, const CdxPos& b);
     bool pathUsable() const { return pathValid_ && pathEpoch_ == s_.epoch(); }

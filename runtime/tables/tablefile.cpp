@@ -185,16 +185,38 @@ void TableFile::writeBlock(Block& blk) {
     blk.changed = false;
 }
 
-// Invariant 8: the block used longest ago leaves, its writes first.
+// Invariant 8: the block used longest ago leaves, its writes first. A pass holds at most
+// kPassBlocks (beginPass), so the search is over a few.
 void TableFile::evictForPass() {
     auto oldest = cache_.begin();
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
         if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    if (oldest->second.changed) writeBlock(oldest->second);
-    if (lastBlock_ == &oldest->second) lastBlock_ = nullptr;
-    cachedBytes_ -= oldest->second.bytes.size();
-    spare(std::move(oldest->second.bytes));
-    cache_.erase(oldest);
+    evict(oldest);
+}
+
+void TableFile::evict(std::unordered_map<int64_t, Block>::iterator it) {
+    if (it->second.changed) writeBlock(it->second);
+    if (lastBlock_ == &it->second) lastBlock_ = nullptr;
+    cachedBytes_ -= it->second.bytes.size();
+    spare(std::move(it->second.bytes));
+    cache_.erase(it);
+}
+
+void TableFile::beginPass() {
+    if (passes_ == 0 && cache_.size() > kPassBlocks) {
+        // The blocks used last stay; the others leave in block order, their writes first.
+        std::vector<uint64_t> uses;
+        uses.reserve(cache_.size());
+        for (const auto& [b, blk] : cache_) uses.push_back(blk.lastUse);
+        std::nth_element(uses.begin(), uses.end() - kPassBlocks, uses.end());
+        const uint64_t keptFrom = *(uses.end() - kPassBlocks);
+        std::vector<int64_t> leaving;
+        for (const auto& [b, blk] : cache_)
+            if (blk.lastUse < keptFrom) leaving.push_back(b);
+        std::sort(leaving.begin(), leaving.end());
+        for (int64_t b : leaving) evict(cache_.find(b));
+    }
+    ++passes_;
 }
 
 void TableFile::spare(std::string&& bytes) {

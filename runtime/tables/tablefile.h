@@ -31,7 +31,7 @@
 //   8. A pass over many records in file order (SequentialPass) keeps at most kPassBlocks
 //      blocks: the block used longest ago leaves, its writes first (after what the table
 //      writes after, invariant 7), so a pass over a big table holds a few blocks, not the
-//      table. Blocks that leave, or are dropped, lend their memory to the next ones read
+//      table. A pass begun with more blocks kept lets the older ones go at once. Blocks that leave, or are dropped, lend their memory to the next ones read
 //      (at most kSpareBlocks kept): fresh memory costs a page fault per page, far more than
 //      reading the block again.
 #pragma once
@@ -100,8 +100,9 @@ public:
     // A walk over many records (invariant 6); walks may nest.
     void beginWalk() { ++walks_; }
     void endWalk();
-    // A pass in file order (invariant 8); passes may nest.
-    void beginPass() { ++passes_; }
+    // A pass in file order (invariant 8); passes may nest. The outermost begins by letting
+    // all but the blocks used last go, so that each block it reads later evicts one of a few.
+    void beginPass();
     void endPass() { --passes_; }
 
     // --- locks of this open (lockproto.h) ---
@@ -154,6 +155,7 @@ private:
     Block& cachedBlock(RecNo n);
     void writeBlock(Block& blk);
     void evictForPass();
+    void evict(std::unordered_map<int64_t, Block>::iterator it);
     void spare(std::string&& bytes);
     bool readCached(RecNo n, std::string& rec);
     // Reads answered from blocks: under the file lock, exclusive, or during a walk.

@@ -80,6 +80,9 @@ TEST(TotalRule, AddsEarningsAndDeductionsAndEndsAtTheFirstCodeFromH) {
     } cases[] = {
         {"A01", TotalStep::Add}, {"D10", TotalStep::Add},  {"B01", TotalStep::Pass}, {"G99", TotalStep::Pass},
         {"", TotalStep::Pass},   {"H", TotalStep::Stop},   {"H01", TotalStep::Stop}, {"P03", TotalStep::Stop},
+        // as stored: blanks around and lower case read as the walk reads them
+        {"a01", TotalStep::Add}, {" D10 ", TotalStep::Add}, {"   ", TotalStep::Pass}, {"g99", TotalStep::Pass},
+        {"h01", TotalStep::Stop}, {" H", TotalStep::Stop},  {"\xD1", TotalStep::Stop},
     };
     for (const Case& c : cases) EXPECT_EQ(app::payroll::totalStep(c.code), c.step) << c.code;
 }

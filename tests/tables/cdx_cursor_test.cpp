@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "runtime/tables/cdx.h"
 #include "tests/support/scratch_dir.h"
@@ -148,4 +150,41 @@ TEST_F(CdxCursorTest, FindsItsPlaceAfterChanges) {
     EXPECT_EQ(c.recno(), 5000u);
     ASSERT_TRUE(c.prev());
     EXPECT_EQ(c.recno(), 112u);
+}
+
+// A seek made from where the cursor stands (after another seek or a step) lands where a fresh
+// cursor's seek lands, in either direction, for first and last keys, across leaf pages.
+TEST_F(CdxCursorTest, SeeksFromWhereItStandsLandAsAFreshSeek) {
+    std::vector<std::string> keys = {"", "0", "A", "A00", "A001", "B5", "B99Z", "C", "C49", "C50",
+                                     "C50A", "C51", "D", "I", "J99", "J99Z", "K"};
+    for (char c = 'A'; c <= 'J'; ++c)
+        for (int i = 0; i < 100; i += 7) keys.push_back(std::string(1, c) + static_cast<char>('0' + i / 10) +
+                                                        static_cast<char>('0' + i % 10));
+    for (bool desc : {false, true}) {
+        build(desc);
+        CdxCursor walked(*tag_);
+        for (bool last : {false, true})
+            for (const std::string& from : keys)
+                for (const std::string& to : keys) {
+                    walked.seek(from, last);
+                    if (from.size() == 3) walked.next();   // a step along the walk as well
+                    CdxCursor fresh(*tag_);
+                    const bool found = fresh.seek(to, last);
+                    ASSERT_EQ(walked.seek(to, last), found) << desc << last << " " << from << " -> " << to;
+                    ASSERT_EQ(walked.recno(), fresh.recno()) << desc << last << " " << from << " -> " << to;
+                    ASSERT_EQ(walked.eof(), fresh.eof()) << desc << last << " " << from << " -> " << to;
+                }
+    }
+}
+
+TEST_F(CdxCursorTest, ASeekAfterAChangeSeesTheChange) {
+    build(false);
+    CdxCursor c(*tag_);
+    ASSERT_TRUE(c.seek("C10"));
+    tag_->insert(cdxkey::character("C105", 6), 6000);
+    ASSERT_TRUE(c.seek("C105"));
+    EXPECT_EQ(c.recno(), 6000u);
+    tag_->erase(cdxkey::character("C105", 6), 6000);
+    EXPECT_FALSE(c.seek("C105"));
+    EXPECT_EQ(c.recno(), 212u);   // C11
 }

@@ -61,6 +61,15 @@ TEST_F(SequentialPassTest, AHeldTableKeepsWhatItReadButAPassKeepsOnlyAFewBlocks)
     EXPECT_EQ(walk(), kBlocks);   // the blocks left as the pass went on: read again
 }
 
+TEST_F(SequentialPassTest, APassBegunOnAWarmCacheKeepsOnlyTheBlocksUsedLast) {
+    EXPECT_EQ(walk(), kBlocks - 1);   // held: every block stays
+    rt::tables::SequentialPass pass(area("BIG").table());
+    const uint64_t before = reads();
+    call("DBGOTO", {num(kRows)});     // the last block stays with the pass
+    EXPECT_EQ(reads() - before, 0u);
+    EXPECT_EQ(walk(), kBlocks);       // the first six left when it began, and each read lets one go
+}
+
 TEST_F(SequentialPassTest, ChangesOfTheBlocksAPassLeavesReachTheFileAndNoneIsLost) {
     rt::runtime().settings.deleted = false;
     {

@@ -1,0 +1,55 @@
+// The posting's look at one employee's variations: a code the employee has no row of is
+// answered without a seek only while the order in use is the variation key, however spelled.
+#include "app/payroll/employeevariations.h"
+#include "tests/payroll/posting_fixture.h"
+
+namespace {
+
+using namespace paytest;
+using app::Table;
+using app::payroll::EmployeeVariations;
+
+class EmployeeVariationsTest : public PostingTest {
+protected:
+    // Variations of employee "E01" for codes A01 and D02, in an order keyed by `key`.
+    Table openVariations(const std::string& key) {
+        call("DBCREATE", {text("VARS.DBF"), Value::array({Value::array({text("CODTRA"), text("C"), num(6), num(0)}),
+                                                          Value::array({text("CODCON"), text("C"), num(3), num(0)}),
+                                                          Value::array({text("CORTE"), text("D"), num(8), num(0)})})});
+        call("DBUSEAREA", {Value::logical(true), Value(), text("VARS.DBF"), text("VARS"), Value::logical(false)});
+        for (const char* code : {"A01", "D02"}) {
+            call("DBAPPEND");
+            call("FIELDPUT", {num(1), text("E01")});
+            call("FIELDPUT", {num(2), text(code)});
+            call("FIELDPUT", {num(3), dateOf(2024, 1, 15)});
+        }
+        call("ORDCREATE", {text("VARS.CDX"), text("VARS1"), text(key)});
+        return Table::byAlias("VARS");
+    }
+};
+
+TEST_F(EmployeeVariationsTest, AnswersWithoutASeekOnlyForTheVariationKeyHoweverSpelled) {
+    struct Case {
+        const char* key;
+        bool walked;
+    } cases[] = {
+        {"CODTRA+CODCON+DTOS(CORTE)", true},
+        {"codtra + codcon + dtos( corte )", true},
+        {"_FIELD->CODTRA+CODCON+DTOS(CORTE)", true},
+        {"CODTRA+CODCON", false},
+        {"CODCON+CODTRA+DTOS(CORTE)", false},
+    };
+    for (const Case& c : cases) {
+        Table vars = openVariations(c.key);
+        EmployeeVariations look;
+        EXPECT_TRUE(look.mayHave(vars, "E01   ", "A01")) << c.key;   // a row of it: sought as before
+        EXPECT_EQ(look.mayHave(vars, "E01   ", "B05"), !c.walked) << c.key;
+        if (c.walked) {
+            EXPECT_TRUE(vars.eof()) << c.key;   // where a failed seek leaves it
+        }
+        EXPECT_TRUE(look.mayHave(vars, "E01   ", "D02")) << c.key;
+        call("DBCLOSEAREA");
+    }
+}
+
+}  // namespace
