@@ -19,7 +19,7 @@ TRIGGER = re.compile(r"^desc: Trigger: Client Request: (.*)$")
 
 
 def read(path):
-    """(command, part number, trigger, instructions) of one dump file."""
+    """(command, dump number, trigger, instructions) of one dump file."""
     command, trigger, total = "", None, 0
     with open(path, errors="replace") as f:
         for line in f:
@@ -29,8 +29,8 @@ def read(path):
                 trigger = TRIGGER.match(line).group(1).strip()
             elif line.startswith("summary:") or line.startswith("totals:"):
                 total = int(line.split()[1])
-    part = re.search(r"\.\d+\.(\d+)$", os.path.basename(path))
-    return command, int(part.group(1)) if part else 0, trigger, total
+    dump = re.search(r"\.\d+\.(\d+)$", os.path.basename(path))
+    return command, int(dump.group(1)) if dump else 0, trigger, total
 
 
 def main():
@@ -39,9 +39,9 @@ def main():
         return 2
     bench, server = [], 0
     for path in sys.argv[1:]:
-        command, part, trigger, total = read(path)
+        command, number, trigger, total = read(path)
         if "bench_frame" in command and trigger:
-            bench.append((part, trigger, total))
+            bench.append((number, trigger, total))
         elif "wineserver" in command and not trigger:
             server += total
     if not bench:
@@ -51,7 +51,7 @@ def main():
     last = {}
     order = []
     runs = 0
-    for _part, trigger, total in bench:
+    for _number, trigger, total in bench:
         if trigger not in last:
             order.append(trigger)
         last[trigger] = total

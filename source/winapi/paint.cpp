@@ -36,26 +36,6 @@ private:
 
 void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
 
-// The fills of many bands on one context. On a pixel context the context's own brush, checked
-// once, takes each colour in turn (its colour is put back at the end) and a run of bands of one
-// colour may be filled as one; elsewhere each band is a fill of its own, as recorded before.
-class BandFill {
-public:
-    explicit BandFill(HDC dc) : dc_(dc), inPixels_(drawsInPixels(dc)), previous_(inPixels_ ? GetDCBrushColor(dc) : 0) {}
-    ~BandFill() {
-        if (inPixels_) SetDCBrushColor(dc_, previous_);
-    }
-    BandFill(const BandFill&) = delete;
-    BandFill& operator=(const BandFill&) = delete;
-    bool joinsRuns() const { return inPixels_; }
-    void operator()(const RECT& r, COLORREF colour);
-
-private:
-    HDC dc_;
-    bool inPixels_;
-    COLORREF previous_;
-};
-
 }  // namespace
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
@@ -68,16 +48,6 @@ void fill(HDC dc, const RECT& r, COLORREF colour) {
     gdi::Brush brush(CreateSolidBrush(colour));
     FillRect(dc, &r, brush);
 }
-
-namespace {
-
-void BandFill::operator()(const RECT& r, COLORREF colour) {
-    if (!inPixels_) return fill(dc_, r, colour);
-    SetDCBrushColor(dc_, colour);
-    FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
-
-}  // namespace
 
 void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
     if (drawsInPixels(dc)) {
@@ -130,25 +100,12 @@ void gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) 
         value[c] = start[c] * 256;
         step[c] = (end[c] - start[c]) * 256 / n;
     }
-    // Bands first..last, two pixels each: the next band overwrites the second, the last one
-    // reaches the end. A run of one colour joined into one fill ends the same way: the next
-    // run overwrites its last pixel as the next band did.
-    auto bands = [&](int first, int last) {
-        return vertical ? RECT{r.left, r.top + first, r.right, r.top + last + 2} : RECT{r.left + first, r.top, r.left + last + 2, r.bottom};
-    };
-    BandFill fillBands(dc);
-    int runStart = 0;
-    COLORREF runColour = 0;
     for (int i = 0; i < n; ++i) {
-        const COLORREF colour = RGB(value[0] / 256, value[1] / 256, value[2] / 256);
+        // Two pixels per band: the next band overwrites the second, the last one reaches the end.
+        RECT band = vertical ? RECT{r.left, r.top + i, r.right, r.top + i + 2} : RECT{r.left + i, r.top, r.left + i + 2, r.bottom};
+        fill(dc, band, RGB(value[0] / 256, value[1] / 256, value[2] / 256));
         for (int c = 0; c < 3; ++c) value[c] += step[c];
-        if (i > 0 && (colour != runColour || !fillBands.joinsRuns())) {
-            fillBands(bands(runStart, i - 1), runColour);
-            runStart = i;
-        }
-        runColour = colour;
     }
-    fillBands(bands(runStart, n - 1), runColour);
 }
 
 void bands(HDC dc, const RECT& r, std::span<const COLORREF> colours, bool vertical) {
@@ -156,12 +113,15 @@ void bands(HDC dc, const RECT& r, std::span<const COLORREF> colours, bool vertic
         const int at = (vertical ? r.top : r.left) + first;
         return vertical ? RECT{r.left, at, r.right, at + count} : RECT{at, r.top, at + count, r.bottom};
     };
-    BandFill fillBands(dc);
+    // On a window or memory context a run of bands of one colour is one fill, the same pixels;
+    // a recorded page keeps a fill per band.
+    const bool joinRuns = drawsInPixels(dc);
     const int n = static_cast<int>(colours.size());
     for (int first = 0, next = 1; first < n; first = next++) {
-        if (fillBands.joinsRuns())
-            while (next < n && colours[static_cast<size_t>(next)] == colours[static_cast<size_t>(first)]) ++next;
-        fillBands(strip(first, next - first), colours[static_cast<size_t>(first)]);
+        const COLORREF colour = colours[static_cast<size_t>(first)];
+        if (joinRuns)
+            while (next < n && colours[static_cast<size_t>(next)] == colour) ++next;
+        fill(dc, strip(first, next - first), colour);
     }
 }
 
