@@ -412,7 +412,7 @@ Value mPaint(Frame& f) {
     for (const Value& b : buttons) {
         if (rt::className(b) != "TSBUTTON" || !startsGroup(b) || !windowOf(b)) continue;
         RECT r = rectIn(windowOf(b));
-        drawSeparator(windowOf(s), static_cast<int>((across ? r.left : r.top) - 8), pane, true, !across);
+        drawSeparator(windowOf(s), toHandle<HDC>(dcValue), static_cast<int>((across ? r.left : r.top) - 8), pane, true, !across);
     }
     return Value();
 }
@@ -539,7 +539,7 @@ Value fnSBarNew(Frame& f) {
 
 // MAKESEPARATOR(hWnd, nPos, nColor, lInset, lVertBar): a groove of one-pixel lines.
 Value fnMakeSeparator(Frame& f) {
-    drawSeparator(toHwnd(f.arg(1)), args::intArg(f, 2), args::colourArg(f, 3), f.arg(4).asLogical(), f.arg(5).asLogical());
+    drawSeparator(toHwnd(f.arg(1)), nullptr, args::intArg(f, 2), args::colourArg(f, 3), f.arg(4).asLogical(), f.arg(5).asLogical());
     return Value();
 }
 
@@ -557,8 +557,9 @@ void paintGradientFace(HWND h, HDC given, COLORREF colour, COLORREF second, bool
     paint::gradient(dc, rest, colour, crystal ? colour::shifted(colour, 10) : second, true);
 }
 
-void drawSeparator(HWND h, int pos, COLORREF colour, bool inset, bool verticalBar) {
-    gdi::WindowContext dc(h);
+void drawSeparator(HWND h, HDC given, int pos, COLORREF colour, bool inset, bool verticalBar) {
+    std::optional<gdi::WindowContext> own;
+    HDC dc = given ? given : own.emplace(h).get();
     RECT c{};
     GetClientRect(h, &c);
     if (verticalBar) {   // a horizontal groove of six lines

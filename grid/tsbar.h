@@ -33,7 +33,8 @@ void addFloatMethods(rt::ClassBuilder& b);
 // on `dc` or the window's own context.
 void paintGradientFace(HWND h, HDC dc, COLORREF colour, COLORREF second, bool crystal);
 // MAKESEPARATOR's work: a groove of one-pixel lines at `pos`: across a vertical bar, else down
-// a horizontal one (`inset` two pixels from the ends).
-void drawSeparator(HWND h, int pos, COLORREF colour, bool inset, bool verticalBar);
+// a horizontal one (`inset` two pixels from the ends); on `dc` (the bar's paint) or the
+// window's own context.
+void drawSeparator(HWND h, HDC dc, int pos, COLORREF colour, bool inset, bool verticalBar);
 
 }  // namespace win::sbar

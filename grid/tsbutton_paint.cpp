@@ -38,7 +38,9 @@ using colour::towardsWhite;
 Value evalWith(const Value& s, const Value& v) { return v.deref().isBlock() ? rt::runtime().evalBlock(v, {s}) : v; }
 
 // The face painted from SBTNPAINT's settings, in its order (defined with SBTNPAINT below).
-void paintFace(std::span<const Value> settings);
+// The face on `given` (the paint's own context while the button paints), else on a context
+// of the button's window.
+void paintFace(std::span<const Value> settings, HDC given = nullptr);
 
 Value mPaint(Frame& f) {
     const Value& s = f.self();
@@ -118,7 +120,9 @@ Value mPaint(Frame& f) {
         getData(s, SButtonData::nClrShadow), getData(s, SButtonData::nRowText), getData(s, SButtonData::nColText),
         flag(getData(s, WindowData::cCaption).isString() && getData(s, WindowData::cCaption).str().starts_with("__")),
         getData(s, SButtonData::nClips), getData(s, SButtonData::nClrBord), flag(bar), getData(s, SButtonData::nCorner)};
-    paintFace(a);
+    // Inside its paint the button draws on the paint's context: another context of the same
+    // window asked for meanwhile costs a wait under Wine, and shows the same pixels.
+    paintFace(a, toHandle<HDC>(getData(s, WindowData::hDC)));
     setFlag(s, SButtonData::lPainted, true);
     setFlag(s, SButtonData::lRepaint, true);
     return Value();
@@ -444,10 +448,11 @@ Value fnSBtnPaint(Frame& f) {
     return Value();
 }
 
-void paintFace(std::span<const Value> settings) {
+void paintFace(std::span<const Value> settings, HDC given) {
     const Args a = argsOf(settings);
     if (!a.h) return;
-    gdi::WindowContext dc(a.h);
+    std::optional<gdi::WindowContext> own;
+    HDC dc = given ? given : own.emplace(a.h).get();
     RECT client{};
     GetClientRect(a.h, &client);
     gdi::Selection font(dc, a.font);

@@ -111,18 +111,22 @@ int menuRight(const Value& prior, const std::string& field, const std::string& p
     return 0;
 }
 
+void rebuildMenuIndex() {
+    if (rt::fileio::exists(rt::paths::resolve(kMenuIndex))) rt::fileio::eraseFile(rt::paths::resolve(kMenuIndex));
+    ScopedTable t(kMenuTable, "Menu", true);
+    if (!t.open()) return;
+    t->createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
+    startStepDone("menu index built");
+}
+
 MenuDescription readMenuTable() {
     MenuDescription menu;
-    if (rt::fileio::exists(rt::paths::resolve(kMenuIndex))) rt::fileio::eraseFile(rt::paths::resolve(kMenuIndex));
     ScopedTable t(kMenuTable, "Menu", true);
     if (!t.open()) return menu;
     startStepDone("menu table opened");
-    t->createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
-    startStepDone("menu index built");
     // The rows are read in record order and put in the index's order here: walking a shared
     // table by its index reads and locks an index page at every step, which costs more than
     // the whole menu under Wine. Equal positions keep their record order, as in the index.
-    t->order(0);
     std::vector<MenuRow> rows;
     for (t->goTop(); !t->eof(); t->skip()) {
         if (t->deleted()) continue;
@@ -178,8 +182,9 @@ DisabledButtons disabledButtons(const MenuDescription& menu) {
     return d;
 }
 
-Value buildMainMenu(MenuMaker& maker) {
+Value buildMainMenu(MenuMaker& maker, MenuIndex index) {
     // 1-2.
+    if (index == MenuIndex::Rebuilt) rebuildMenuIndex();
     MenuDescription menu = readMenuTable();
     startStepDone("menu table read");
     MenuColours colours;
@@ -268,10 +273,10 @@ Value fnIdMenu(rt::Frame&) {
 
 }  // namespace
 
-Value activateMainMenu() {
-    if (MenuMaker* maker = ui::screen<MenuMaker>()) return buildMainMenu(*maker);
+Value activateMainMenu(MenuIndex index) {
+    if (MenuMaker* maker = ui::screen<MenuMaker>()) return buildMainMenu(*maker, index);
     NoMenu none;
-    return buildMainMenu(none);
+    return buildMainMenu(none, index);
 }
 
 void registerMainMenuFunctions() {

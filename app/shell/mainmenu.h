@@ -51,8 +51,12 @@ struct MenuColours {
 // no field is asked or there are no operators).
 int menuRight(const rt::Value& prior, const std::string& field, const std::string& position, bool& known);
 
-// Reads nmMenu.ini of the program folder (its index nmMenux1.cdx built again) into a
-// description, with the rights from G_PRIOR. An unreadable table gives an empty description.
+// Deletes the menu table's index nmMenux1.cdx and builds it again (POSITION, records not
+// deleted). The menu is read without it: it is kept for the installation's other readers.
+void rebuildMenuIndex();
+
+// Reads nmMenu.ini of the program folder into a description, in POSITION order, with the
+// rights from G_PRIOR. An unreadable table gives an empty description.
 MenuDescription readMenuTable();
 
 // Which of the toolbar's buttons the denied items switch off.
@@ -75,10 +79,14 @@ public:
     virtual void disable(const rt::Value& item) = 0;      // disabled and marked inactive
 };
 
+// Whether the menu's index is built with the menu (ACTIVAMENU) or left for its caller to
+// build later with rebuildMenuIndex (the main window, once it shows).
+enum class MenuIndex { Rebuilt, LeftForLater };
+
 // ACTIVAMENU's work with a given maker: the menu object it made (nil when none).
-rt::Value buildMainMenu(MenuMaker& maker);
+rt::Value buildMainMenu(MenuMaker& maker, MenuIndex index = MenuIndex::Rebuilt);
 // ACTIVAMENU: the main menu built by the installed window side (without one, walked only).
-rt::Value activateMainMenu();
+rt::Value activateMainMenu(MenuIndex index = MenuIndex::Rebuilt);
 
 void registerMainMenuFunctions();
 

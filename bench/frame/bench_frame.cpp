@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/demo/demo.h"
+#include "bench/frame/callgrindrequests.h"
 #include "bench/runstats.h"
 #include "app/shell/entry.h"
 #include "app/shell/publics.h"
@@ -109,6 +110,10 @@ const char* messageName(UINT m) {
     return it == names.end() ? nullptr : it->second;
 }
 
+// The instruction counts' mark of the end of the timed span: what comes after it is not
+// counted in INICIAL's total (instructions_per_step.py).
+constexpr const char* kFrameShown = "company choice asked";
+
 Clock::time_point started;
 double shownAfter = 0;
 std::string screenshotFile;   // --shot FILE: the screen as the first run leaves it, as PNG
@@ -118,6 +123,7 @@ class StepTimes : public app::StartStepListener {
 public:
     void startRun() {
         OutputDebugStringA("start of INICIAL");
+        bench::callgrind::zeroCounts();
         last = Clock::now();
         run.clear();
         runMessages.clear();
@@ -126,6 +132,7 @@ public:
     // Also handed to the debugger's output, so that a run under WINEDEBUG=+relay shows where
     // each step ends among the calls into the system.
     void stepDone(const char* step) override {
+        bench::callgrind::dumpCounts(step);
         OutputDebugStringA(step);
         Clock::time_point now = Clock::now();
         run.emplace_back(step, std::chrono::duration<double, std::milli>(now - last).count());
@@ -189,6 +196,7 @@ private:
 // by then, so the time is taken and the frame closed (the console port answers "Si").
 Value frameShown(rt::Frame&) {
     shownAfter = msSince(started);
+    bench::callgrind::dumpCounts(kFrameShown);
     if (!screenshotFile.empty()) {
         // Whatever is still to paint is painted, and the display catches up, before the shot.
         for (Clock::time_point t0 = Clock::now(); msSince(t0) < 1500;) {
@@ -222,6 +230,7 @@ LRESULT CALLBACK plainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // an MDI client, a bar of twelve buttons and a status line, shown maximised and painted.
 double plainFrame(StepTimes& steps) {
     messagesSeen.clear();
+    bench::callgrind::zeroCounts();
     Clock::time_point t0 = Clock::now();
     HMENU bar = CreateMenu();
     for (int i = 0; i < 5; ++i) {
@@ -242,6 +251,7 @@ double plainFrame(StepTimes& steps) {
     ShowWindow(w, SW_SHOWMAXIMIZED);
     UpdateWindow(w);
     double ms = msSince(t0);
+    bench::callgrind::dumpCounts("window-only program");
     steps.plainMessages(std::exchange(messagesSeen, {}));
     DestroyWindow(w);
     MSG msg;

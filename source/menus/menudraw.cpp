@@ -39,11 +39,7 @@ constexpr WORD kSystemCheckMark = 32760;   // OBM_CHECK, named by the headers on
 // The band gradient over r; vertical bands run down from the top row.
 void bandGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) {
     const int n = (vertical ? r.bottom - r.top : r.right - r.left) + 1;
-    int at = vertical ? r.top : r.left;
-    for (COLORREF c : menuBandColours(from, to, n)) {
-        paint::fill(dc, vertical ? RECT{r.left, at, r.right, at + 1} : RECT{at, r.top, at + 1, r.bottom}, c);
-        ++at;
-    }
+    paint::bands(dc, r, menuBandColours(from, to, n), vertical);
 }
 
 using rt::lib::num;
@@ -201,8 +197,6 @@ std::optional<bool> drawMenuEntry(const DRAWITEMSTRUCT* dis, std::string_view pr
         SetBkColor(dc, colourAt(c, 4));
         SetTextColor(dc, colourAt(c, 6));
         paint::fill(dc, RECT{bar ? L : L + 22, T, R, B}, colourAt(c, 4));
-    } else {
-        paint::fill(dc, r, colourAt(c, 0));
     }
     if (!bar) bandGradient(dc, RECT{L, T - 1, 22, B + 1}, colourAt(c, 2), colourAt(c, 3), false);
     if (selected) {

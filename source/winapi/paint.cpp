@@ -126,6 +126,23 @@ void gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) 
     }
 }
 
+void bands(HDC dc, const RECT& r, std::span<const COLORREF> colours, bool vertical) {
+    auto strip = [&](int first, int count) {
+        const int at = (vertical ? r.top : r.left) + first;
+        return vertical ? RECT{r.left, at, r.right, at + count} : RECT{at, r.top, at + count, r.bottom};
+    };
+    // On a window or memory context a run of bands of one colour is one fill, the same pixels;
+    // a recorded page keeps a fill per band.
+    const bool joinRuns = drawsInPixels(dc);
+    const int n = static_cast<int>(colours.size());
+    for (int first = 0, next = 1; first < n; first = next++) {
+        const COLORREF colour = colours[static_cast<size_t>(first)];
+        if (joinRuns)
+            while (next < n && colours[static_cast<size_t>(next)] == colour) ++next;
+        fill(dc, strip(first, next - first), colour);
+    }
+}
+
 void gradientStops(HDC dc, const RECT& r, std::span<const GradientStop> stops, bool vertical) {
     const int first = vertical ? r.top : r.left, last = vertical ? r.bottom : r.right;
     const int total = last - first + 1;

@@ -25,6 +25,10 @@ void frame3D(HDC dc, int left, int top, int right, int bottom, Look look);
 // last band. Nothing for a zero length.
 void gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical);
 
+// One-pixel bands over r in these colours, from the top row (left column) on, one colour per
+// band.
+void bands(HDC dc, const RECT& r, std::span<const COLORREF> colours, bool vertical);
+
 // Several gradients one after another, each over its fraction of the whole length; the last
 // always reaches the end.
 struct GradientStop {

@@ -161,6 +161,30 @@ TEST_F(MainMenu, RowsComeInPositionOrderNotInRecordOrder) {
     EXPECT_TRUE(std::filesystem::exists(folder() / "nmMenux1.cdx"));
 }
 
+// The main window builds its menu leaving the index for later: the index is then neither
+// deleted nor made, and built later it is the file ACTIVAMENU makes with the menu.
+TEST_F(MainMenu, TheIndexLeftForLaterIsTheOneActivamenuBuilds) {
+    writeMenu({{"0", "&Menu", "", "", "", false, 50},
+               {"1", "Segunda", "", "", "", false, 30},
+               {"1", "Borrada", "", "", "", true, 20},
+               {"1", "Primera", "", "", "", false, 10},
+               {"3", "", "", "", "", false, 90}});
+    app::setPublic("G_PRIOR", text("1"));
+    const std::filesystem::path index = folder() / "nmMenux1.cdx";
+    RecordingMaker withIndex;
+    app::buildMainMenu(withIndex);
+    ASSERT_TRUE(std::filesystem::exists(index));
+    const std::string built = readFile(index);
+    std::filesystem::remove(index);
+    RecordingMaker withoutIndex;
+    app::buildMainMenu(withoutIndex, app::MenuIndex::LeftForLater);
+    EXPECT_EQ(withoutIndex.calls, withIndex.calls);
+    EXPECT_FALSE(std::filesystem::exists(index));
+    app::rebuildMenuIndex();
+    ASSERT_TRUE(std::filesystem::exists(index));
+    EXPECT_EQ(readFile(index), built);
+}
+
 TEST_F(MainMenu, WithoutOperatorsEveryItemIsEnabled) {
     writeMenu({{"1", "&Trabajadores", "{|| DATOSEMPL() }", "V01", "01"}, {"1", "&Restaurar General", "", "V04", "06"}});
     app::setPublic("G_PRIOR", text("1"));

@@ -161,8 +161,10 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
         .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); })
         .then([&] { press("OBTNB13"); });
     answerClose(s, 101);   // "Si"
+    std::filesystem::remove("nmMenux1.cdx");
     s.run([] { rt::runtime().call("INICIAL"); });
     EXPECT_FALSE(s.timedOut());
+    EXPECT_TRUE(std::filesystem::exists("nmMenux1.cdx")) << "the menu's index is built again at every start";
     EXPECT_EQ(title, app::kMainFrameTitle);
     EXPECT_EQ(buttons, 12);
     EXPECT_EQ(captions, (std::vector<std::string>{"&Empresa", rt::uiText<u8"&Nómina">, "N&ovedades", "Enti&dades", "&Procesos", "&Informes", "&Utilidades", "A&yuda"}));

@@ -1,11 +1,12 @@
 // The plain strokes of the library's painting (solid fills, one-pixel lines, two-colour
-// frames): right colours on a memory bitmap and in a recorded metafile, the context left as it
+// frames, gradients): right colours on a memory bitmap and in a recorded metafile, the context left as it
 // was (its selected pen and brush, its own brush and pen colours), and no graphics object
 // left behind however many strokes are drawn.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "source/winapi/gdi.h"
 #include "source/winapi/paint.h"
@@ -72,6 +73,72 @@ TEST(PaintStrokes, DrawTheirColoursOnAMemoryBitmapAndLeaveTheContextAsItWas) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), static_cast<HGDIOBJ>(brush.get()));
     EXPECT_EQ(GetDCBrushColor(dc), RGB(7, 8, 9));
     EXPECT_EQ(GetDCPenColor(dc), RGB(10, 11, 12));
+}
+
+// The gradient drawn band by band, as its definition says: one two-pixel band per row
+// (column), each component stepped in 8.8 fixed point, the next band over the second pixel.
+void gradientByBands(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) {
+    const int n = vertical ? r.bottom - r.top : r.right - r.left;
+    int value[3] = {GetRValue(from) * 256, GetGValue(from) * 256, GetBValue(from) * 256};
+    const int step[3] = {(GetRValue(to) - GetRValue(from)) * 256 / n, (GetGValue(to) - GetGValue(from)) * 256 / n,
+                         (GetBValue(to) - GetBValue(from)) * 256 / n};
+    for (int i = 0; i < n; ++i) {
+        RECT band = vertical ? RECT{r.left, r.top + i, r.right, r.top + i + 2} : RECT{r.left + i, r.top, r.left + i + 2, r.bottom};
+        paint::fill(dc, band, RGB(value[0] / 256, value[1] / 256, value[2] / 256));
+        for (int c = 0; c < 3; ++c) value[c] += step[c];
+    }
+}
+
+std::vector<COLORREF> pixelsOf(HDC dc) {
+    std::vector<COLORREF> all;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) all.push_back(GetPixel(dc, x, y));
+    return all;
+}
+
+// Bands of one colour in a row are drawn together: the pixels stay those of the bands one by
+// one, for gentle slopes (many equal bands), steep ones (every band its own colour), falling
+// ones and a single band; and the context keeps its own brush colour.
+TEST(PaintStrokes, AGradientPaintsTheSamePixelsAsItsBandsOneByOne) {
+    struct Case {
+        RECT r;
+        COLORREF from, to;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {{2, 3, 30, 25}, RGB(255, 255, 255), RGB(245, 245, 245), true},
+        {{2, 3, 30, 25}, RGB(255, 255, 255), RGB(245, 245, 245), false},
+        {{0, 0, 38, 38}, RGB(0, 0, 0), RGB(255, 128, 64), true},
+        {{5, 1, 35, 33}, RGB(200, 10, 250), RGB(10, 200, 5), false},
+        {{4, 4, 20, 5}, kRed, kBlue, true},
+        {{4, 4, 5, 20}, kRed, kBlue, false},
+    };
+    for (const Case& c : cases) {
+        Canvas expected, drawn;
+        gradientByBands(expected.dc, c.r, c.from, c.to, c.vertical);
+        SetDCBrushColor(drawn.dc, RGB(7, 8, 9));
+        paint::gradient(drawn.dc, c.r, c.from, c.to, c.vertical);
+        EXPECT_EQ(pixelsOf(drawn.dc), pixelsOf(expected.dc)) << "gradient over " << c.r.left << "," << c.r.top << "-" << c.r.right << ","
+                                                           << c.r.bottom << (c.vertical ? " down" : " across");
+        EXPECT_EQ(GetDCBrushColor(drawn.dc), RGB(7, 8, 9));
+    }
+}
+
+// One-pixel bands whose colours repeat paint the pixels of one fill per band, down or across.
+TEST(PaintStrokes, BandsPaintTheSamePixelsAsOneFillPerBand) {
+    const std::vector<COLORREF> colours{kRed, kRed, kRed, kGreen, kBlue, kBlue, kRed, kGreen, kGreen, kGreen, kGreen, kBlue};
+    for (bool vertical : {true, false}) {
+        const RECT r{3, 5, 33, 30};
+        Canvas expected, drawn;
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const int at = (vertical ? r.top : r.left) + static_cast<int>(i);
+            paint::fill(expected.dc, vertical ? RECT{r.left, at, r.right, at + 1} : RECT{at, r.top, at + 1, r.bottom}, colours[i]);
+        }
+        SetDCBrushColor(drawn.dc, RGB(7, 8, 9));
+        paint::bands(drawn.dc, r, colours, vertical);
+        EXPECT_EQ(pixelsOf(drawn.dc), pixelsOf(expected.dc)) << (vertical ? "down" : "across");
+        EXPECT_EQ(GetDCBrushColor(drawn.dc), RGB(7, 8, 9));
+    }
 }
 
 TEST(PaintStrokes, ManyStrokesLeaveNoGraphicsObjectBehind) {

@@ -145,8 +145,9 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
     pub::OBRUSH.set(background.isObject() ? background : win::solidBrush(kFrameBackColour));
     Value icon = hasIconResource("kestrnsf") ? win::iconFromResource("kestrnsf") : Value();
     startStepDone("brushes and icon");
-    // 4. The frame with the menu of the menu table.
-    Value menu = activateMainMenu();
+    // 4. The frame with the menu of the menu table; the menu's index, which nothing here
+    // reads, is built after the company is chosen.
+    Value menu = activateMainMenu(MenuIndex::LeftForLater);
     pub::OMENUWIN.set(menu);
     startStepDone("menu");
     Value frame = win::makeMdiFrame({.bottom = 32,
@@ -293,6 +294,10 @@ void paintLogo(const Value& window, const Value& dc) {
     RECT r{};
     GetClientRect(win::windowOf(window), &r);
     int row = r.bottom / 2 - bm.bmHeight / 2 - 60, col = r.right / 2 - bm.bmWidth / 2 + 13;
+    // The frame under the client that covers it paints nothing that shows: the blend, the
+    // dearest stroke of the paint, is left out where none of it would show.
+    const RECT logoArea{col, row, col + bm.bmWidth, row + bm.bmHeight};
+    if (!RectVisible(win::toHandle<HDC>(dc), &logoArea)) return;
     win::paintAlphaBitmap(win::toHandle<HDC>(dc), col, row, h);
 }
 
@@ -329,6 +334,7 @@ void MainFrameWindow::run(const std::string& title) {
         readWorkingWeek();
         startStepDone("working week read");
         runEntry("SELEEMPR");
+        rebuildMenuIndex();
     });
     win::window::onInit(frame, init);
     activation.valid = rt::nativeBlock([](rt::Frame&) { return Value::logical(confirmClose()); });
