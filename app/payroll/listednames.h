@@ -48,10 +48,12 @@ inline void ListedNames::follow(const std::string& list) {
         windows_.clear();
         seen_ = list;
     }
-    for (size_t at = seen_.find(kPrefix, from); at != std::string::npos; at = seen_.find(kPrefix, at + 1)) {
-        if (seen_.size() - at < kNameLength) break;
-        windows_.push_back(packed(std::string_view(seen_).substr(at, kNameLength)));
-    }
+    // Looked through by hand: the part is a few characters per name listed, and a library
+    // search would cost a call per candidate (under Windows, into the system's library).
+    const std::string_view text(seen_);
+    for (size_t at = from; at + kNameLength <= text.size(); ++at)
+        if (text[at] == kPrefix[0] && text[at + 1] == kPrefix[1] && text[at + 2] == kPrefix[2] && text[at + 3] == kPrefix[3])
+            windows_.push_back(packed(text.substr(at, kNameLength)));
 }
 
 inline bool ListedNames::contains(const std::string& list, std::string_view name) {

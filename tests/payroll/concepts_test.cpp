@@ -150,6 +150,11 @@ TEST(ListedNamesTest, AnswersAsASearchOfTheTextWould) {
         {"XCON_H10Y", "CON_H10"},                 // anywhere, not only after a blank
         {"A01 D02", "A01"},                       // bare codes, as SUMLOSCONCACT lists them
         {"con_a01", "CON_A01"},                   // the search tells case apart
+        {" CO", "CON_A01"},                       // a prefix cut short
+        {" CON_A01", "CON_A01"},                  // ... and completed
+        {"CCON_A01", "CON_A01"},                  // a name right after a letter of its prefix
+        {"CON_CON_A01", "CON_A01"},               // a prefix inside a name
+        {"CON_CON_A01", "CON_CON"},
     };
     for (const auto& s : steps)
         EXPECT_EQ(listed.contains(s.list, s.name), std::string(s.list).find(s.name) != std::string::npos)
