@@ -3,7 +3,9 @@
 // reversal, the posting's floor (the very rows it wrote, written again through the table
 // engine alone, posting_floor.h) with the ratio posting/floor, and the history appends alone
 // (the posting's rows without formulas). Prints one "name value" line per figure, for run.sh
-// to set beside another run's.
+// to set beside another run's. Each timed side follows the same untimed warm-up of the heap
+// (memory_state.h), so that none is timed with page faults another was spared, and prints the
+// page faults it took beside its time.
 //
 //   posting_bench FOLDER [EMPLOYEES [post|eval|reverse]]   (the folder is made afresh; default
 //   10000 employees; "post" times the posting alone, "eval" the evaluations alone, "reverse"
