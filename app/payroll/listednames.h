@@ -2,7 +2,7 @@
 // concept: the seven characters of the name anywhere in the text. The list grows to some
 // sixty names per employee and is asked a hundred times, so the answer comes from the
 // seven-character windows that start at each "CON_" of the text last seen (every such name
-// starts so), found again only for the part the text grew by, or afresh when it changed. The
+// starts so), found again only for what the text grew by, or afresh when it changed. The
 // windows are kept in a small hash set: a question costs one probe or two, not a pass over
 // every name listed.
 #pragma once
@@ -88,7 +88,7 @@ inline void ListedNames::follow(const std::string& list) {
         clearWindows();
         seen_ = list;
     }
-    // Looked through by hand: the part is a few characters per name listed, and a library
+    // Looked through by hand: the new text is a few characters per name listed, and a library
     // search would cost a call per candidate (under Windows, into the system's library).
     const std::string_view text(seen_);
     for (size_t at = from; at + kNameLength <= text.size(); ++at)
