@@ -14,7 +14,10 @@ namespace {
 class NativeBlock final : public BlockData {
 public:
     NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {}
-    Value run(Frame& f) override { return fn_(f); }
+    Value run(Frame& f) override {
+        Ref<NativeBlock> keep(this);   // the callable is not destroyed while it runs
+        return fn_(f);
+    }
     std::string_view frameName() const override { return name_; }
 private:
     std::function<Value(Frame&)> fn_;
@@ -109,11 +112,9 @@ Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
         e.args.push_back(b);
         return raiseSubst(e);
     }
-    // The frame's Self holds the block until the frame is popped: the block outlives its run
-    // whatever the run does to the value it was called through.
+    // The block keeps itself for its run (BlockData::run).
     BlockData* data = b.blk();
     FrameGuard g(data->frameName(), args, data->paramSlots(), data->localSlots());
-    g.frame().selfValue = b;
     return data->run(g.frame());
 }
 

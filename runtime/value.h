@@ -279,7 +279,8 @@ class Frame;
 class BlockData : public HeapObj {
 public:
     BlockData() : HeapObj(HeapKind::Block) {}
-    // Runs with the block's frame already pushed; arguments are the frame's parameters.
+    // Runs with the block's frame already pushed; arguments are the frame's parameters. The
+    // block keeps itself until the run ends, whatever the run does to the values that held it.
     virtual Value run(Frame& f) = 0;
     // Name shown for the block's frame ("(b)" + the creating procedure).
     virtual std::string_view frameName() const { return "(b)"; }

@@ -266,8 +266,9 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     Evaluator refs = referencesThrough(kind);
     computeMentions(*condition, refs);
     employees.select();
-    // The plain true condition of most concepts needs no evaluation.
-    bool holds = condition->text == ".T." || conditionHolds(*condition);
+    // The plain true condition of most concepts needs no evaluation. Compared as a view: a
+    // text compared with a literal measures the literal on every call.
+    bool holds = std::string_view(condition->text) == std::string_view(".T.") || conditionHolds(*condition);
     // VSB's slot found once; with no visible VSB the assignment makes it as before.
     static rt::Memvars::Slot& vsb = rt::runtime().memvars.slot("VSB");
     if (vsb.cell)

@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    const char* alias_;
+    std::string_view alias_;   // measured once: a search by it is made again after each reopening
     mutable int area_ = 0;
     mutable uint64_t serial_ = 0;
 };
@@ -92,7 +92,7 @@ private:
         return pos_;
     }
 
-    const char* name_;
+    std::string_view name_;   // measured once: a search by it is made again for each table
     mutable uint64_t serial_ = 0;
     mutable int pos_ = 0;
     mutable StoredField stored_;

@@ -3,7 +3,9 @@
 // reversal, the posting's floor (the very rows it wrote, written again through the table
 // engine alone, posting_floor.h) with the ratio posting/floor, and the history appends alone
 // (the posting's rows without formulas). Prints one "name value" line per figure, for run.sh
-// to set beside another run's.
+// to set beside another run's. Each timed side follows the same untimed warm-up of the heap
+// (memory_state.h), so that none is timed with page faults another was spared, and prints the
+// page faults it took beside its time.
 //
 //   posting_bench FOLDER [EMPLOYEES [post|eval|reverse]]   (the folder is made afresh; default
 //   10000 employees; "post" times the posting alone, "eval" the evaluations alone, "reverse"
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/novelties/library.h"
+#include "memory_state.h"
 #include "posting_floor.h"
 #include "app/demo/demo.h"
 #include "runtime/lib/values.h"
@@ -45,6 +48,11 @@ namespace {
 using rt::Value;
 using Clock = std::chrono::steady_clock;
 namespace pay = app::payroll;
+
+// Heap touched before each timed side, above what the largest side needs: every side then
+// starts with the same touched memory, whatever ran before it.
+constexpr size_t kWarmBytes = size_t{256} << 20;
+void warmUp() { postingbench::warmHeap(kWarmBytes); }
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -95,7 +103,8 @@ void selectCompany(int year) {
 struct Counts {
     rt::tables::EngineCounters engine;
     uint64_t evaluations;
-    static Counts now() { return {rt::tables::engineCounters(), pay::postingRun().evaluations}; }
+    uint64_t pageFaults;
+    static Counts now() { return {rt::tables::engineCounters(), pay::postingRun().evaluations, postingbench::pageFaults()}; }
 };
 
 void engineFigures(const Counts& a, const Counts& b) {
@@ -170,6 +179,7 @@ void evaluationOnly(int64_t start, int64_t end) {
     figure("evalonly_evaluations", static_cast<double>(after.evaluations - before.evaluations));
     figure("evalonly_results", static_cast<double>(results));
     figure("evalonly_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / secs);
+    figure("evalonly_page_faults", static_cast<double>(after.pageFaults - before.pageFaults));
 }
 
 // The posting's appends without its formulas: `rows` history rows of a later period, many
@@ -207,6 +217,7 @@ void appendOnly(int64_t rows, int64_t start, int64_t end, const std::vector<std:
     figure("append_rows_per_sec", static_cast<double>(rows) / secs);
     figure("append_lock_calls", static_cast<double>(after.engine.locks - before.engine.locks));
     figure("append_writes", static_cast<double>(after.engine.writes - before.engine.writes));
+    figure("append_page_faults", static_cast<double>(after.pageFaults - before.pageFaults));
 }
 
 std::vector<std::string> employeeCodes() {
@@ -248,6 +259,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 
+    postingbench::keepFreedMemory();
     rt::runtime();
     app::registerShellFunctions();
     pay::attachPayrollToCompanies();
@@ -278,9 +290,13 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     // The evaluations alone first, over the same empty history the posting starts from.
     int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
-    if (mode.empty() || mode == "eval") evaluationOnly(start, start + 14);
+    if (mode.empty() || mode == "eval") {
+        warmUp();
+        evaluationOnly(start, start + 14);
+    }
     if (mode == "eval") return 0;
 
+    warmUp();
     Counts before = Counts::now();
     t = Clock::now();
     const double cpu = cpuSeconds();
@@ -301,6 +317,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     figure("evaluations", static_cast<double>(after.evaluations - before.evaluations));
     figure("post_seconds", postSecs);
     figure("post_cpu_seconds", postCpu);   // the processor's share: steadier on a busy machine
+    figure("post_page_faults", static_cast<double>(after.pageFaults - before.pageFaults));
     figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
     figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
 
@@ -310,6 +327,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     // profiling run of the reversal, whose system calls they would join).
     floorbench::PostedWrites written;
     if (mode.empty()) written = floorbench::capturePostedWrites("DEMO1\\");
+    warmUp();
     before = Counts::now();
     t = Clock::now();
     const double reverseCpu = cpuSeconds();
@@ -319,6 +337,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     after = Counts::now();
     figure("reverse_seconds", reverseSecs);
     figure("reverse_cpu_seconds", reverseCpuSecs);
+    figure("reverse_page_faults", static_cast<double>(after.pageFaults - before.pageFaults));
     figure("reverse_file_opens", static_cast<double>(after.engine.opens - before.engine.opens));
     figure("reverse_lock_calls", static_cast<double>(after.engine.locks - before.engine.locks));
     figure("reverse_reads", static_cast<double>(after.engine.reads - before.engine.reads));
@@ -326,8 +345,10 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     call("DBCLOSEALL");
     if (mode == "reverse") return 0;
 
+    warmUp();
     const floorbench::FloorFigures floor = floorbench::writeFloor(written, "DEMO1\\", "FLOOR\\", pay::kEmployeesPerCommit);
     figure("floor_seconds", floor.seconds);
+    figure("floor_page_faults", static_cast<double>(floor.pageFaults));
     figure("floor_rows", static_cast<double>(floor.rows));
     figure("floor_journal_rows", static_cast<double>(written.journalRows));
     figure("floor_index_inserts", static_cast<double>(floor.work.indexInserts));
@@ -335,6 +356,8 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     figure("floor_writes", static_cast<double>(floor.work.writes));
     figure("post_over_floor", postSecs / floor.seconds);
 
-    appendOnly(rows, start + 15, start + 30, employeeCodes());
+    const std::vector<std::string> codes = employeeCodes();
+    warmUp();
+    appendOnly(rows, start + 15, start + 30, codes);
     return 0;
 }

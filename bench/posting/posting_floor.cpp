@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/shell/tabledefs.h"
+#include "memory_state.h"
 #include "runtime/lib/paths.h"
 #include "runtime/tables/orders.h"
 #include "runtime/tables/tablefile.h"
@@ -161,6 +162,7 @@ FloorFigures writeFloor(const PostedWrites& writes, const std::string& company, 
 
     FloorFigures f;
     const tb::EngineCounters before = tb::engineCounters();
+    const uint64_t faultsBefore = postingbench::pageFaults();
     const auto start = std::chrono::steady_clock::now();
     {
         // Opened and held as the posting holds them; committed journal first.
@@ -208,6 +210,7 @@ FloorFigures writeFloor(const PostedWrites& writes, const std::string& company, 
         for (auto& [name, t] : targets) t->wa().writeAfter(nullptr);
     }
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.pageFaults = postingbench::pageFaults() - faultsBefore;
     const tb::EngineCounters after = tb::engineCounters();
     f.work.opens = after.opens - before.opens;
     f.work.locks = after.locks - before.locks;

@@ -44,6 +44,7 @@ struct FloorFigures {
     double seconds = 0;
     uint64_t rows = 0;
     rt::tables::EngineCounters work;   // the engine's counts over the timed part
+    uint64_t pageFaults = 0;           // the process's, while timed
 };
 
 // Writes `writes` into fresh tables made in `floorFolder` (the history and the journal empty

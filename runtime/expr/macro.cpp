@@ -65,7 +65,7 @@ Value evalCompiled(const Value& block, std::string_view text) {
         explicit Nesting(int& c) : n(c) { ++n; }
         ~Nesting() { --n; }
     } nesting(st.nesting);
-    return runtime().evalBlock(block);
+    return runtime().evalBlock(block, std::span<const Value>());
 }
 
 std::string typeOfText(std::string_view text) {

@@ -737,10 +737,12 @@ void PcodeBlock::clearChildren() {
 }
 
 Value PcodeBlock::run(Frame& f) {
-    Ref<Code> keep = code_;
+    // Its code, captures and Self are read to the end of the run, whatever the run does to
+    // the values that held the block.
+    Ref<PcodeBlock> keep(this);
     Value* base = f.slots + f.nParams;
-    Activation a{keep.get(), base + stack_, &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
-    const auto* start = reinterpret_cast<const uint8_t*>(keep->bytes.data()) + start_;
+    Activation a{code_.get(), base + stack_, &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
+    const auto* start = reinterpret_cast<const uint8_t*>(code_->bytes.data()) + start_;
     return execute(a, start, base);
 }
 

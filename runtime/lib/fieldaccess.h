@@ -15,7 +15,9 @@
 namespace rt {
 
 struct FieldAccess {
-    // The layer's own state, handed back to each function below.
+    // The layer's own state, handed back to each function below. The table engine leaves it
+    // null: its areas are the run-time's, made on their first use, which registration comes
+    // before. Layers that stand in for it (the tests' fake areas) pass themselves here.
     void* context = nullptr;
     // 1-based position of the field `name` in work area `area` (0: the current area), 0 when
     // the area has no such field, -1 when the area is not in use.

@@ -140,6 +140,7 @@ void WorkArea::dropPendingMemos() {
 
 void WorkArea::setPhantom() {
     buffer_ = blank_;
+    bufferChanged();
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -154,6 +155,7 @@ void WorkArea::load(RecNo n) {
     newRecord_ = false;
     flagOnly_ = false;
     if (n > table_->knownCount()) table_->count();
+    bufferChanged();
     if (table_->read(n, buffer_)) {
         recNo_ = n;
         eof_ = false;
@@ -181,6 +183,7 @@ void WorkArea::flush() {
             block = memo->write(*pendingMemos_[i]);
         }
         encodeMemoBlock(block, buffer_.data() + fs[i].offset);
+        bufferChanged();
         pendingMemos_[i].reset();
     }
     memosPending_ = false;
@@ -426,6 +429,7 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
         bool memosPending = false;
         void swap() {
             wa.buffer_.swap(buffer);
+            wa.bufferChanged();
             std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
@@ -446,9 +450,18 @@ void WorkArea::markChanging() {
 }
 
 Value WorkArea::getField(int pos) {
-    const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
+    const auto i = static_cast<size_t>(pos - 1);
+    const FieldDesc& f = fields().at(i);
     if (f.type == 'M') return Value::memo(memoText(pos));
-    return decodeField(f, std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+    if (decodedAt_.size() != fields().size()) {
+        decoded_.assign(fields().size(), Value());
+        decodedAt_.assign(fields().size(), 0);
+    }
+    if (decodedAt_[i] != bufferGeneration_) {
+        decoded_[i] = decodeField(f, std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+        decodedAt_[i] = bufferGeneration_;
+    }
+    return decoded_[i];
 }
 
 std::string WorkArea::memoText(int pos) {
@@ -497,6 +510,8 @@ void WorkArea::putField(int pos, const Value& v) {
     }
     markChanging();
     std::memcpy(buffer_.data() + f.offset, bytes, len);
+    // Only this field's bytes changed: the others keep their decoded values.
+    if (const auto i = static_cast<size_t>(pos - 1); i < decodedAt_.size()) decodedAt_[i] = 0;
 }
 
 void WorkArea::putDeleted(bool del) {
@@ -527,6 +542,7 @@ bool WorkArea::append(bool releaseOtherLocks) {
             if (shared() && !fileLocked_) recordLocks_.insert(n);
             dropPendingMemos();
             buffer_ = blank_;
+            bufferChanged();
             recNo_ = n;
             bof_ = eof_ = found_ = false;
             dirty_ = true;

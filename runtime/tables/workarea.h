@@ -258,6 +258,13 @@ private:
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
     std::string buffer_;
+    // Each field's value as decoded from buffer_, kept while buffer_ stays as it was: the
+    // formulas read the same fields of a record many times. A field's value stands while its
+    // decodedAt_ entry equals bufferGeneration_, which every change of buffer_ moves on.
+    std::vector<Value> decoded_;
+    std::vector<uint64_t> decodedAt_;
+    uint64_t bufferGeneration_ = 1;
+    void bufferChanged() { ++bufferGeneration_; }
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
     // fieldPos's index, made on first use: each field's name packed in two words (see

@@ -150,10 +150,31 @@ TEST(ListedNamesTest, AnswersAsASearchOfTheTextWould) {
         {"XCON_H10Y", "CON_H10"},                 // anywhere, not only after a blank
         {"A01 D02", "A01"},                       // bare codes, as SUMLOSCONCACT lists them
         {"con_a01", "CON_A01"},                   // the search tells case apart
+        {" CO", "CON_A01"},                       // a prefix cut short
+        {" CON_A01", "CON_A01"},                  // ... and completed
+        {"CCON_A01", "CON_A01"},                  // a name right after a letter of its prefix
+        {"CON_CON_A01", "CON_A01"},               // a prefix inside a name
+        {"CON_CON_A01", "CON_CON"},
     };
     for (const auto& s : steps)
         EXPECT_EQ(listed.contains(s.list, s.name), std::string(s.list).find(s.name) != std::string::npos)
             << "\"" << s.list << "\" " << s.name;
+}
+
+// A list far longer than an employee's usual one, grown a name at a time: every name is found
+// and no other.
+TEST(ListedNamesTest, ManyNamesAreAllFound) {
+    app::payroll::ListedNames listed;
+    std::string list = " ";
+    auto nameOf = [](int i) { return "CON_" + std::string(1, static_cast<char>('A' + i / 100)) + std::to_string(100 + i % 100).substr(1); };
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_FALSE(listed.contains(list, nameOf(i))) << nameOf(i);
+        list += " " + nameOf(i);
+    }
+    for (int i = 0; i < 300; ++i) EXPECT_TRUE(listed.contains(list, nameOf(i))) << nameOf(i);
+    EXPECT_FALSE(listed.contains(list, "CON_Z01"));
+    EXPECT_FALSE(listed.contains(" CON_A01", "CON_B01"));   // replaced: the old names are gone
+    EXPECT_TRUE(listed.contains(" CON_A01", "CON_A01"));
 }
 
 }  // namespace

@@ -27,6 +27,17 @@ protected:
     rt::Memvars& m_ = rt::runtime().memvars;
 };
 
+// A block whose run drops the last value holding it runs to its end, its frame still named
+// after it: the block keeps itself while it runs.
+TEST_F(PcodeTest, BlockDroppingItsOnlyHolderRunsToItsEnd) {
+    m_.declarePrivate("PHELD", rt::evalText("{|| PHELD := NIL, PROCNAME(0)}"));
+    const rt::Value& held = m_.slot("PHELD").cell->value;
+    ASSERT_TRUE(held.isBlock());
+    const std::string name(held.blk()->frameName());
+    EXPECT_EQ(rt::runtime().evalBlock(held, std::span<const rt::Value>()).str(), name);
+    EXPECT_TRUE(m_.get("PHELD").isNil());
+}
+
 TEST_F(PcodeTest, PiecesEndInEndProcAndStatementsLeaveNoValue) {
     EXPECT_EQ(maxStackDepth(compilePiece("1", PieceKind::Value)), 1);
     std::string s = compilePiece("PX := 1 + 2", PieceKind::Statement);

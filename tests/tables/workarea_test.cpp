@@ -1,6 +1,8 @@
 // Work areas: opening, aliases, fields of every type, movement, appends, delete and recall.
 #include "tests/tables/table_fixture.h"
 
+#include <functional>
+
 #include "runtime/lib/fieldaccess.h"
 #include "runtime/ops.h"
 
@@ -55,6 +57,17 @@ TEST_F(WorkAreaTest, EveryFieldTypeRoundTrips) {
     EXPECT_DOUBLE_EQ(call("FIELDGET", {num(8)}).asDouble(), 2.125);
     EXPECT_DOUBLE_EQ(call("FIELDGET", {num(9)}).asDouble(), 19.9999);
     EXPECT_EQ(call("FIELDGET", {num(10)}).millis(), stamp);
+}
+
+// A text read from a field and then changed by its reader leaves the field as it was.
+TEST_F(WorkAreaTest, ChangingATextReadLeavesTheFieldAlone) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("Ana")});
+    Value read = call("FIELDGET", {num(1)});
+    read.mutableStr().replace(0, 3, "Eva");
+    EXPECT_EQ(call("FIELDGET", {num(1)}).str(), "Ana" + std::string(17, ' '));
 }
 
 }  // namespace
@@ -153,6 +166,42 @@ TEST_F(MovementTest, WritesNeedALockOnSharedTables) {
     call("DBUNLOCK");
     call("DBGOTO", {num(1)});
     EXPECT_EQ(n(), 50);
+}
+
+// A field read again gives what the record holds now, whatever changed it since the last read.
+TEST_F(MovementTest, FieldReadsFollowEveryChangeOfTheRecord) {
+    makeNums(3);
+    ASSERT_TRUE(use("nums.dbf", "OTHER"));   // a second area on the same file
+    call("DBSELECTAREA", {text("NUMS")});
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int64_t expected;
+    } steps[] = {
+        {"first read", [] {}, 1},
+        {"a write to the field", [] { call("DBRLOCK"); call("FIELDPUT", {num(1), num(50)}); }, 50},
+        {"a move to another record", [] { call("DBSKIP"); }, 2},
+        {"a move back after the write", [] { call("DBSKIP", {num(-1)}); }, 50},
+        {"a write by another area, read again", [] {
+             call("DBUNLOCK");
+             call("DBSELECTAREA", {text("OTHER")});
+             call("DBGOTO", {num(1)});
+             call("DBRLOCK");
+             call("FIELDPUT", {num(1), num(70)});
+             call("DBCOMMIT");
+             call("DBUNLOCK");
+             call("DBSELECTAREA", {text("NUMS")});
+             call("DBGOTO", {num(1)});
+         }, 70},
+        {"an append", [] { call("DBAPPEND"); }, 0},
+        {"the end of file", [] { call("DBGOTO", {num(99)}); }, 0},
+        {"a move to the last record", [] { call("DBGOTO", {num(3)}); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(n(), step.expected) << "after " << step.change;
+        EXPECT_EQ(n(), step.expected) << "read twice after " << step.change;
+    }
 }
 
 class AliasTest : public TableTest {};
