@@ -36,8 +36,7 @@ namespace txbrowse_local {
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
     kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"),
-    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont"),
-    kDataStyle("nDataStyle"), kSetDataStyle("_nDataStyle");
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -420,9 +419,6 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     if (xsel::nDataStrAlign(col).isNil()) putN(xsel::set_nDataStrAlign, col, right ? 1 : 0);
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
     if (xsel::nFootStrAlign(col).isNil()) putN(xsel::set_nFootStrAlign, col, type == "N" ? 1 : 0);
-    // The text style the data are drawn with: one line unless the browse shows several.
-    if (!kDataStyle(col).isNumber())
-        kSetDataStyle(col, {num(defStyle(nOf(xsel::nDataStrAlign, col), std::max<int64_t>(1, nOf(kDataLines, s)) == 1))});
     if (xsel::nWidth(col).isNumber()) return;
     if (type == "M") {
         putN(xsel::set_nWidth, col, kMemoColumnWidth);

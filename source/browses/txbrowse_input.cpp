@@ -25,8 +25,7 @@ namespace txbrowse_input_local {
 
 const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
     kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
-    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
-    kIsDisplayPosVisible("IsDisplayPosVisible");
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 
@@ -268,7 +267,7 @@ void dragColumns(const Value& s, int64_t x) {
     putN(wsel::set_nDragCol, s, pos);
     if (from < 1) return;   // pressed past the last column: the columns follow from here
     int64_t moved = pos - from;
-    for (; moved < 0 && !kIsDisplayPosVisible(s, {num(data::xbrw::displayCount(s)), flag(true)}).asLogical(); ++moved)
+    for (; moved < 0 && !data::xbrw::posVisible(s, data::xbrw::displayCount(s), true); ++moved)
         xsel::GoRight(s, {flag(true)});
     for (; moved > 0 && nOf(xsel::nColOffset, s) > 1; --moved) xsel::GoLeft(s, {flag(true)});
 }
