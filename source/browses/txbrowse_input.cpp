@@ -226,7 +226,8 @@ Value mLButtonUp(Frame& f) {
     if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && !kineticScroll(s, y)) return num(0);
     const int64_t kind = nOf(wsel::nCapture, s);
     const Value col = wsel::oCaptured(s);
-    // The capture ends by its kind: each column message (or HorzLine) does what its press began.
+    // The capture ends by its kind: each column message (or HorzLine) does what its press began,
+    // its repaint included.
     const std::initializer_list<Value> at{num(y), num(x), f.arg(3)};
     if (kind == kHeaderPress) {
         release(s);
@@ -241,10 +242,6 @@ Value mLButtonUp(Frame& f) {
     } else {
         return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
     }
-    release(s);
-    data::xbrw::getDisplayCols(s);
-    updateBars(s);
-    repaint(s);
     return num(0);
 }
 
