@@ -25,7 +25,7 @@ using rt::Frame;
 using rt::Value;
 
 // The browse's nDataType bits: what its rows come from.
-inline constexpr int64_t kTable = 1, kArray = 2, kRecordset = 4, kTableObject = 16, kQuery = 64;
+inline constexpr int64_t kTable = 1, kArray = 2, kRecordset = 4, kTableObject = 16, kTree = 32, kQuery = 64;
 
 // Data through their selectors (xbrwsel.h): dget(brw, xsel::nRowSel), dset(brw, xsel::set_nRowSel, v).
 inline Value dget(const Value& obj, const rt::Selector& data) { return data(obj); }
