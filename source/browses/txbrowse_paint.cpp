@@ -270,11 +270,11 @@ void eraseData(const Value& s, HDC dc, int64_t top) {
 // The client around the data area (the bands, the record selector's strip) in `colour`; the
 // data area is EraseData's.
 void fillAround(HDC dc, const RECT& client, const RECT& data, COLORREF colour) {
-    const RECT parts[] = {{client.left, client.top, client.right, data.top},
+    const RECT strips[] = {{client.left, client.top, client.right, data.top},
                           {client.left, data.bottom, client.right, client.bottom},
                           {client.left, data.top, data.left, data.bottom},
                           {data.right, data.top, client.right, data.bottom}};
-    for (const RECT& r : parts)
+    for (const RECT& r : strips)
         if (r.left < r.right && r.top < r.bottom) paint::fill(dc, r, colour);
 }
 
