@@ -36,8 +36,7 @@ namespace txbrowse_local {
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
     kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"),
-    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont"),
-    kDataStyle("nDataStyle"), kSetDataStyle("_nDataStyle");
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -420,9 +419,6 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     if (xsel::nDataStrAlign(col).isNil()) putN(xsel::set_nDataStrAlign, col, right ? 1 : 0);
     if (xsel::nHeadStrAlign(col).isNil()) putN(xsel::set_nHeadStrAlign, col, right ? 1 : 0);
     if (xsel::nFootStrAlign(col).isNil()) putN(xsel::set_nFootStrAlign, col, type == "N" ? 1 : 0);
-    // The text style the data are drawn with: one line unless the browse shows several.
-    if (!kDataStyle(col).isNumber())
-        kSetDataStyle(col, {num(defStyle(nOf(xsel::nDataStrAlign, col), std::max<int64_t>(1, nOf(kDataLines, s)) == 1))});
     if (xsel::nWidth(col).isNumber()) return;
     if (type == "M") {
         putN(xsel::set_nWidth, col, kMemoColumnWidth);
@@ -537,7 +533,10 @@ Value colourPair(const Value& s, const Value& col, const rt::Selector& block) {
 }
 
 Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, Colours fallback) {
-    const Value pair = colourPair(s, col, block);
+    return coloursIn(colourPair(s, col, block), fallback);
+}
+
+Colours coloursIn(const Value& pair, Colours fallback) {
     const rt::ArrayData* a = pair.arr();
     if (!a || a->size() < 2) return fallback;
     auto colour = [](const Value& v, COLORREF other) {
@@ -547,6 +546,28 @@ Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, C
         return other;
     };
     return {colour(a->items[0], fallback.text), colour(a->items[1], fallback.back)};
+}
+
+PassLook passLookOf(const Value& s) {
+    POINT origin{};
+    return PassLook{coloursOf(s, Value(), xsel::bClrStd, {RGB(0, 0, 0), GetSysColor(COLOR_WINDOW)}),
+                    hasFocus(s) ? coloursOf(s, Value(), xsel::bClrSelFocus, {RGB(255, 255, 255), GetSysColor(COLOR_HIGHLIGHT)})
+                                : coloursOf(s, Value(), xsel::bClrSel, {RGB(0, 0, 0), GetSysColor(COLOR_BTNFACE)}),
+                    backgroundBrush(s, origin) != nullptr};
+}
+
+Value passLookValue(const PassLook& look) {
+    return Value::array(std::vector<Value>{num(look.plain.text), num(look.plain.back), num(look.selected.text),
+                                           num(look.selected.back), flag(look.transparent)});
+}
+
+std::optional<PassLook> passLookFrom(const Value& v) {
+    const rt::ArrayData* a = v.arr();
+    if (!a || a->size() != 5) return std::nullopt;
+    for (size_t i = 0; i < 4; ++i)
+        if (!a->items[i].isNumber()) return std::nullopt;
+    auto colour = [a](size_t i) { return static_cast<COLORREF>(a->items[i].asInt64()); };
+    return PassLook{{colour(0), colour(1)}, {colour(2), colour(3)}, a->items[4].asLogical()};
 }
 
 int64_t mouseRowPos(const Value& s, int64_t y) {

@@ -133,6 +133,20 @@ Colours coloursOf(const Value& s, const Value& col, const rt::Selector& block, C
 // The raw colour pair {text, background} a colour block gives (the background may be the
 // stops of a gradient); nil when the block gives none.
 Value colourPair(const Value& s, const Value& col, const rt::Selector& block);
+// The colours a raw pair gives, `fallback` for those it lacks (coloursOf without the block).
+Colours coloursIn(const Value& pair, Colours fallback);
+
+// What every data cell of one paint shares, worked out once per paint: the browse's standard
+// colours, its selected ones (as the focus has them) and whether a background shows through.
+struct PassLook {
+    Colours plain, selected;
+    bool transparent;
+};
+PassLook passLookOf(const Value& s);
+// A pass's look as the last argument of a column's PaintData, and read back from it (nullopt
+// when the caller handed none: a script's call).
+Value passLookValue(const PassLook& look);
+std::optional<PassLook> passLookFrom(const Value& v);
 
 // A column picture (txbrowse_pictures.cpp): from an entry of a column's aBitmaps, or a bitmap
 // handle.

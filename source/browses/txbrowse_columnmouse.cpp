@@ -151,7 +151,7 @@ Value colHeaderLButtonUp(Frame& f) {
             }
             if (from && to) kMoveCol(s, {num(from), num(to), flag(true), flag(true)});
         }
-        repaint(s);
+        showAgain(s);   // a new order moves the bar, a moved column the display list
         return Value();
     });
 }

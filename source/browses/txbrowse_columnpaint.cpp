@@ -92,23 +92,21 @@ void groupHeader(HDC dc, const Value& s, const Value& col, const RECT& r) {
 }  // namespace txbrowse_columnpaint_local
 }  // namespace
 
-// PaintData(nTop, nLeft, nHeight, lHighLite, lSelected, nPos, nRow, hDC): the cell in the
-// highlight's colours or the column's own; the selected cell gets its marquee box.
+// PaintData(nTop, nLeft, nHeight, lHighLite, lSelected, nPos, nRow, hDC, aPassLook): the cell in
+// the highlight's colours or the column's own; the selected cell gets its marquee box.
 Value colPaintData(Frame& f) {
     using namespace txbrowse_columnpaint_local;
     const bool lit = f.arg(4).asLogical(), selected = f.arg(5).asLogical();
     return paintColumn(f, 8, [&](HDC dc, const Value& col, const Value& s) {
         const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), height = f.arg(3).asInt64();
-        const Colours plain = coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)});
-        const Colours focused = hasFocus(s) ? coloursOf(s, Value(), xsel::bClrSelFocus, {kWhite, GetSysColor(COLOR_HIGHLIGHT)})
-                                            : coloursOf(s, Value(), xsel::bClrSel, {kBlack, GetSysColor(COLOR_BTNFACE)});
-        const Colours look = lit ? focused : coloursOf(s, col, xsel::bClrStd, plain);
+        // The browse-wide look comes from the paint that sends this; a script's call works it out.
+        const std::optional<PassLook> handed = passLookFrom(f.arg(9));
+        const PassLook pass = handed ? *handed : passLookOf(s);
         const Value pair = lit ? Value() : colourPair(s, col, xsel::bClrStd);
+        const Colours look = lit ? pass.selected : coloursIn(pair, pass.plain);
         const Value back = pair.isArray() && pair.arr()->size() >= 2 ? pair.arr()->items[1] : Value();
-        POINT origin{};
-        const bool transparent = backgroundBrush(s, origin) != nullptr;
         const RECT r{px(left), px(top), px(left + widthOf(col) + 1), px(top + height)};
-        paintCell(CellPaint{s, col, dc, r, look, back, lit, transparent});
+        paintCell(CellPaint{s, col, dc, r, look, back, lit, pass.transparent});
         // The marquee: a dotted frame (style 1), a box (2) or a raised box (4).
         const int64_t style = nOf(xsel::nMarqueeStyle, s);
         const int64_t box = style == 1 ? 1 : style == 2 ? 2 : style == 4 ? 3 : 0;

@@ -25,8 +25,7 @@ namespace txbrowse_input_local {
 
 const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
     kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
-    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
-    kIsDisplayPosVisible("IsDisplayPosVisible");
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 
@@ -227,7 +226,8 @@ Value mLButtonUp(Frame& f) {
     if (lOf(wsel::lPressed, s) && nOf(wsel::nCapture, s) == kNoCapture && !kineticScroll(s, y)) return num(0);
     const int64_t kind = nOf(wsel::nCapture, s);
     const Value col = wsel::oCaptured(s);
-    // The capture ends by its kind: each column message (or HorzLine) does what its press began.
+    // The capture ends by its kind: each column message (or HorzLine) does what its press began,
+    // its repaint included.
     const std::initializer_list<Value> at{num(y), num(x), f.arg(3)};
     if (kind == kHeaderPress) {
         release(s);
@@ -242,10 +242,6 @@ Value mLButtonUp(Frame& f) {
     } else {
         return sel::LButtonUp.sendSuper(s, f.methodClass, allArgs(f));
     }
-    release(s);
-    data::xbrw::getDisplayCols(s);
-    updateBars(s);
-    repaint(s);
     return num(0);
 }
 
@@ -268,7 +264,7 @@ void dragColumns(const Value& s, int64_t x) {
     putN(wsel::set_nDragCol, s, pos);
     if (from < 1) return;   // pressed past the last column: the columns follow from here
     int64_t moved = pos - from;
-    for (; moved < 0 && !kIsDisplayPosVisible(s, {num(data::xbrw::displayCount(s)), flag(true)}).asLogical(); ++moved)
+    for (; moved < 0 && !data::xbrw::posVisible(s, data::xbrw::displayCount(s), true); ++moved)
         xsel::GoRight(s, {flag(true)});
     for (; moved > 0 && nOf(xsel::nColOffset, s) > 1; --moved) xsel::GoLeft(s, {flag(true)});
 }

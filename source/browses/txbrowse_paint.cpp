@@ -31,11 +31,16 @@ struct Pass {
     HDC dc;
     Bands bands;
     HFONT font;
-    bool focus;
     std::vector<Placed> cols;
     int64_t style;
-    bool transparent;   // cells show the background unless highlighted
+    PassLook look;
+    Value handedLook;   // the same look as each cell's PaintData takes it
 };
+
+Pass passOn(const Value& s, HDC dc) {
+    const PassLook look = passLookOf(s);
+    return Pass{dc, bandsOf(s), fontOf(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), look, passLookValue(look)};
+}
 
 const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintFooter("PaintFooter"),
     kEraseData("EraseData");
@@ -134,9 +139,6 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
     const int64_t top = p.bands.header + (row - 1) * p.bands.row;
     const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
     const int64_t height = p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
-    const Colours plain = coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)});
-    const Colours focused = p.focus ? coloursOf(s, Value(), xsel::bClrSelFocus, {kWhite, GetSysColor(COLOR_HIGHLIGHT)})
-                                    : coloursOf(s, Value(), xsel::bClrSel, {kBlack, GetSysColor(COLOR_BTNFACE)});
     const bool rowLit = (p.style >= kFirstRowStyle && current && !lOf(wsel::lSelectOff, s)) ||
                         (p.style == kMultiSelect && marked);
     const int64_t selCol = nOf(xsel::nColSel, s);
@@ -156,7 +158,8 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
                              (holdsCurrent && p.style >= 1 && pos == selCol && !lOf(wsel::lSelectOff, s));
         const bool boxed = holdsCurrent && pos == selCol && !lOf(wsel::lSelectOff, s);
         const int64_t cellHeight = height + below * p.bands.row;
-        kPaintData(c.col, {num(top), num(c.left), num(cellHeight), flag(cellLit), flag(boxed), num(pos), num(row), handleValue(p.dc)});
+        kPaintData(c.col, {num(top), num(c.left), num(cellHeight), flag(cellLit), flag(boxed), num(pos), num(row), handleValue(p.dc),
+                           p.handedLook});
         const RECT r{static_cast<LONG>(c.left), static_cast<LONG>(top), static_cast<LONG>(c.left + c.width + 1),
                      static_cast<LONG>(top + cellHeight)};
         if (dividers > 0 && dividers < 5)
@@ -167,7 +170,8 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         const Placed& last = p.cols.back();
         const RECT strip{static_cast<LONG>(last.left + last.width + 2), static_cast<LONG>(top), static_cast<LONG>(p.bands.width),
                          static_cast<LONG>(top + height)};
-        if (strip.left < strip.right && (rowLit || !p.transparent)) paint::fill(p.dc, strip, rowLit ? focused.back : plain.back);
+        if (strip.left < strip.right && (rowLit || !p.look.transparent))
+            paint::fill(p.dc, strip, rowLit ? p.look.selected.back : p.look.plain.back);
     }
     if (p.style == kMultiSelect && current) {
         const RECT frame{static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0), static_cast<LONG>(top),
@@ -237,9 +241,8 @@ void dataRows(const Value& s, const Pass& p) {
 // transparent browse, else the standard colour; with complete column dividers each column
 // erases its own strip (EraseData) and the area right of them is filled.
 void eraseData(const Value& s, HDC dc, int64_t top) {
-    const Bands b = bandsOf(s);
-    const RECT area{static_cast<LONG>(b.selector ? kRecordSelector : 0), static_cast<LONG>(top), static_cast<LONG>(b.width),
-                    static_cast<LONG>(b.height - b.footer)};
+    RECT area = dataRect(s);
+    area.top = static_cast<LONG>(top);
     if (area.top >= area.bottom) return;
     POINT origin{};
     if (HBRUSH background = backgroundBrush(s, origin)) {
@@ -264,24 +267,28 @@ void eraseData(const Value& s, HDC dc, int64_t top) {
     if (right < area.right) paint::fill(dc, RECT{static_cast<LONG>(right), area.top, area.right, area.bottom}, back);
 }
 
+// The client around the data area (the bands, the record selector's strip) in `colour`; the
+// data area is EraseData's.
+void fillAround(HDC dc, const RECT& client, const RECT& data, COLORREF colour) {
+    const RECT strips[] = {{client.left, client.top, client.right, data.top},
+                          {client.left, data.bottom, client.right, client.bottom},
+                          {client.left, data.top, data.left, data.bottom},
+                          {data.right, data.top, client.right, data.bottom}};
+    for (const RECT& r : strips)
+        if (r.left < r.right && r.top < r.bottom) paint::fill(dc, r, colour);
+}
+
 void paintAll(const Value& s, HDC dc, const RECT& client) {
     if (!xsel::nRowHeight(s).isNumber()) layout(s);
-    POINT origin{};
-    HBRUSH background = backgroundBrush(s, origin);
-    Pass p{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), background != nullptr};
+    const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
-    paint::fill(dc, client, coloursOf(s, Value(), xsel::bClrStd, {kBlack, GetSysColor(COLOR_WINDOW)}).back);
+    fillAround(dc, client, dataRect(s), p.look.plain.back);
     kEraseData(s, {num(p.bands.header), handleValue(dc)});
     dataRows(s, p);
     columnDividers(s, p);
     recordSelector(s, p);
-    if (p.bands.header) kPaintHeader(s, {handleValue(dc)});
-    if (p.bands.footer) kPaintFooter(s, {handleValue(dc)});
-}
-
-Pass passOn(const Value& s, HDC dc) {
-    POINT origin{};
-    return Pass{dc, bandsOf(s), fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), backgroundBrush(s, origin) != nullptr};
+    if (p.bands.header) headerBand(s, p);
+    if (p.bands.footer) footerBand(s, p);
 }
 
 // PaintHeader(hDC), PaintFooter(hDC): the bands, when shown.
@@ -347,7 +354,7 @@ void drawRowAt(const Value& s, bool selected, int64_t row) {
     const int64_t top = bands.header + (row - 1) * bands.row;
     if (row < 1 || top > bands.height - bands.footer - bands.row + 1) return;
     gdi::WindowContext dc(h);
-    Pass p{dc, bands, fontOf(s), hasFocus(s), placedColumns(s), nOf(xsel::nMarqueeStyle, s), false};
+    const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
     dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
     if (!bands.selector) return;

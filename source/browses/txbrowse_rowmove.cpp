@@ -40,7 +40,6 @@ void showRowMove(const Value& s, const data::RowMove& m) {
     if (!h) return;
     const int64_t rows = rowsOnScreen(s);
     if (!rowByRow(s, m, rows)) {
-        xsel::KeyCount(s);
         showAgain(s);
         return;
     }

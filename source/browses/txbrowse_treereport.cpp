@@ -1,8 +1,11 @@
 #include "source/browses/txbrowse_treereport.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "source/browses/txbrowse.h"
+#include "source/controls/ttreeitem.h"
+#include "source/data/sourcesel.h"
 
 namespace win::xbrowse {
 
@@ -15,32 +18,35 @@ struct TreeReportWalk::Leaves {
 namespace {
 namespace txbrowse_treereport_local {
 
-constexpr int64_t kTreeType = 32;
 constexpr int64_t kMaxItems = 1'000'000;   // a walk of a damaged (circular) list ends
 
-const rt::Selector kOTree("oTree"), kOTreeItem("oTreeItem"), kNLevel("nLevel"), kCPrompt("cPrompt"), kOFirst("oFirst"),
-    kGetNext("GetNext"), kOPrev("oPrev"), kOpenAll("OpenAll"), kCollapse("Collapse"), kLevels("Levels"),
-    kRefresh("Refresh");
+namespace src = data::srcsel;
+using trees::parentOf;
+
+const rt::Selector kOpenAll("OpenAll"), kCollapse("Collapse"), kLevels("Levels"), kRefresh("Refresh");
 
 using Leaves = TreeReportWalk::Leaves;
 
-int64_t levelOf(const Value& item) { return kNLevel.sendIf(item).asInt64(); }
-bool isBranch(const Value& item) { return kOTree.sendIf(item).isObject(); }
+int64_t levelOf(const Value& item) { return src::nLevel.sendIf(item).asInt64(); }
+bool isBranch(const Value& item) { return src::oTree.sendIf(item).isObject(); }
 
-// The item's parent: the nearest item before it of a lower level; nil on the first level.
-Value parentOf(const Value& item) {
-    const int64_t level = levelOf(item);
-    Value p = kOPrev.sendIf(item);
-    for (int64_t n = 0; p.isObject() && levelOf(p) >= level && n < kMaxItems; ++n) p = kOPrev.sendIf(p);
-    return p;
-}
-
-// The item's number among the items the tree shows (from 1); 0 when it is hidden.
-int64_t shownNumber(const Value& tree, const Value& item) {
+// Each wanted item's number among the items the tree shows (from 1; 0 when it is hidden), the
+// tree walked once.
+std::vector<int64_t> shownNumbers(const Value& tree, const std::vector<Value>& wanted) {
+    std::unordered_map<const void*, std::vector<size_t>> slots;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i].isObject()) slots[wanted[i].obj()].push_back(i);
+    std::vector<int64_t> numbers(wanted.size(), 0);
+    size_t left = slots.size();
     int64_t n = 1;
-    for (Value at = kOFirst.sendIf(tree); at.isObject() && n < kMaxItems; at = kGetNext.sendIf(at), ++n)
-        if (at.identical(item)) return n;
-    return 0;
+    for (Value at = src::oFirst.sendIf(tree); left > 0 && at.isObject() && n < kMaxItems; at = src::GetNext.sendIf(at), ++n) {
+        const auto found = slots.find(at.obj());
+        if (found == slots.end()) continue;
+        for (size_t i : found->second) numbers[i] = n;
+        slots.erase(found);
+        --left;
+    }
+    return numbers;
 }
 
 // The item's own level and those below it lose their texts; a branch keeps its prompt.
@@ -48,7 +54,7 @@ void note(Leaves& w, const Value& item) {
     const int64_t level = std::max<int64_t>(levelOf(item), 1);
     for (size_t i = static_cast<size_t>(level); i <= w.kept.size(); ++i) w.kept[i - 1].clear();
     if (isBranch(item) && static_cast<size_t>(level) <= w.kept.size()) {
-        const Value prompt = kCPrompt.sendIf(item);
+        const Value prompt = src::cPrompt.sendIf(item);
         w.kept[static_cast<size_t>(level) - 1] = prompt.isString() ? prompt.str() : std::string();
     }
 }
@@ -58,16 +64,16 @@ void noteParents(Leaves& w, const Value& item) {
     for (std::string& t : w.kept) t.clear();
     for (Value p = parentOf(item); p.isObject(); p = parentOf(p)) {
         const int64_t level = levelOf(p);
-        const Value prompt = kCPrompt.sendIf(p);
+        const Value prompt = src::cPrompt.sendIf(p);
         if (level >= 1 && static_cast<size_t>(level) <= w.kept.size())
             w.kept[static_cast<size_t>(level) - 1] = prompt.isString() ? prompt.str() : std::string();
     }
 }
 
 // The browse to selected leaf `at`, or the next one the tree shows: false when none is left.
-bool toSelectedLeaf(Leaves& w, const Value& tree, const std::vector<Value>& items, size_t& at) {
+bool toSelectedLeaf(Leaves& w, const std::vector<Value>& items, const std::vector<int64_t>& numbers, size_t& at) {
     for (; at < items.size(); ++at) {
-        const int64_t number = shownNumber(tree, items[at]);
+        const int64_t number = numbers[at];
         if (number == 0) continue;
         xsel::BookMark(w.browse, {num(number)});
         noteParents(w, items[at]);
@@ -79,7 +85,7 @@ bool toSelectedLeaf(Leaves& w, const Value& tree, const std::vector<Value>& item
 // On from the current item to the first leaf at or after it: false when there is none.
 bool settle(Leaves& w) {
     for (int64_t n = 0; n < kMaxItems; ++n) {
-        const Value item = kOTreeItem.sendIf(w.browse);
+        const Value item = src::oTreeItem.sendIf(w.browse);
         if (!item.isObject()) return false;
         note(w, item);
         if (!isBranch(item)) return true;
@@ -93,31 +99,36 @@ bool settle(Leaves& w) {
 
 bool isTreeBrowse(const Value& browse) {
     using namespace txbrowse_treereport_local;
-    return (nOf(xsel::nDataType, browse) & kTreeType) != 0 && kOTree.sendIf(browse).isObject();
+    return (nOf(xsel::nDataType, browse) & data::xbrw::kTree) != 0 && src::oTree.sendIf(browse).isObject();
 }
 
 TreeReportWalk::TreeReportWalk(const Value& browse) : leaves_(std::make_shared<Leaves>()) {
     using namespace txbrowse_treereport_local;
     leaves_->browse = browse;
-    tree_ = kOTree.sendIf(browse);
-    startItem_ = kOTreeItem.sendIf(browse);
+    tree_ = src::oTree.sendIf(browse);
+    startItem_ = src::oTreeItem.sendIf(browse);
     const Value marks = xsel::aSelected(browse);
     bySelection_ = marks.arr() && marks.arr()->size() > 1;
     for (const Value& mark : bySelection_ ? marks.arr()->items : std::vector<Value>{}) {
         xsel::BookMark(browse, {mark});
-        if (const Value item = kOTreeItem.sendIf(browse); item.isObject() && !isBranch(item)) selected_.push_back(item);
+        if (const Value item = src::oTreeItem.sendIf(browse); item.isObject() && !isBranch(item)) selected_.push_back(item);
     }
     kOpenAll.sendIf(tree_);
+    selectedNumbers_ = shownNumbers(tree_, selected_);   // the tree stands open while the walk lives
     leaves_->kept.resize(static_cast<size_t>(std::max<int64_t>(kLevels.sendIf(tree_).asInt64() - 1, 0)));
 }
 
 TreeReportWalk::~TreeReportWalk() {
     using namespace txbrowse_treereport_local;
     kCollapse.sendIf(tree_);
-    Value back = startItem_;
-    int64_t number = 0;
-    while (back.isObject() && (number = shownNumber(tree_, back)) == 0) back = parentOf(back);
-    if (number > 0) xsel::BookMark(leaves_->browse, {num(number)});
+    // The item it stood on, or the nearest branch above it that shows.
+    std::vector<Value> chain;
+    for (Value back = startItem_; back.isObject() && chain.size() < static_cast<size_t>(kMaxItems); back = parentOf(back)) chain.push_back(back);
+    for (const int64_t number : shownNumbers(tree_, chain)) {
+        if (number == 0) continue;
+        xsel::BookMark(leaves_->browse, {num(number)});
+        break;
+    }
     kRefresh.sendIf(leaves_->browse);
 }
 
@@ -137,13 +148,13 @@ wbrowse::ReportRows TreeReportWalk::rows() const {
     if (bySelection_) {
         auto at = std::make_shared<size_t>(0);
         rows.count = [n = selected_.size()] { return static_cast<int64_t>(n); };
-        rows.top = [w = leaves_, tree = tree_, items = selected_, at] {
+        rows.top = [w = leaves_, items = selected_, numbers = selectedNumbers_, at] {
             *at = 0;
-            toSelectedLeaf(*w, tree, items, *at);
+            toSelectedLeaf(*w, items, numbers, *at);
         };
-        rows.next = [w = leaves_, tree = tree_, items = selected_, at] {
+        rows.next = [w = leaves_, items = selected_, numbers = selectedNumbers_, at] {
             ++*at;
-            return int64_t{toSelectedLeaf(*w, tree, items, *at) ? 1 : 0};
+            return int64_t{toSelectedLeaf(*w, items, numbers, *at) ? 1 : 0};
         };
         return rows;
     }

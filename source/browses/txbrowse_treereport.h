@@ -41,6 +41,7 @@ private:
     rt::Value tree_, startItem_;
     bool bySelection_ = false;          // several rows selected
     std::vector<rt::Value> selected_;   // their leaves, in selection order
+    std::vector<int64_t> selectedNumbers_;   // and where the opened tree shows each (0: nowhere)
 };
 
 }  // namespace win::xbrowse

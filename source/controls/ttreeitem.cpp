@@ -68,13 +68,7 @@ Value prevOf(const Value& item) {
     return prev;
 }
 
-// The item's parent: the nearest previous item of a lower level; nil on the first level.
-Value parentOf(const Value& item) {
-    const int64_t level = levelOf(item);
-    Value p = getData(item, D::oPrev);
-    while (p.isObject() && levelOf(p) >= level) p = getData(p, D::oPrev);
-    return p;
-}
+using trees::parentOf;
 
 void setNext(const Value& item, const Value& next) {
     Value at = item;
@@ -428,6 +422,14 @@ Value mListEnd(Frame& f) {
 }  // namespace
 
 namespace trees {
+
+Value parentOf(const Value& item) {
+    using namespace ttreeitem_local;
+    const int64_t level = levelOf(item);
+    Value p = getData(item, D::oPrev);
+    while (p.isObject() && levelOf(p) >= level) p = getData(p, D::oPrev);
+    return p;
+}
 
 Value newList() { return rt::newObject(ttreeitem_local::listClass()); }
 

@@ -9,6 +9,8 @@ namespace win::trees {
 // Which of an item's pictures are its own (nOwnBmps): End deletes them.
 constexpr int kOwnOpen = 1, kOwnClosed = 2;
 
+// The item's parent: the nearest previous item of a lower level; nil on the first level.
+rt::Value parentOf(const rt::Value& item);
 // A new empty TLinkList.
 rt::Value newList();
 // TLinkList:Add: a new item at the end of the list (level nil: the first item's level, else 1).

@@ -25,7 +25,7 @@ using rt::Frame;
 using rt::Value;
 
 // The browse's nDataType bits: what its rows come from.
-inline constexpr int64_t kTable = 1, kArray = 2, kRecordset = 4, kTableObject = 16, kQuery = 64;
+inline constexpr int64_t kTable = 1, kArray = 2, kRecordset = 4, kTableObject = 16, kTree = 32, kQuery = 64;
 
 // Data through their selectors (xbrwsel.h): dget(brw, xsel::nRowSel), dset(brw, xsel::set_nRowSel, v).
 inline Value dget(const Value& obj, const rt::Selector& data) { return data(obj); }
@@ -54,6 +54,8 @@ inline int64_t displayCount(const Value& brw) {
     rt::ArrayData* d = dget(brw, xsel::aDisplay).arr();
     return d ? static_cast<int64_t>(d->size()) : 0;
 }
+// Whether display position p is in view (`complete`: wholly, its right edge included).
+bool posVisible(const Value& brw, int64_t p, bool complete);   // xbrw_hmoves.cpp
 
 // TXBrwColumn and TXbrRow (parents TObject); the browse's own data and methods go into the
 // window class's builder (`withOwnCargo`: declare Cargo and bChange too, for a class with no
@@ -84,6 +86,9 @@ void declareBrowseNextCell(rt::ClassBuilder& b, bool withOwnCargo);   // xbrw_ne
 void declareBrowseExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ToExcel, ToCalc
 void declareColumnExport(rt::ClassBuilder& b);   // xbrw_export.cpp: ClpText (the column class)
 void declareArraySort(rt::ClassBuilder& b);      // xbrw_arraysort.cpp: SortArrayData
+// An array browse sorted by the column's array column (xbrw_arraysort.cpp); false when the
+// browse holds no array or `col` is no column.
+bool sortArrayData(const Value& brw, const Value& col);
 void declareAddColumn(rt::ClassBuilder& b);      // xbrw_addcolumn.cpp: AddColumn
 
 // KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the

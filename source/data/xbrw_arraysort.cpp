@@ -5,6 +5,7 @@
 
 #include "runtime/lib/values.h"
 #include "runtime/ops.h"
+#include "source/data/browsehooks.h"
 #include "source/data/xbrw.h"
 
 namespace data::xbrw {
@@ -26,13 +27,25 @@ Value columnNamed(const Value& brw, const Value& which) {
 
 bool sameColumn(const Value& a, const Value& b) { return xsel::SameColAs(a, {b}).asLogical(); }
 
+// The current element found again may sit higher than its screen row: the screen row follows it
+// up so no empty rows show above the first; with no current element the first one is.
+void keepRowInReach(const Value& brw, int64_t count) {
+    if (count > 0 && nget(brw, xsel::nArrayAt) < 1) dset(brw, xsel::set_nArrayAt, num(1));
+    const int64_t at = std::max<int64_t>(1, nget(brw, xsel::nArrayAt));
+    dset(brw, xsel::set_nRowSel, num(std::clamp<int64_t>(nget(brw, xsel::nRowSel), 1, std::max<int64_t>(1, std::min(count, at)))));
+}
+
 // SortArrayData(xCol): true when the rows were sorted.
-Value brwSortArrayData(Frame& f) {
-    const Value brw = f.self();
-    const Value col = columnNamed(brw, f.arg(1));
+Value brwSortArrayData(Frame& f) { return Value::logical(sortArrayData(f.self(), columnNamed(f.self(), f.arg(1)))); }
+
+}  // namespace xbrw_arraysort_local
+}  // namespace
+
+bool sortArrayData(const Value& brw, const Value& col) {
+    using namespace xbrw_arraysort_local;
     Value data = dget(brw, xsel::aArrayData);
     rt::ArrayData* rows = data.arr();
-    if (!rows || !col.isObject()) return Value::logical(false);
+    if (!rows || !col.isObject()) return false;
     const Value order = dget(col, xsel::cSortOrder);
     for (const Value& c : columns(brw).items)
         if (!sameColumn(col, c)) dset(c, xsel::set_cOrder, text(""));
@@ -60,12 +73,10 @@ Value brwSortArrayData(Frame& f) {
     dset(col, xsel::set_cOrder, text(ascending ? "D" : "A"));
     for (size_t i = 0; i < rows->size(); ++i)
         if (rows->items[i].identical(current)) dset(brw, xsel::set_nArrayAt, num(static_cast<int64_t>(i) + 1));
-    if (xsel::Refresh.answeredBy(brw)) xsel::Refresh(brw);
-    return Value::logical(true);
+    keepRowInReach(brw, static_cast<int64_t>(rows->size()));
+    if (const auto show = browseHooks().showRowMove) show(brw, RowMove{});
+    return true;
 }
-
-}  // namespace xbrw_arraysort_local
-}  // namespace
 
 void declareArraySort(rt::ClassBuilder& b) { b.method("SortArrayData", xbrw_arraysort_local::brwSortArrayData); }
 

@@ -255,8 +255,6 @@ bool sameColumn(const Value& self, const Value& x) {
 Value colSameColAs(Frame& f) { return Value::logical(sameColumn(f.self(), f.arg(1))); }
 Value colNotSame(Frame& f) { return Value::logical(!sameColumn(f.self(), f.arg(1))); }
 
-const rt::Selector kSortArrayData("SortArrayData");
-
 // SetOrder: sorts an array browse by this column (the others lose their marks), or switches a
 // table object's or work area's order; the result says whether the order changed.
 Value colSetOrder(Frame& f) {
@@ -271,7 +269,7 @@ Value colSetOrder(Frame& f) {
     }
     const int64_t type = nget(brw, xsel::nDataType);
     dset(brw, xsel::set_cSeek, text(""));
-    if (type & 2) return kSortArrayData(brw, {self});
+    if (type & 2) return Value::logical(sortArrayData(brw, self));
     if (sortOrder.isString())
         if (const std::optional<bool> sorted = sortOutsideSource(brw, self, sortOrder.str())) return Value::logical(*sorted);
     // A table object or a work area: the tag takes the focus; a tag already active walks the

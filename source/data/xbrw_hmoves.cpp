@@ -28,11 +28,15 @@ int64_t leftEdge(const Value& brw, int64_t p) {
     return x;
 }
 
+}  // namespace
+
 bool posVisible(const Value& brw, int64_t p, bool complete) {
     if (p < 1 || p > displayCount(brw)) return false;
     const int64_t edge = leftEdge(brw, p) + (complete ? widthOf(colAtPos(brw, p)) + kColumnGap : 0);
     return complete ? edge <= browseWidth(brw) : edge < browseWidth(brw);
 }
+
+namespace {
 
 int64_t lastDisplayPos(const Value& brw, bool complete) {
     int64_t last = 0;

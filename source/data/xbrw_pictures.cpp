@@ -172,8 +172,6 @@ void assignJustify(const Value& brw, const Value& list) {
         const Value& v = items[i];
         if (v.isLogical()) dset(cols[i], xsel::set_nDataStrAlign, num(v.asLogical() ? 1 : 0));
         else if (v.isNumber()) dset(cols[i], xsel::set_nDataStrAlign, num(std::clamp<int64_t>(v.asInt64(), 0, 3)));
-        else continue;
-        dset(cols[i], "nDataStyle", Value());   // drawn by the new alignment
     }
 }
 

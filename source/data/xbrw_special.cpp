@@ -112,7 +112,6 @@ Value colSetProgBar(Frame& f) {
     if (f.arg(2).isNumber()) dset(self, xsel::set_nWidth, f.arg(2));
     if (f.arg(3).isBlock() || f.arg(3).isArray()) dset(self, xsel::set_bClrProg, f.arg(3));
     dset(self, xsel::set_nDataStrAlign, num(kCentre));
-    dset(self, "nDataStyle", Value());   // drawn by the new alignment
     dset(self, xsel::set_nHeadStrAlign, num(kCentre));
     return self;
 }

@@ -21,7 +21,6 @@ namespace {
 using rt::lib::text;
 using rt::lib::num;
 
-constexpr int64_t kTree = 32;
 constexpr int64_t kIndentPerLevel = 20;
 constexpr int64_t kItemWidth = 200;
 constexpr int64_t kMaxItems = 1'000'000;   // a walk of a damaged (circular) list ends
