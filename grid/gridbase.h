@@ -17,6 +17,8 @@ using D = SBrowseData;
 // The browse family's accessors (source/browses/browseaccess.h).
 using browse::call, browse::count, browse::get, browse::isOn, browse::put, browse::setFlag, browse::setNum;
 
+// A text value's bytes; "" for any other value.
+std::string textOf(const Value& v);
 // The grid's alias as text ("" when none).
 std::string aliasOf(const Value& s);
 // An array grid, a text grid, a tree grid.

@@ -6,12 +6,6 @@
 
 namespace win::grid {
 
-namespace {
-
-std::string textOf(const rt::Value& v) { return v.isString() ? v.str() : std::string(); }
-
-}  // namespace
-
 KeyRange::KeyRange(const rt::Value& grid)
     : fieldText_(textOf(get(grid, D::cField))),
       field_(fieldText_.empty() ? rt::Value() : rt::compileBlock(fieldText_)),

@@ -6,6 +6,7 @@
 #include "grid/rowgeometry.h"
 #include "runtime/library.h"
 #include "source/base/gdiargs.h"
+#include "source/graphics/gdifuncs.h"
 #include "source/handles.h"
 #include "grid/gridlib.h"
 
@@ -70,8 +71,7 @@ void scrollRows(HWND w, int direction, const RowHeights& h) {
     RECT c{};
     GetClientRect(w, &c);
     const Band band = scrolledBand(c.bottom, h);
-    const RECT area{c.left, band.top, c.right, band.bottom};
-    ScrollWindowEx(w, 0, -h.cell * direction, &area, &area, nullptr, nullptr, 0);
+    scrollRowBand(w, h.cell * direction, band.top, band.bottom - band.top);
 }
 
 }  // namespace win::grid

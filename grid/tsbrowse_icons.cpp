@@ -143,8 +143,9 @@ Value mDrawIcon(Frame& f) {
 
 const rt::Selector kDrawIcon("DrawIcon");
 
-// Icon n takes the focused look from the one that had it, each drawn through the grid's
-// DrawIcon; the icon that has it already is left as it is.
+// Icon n takes the focused look from the one that had it; the icon that has it already is
+// left as it is. Both are drawn by sending DrawIcon rather than calling drawOne, so that a
+// subclass (a script's class built on the grid) overriding DrawIcon draws them its own way.
 void focusIcon(const Value& s, int64_t n) {
     const int64_t before = count(s, D::nIconPos);
     if (before == n) return;

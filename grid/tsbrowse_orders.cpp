@@ -29,13 +29,12 @@ namespace tsbrowse_orders_local {
 
 using namespace grid::access;
 using grid::InArea;
+using grid::textOf;
 
 const rt::Selector kResetBarPos("ResetBarPos"), kRecCountSel("RecCount"), kGoTop("GoTop"), kSetPage("SetPage"),
     kSetRange("SetRange"), kSetPos("SetPos"), kNLogicPos("nLogicPos"), kSetOrderObj("SetOrder"), kSave("Save");
 
 Value blockText(const char* text) { return rt::evalText(text); }
-
-std::string text(const Value& v) { return v.isString() ? v.str() : std::string(); }
 
 // The active order's key value for the current record; nil without an active order.
 Value currentKey() {
@@ -218,7 +217,7 @@ Value mSetFilter(Frame& f) {
     if (!low.isNil()) {
         setFlag(s, D::lDescend, rt::opLess(high, low).asLogical());
         InArea in(s);
-        std::string field = text(f.arg(1));
+        std::string field = textOf(f.arg(1));
         Value key = in.open() ? currentKey() : Value();
         Value fieldValue = in.open() && !field.empty() ? rt::evalText(field) : Value();
         std::string keyType = typeOf(key);
@@ -296,7 +295,7 @@ Value mSetOrder(Frame& f) {
     const Value& s = f.self();
     int64_t n = f.arg(1).asInt64();
     Value col = grid::column(s, n);
-    std::string order = text(getData(col, SColumnData::cOrder));
+    std::string order = textOf(getData(col, SColumnData::cOrder));
     if (order.empty() || !grid::isTableGrid(s) || n == count(s, D::nColOrder)) return flag(false);
     if (get(s, D::cDriver).isNil()) kResetBarPos(s, {flag(true)});
     if (size_t dot = order.find('.'); dot != std::string::npos) {
@@ -306,7 +305,7 @@ Value mSetOrder(Frame& f) {
     Value rec;
     {
         InArea in(s);
-        if (isOn(s, D::lDbfObj) && text(get(s, D::cDriver)) != "NSX") kSetOrderObj(get(s, D::oDbf), {Value::string(order)});
+        if (isOn(s, D::lDbfObj) && textOf(get(s, D::cDriver)) != "NSX") kSetOrderObj(get(s, D::oDbf), {Value::string(order)});
         else evalBlock(get(s, D::bTagOrder), {Value::string(order)});
         Value key = currentKey();
         put(s, D::cOrderType, Value::string(key.isNil() ? "" : typeOf(key)));
@@ -335,7 +334,7 @@ Value mSetIndexCols(Frame& f) {
     return Value();
 }
 
-std::string orderType(const Value& s) { return text(get(s, D::cOrderType)); }
+std::string orderType(const Value& s) { return textOf(get(s, D::cOrderType)); }
 
 Value emptySearch(const Value& s) {
     return Value::string(count(s, D::nColOrder) > 0 && orderType(s) == "D" ? std::string(gridmodel::kEmptyDateText) : "");
@@ -406,14 +405,14 @@ Value mSeek(Frame& f) {
     if (now - last > 5 || now < last) put(s, D::cSeek, emptySearch(s));
     last = now;
     Value prefixData = get(s, D::cPrefix);
-    std::string prefix = prefixData.deref().isBlock() ? text(evalBlock(prefixData, {s})) : text(prefixData);
+    std::string prefix = prefixData.deref().isBlock() ? textOf(evalBlock(prefixData, {s})) : textOf(prefixData);
     if (count(s, D::nColOrder) <= 0 || !grid::isTableGrid(s)) return Value();
     std::string type = orderType(s);
     InArea in(s);
     if (!in.open()) return Value();
-    size_t maxLen = type == "C" ? text(currentKey()).size() : 0;
+    size_t maxLen = type == "C" ? textOf(currentKey()).size() : 0;
     bool refused = false;
-    std::string typed = typedText(s, text(get(s, D::cSeek)), key, maxLen, refused);
+    std::string typed = typedText(s, textOf(get(s, D::cSeek)), key, maxLen, refused);
     if (refused) {
         tone();
         mResetSeek(f);
@@ -433,12 +432,15 @@ Value mSeek(Frame& f) {
     if (wholeDate && !typed.empty()) {
         db::seek(sought, true);
         bool found = db::found() && !db::eof();
-        if (found && isOn(s, D::lFilterMode) && !grid::KeyRange(s).holds()) {
-            // Before the range: its first key when that key starts with the text sought.
-            Value low = get(s, D::uValue1);
-            bool prefixOfLow = sought.isString() && low.isString() && low.str().starts_with(sought.str());
-            if (prefixOfLow) db::seek(low, true);
-            found = prefixOfLow && !db::eof() && grid::KeyRange(s).holds();
+        if (found && isOn(s, D::lFilterMode)) {
+            const grid::KeyRange range(s);
+            if (!range.holds()) {
+                // Before the range: its first key when that key starts with the text sought.
+                Value low = get(s, D::uValue1);
+                bool prefixOfLow = sought.isString() && low.isString() && low.str().starts_with(sought.str());
+                if (prefixOfLow) db::seek(low, true);
+                found = prefixOfLow && !db::eof() && range.holds();
+            }
         }
         // A text the order does not hold is kept only on the way to a key: a number order's
         // digits while some key begins with them; another non-text order's unless the seek ran

@@ -16,19 +16,20 @@ constexpr size_t kVariationCodeLength = 3;
 
 const RememberedField kVariationEmployee("CODTRA"), kVariationCode("CODCON");
 
-// Whether order `n` of the area is keyed by the variation's key, CODTRA+CODCON+DTOS(CORTE):
-// as the engine takes such a key, the stored bytes of those three fields one after another,
-// however the expression is spelled.
-bool keyedByVariation(rt::tables::WorkArea& w, int n) {
+// CODTRA's stored length when order `n` of the area is keyed by the variation's key,
+// CODTRA+CODCON+DTOS(CORTE); 0 when it is not. As the engine takes such a key, the stored bytes
+// of those three fields one after another, however the expression is spelled.
+size_t keyedEmployeeLength(rt::tables::WorkArea& w, int n) {
     const rt::tables::Order* o = rt::tables::OrderSet::of(w).order(n);
-    if (!o) return false;
+    if (!o) return 0;
     const StoredField employee(w, "CODTRA"), code(w, "CODCON"), cut(w, "CORTE");
-    if (code.length() != kVariationCodeLength) return false;
+    if (code.length() != kVariationCodeLength) return 0;
     const std::vector<std::pair<int, int>> variationKey = {
         {static_cast<int>(employee.offset()), static_cast<int>(employee.length())},
         {static_cast<int>(code.offset()), static_cast<int>(code.length())},
         {static_cast<int>(cut.offset()), -static_cast<int>(cut.length())}};   // negative: DTOS of a date
-    return employee.type() == 'C' && code.type() == 'C' && cut.type() == 'D' && o->storedParts == variationKey;
+    const bool keyed = employee.type() == 'C' && code.type() == 'C' && cut.type() == 'D' && o->storedParts == variationKey;
+    return keyed ? employee.length() : 0;
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ bool EmployeeVariations::walkable(const Table& variations, std::string_view empl
         order_ = order;
         walked_ = false;
         codes_.clear();
-        keyed_ = order > 0 && keyedByVariation(*w, order);
-        employeeLength_ = keyed_ ? StoredField(*w, "CODTRA").length() : 0;
+        employeeLength_ = order > 0 ? keyedEmployeeLength(*w, order) : 0;
+        keyed_ = employeeLength_ > 0;
     }
     return keyed_ && employee.size() == employeeLength_;
 }

@@ -2,6 +2,7 @@
 // ACUMULAU, SUMACUM_E, SUMACUM_M, SUMACUM_U, SUMPREVPER, TOTAL, ASIG_DEDU, ASIGNCNS and
 // DEDUCCNS; of every employee ACUMCON. Each leaves the current work area, and the history's
 // order, as it found them.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "app/payroll/remembered.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
+#include "runtime/lib/picture.h"
+#include "runtime/lib/trim.h"
 #include "runtime/library.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
@@ -65,11 +68,16 @@ std::string currentEmployee() {
     return employees.isOpen() ? std::string(kEmployeeField.textBytes(employees)) : std::string();
 }
 
-// The row's concept code as the functions compare it: blanks around dropped, upper case.
-std::string conceptOf(const Table& h) { return rt::upperName(kConceptField.textBytes(h)); }
+// Whether the row's stored concept code, blanks around dropped and in upper case, is `code`:
+// compared byte by byte, so no text is made per row.
+bool sameConcept(const Table& h, std::string_view code) {
+    const std::string_view stored = rt::lib::trimRight(rt::lib::trimLeft(kConceptField.textBytes(h)));
+    return std::equal(stored.begin(), stored.end(), code.begin(), code.end(),
+                      [](char s, char c) { return rt::picture::upper(s) == c; });
+}
 
 bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
-    return !h.eof() && kEmployeeField.textBytes(h) == employee && conceptOf(h) == code;
+    return !h.eof() && kEmployeeField.textBytes(h) == employee && sameConcept(h, code);
 }
 
 double amountOf(const Table& h, std::string_view field) {

@@ -2,6 +2,7 @@
 #include "app/payroll/postedtotals.h"
 
 #include "app/shell/calendar.h"
+#include "runtime/lib/picture.h"
 #include "runtime/runtime.h"
 #include "runtime/tables/workarea.h"
 
@@ -53,8 +54,7 @@ TotalStep totalStep(std::string_view code) {
     // Only the first character counts: blanks around and case are passed over as it is read.
     const size_t at = code.find_first_not_of(' ');
     if (at == std::string_view::npos) return TotalStep::Pass;
-    char first = code[at];
-    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    const char first = rt::picture::upper(code[at]);   // bytes above 0x7F as they are
     if (static_cast<unsigned char>(first) >= 'H') return TotalStep::Stop;   // every code from "H" on
     return first == 'A' || first == 'D' ? TotalStep::Add : TotalStep::Pass;
 }

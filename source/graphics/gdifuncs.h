@@ -179,7 +179,7 @@ inline gdi::DeviceContext contextFor(HWND w, HDC dc) {
 TEXTMETRICW metricsOf(HDC dc, HFONT font);
 
 // Scrolls the data rows of a browse (row height = font height + 1) by `rows` rows, below the
-// header row and over whole rows only.
+// header row and over whole rows only; a covered piece of the band is repainted (scrollRowBand).
 void scrollBrowseRows(HWND w, int rows, HFONT font);
 
 // XBRWSCROLLROW's work: the band of the client area `top` pixels down and `height` high scrolls

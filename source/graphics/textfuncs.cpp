@@ -28,13 +28,11 @@ TEXTMETRICW metricsOf(HDC dc, HFONT font) {
 }
 
 void scrollBrowseRows(HWND w, int rows, HFONT font) {
-    gdi::WindowContext dc(w);
-    const int rowHeight = metricsOf(dc, font).tmHeight + 1;
+    const int rowHeight = metricsOf(gdi::WindowContext(w), font).tmHeight + 1;
     RECT c{};
     GetClientRect(w, &c);
     const int whole = (c.bottom - rowHeight) / rowHeight;
-    RECT band{c.left, rowHeight, c.right, rowHeight + whole * rowHeight};
-    ScrollWindowEx(w, 0, -rows * rowHeight, &band, &band, nullptr, nullptr, 0);
+    scrollRowBand(w, rows * rowHeight, rowHeight, whole * rowHeight);
 }
 
 bool scrollRowBand(HWND w, int pixels, int top, int height) {

@@ -2,7 +2,6 @@
 #include "source/printing/spoolpage.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 namespace win::printer {
@@ -12,24 +11,15 @@ namespace spoolpage_local {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The number a page name carries (its digits before ".wmf"); 0 when it carries none.
-unsigned long long numberOf(const std::string& name) {
-    const size_t end = name.rfind(".wmf");
-    if (end == std::string::npos || end == 0) return 0;
-    const size_t start = name.find_last_not_of("0123456789", end - 1) + 1;   // npos + 1: all digits
-    unsigned long long number = 0;
-    std::from_chars(name.data() + start, name.data() + end, number);
-    return number;
-}
-
 // The first name in `folder` from the tick count, or from just after `after`, on that `taken`
-// does not refuse: a name `taken` answers true for draws the next number, never a wait.
+// does not refuse, with its number: a name `taken` answers true for draws the next number, never
+// a wait.
 template <class Taken>
-std::string firstFreeName(const std::string& folder, unsigned long long after, Taken&& taken) {
-    unsigned long long next = std::max<unsigned long long>(GetTickCount64(), after + 1);
-    std::string name = spoolPageName(folder, next);
-    while (taken(name)) name = spoolPageName(folder, ++next);
-    return name;
+SpoolPage firstFreeName(const std::string& folder, unsigned long long after, Taken&& taken) {
+    SpoolPage free{{}, std::max<unsigned long long>(GetTickCount64(), after + 1)};
+    free.name = spoolPageName(folder, free.number);
+    while (taken(free.name)) free.name = spoolPageName(folder, ++free.number);
+    return free;
 }
 
 // The page's bits into the open file; true when every byte went.
@@ -52,18 +42,19 @@ std::string spoolPageName(const std::string& folder, unsigned long long number) 
 }
 
 std::string freeSpoolPageName(const std::string& folder) {
-    return spoolpage_local::firstFreeName(folder, 0, spoolpage_local::exists);
+    return spoolpage_local::firstFreeName(folder, 0, spoolpage_local::exists).name;
 }
 
-SpoolPage makeSpoolPage(const std::string& folder, const std::string& previous) {
+SpoolPage makeSpoolPage(const std::string& folder, unsigned long long previous) {
     HANDLE made = INVALID_HANDLE_VALUE;
     // Made only when no file has the name: one look-up decides and takes it. Refused for a file
     // there: the next number; refused with none there (not makeable): the page's end tells it.
-    std::string name = spoolpage_local::firstFreeName(folder, spoolpage_local::numberOf(previous), [&](const std::string& n) {
+    SpoolPage page = spoolpage_local::firstFreeName(folder, previous, [&](const std::string& n) {
         made = CreateFileA(n.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         return made == INVALID_HANDLE_VALUE && spoolpage_local::exists(n);
     });
-    return {std::move(name), made != INVALID_HANDLE_VALUE ? made : nullptr};
+    page.file = made != INVALID_HANDLE_VALUE ? made : nullptr;
+    return page;
 }
 
 bool writeSpoolPage(const std::string& name, HANDLE file, HMETAFILE page) {

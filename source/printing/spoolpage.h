@@ -28,14 +28,15 @@ std::string spoolPageName(const std::string& folder, unsigned long long number);
 std::string freeSpoolPageName(const std::string& folder);
 
 struct SpoolPage {
-    std::string name;            // spoolPageName of the tick count or a number after it
-    HANDLE file = nullptr;       // open for writing; nullptr when the file could not be made
+    std::string name;              // spoolPageName of `number`
+    unsigned long long number = 0; // the tick count or a number after it
+    HANDLE file = nullptr;         // open for writing; nullptr when the file could not be made
 };
 
-// The next free name in `folder` after `previous` (the printer's last page, empty for none) with
-// its file made empty and open: a name taken already draws the next number. A file that cannot
-// be made (no folder, no room) leaves a name without a file.
-SpoolPage makeSpoolPage(const std::string& folder, const std::string& previous = {});
+// The next free name in `folder` after number `previous` (the printer's last page, 0 for none)
+// with its file made empty and open: a name taken already draws the next number. A file that
+// cannot be made (no folder, no room) leaves a name without a file.
+SpoolPage makeSpoolPage(const std::string& folder, unsigned long long previous = 0);
 
 // Writes the recorded page into its file and closes both. False when the page was not written
 // whole (no recording, no file, a failed write): its file is then erased, so the disk tells it.

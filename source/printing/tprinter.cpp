@@ -146,8 +146,8 @@ Value mStartPage(Frame& f) {
     if (spooling(s)) {
         closeOpenPage(s);   // a page started again before it ended keeps what it recorded
         std::vector<Value>& names = getData(s, D::aMeta).arr()->items;
-        const bool afterOne = !names.empty() && names.back().isString();
-        printer::SpoolPage page = printer::makeSpoolPage(getData(s, D::cDir).str(), afterOne ? names.back().str() : std::string());
+        const auto previous = names.empty() ? 0 : static_cast<unsigned long long>(getData(s, D::nSpoolNumber).asInt64());
+        printer::SpoolPage page = printer::makeSpoolPage(getData(s, D::cDir).str(), previous);
         // Recorded in memory, written into its file when the page ends (spoolpage.h).
         HDC recording = page.file ? CreateMetaFileA(nullptr) : nullptr;
         if (!recording) {   // a page file never made: its page's end tells it
@@ -155,6 +155,7 @@ Value mStartPage(Frame& f) {
             page.file = nullptr;
         }
         names.push_back(Value::string(std::move(page.name)));
+        setData(s, D::nSpoolNumber, num(static_cast<int64_t>(page.number)));
         setData(s, D::hDCOut, handleValue(recording));
         setData(s, D::hPageFile, handleValue(page.file));
     } else {

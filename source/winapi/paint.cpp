@@ -1,8 +1,8 @@
 #include "source/winapi/paint.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <vector>
 
 #include "source/winapi/gdi.h"
 
@@ -47,12 +47,11 @@ public:
         return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
     }
 
-    // A one-pixel solid pen of the colour, selected; at most two colours per drawing.
+    // A one-pixel solid pen of the colour, selected; as many colours per drawing as it asks for.
     void pen(COLORREF colour) {
         if (!pixels_) {
-            if (madePens_ == pens_.size()) return;
-            pens_[madePens_].reset(CreatePen(PS_SOLID, 1, colour));
-            selectedPen_.select(pens_[madePens_++]);
+            madePens_.pens.emplace_back(CreatePen(PS_SOLID, 1, colour));
+            selectedPen_.select(madePens_.pens.back());
             return;
         }
         const COLORREF previous = SetDCPenColor(dc_, colour);
@@ -65,8 +64,13 @@ private:
     HDC dc_;
     bool pixels_;
     gdi::Brush brush_;
-    std::array<gdi::Pen, 2> pens_;   // deleted last one first, after the previous pen is back
-    size_t madePens_ = 0;
+    // The pens made, deleted last one first, after the previous pen is back.
+    struct MadePens {
+        std::vector<gdi::Pen> pens;
+        ~MadePens() {
+            while (!pens.empty()) pens.pop_back();
+        }
+    } madePens_;
     gdi::Selection selectedPen_;     // the previous pen selected back
     std::optional<COLORREF> previousBrushColour_, previousPenColour_;
 };
