@@ -22,7 +22,7 @@ namespace txbrowse_columnpaint_local {
 
 constexpr COLORREF kNavy = 8388608, kWhite = 16777215, kBlack = 0;
 
-const rt::Selector kHeadBmpNo("nHeadBmpNo"), kFootBmpNo("nFootBmpNo"), kHeadBmpAlign("nHeadBmpAlign"),
+const rt::Selector kHeadBmpNo("nHeadBmpNo"), kFootBmpNo("nFootBmpNo"), kGrpBmpNo("nGrpBmpNo"), kHeadBmpAlign("nHeadBmpAlign"),
     kFootBmpAlign("nFootBmpAlign"), kBitmapEntry("aBitmap"), kBox("Box");
 
 // A column's paint message: on the device context given as argument `at`, else the window's;
@@ -83,10 +83,23 @@ void ownHeader(HDC dc, const Value& s, const Value& col, const RECT& r, bool pre
     bandText(dc, headerFontOf(s, col), header, inner, nOf(xsel::nHeadStrAlign, col), cell.text);
 }
 
-// A group's header across `width`: its text centred in the group font, over the band.
-void groupHeader(HDC dc, const Value& s, const Value& col, const RECT& r) {
+// A group's header across `width`: its picture (the one given, else the column's group
+// picture) at the left, its text centred in the group font, over the band.
+void groupHeader(HDC dc, const Value& s, const Value& col, const RECT& r, const Value& given) {
     const Colours cell = bandLook(s, col, xsel::bClrHeader, false);
-    bandText(dc, groupFontOf(s, col), xsel::cGrpHdr(col).str(), RECT{r.left + 3, r.top, r.right - 3, r.bottom}, 2, cell.text);
+    const std::string text = xsel::cGrpHdr(col).str();
+    RECT inner{r.left + 3, r.top, r.right - 3, r.bottom};
+    const std::optional<CellPicture> picture = given.isNil() ? bandPicture(col, kGrpBmpNo) : pictureOf(given);
+    if (picture) bandPictureIn(dc, *picture, inner, !text.empty(), true, alphaLevel(col, xsel::nAlphaLevelHeader), 0);
+    bandText(dc, groupFontOf(s, col), text, inner, 2, cell.text);
+}
+
+// A column after the first, between dividers of the styles below 5: its cell box starts one
+// pixel to the left, over the divider it shares with the column before.
+bool boxOverDivider(const Value& s, const Value& col) {
+    if (nOf(xsel::nColDividerStyle, s) >= 5) return false;
+    const std::vector<Placed> cols = placedColumns(s);
+    return !cols.empty() && !xsel::SameColAs(cols.front().col, {col}).asLogical();
 }
 
 }  // namespace txbrowse_columnpaint_local
@@ -117,9 +130,10 @@ Value colPaintData(Frame& f) {
 // Box(nTop, nLeft, nHeight, nType = 1, hDC): the cell's frame, 1 dotted, 2 plain, 3 raised.
 Value colBox(Frame& f) {
     using namespace txbrowse_columnpaint_local;
-    return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value&) {
-        const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), height = f.arg(3).asInt64();
-        const RECT box{px(left), px(top), px(left + widthOf(col)), px(top + height)};
+    return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value& s) {
+        const int64_t top = f.arg(1).asInt64(), height = f.arg(3).asInt64();
+        const int64_t left = f.arg(2).asInt64() - (boxOverDivider(s, col) ? 1 : 0);
+        const RECT box{px(left), px(top), px(f.arg(2).asInt64() + widthOf(col)), px(top + height)};
         switch (rt::lib::intOr(f, 4, 1)) {
         case 2: FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); break;
         case 3: paint::frame3D(dc, box.left, box.top, box.right - 1, box.bottom - 1, paint::Look::Raised); break;
@@ -128,8 +142,8 @@ Value colBox(Frame& f) {
     });
 }
 
-// PaintHeader(nTop, nLeft, nHeight, lPressed, hDC, nGroupWidth): the column's header cell
-// (pressed: white on navy), or with nGroupWidth its group's header across that width.
+// PaintHeader(nTop, nLeft, nHeight, lPressed, hDC, nGroupWidth, aGroupBmp): the column's header
+// cell (pressed: white on navy), or with nGroupWidth its group's header across that width.
 Value colPaintHeader(Frame& f) {
     using namespace txbrowse_columnpaint_local;
     return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value& s) {
@@ -137,7 +151,7 @@ Value colPaintHeader(Frame& f) {
         const int64_t top = f.arg(1).asInt64(), height = f.arg(3).asInt64();
         const int64_t left = f.arg(2).asInt64() != 0 ? f.arg(2).asInt64() : nOf(xsel::nDisplayCol, col);
         if (f.arg(6).isNumber()) {
-            groupHeader(dc, s, col, RECT{px(left), px(top), px(left + f.arg(6).asInt64()), px(top + height)});
+            groupHeader(dc, s, col, RECT{px(left), px(top), px(left + f.arg(6).asInt64()), px(top + height)}, f.arg(7));
             return;
         }
         ownHeader(dc, s, col, RECT{px(left), px(top), px(left + widthOf(col)), px(top + height)}, f.arg(4).asLogical());

@@ -43,7 +43,7 @@ Pass passOn(const Value& s, HDC dc) {
 }
 
 const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintFooter("PaintFooter"),
-    kEraseData("EraseData");
+    kEraseData("EraseData"), kGrpBmpNo("nGrpBmpNo"), kBitmapEntry("aBitmap");
 
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
 
@@ -69,7 +69,10 @@ int64_t groupBand(const Value& s, const Pass& p) {
         while (last + 1 < p.cols.size() && xsel::cGrpHdr(p.cols[last + 1].col).str() == group) ++last;
         if (!group.empty()) {
             const int64_t left = p.cols[i].left, right = p.cols[last].left + p.cols[last].width;
-            kPaintHeader(p.cols[i].col, {num(2), num(left), num(band - 2), flag(false), handleValue(p.dc), num(right - left)});
+            // Painted by the group's last column, with the picture of the group its first one starts.
+            const Value first = p.cols[i].col, bmp = kGrpBmpNo(first);
+            const Value picture = bmp.isNumber() && bmp.asInt64() != 0 ? kBitmapEntry(first, {bmp}) : Value();
+            kPaintHeader(p.cols[last].col, {num(2), num(left), num(band - 2), flag(false), handleValue(p.dc), num(right - left), picture});
             paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band),
                         GetSysColor(COLOR_BTNSHADOW));
         }

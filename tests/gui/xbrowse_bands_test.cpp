@@ -109,6 +109,32 @@ TEST(XBrowseBands, HeaderAndFooterPicturesShowAtTheirSidesAndTheFooterBlendsAtIt
     EXPECT_EQ(screenPixel(b.brw, backX, footY), back);
 }
 
+// Two columns under one group header: the group's picture (its first column's) shows at the
+// group band's left, above the first column's own header.
+TEST(XBrowseBands, AGroupHeaderShowsItsGroupsPictureAtItsLeft) {
+    Value window = picturetest::newShownWindow("Grupos");
+    MoveWindow(hwnd(window), 0, 0, 600, 420, TRUE);
+    Value brw = send(call("TXBROWSE"), "New", {window});
+    win::setRectData(brw, 0, 0, 299, 499);
+    call("XBRWSETDATASOURCE", {brw, Value::array({Value::array({text("uno"), num(1)}), Value::array({text("dos"), num(2)})})});
+    HBITMAP green = picture(0x0000FF00, 0x00FFFFFF);
+    const auto& cols = send(brw, "aCols").arr()->items;
+    for (const Value& col : cols) send(col, "_cGrpHdr", {text("Grupo")}), send(col, "_nWidth", {num(120)});
+    send(cols[0], "_nGrpBmpNo", {send(cols[0], "AddBitmap", {Value::handle(reinterpret_cast<uint64_t>(green))})});
+    send(brw, "CreateFromCode");
+    pump();
+    const auto& c = send(brw, "aCellCoor", {num(1), num(1)}).arr()->items;
+    const int x = static_cast<int>(c[1].asInt64()) + 3 + 6, header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    int greenRows = 0;
+    for (int y = 2; y < header / 2 + 2; ++y) greenRows += screenPixel(brw, x, y) == RGB(0, 255, 0);
+    EXPECT_GE(greenRows, 8) << "the group picture in the group band";
+    int below = 0;
+    for (int y = header / 2 + 2; y < header; ++y) below += screenPixel(brw, x, y) == RGB(0, 255, 0);
+    EXPECT_EQ(below, 0) << "not in the column's own header";
+    send(window, "End");
+    DeleteObject(green);
+}
+
 TEST(XBrowseBands, TheFooterShowsPressedWhileHeldAndRunsItsBlockOnRelease) {
     BandBrowse b;
     int clicks = 0;
