@@ -84,6 +84,8 @@ Value brwGoDown(Frame& f) {
         if (want == 1) {
             evalIf(dget(brw, xsel::bPastEof), {brw});
             setBar(brw, nget(brw, xsel::nLen));
+            const int64_t row = nget(brw, xsel::nRowSel);
+            changed(brw, true, RowMove{row, row, 0, false});   // the bar shows its new place
         }
         return Value();
     }

@@ -108,4 +108,26 @@ TEST_F(XBrowseRowScroll, UpAndDownScrollOneRowAndPaintOnlyWhatChanged) {
     }
 }
 
+// Down on the last row moves nothing but puts the bar at the end, where the window's bar shows it.
+TEST_F(XBrowseRowScroll, DownOnTheLastRowPutsTheWindowsBarAtTheEnd) {
+    send(brw, "GoBottom");
+    pump();
+    send(brw, "_nVScrollPos", {num(5)});   // a bar out of place, as an estimated one may be
+    send(brw, "Refresh");
+    pump();
+    SCROLLINFO before{};
+    before.cbSize = sizeof before;
+    before.fMask = SIF_POS | SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(hwnd(brw), SB_VERT, &before));
+    ASSERT_LT(before.nPos, before.nMax) << "the bar starts away from the end";
+    guitest::postKey(hwnd(brw), VK_DOWN);
+    pump(20);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_POS | SIF_RANGE;
+    const bool atEnd = guitest::pumpUntil([&] { return GetScrollInfo(hwnd(brw), SB_VERT, &bar) && bar.nPos == bar.nMax; }, 5000);
+    EXPECT_TRUE(atEnd) << "waited for the bar at the end: at " << bar.nPos << " of " << bar.nMax;
+    EXPECT_EQ(send(brw, "nArrayAt").asInt64(), kRows);
+}
+
 }  // namespace xbrowse_rowscroll_test
