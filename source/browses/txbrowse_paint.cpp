@@ -290,8 +290,9 @@ void paintAll(const Value& s, HDC dc, const RECT& client) {
     dataRows(s, p);
     columnDividers(s, p);
     recordSelector(s, p);
-    if (p.bands.header) headerBand(s, p);
-    if (p.bands.footer) footerBand(s, p);
+    // The bands by message, as the erasing above: a browse class of a script may paint its own.
+    if (p.bands.header) kPaintHeader(s, {handleValue(dc)});
+    if (p.bands.footer) kPaintFooter(s, {handleValue(dc)});
 }
 
 // PaintHeader(hDC), PaintFooter(hDC): the bands, when shown.
