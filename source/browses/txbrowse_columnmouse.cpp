@@ -206,9 +206,7 @@ Value colResizeEnd(Frame& f) {
         if (std::abs(edge - begun) <= kMoved) return flag(false);
         putN(xsel::set_nWidth, col, std::max<int64_t>(edge - leftOf(s, col), kMinColumnWidth));
         colStretch(s);
-        data::xbrw::getDisplayCols(s);
-        updateBars(s);
-        repaint(s);
+        showAgain(s);
         return flag(true);
     });
 }

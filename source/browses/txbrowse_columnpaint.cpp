@@ -131,9 +131,8 @@ Value colPaintData(Frame& f) {
 Value colBox(Frame& f) {
     using namespace txbrowse_columnpaint_local;
     return paintColumn(f, 5, [&](HDC dc, const Value& col, const Value& s) {
-        const int64_t top = f.arg(1).asInt64(), height = f.arg(3).asInt64();
-        const int64_t left = f.arg(2).asInt64() - (boxOverDivider(s, col) ? 1 : 0);
-        const RECT box{px(left), px(top), px(f.arg(2).asInt64() + widthOf(col)), px(top + height)};
+        const int64_t top = f.arg(1).asInt64(), left = f.arg(2).asInt64(), height = f.arg(3).asInt64();
+        const RECT box{px(left - (boxOverDivider(s, col) ? 1 : 0)), px(top), px(left + widthOf(col)), px(top + height)};
         switch (rt::lib::intOr(f, 4, 1)) {
         case 2: FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); break;
         case 3: paint::frame3D(dc, box.left, box.top, box.right - 1, box.bottom - 1, paint::Look::Raised); break;

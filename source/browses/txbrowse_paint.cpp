@@ -56,8 +56,8 @@ bool isSelectedRow(const Value& s, const Value& mark) {
 }
 
 // The group headers' band (its height, 0 without groups): each run of adjacent columns with
-// the same group text painted once across their width by its first column (PaintHeader with
-// the run's width), a line under it.
+// the same group text painted once across their width by its last column (PaintHeader with
+// the run's width and the group's picture), a line under it.
 int64_t groupBand(const Value& s, const Pass& p) {
     bool any = false;
     for (const Placed& c : p.cols) any = any || !xsel::cGrpHdr(c.col).str().empty();

@@ -30,7 +30,7 @@ void drawPlainRowAt(const Value& s, int64_t offset, int64_t row) {
     const Value skip = xsel::bSkip(s);
     if (offset == 0 || !skip.isBlock()) return;
     const Value back = xsel::BookMark(s);
-    if (rt::runtime().evalBlock(skip, {num(offset)}).asInt64() == offset) drawRowAt(s, false, row);
+    if (data::xbrw::evalIf(skip, {num(offset)}).asInt64() == offset) drawRowAt(s, false, row);
     xsel::BookMark(s, {back});
 }
 

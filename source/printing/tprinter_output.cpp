@@ -93,8 +93,10 @@ void sayAt(const Value& s, int row, int col, const std::string& text, const Valu
     TextOutA(out, col, row, text.data(), static_cast<int>(text.size()));
 }
 
-// The alignment argument, else the printer's nPad.
-int padArg(Frame& f, int i) { return static_cast<int>(rt::lib::intOr(f, i, getData(f.self(), D::nPad).asInt64())); }
+// The alignment argument, else the printer's nPad (read only when needed: once per text counts).
+int padArg(Frame& f, int i) {
+    return static_cast<int>(f.arg(i).isNumber() ? f.arg(i).asInt64() : getData(f.self(), D::nPad).asInt64());
+}
 
 // Say(nRow, nCol, cText, oFont, nWidth, nClrText, nBkMode = 1, nPad = ::nPad)
 Value mSay(Frame& f) {

@@ -35,6 +35,8 @@ public:
     Inks(const Inks&) = delete;
     Inks& operator=(const Inks&) = delete;
 
+    bool inPixels() const { return pixels_; }
+
     // A brush of the colour, for FillRect.
     HBRUSH brush(COLORREF colour) {
         if (!pixels_) {
@@ -137,13 +139,14 @@ void bands(HDC dc, const RECT& r, std::span<const COLORREF> colours, bool vertic
     };
     // On a window or memory context a run of bands of one colour is one fill, the same pixels;
     // a recorded page keeps a fill per band.
-    const bool joinRuns = drawsInPixels(dc);
+    Inks inks(dc);
     const int n = static_cast<int>(colours.size());
     for (int first = 0, next = 1; first < n; first = next++) {
         const COLORREF colour = colours[static_cast<size_t>(first)];
-        if (joinRuns)
+        if (inks.inPixels())
             while (next < n && colours[static_cast<size_t>(next)] == colour) ++next;
-        fill(dc, strip(first, next - first), colour);
+        const RECT band = strip(first, next - first);
+        FillRect(dc, &band, inks.brush(colour));
     }
 }
 
