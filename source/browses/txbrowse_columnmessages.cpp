@@ -3,7 +3,7 @@
 // own fonts (HeaderHeight, HeaderWidth, FooterHeight, FooterWidth, DataHeight, DataWidth), its
 // text styles (DefStyle, SetAlign), its width in characters (nWidthChr), its footer repainted
 // alone (RefreshFooter), its editors' buttons and editors (ShowBtnList, CreateButtons,
-// ChangeBitmap, RunBtnAction, EditDateTime); its painting and mouse messages live in
+// ChangeBitmap, RunBtnAction, EditDateTime, Edit); its painting and mouse messages live in
 // txbrowse_columnpaint.cpp and txbrowse_columnmouse.cpp.
 #include <windows.h>
 
@@ -166,6 +166,16 @@ Value mEditDateTime(Frame& f) {
     return flag(editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
 }
 
+// Edit(nKey): the column's cell on the current row edited in place by its edit type, the key
+// typed into it when given: what Enter or a typed key starts.
+Value mEdit(Frame& f) {
+    const Value& col = f.self();
+    if (!laidOut(col)) return flag(false);
+    const bool opened = editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0));
+    repaint(browseOf(col));
+    return flag(opened);
+}
+
 using Message = data::xbrw::ColumnWindowMessage;
 using Table = std::array<rt::NativeFn, data::xbrw::kColumnWindowMessageCount>;
 
@@ -201,6 +211,7 @@ constexpr Table lentMethods() {
     at(Message::ChangeBitmap, mChangeBitmap);
     at(Message::RunBtnAction, mRunBtnAction);
     at(Message::EditDateTime, mEditDateTime);
+    at(Message::Edit, mEdit);
     return t;
 }
 
