@@ -3,9 +3,9 @@
 // cell (ShowBtnList), one line per item, on the item bound to the column's current value. The column
 // keeps them in oBtnList and oEditLbx. The button is drawn by the browse (DrawItem) in the
 // column's header colours, the arrow in the header's text colour, and takes the data font.
-// With nBtnBmp it shows that column picture instead (ChangeBitmap), in the picture's own
-// colours; nBtnBmp 0 and ChangeBitmap again bring the arrow back. The button holds what it
-// shows (its image); its Cargo names the arrow, which its action block owns.
+// With nBtnBmp it shows that column picture instead, in the picture's own colours, and with
+// nBtnBmp 0 the arrow again: each paint reads nBtnBmp, and ChangeBitmap shows a change at once
+// (the button's image is the one shown). Its Cargo names the arrow, which its action block owns.
 // A click on an item or Enter ends the edit with the item's bound value, Esc with the
 // column's current value, the focus going elsewhere with the item chosen.
 #include <windows.h>
@@ -136,7 +136,7 @@ Value makeButton(const Value& s, const Value& col) {
                 return Value();
             }, "bAction"));
     sel::Create(button, {Value::string("BUTTON")});
-    // The browse draws the button from the picture it holds (createButtons gives it one).
+    // The picture it shows is given by createButtons.
     if (HWND h = windowOf(button)) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(dataFontOf(s, col)), FALSE);
     return button;
 }
@@ -194,15 +194,20 @@ private:
     int saved_;
 };
 
+// The column picture nBtnBmp names; none for 0 or a number naming no picture.
+std::optional<CellPicture> buttonPicture(const Value& col) {
+    const Value n = kBtnBmp(col);
+    if (!n.isNumber() || n.asInt64() == 0) return std::nullopt;
+    return pictureOf(kBitmapEntry(col, {n}));
+}
+
 // A column picture centred in `face` in its own colours, its transparent colour (the top-left
 // pixel's) left out so that the face shows there; what does not fit is cut at the face.
-void drawColumnPicture(HDC dc, HBITMAP shown, const RECT& face) {
-    const auto picture = pictureOf(handleValue(shown));
-    if (!picture) return;
+void drawColumnPicture(HDC dc, const CellPicture& picture, const RECT& face) {
     const ClippedTo inside(dc, face);
-    const int left = face.left + (face.right - face.left - picture->size.cx) / 2;
-    const int top = face.top + (face.bottom - face.top - picture->size.cy) / 2;
-    drawPicture(dc, *picture, left, top, true);
+    const int left = face.left + (face.right - face.left - picture.size.cx) / 2;
+    const int top = face.top + (face.bottom - face.top - picture.size.cy) / 2;
+    drawPicture(dc, picture, left, top, true);
 }
 
 // The column whose list button is the window `h`.
@@ -227,10 +232,8 @@ Value mDrawItem(Frame& f) {
     gdi::Brush back(CreateSolidBrush(look.back));
     FillRect(dis->hDC, &face, back);
     if (pressed) OffsetRect(&face, 1, 1);
-    const HBITMAP shown = reinterpret_cast<HBITMAP>(SendMessageW(dis->hwndItem, BM_GETIMAGE, IMAGE_BITMAP, 0));
-    const HBITMAP arrow = arrowOf(kBtnList(col));
-    if (shown && shown != arrow) drawColumnPicture(dis->hDC, shown, face);
-    else drawArrow(dis->hDC, arrow, face, look.text);
+    if (const auto picture = buttonPicture(col)) drawColumnPicture(dis->hDC, *picture, face);
+    else drawArrow(dis->hDC, arrowOf(kBtnList(col)), face, look.text);
     return flag(true);
 }
 
@@ -249,8 +252,7 @@ bool changeButtonBitmap(const Value& col) {
     const Value button = kBtnList(col);
     HWND h = windowOf(button);
     if (!h) return false;
-    const Value n = kBtnBmp(col);
-    const auto picture = n.isNumber() && n.asInt64() != 0 ? pictureOf(kBitmapEntry(col, {n})) : std::nullopt;
+    const auto picture = buttonPicture(col);
     // The column keeps its picture and the button its arrow; the button only shows one.
     const HBITMAP shown = picture ? picture->bitmap : arrowOf(button);
     SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));

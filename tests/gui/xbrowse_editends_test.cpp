@@ -361,8 +361,8 @@ win::gdi::Bitmap redGreenPicture() {
 }
 
 // ChangeBitmap with nBtnBmp: the list button shows that column picture in its own colours, the
-// face showing where the picture is transparent; nBtnBmp 0 and ChangeBitmap again bring the
-// arrow back, pixel for pixel. Read from the screen.
+// face showing where the picture is transparent. With nBtnBmp 0 the arrow comes back, pixel for
+// pixel: at once through ChangeBitmap, else at the button's next paint. Read from the screen.
 TEST(XBrowseEditEnds, TheListButtonShowsTheColumnsPictureAndTheArrowAgain) {
     constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kMagenta = RGB(255, 0, 255);
     const win::gdi::Bitmap picture = redGreenPicture();   // the column borrows it: it outlives the browse
@@ -379,26 +379,32 @@ TEST(XBrowseEditEnds, TheListButtonShowsTheColumnsPictureAndTheArrowAgain) {
         return arrow.countOf(RGB(0, 0, 0)) == 25;
     })) << "waited for the arrow's 25 pixels";
     win::savePng(arrow, "xbrowse_listbutton_arrow.png");
-
     const int64_t n = send(col, "AddBitmap", {num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(picture.get())))}).asInt64();
     ASSERT_GT(n, 0);
-    send(col, "_nBtnBmp", {num(n)});
-    EXPECT_TRUE(send(col, "ChangeBitmap").asLogical());
-    win::ScreenImage shown;
-    EXPECT_TRUE(guitest::pumpUntil([&] {
-        shown = guitest::shownImage(button);
-        return shown.countOf(kRed) == 45 && shown.countOf(kGreen) == 45;
-    })) << "waited for the picture: red " << shown.countOf(kRed) << ", green " << shown.countOf(kGreen);
-    EXPECT_EQ(shown.countOf(kMagenta), 0) << "the transparent row shows the face";
-    EXPECT_EQ(shown.countOf(RGB(0, 0, 0)), 0) << "no arrow under the picture";
-    win::savePng(shown, "xbrowse_listbutton_picture.png");
 
-    send(col, "_nBtnBmp", {num(0)});
-    EXPECT_FALSE(send(col, "ChangeBitmap").asLogical()) << "no column picture named";
-    EXPECT_TRUE(guitest::pumpUntil([&] {
-        shown = guitest::shownImage(button);
-        return shown.pixels == arrow.pixels;
-    })) << "waited for the arrow as before";
+    for (const bool throughChangeBitmap : {true, false}) {
+        send(col, "_nBtnBmp", {num(n)});
+        EXPECT_TRUE(send(col, "ChangeBitmap").asLogical());
+        win::ScreenImage shown;
+        EXPECT_TRUE(guitest::pumpUntil([&] {
+            shown = guitest::shownImage(button);
+            return shown.countOf(kRed) == 45 && shown.countOf(kGreen) == 45;
+        })) << "waited for the picture: red " << shown.countOf(kRed) << ", green " << shown.countOf(kGreen);
+        EXPECT_EQ(shown.countOf(kMagenta), 0) << "the transparent row shows the face";
+        EXPECT_EQ(shown.countOf(RGB(0, 0, 0)), 0) << "no arrow under the picture";
+        win::savePng(shown, "xbrowse_listbutton_picture.png");
+
+        send(col, "_nBtnBmp", {num(0)});
+        if (throughChangeBitmap) {
+            EXPECT_FALSE(send(col, "ChangeBitmap").asLogical()) << "no column picture named";
+        } else {
+            InvalidateRect(button, nullptr, TRUE);
+        }
+        EXPECT_TRUE(guitest::pumpUntil([&] {
+            shown = guitest::shownImage(button);
+            return shown.pixels == arrow.pixels;
+        })) << "waited for the arrow as before, through ChangeBitmap " << throughChangeBitmap;
+    }
     EXPECT_TRUE(IsWindow(field)) << "the edit goes on meanwhile";
     guitest::postKey(field, VK_ESCAPE);
     pump();
