@@ -167,13 +167,10 @@ Value mEditDateTime(Frame& f) {
 }
 
 // Edit(nKey): the column's cell on the current row edited in place by its edit type, the key
-// typed into it when given: what Enter or a typed key starts.
+// typed into it when given; Enter and typed keys start their edits through it.
 Value mEdit(Frame& f) {
     const Value& col = f.self();
-    if (!laidOut(col)) return flag(false);
-    const bool opened = editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0));
-    repaint(browseOf(col));
-    return flag(opened);
+    return flag(laidOut(col) && editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
 }
 
 using Message = data::xbrw::ColumnWindowMessage;

@@ -178,12 +178,14 @@ bool buttonUsable(const Value& col) {
     return false;
 }
 
-// The column edited becomes the selected one, its cell the editor's; false when it is not
-// displayed.
+// The column edited becomes the selected one, its cell the editor's (shown so before the
+// editor opens over it); false when it is not displayed.
 bool selectColumn(const Value& s, const Value& col) {
     const int64_t pos = kColPos(s, {col}).asInt64();
     if (pos <= 0) return false;
-    if (pos != nOf(xsel::nColSel, s)) xsel::SelectCol(s, {num(pos)});
+    if (pos == nOf(xsel::nColSel, s)) return true;
+    xsel::SelectCol(s, {num(pos)});
+    repaint(s);
     return true;
 }
 
