@@ -225,8 +225,9 @@ int64_t footerTextHeight(const Value& s, const Value& col);
 int64_t mouseRowPos(const Value& s, int64_t y);
 int64_t mouseColPos(const Value& s, int64_t x);
 
-// The cell editor over the selected cell, started with `key` typed (0: none): true when an
-// editor opened (it stays open after the call, txbrowse_editing.h) or a button gave a value.
+// The cell editor over `col`'s cell on the current row, started with `key` typed (0: none); the
+// column becomes the selected one (a hidden column edits nothing). True when an editor opened
+// (it stays open after the call, txbrowse_editing.h) or a button gave a value.
 bool editCell(const Value& s, const Value& col, int64_t key);
 // The rows' text as Copy puts it on the clipboard.
 std::string copyText(const Value& s);

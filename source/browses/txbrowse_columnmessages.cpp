@@ -3,7 +3,7 @@
 // own fonts (HeaderHeight, HeaderWidth, FooterHeight, FooterWidth, DataHeight, DataWidth), its
 // text styles (DefStyle, SetAlign), its width in characters (nWidthChr), its footer repainted
 // alone (RefreshFooter), its editors' buttons and editors (ShowBtnList, CreateButtons,
-// ChangeBitmap, RunBtnAction, EditDateTime); its painting and mouse messages live in
+// ChangeBitmap, RunBtnAction, EditDateTime, Edit); its painting and mouse messages live in
 // txbrowse_columnpaint.cpp and txbrowse_columnmouse.cpp.
 #include <windows.h>
 
@@ -166,6 +166,13 @@ Value mEditDateTime(Frame& f) {
     return flag(editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
 }
 
+// Edit(nKey): the column's cell on the current row edited in place by its edit type, the key
+// typed into it when given; Enter and typed keys start their edits through it.
+Value mEdit(Frame& f) {
+    const Value& col = f.self();
+    return flag(laidOut(col) && editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
+}
+
 using Message = data::xbrw::ColumnWindowMessage;
 using Table = std::array<rt::NativeFn, data::xbrw::kColumnWindowMessageCount>;
 
@@ -201,6 +208,7 @@ constexpr Table lentMethods() {
     at(Message::ChangeBitmap, mChangeBitmap);
     at(Message::RunBtnAction, mRunBtnAction);
     at(Message::EditDateTime, mEditDateTime);
+    at(Message::Edit, mEdit);
     return t;
 }
 

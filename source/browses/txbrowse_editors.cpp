@@ -30,7 +30,7 @@ namespace {
 namespace txbrowse_editors_local {
 
 const rt::Selector kNew("New"), kAssign("Assign"), kRefresh("Refresh"), kCText("cText"), kEditBlock("bEditBlock"),
-    kEditWhen("bEditWhen");
+    kEditWhen("bEditWhen"), kColPos("ColPos");
 
 constexpr int kMemoLines = 5;   // the multi-line editor's height in rows
 constexpr int64_t kEnter = 13;
@@ -178,6 +178,17 @@ bool buttonUsable(const Value& col) {
     return false;
 }
 
+// The column edited becomes the selected one, its cell the editor's (shown so before the
+// editor opens over it); false when it is not displayed.
+bool selectColumn(const Value& s, const Value& col) {
+    const int64_t pos = kColPos(s, {col}).asInt64();
+    if (pos <= 0) return false;
+    if (pos == nOf(xsel::nColSel, s)) return true;
+    xsel::SelectCol(s, {num(pos)});
+    repaint(s);
+    return true;
+}
+
 // bEditWhen(column) false: the cell is not edited.
 bool editAllowed(const Value& col) {
     const Value when = kEditWhen(col);
@@ -280,7 +291,7 @@ bool runButtonAction(const Value& s, const Value& col) {
 bool editCell(const Value& s, const Value& col, int64_t key) {
     using namespace txbrowse_editors_local;
     HWND browse = windowOf(s);
-    if (!browse || !col.isObject() || lOf(xsel::lEditMode, s) || !editAllowed(col)) return false;
+    if (!browse || !col.isObject() || lOf(xsel::lEditMode, s) || !selectColumn(s, col) || !editAllowed(col)) return false;
     const int64_t type = editTypeOf(col);
     if ((type == kList && !listUsable(col)) || ((type == kButton || type == kFieldWithButton) && !buttonUsable(col))) return false;
     put(xsel::set_nLastEditCol, s, xsel::nCreationOrder(col));

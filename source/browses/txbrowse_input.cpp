@@ -25,7 +25,8 @@ namespace txbrowse_input_local {
 
 const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
     kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
-    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd");
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
+    kEdit("Edit");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 
@@ -82,7 +83,8 @@ Value mKeyDown(Frame& f) {
     return sel::KeyDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-bool windowEdit(const Value& col, int64_t key) { return editCell(xsel::oBrw(col), col, key); }
+// Through the column's Edit: a column class that overrides it changes what the keys start.
+bool windowEdit(const Value& col, int64_t key) { return kEdit(col, {num(key)}).asLogical(); }
 
 Value mKeyChar(Frame& f) {
     if (lOf(xsel::lEditMode, f.self())) {

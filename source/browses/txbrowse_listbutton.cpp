@@ -3,12 +3,16 @@
 // cell (ShowBtnList), one line per item, on the item bound to the column's current value. The column
 // keeps them in oBtnList and oEditLbx. The button is drawn by the browse (DrawItem) in the
 // column's header colours, the arrow in the header's text colour, and takes the data font.
+// With nBtnBmp it shows that column picture instead, in the picture's own colours, and with
+// nBtnBmp 0 the arrow again: each paint reads nBtnBmp, and ChangeBitmap shows a change at once
+// (the button's image is the one shown). Its Cargo names the arrow, which its action block owns.
 // A click on an item or Enter ends the edit with the item's bound value, Esc with the
 // column's current value, the focus going elsewhere with the item chosen.
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -114,11 +118,15 @@ Value makeList(const Value& s, const Value& col, const RECT& cell) {
 
 HFONT dataFontOf(const Value& s, const Value& col) { return ownFontOr(s, kDataFont(col)); }
 
+// The arrow a list button shows when its column names no picture.
+HBITMAP arrowOf(const Value& button) { return toHandle<HBITMAP>(getData(button, WindowData::Cargo)); }
+
 // A new list button, hidden, a child of the browse: its click opens the column's list.
 Value makeButton(const Value& s, const Value& col) {
     auto arrow = std::make_shared<ArrowPicture>(storedPicture("LXDARROW"));
     Value button = tdlgitem::bare();
     setData(button, WindowData::oWnd, s);
+    setData(button, WindowData::Cargo, handleValue(arrow->bitmap.get()));
     setRectData(button, 0, 0, 15, kListButtonWidth - 1);
     setData(button, WindowData::cCaption, Value::string(""));
     setData(button, WindowData::nStyle, num(WS_CHILD | BS_OWNERDRAW | BS_BITMAP));   // BS_BITMAP: it keeps the picture
@@ -128,11 +136,8 @@ Value makeButton(const Value& s, const Value& col) {
                 return Value();
             }, "bAction"));
     sel::Create(button, {Value::string("BUTTON")});
-    if (HWND h = windowOf(button)) {
-        // The browse draws the button from the picture it holds.
-        SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow->bitmap.get()));
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(dataFontOf(s, col)), FALSE);
-    }
+    // The picture it shows is given by createButtons.
+    if (HWND h = windowOf(button)) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(dataFontOf(s, col)), FALSE);
     return button;
 }
 
@@ -176,6 +181,35 @@ void drawArrow(HDC dc, HBITMAP arrow, const RECT& face, COLORREF colour) {
     PolyPolyline(dc, runs.data(), pairs.data(), static_cast<DWORD>(pairs.size()));
 }
 
+// Drawing kept inside a rectangle until the end of the scope.
+class ClippedTo {
+public:
+    ClippedTo(HDC dc, const RECT& r) : dc_(dc), saved_(SaveDC(dc)) { IntersectClipRect(dc, r.left, r.top, r.right, r.bottom); }
+    ~ClippedTo() { RestoreDC(dc_, saved_); }
+    ClippedTo(const ClippedTo&) = delete;
+    ClippedTo& operator=(const ClippedTo&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+// The column picture nBtnBmp names; none for 0 or a number naming no picture.
+std::optional<CellPicture> buttonPicture(const Value& col) {
+    const Value n = kBtnBmp(col);
+    if (!n.isNumber() || n.asInt64() == 0) return std::nullopt;
+    return pictureOf(kBitmapEntry(col, {n}));
+}
+
+// A column picture centred in `face` in its own colours, its transparent colour (the top-left
+// pixel's) left out so that the face shows there; what does not fit is cut at the face.
+void drawColumnPicture(HDC dc, const CellPicture& picture, const RECT& face) {
+    const ClippedTo inside(dc, face);
+    const int left = face.left + (face.right - face.left - picture.size.cx) / 2;
+    const int top = face.top + (face.bottom - face.top - picture.size.cy) / 2;
+    drawPicture(dc, picture, left, top, true);
+}
+
 // The column whose list button is the window `h`.
 Value columnOfButton(const Value& s, HWND h) {
     if (!h) return Value();
@@ -198,8 +232,8 @@ Value mDrawItem(Frame& f) {
     gdi::Brush back(CreateSolidBrush(look.back));
     FillRect(dis->hDC, &face, back);
     if (pressed) OffsetRect(&face, 1, 1);
-    const HBITMAP arrow = reinterpret_cast<HBITMAP>(SendMessageW(dis->hwndItem, BM_GETIMAGE, IMAGE_BITMAP, 0));
-    drawArrow(dis->hDC, arrow, face, look.text);
+    if (const auto picture = buttonPicture(col)) drawColumnPicture(dis->hDC, *picture, face);
+    else drawArrow(dis->hDC, arrowOf(kBtnList(col)), face, look.text);
     return flag(true);
 }
 
@@ -215,15 +249,15 @@ void createButtons(const Value& s, const Value& col) {
 
 bool changeButtonBitmap(const Value& col) {
     using namespace txbrowse_listbutton_local;
-    HWND h = windowOf(kBtnList(col));
-    const Value n = kBtnBmp(col);
-    if (!h || !n.isNumber() || n.asInt64() == 0) return false;
-    const auto picture = pictureOf(kBitmapEntry(col, {n}));
-    if (!picture) return false;
-    // The column keeps the picture; the button only shows it.
-    SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture->bitmap));
+    const Value button = kBtnList(col);
+    HWND h = windowOf(button);
+    if (!h) return false;
+    const auto picture = buttonPicture(col);
+    // The column keeps its picture and the button its arrow; the button only shows one.
+    const HBITMAP shown = picture ? picture->bitmap : arrowOf(button);
+    SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
     InvalidateRect(h, nullptr, TRUE);
-    return true;
+    return picture.has_value();
 }
 
 void showListButton(const Value& s, const Value& col, const RECT& cell) {

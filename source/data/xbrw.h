@@ -92,9 +92,10 @@ bool sortArrayData(const Value& brw, const Value& col);
 void declareAddColumn(rt::ClassBuilder& b);      // xbrw_addcolumn.cpp: AddColumn
 
 // KeyChar(nKey, nFlags): Enter and typed keys that start an edit open `edit` over the
-// selected column (the window's cell editor; without a window the column's Edit).
+// selected column: the window's cell editor. Without a window there is none (null): Enter
+// moves on and typed keys seek, whatever the column's edit type.
 using CellEditor = bool (*)(const Value& col, int64_t key);
-Value keyChar(Frame& f, const CellEditor& edit);
+Value keyChar(Frame& f, CellEditor edit);
 
 // DelRepos: a table browse whose current record was deleted or filtered out meanwhile leaves it
 // through its skip block for the next row shown (at the same screen row), or at the end for its

@@ -16,7 +16,7 @@ namespace data::xbrw {
     X(PaintData) X(PaintHeader) X(PaintFooter) X(Box) X(EraseData)                                     \
     X(HeaderLButtonDown) X(HeaderLButtonUp) X(FooterLButtonDown) X(FooterLButtonUp)                   \
     X(ResizeBeg) X(ResizeEnd)                                                                          \
-    X(CreateButtons) X(ChangeBitmap) X(RunBtnAction) X(EditDateTime)
+    X(CreateButtons) X(ChangeBitmap) X(RunBtnAction) X(EditDateTime) X(Edit)
 
 enum class ColumnWindowMessage : size_t {
 #define XBRW_COLUMN_WINDOW_ENUM_(name) name,

@@ -2,7 +2,8 @@
 // pastes, Space toggles a check-box cell, fast edit starts an edit with the key, any other
 // printable character grows the seek text and Backspace shortens it. Ctrl+C (character 3) only
 // copies, which its key press did already: it moves nothing. What needs the window (the cell
-// editors, the clipboard, column moves) is sent to the browse when it answers it.
+// editors, the clipboard, column moves) is sent to the browse when it answers it; a browse
+// without a window edits no cell, so there Enter moves on and a typed key seeks.
 #include "runtime/lib/argcheck.h"
 #include "source/data/sourcesel.h"
 #include "source/data/xbrw.h"
@@ -22,22 +23,17 @@ Value sendIfAnswered(const Value& obj, const rt::Selector& msg, std::initializer
 
 bool editable(const Value& col) { return col.isObject() && nget(col, xsel::nEditType) != 0; }
 
-// Without a window the column's own Edit, when it has one, opens the editor.
-bool columnEdit(const Value& col, int64_t key) {
-    if (!xsel::Edit.answeredBy(col)) return false;
-    if (key) xsel::Edit(col, {Value::integer(key)});
-    else xsel::Edit(col);
-    return true;
-}
-
-Value brwKeyChar(Frame& f) { return keyChar(f, columnEdit); }
+// Without a window no cell editor can open.
+Value brwKeyChar(Frame& f) { return keyChar(f, nullptr); }
 
 }  // namespace
 
-Value keyChar(Frame& f, const CellEditor& edit) {
+Value keyChar(Frame& f, CellEditor edit) {
     const Value brw = f.self();
     const int64_t key = f.arg(1).asInt64();
     const Value col = xsel::SelectedCol(brw);
+    // By the column's edit type, where a window can hold its editor.
+    const bool editsInPlace = edit && editable(col);
     if (xsel::bKeyChar.answeredBy(brw)) {
         const Value block = dget(brw, xsel::bKeyChar);
         const Value answer = evalIf(block, {f.arg(1), f.arg(2), brw, col});
@@ -48,7 +44,7 @@ Value keyChar(Frame& f, const CellEditor& edit) {
     case kCtrlR: return xsel::PageUp(brw);
     case kCtrlV: return lget(brw, xsel::lCanPaste) ? sendIfAnswered(brw, xsel::Paste) : Value();
     case kEnter:
-        if (editable(col) && lget(brw, xsel::lEnterKey2Edit)) {
+        if (editsInPlace && lget(brw, xsel::lEnterKey2Edit)) {
             edit(col, 0);
             return Value();
         }
@@ -72,7 +68,7 @@ Value keyChar(Frame& f, const CellEditor& edit) {
     if (key == kSpace && col.isObject() && lget(col, xsel::hChecked) && nget(brw, xsel::nMarqueeStyle) <= kLastCellStyle &&
         editable(col))
         return xsel::CheckToggle(col);
-    if ((lget(brw, xsel::lFastEdit) || key == '=') && editable(col) && xsel::IsEditKey(col, {f.arg(1)}).asLogical())
+    if ((lget(brw, xsel::lFastEdit) || key == '=') && editsInPlace && xsel::IsEditKey(col, {f.arg(1)}).asLogical())
         edit(col, key);
     else if (key >= kSpace && key < 256)
         xsel::Seek(brw, {Value::string(dget(brw, xsel::cSeek).str() + static_cast<char>(key))});

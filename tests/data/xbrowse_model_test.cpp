@@ -2,6 +2,7 @@
 // objects, columns, display positions, selection, sorting, totals, rows and the saved layout.
 #include <map>
 
+#include "runtime/classes.h"
 #include "runtime/library.h"
 #include "source/data/browsehooks.h"
 #include "source/data/xbrw.h"
@@ -531,6 +532,30 @@ TEST_F(XBrowseModel, TypedCharactersSeekPageAndToggle) {
     tell(check, "_nMarqueeStyle", {num(2)});
     tell(check, "KeyChar", {num(32)});
     EXPECT_TRUE(tell(col, "Value").asLogical());
+}
+
+// Without a window no cell is edited, whatever the column's edit type, though the column
+// answers Edit (the window's message): Enter moves right and a fast-edit key seeks.
+TEST_F(XBrowseModel, WithoutAWindowEnterMovesRightAndTypedKeysSeekOnEditableColumns) {
+    struct Case {
+        int64_t editType;
+        bool fastEdit;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{1, true}, Case{2, false}, Case{6, false}}) {
+        Value brw = newBrowse();
+        tell(brw, "_cAlias", {text("STAFF")});
+        tell(brw, "SetRDD");
+        tell(brw, "_lFastEdit", {yes(c.fastEdit)});
+        const Value col = tell(brw, "aCols").arr()->items[0];
+        tell(col, "_nEditType", {num(c.editType)});
+        ASSERT_TRUE(rt::answers(col, "Edit"));
+        tell(brw, "KeyChar", {num(13)});
+        EXPECT_EQ(tell(brw, "nColSel").asInt64(), 2) << "edit type " << c.editType << ", fast edit " << c.fastEdit;
+        tell(brw, "SelectCol", {num(1)});
+        tell(brw, "KeyChar", {num('o')});
+        EXPECT_EQ(tell(brw, "cSeek").str(), "o") << "edit type " << c.editType << ", fast edit " << c.fastEdit;
+        EXPECT_FALSE(tell(brw, "lEditMode").asLogical());
+    }
 }
 
 TEST_F(XBrowseModel, TypedTextGrowsTheSeekAndBackspaceShortensIt) {

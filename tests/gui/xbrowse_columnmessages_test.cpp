@@ -4,13 +4,14 @@
 // SetAlign's stored style moves the drawn text; the header, footer, border and row-border
 // messages swap, resize and click as the mouse would; an array browse sorts by a column
 // (SortArrayData), a new column shows (AddColumn), the blocks go (ClearBlocks); the editors'
-// buttons and pickers open by message.
+// buttons and pickers open by message, and Enter and typed keys edit through the column's Edit.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/classes.h"
 #include "tests/gui/harness.h"
@@ -42,6 +43,20 @@ const rt::ClassDef* redRowColumn() {
             win::gdi::Brush red(CreateSolidBrush(kRed));
             FillRect(dc, &r, red.get());
             return Value();
+        }));
+        return b.build();
+    }();
+    return c;
+}
+
+// A column class whose Edit notes the key it is given and opens nothing.
+std::vector<int64_t> editKeys;
+const rt::ClassDef* notingEditColumn() {
+    static const rt::ClassDef* c = [] {
+        rt::ClassBuilder b("TNotingEditColumn", {"TXBrwColumn"});
+        b.method("Edit", rt::nativeBlock([](rt::Frame& f) {
+            editKeys.push_back(f.arg(2).asInt64());
+            return yes(false);
         }));
         return b.build();
     }();
@@ -268,6 +283,22 @@ TEST_F(XBrowseColumnMessages, ArraysSortColumnsAddAndBlocksClear) {
     send(brw, "ClearBlocks");
     for (const char* block : {"bGoTop", "bGoBottom", "bSkip", "bKeyCount", "bBookMark"})
         EXPECT_TRUE(send(brw, block).isNil()) << block;
+}
+
+// Enter and a fast-edit key on an editable cell start the edit through the column's Edit: a
+// class that overrides it is given the key (0 for Enter) and nothing else opens.
+TEST_F(XBrowseColumnMessages, EnterAndTypedKeysEditThroughTheColumnsEdit) {
+    make(notingEditColumn());
+    editKeys.clear();
+    send(column(brw, 1), "_nEditType", {num(1)});
+    send(brw, "_lFastEdit", {yes()});
+    SetFocus(hwnd(brw));
+    PostMessageW(hwnd(brw), WM_CHAR, VK_RETURN, 0);
+    PostMessageW(hwnd(brw), WM_CHAR, 'x', 0);
+    EXPECT_TRUE(guitest::pumpUntil([] { return editKeys.size() == 2; })) << "waited for two edits, " << editKeys.size() << " seen";
+    EXPECT_EQ(editKeys, (std::vector<int64_t>{0, 'x'}));
+    EXPECT_FALSE(send(brw, "lEditMode").asLogical());
+    EXPECT_EQ(n(brw, "nColSel"), 1) << "no move right";
 }
 
 // The editors by message: CreateButtons makes the list button hidden; RunBtnAction takes the

@@ -344,6 +344,72 @@ TEST(XBrowseEditEnds, TheListButtonIsDrawnInTheHeaderColoursAndTheDataFont) {
     win::saveBmp(shot, "xbrowse_listbutton_colours.bmp");
 }
 
+// A 10 x 10 picture: its top row magenta (the top-left pixel's colour, left out when drawn),
+// the rest red on the left half and green on the right.
+win::gdi::Bitmap redGreenPicture() {
+    constexpr int kSide = 10;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    win::gdi::Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto* px = static_cast<RGBQUAD*>(bits);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            px[y * kSide + x] = y == 0 ? RGBQUAD{255, 0, 255, 0} : x < kSide / 2 ? RGBQUAD{0, 0, 255, 0} : RGBQUAD{0, 255, 0, 0};
+    GdiFlush();
+    return picture;
+}
+
+// ChangeBitmap with nBtnBmp: the list button shows that column picture in its own colours, the
+// face showing where the picture is transparent. With nBtnBmp 0 the arrow comes back, pixel for
+// pixel: at once through ChangeBitmap, else at the button's next paint. Read from the screen.
+TEST(XBrowseEditEnds, TheListButtonShowsTheColumnsPictureAndTheArrowAgain) {
+    constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kMagenta = RGB(255, 0, 255);
+    const win::gdi::Bitmap picture = redGreenPicture();   // the column borrows it: it outlives the browse
+    ListBrowse b;
+    const Value col = column(b.brw, 2);
+    send(col, "_nEditType", {num(4)});
+    HWND field = openField(b);
+    ASSERT_NE(field, nullptr);
+    HWND button = shownChild(b, L"Button");
+    ASSERT_NE(button, nullptr);
+    win::ScreenImage arrow;
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        arrow = guitest::shownImage(button);
+        return arrow.countOf(RGB(0, 0, 0)) == 25;
+    })) << "waited for the arrow's 25 pixels";
+    win::savePng(arrow, "xbrowse_listbutton_arrow.png");
+    const int64_t n = send(col, "AddBitmap", {num(static_cast<int64_t>(reinterpret_cast<uintptr_t>(picture.get())))}).asInt64();
+    ASSERT_GT(n, 0);
+
+    for (const bool throughChangeBitmap : {true, false}) {
+        send(col, "_nBtnBmp", {num(n)});
+        EXPECT_TRUE(send(col, "ChangeBitmap").asLogical());
+        win::ScreenImage shown;
+        EXPECT_TRUE(guitest::pumpUntil([&] {
+            shown = guitest::shownImage(button);
+            return shown.countOf(kRed) == 45 && shown.countOf(kGreen) == 45;
+        })) << "waited for the picture: red " << shown.countOf(kRed) << ", green " << shown.countOf(kGreen);
+        EXPECT_EQ(shown.countOf(kMagenta), 0) << "the transparent row shows the face";
+        EXPECT_EQ(shown.countOf(RGB(0, 0, 0)), 0) << "no arrow under the picture";
+        win::savePng(shown, "xbrowse_listbutton_picture.png");
+
+        send(col, "_nBtnBmp", {num(0)});
+        if (throughChangeBitmap) {
+            EXPECT_FALSE(send(col, "ChangeBitmap").asLogical()) << "no column picture named";
+        } else {
+            InvalidateRect(button, nullptr, TRUE);
+        }
+        EXPECT_TRUE(guitest::pumpUntil([&] {
+            shown = guitest::shownImage(button);
+            return shown.pixels == arrow.pixels;
+        })) << "waited for the arrow as before, through ChangeBitmap " << throughChangeBitmap;
+    }
+    EXPECT_TRUE(IsWindow(field)) << "the edit goes on meanwhile";
+    guitest::postKey(field, VK_ESCAPE);
+    pump();
+}
+
 // Esc in the button's list ends the edit with the column's current value, not with the item
 // the list shows nor the text typed in the field: the post-edit block runs once, with that
 // value and no key, and the browse stays on the cell with the focus.

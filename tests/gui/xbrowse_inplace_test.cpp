@@ -69,6 +69,15 @@ protected:
         pump();
         return editorOf(hwnd(browse));
     }
+    // The editor's top left corner is the selected cell's.
+    void expectOverTheSelectedCell(HWND editor) const {
+        const Value cell = send(browse, "aCellCoor");
+        RECT r{};
+        GetWindowRect(editor, &r);
+        MapWindowPoints(nullptr, hwnd(browse), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.top, cell.arr()->items[0].asInt64()) << "over the cell";
+        EXPECT_EQ(r.left, cell.arr()->items[1].asInt64());
+    }
 };
 
 TEST_F(XBrowseInPlace, UpEndsTheEditStoresItAndMovesUp) {
@@ -77,12 +86,7 @@ TEST_F(XBrowseInPlace, UpEndsTheEditStoresItAndMovesUp) {
     ASSERT_NE(editor, nullptr) << "the editor is a child of the browse, open after Enter returned";
     EXPECT_TRUE(send(browse, "lEditMode").asLogical());
     EXPECT_TRUE(send(salary, "oEditGet").isObject());
-    const Value cell = send(browse, "aCellCoor");
-    RECT r{};
-    GetWindowRect(editor, &r);
-    MapWindowPoints(nullptr, hwnd(browse), reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.top, cell.arr()->items[0].asInt64()) << "over the cell";
-    EXPECT_EQ(r.left, cell.arr()->items[1].asInt64());
+    expectOverTheSelectedCell(editor);
     typeInto(editor, "4321");
     guitest::postKey(editor, VK_UP);
     pump();
@@ -92,6 +96,36 @@ TEST_F(XBrowseInPlace, UpEndsTheEditStoresItAndMovesUp) {
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_FALSE(send(browse, "lEditMode").asLogical());
     EXPECT_TRUE(send(salary, "oEditGet").isNil());
+}
+
+// A script's Edit on the salary column, while another column is selected, opens the same
+// editor Enter opens, over the salary cell of the current row, with the key given typed into
+// it; then the posted keys store, and another area reads the value back.
+TEST_F(XBrowseInPlace, AScriptsEditOpensTheEditorInPlaceWithItsKey) {
+    struct Case {
+        int64_t key;
+        const char* typed;
+        int64_t stored;
+    };
+    for (const Case c : {Case{0, "4321", 4321}, Case{'7', "", 7}}) {
+        send(browse, "SelectCol", {num(1)});
+        ASSERT_EQ(call("RECNO").asInt64(), 2);
+        EXPECT_TRUE(send(salary, "Edit", c.key ? std::initializer_list<Value>{num(c.key)} : std::initializer_list<Value>{}).asLogical());
+        HWND editor = editorOf(hwnd(browse));
+        ASSERT_NE(editor, nullptr) << "the editor is open after Edit returned, key " << c.key;
+        EXPECT_EQ(send(browse, "nColSel").asInt64(), 3) << "the salary cell is the selected one";
+        EXPECT_TRUE(send(salary, "oEditGet").isObject());
+        expectOverTheSelectedCell(editor);
+        if (c.key) {
+            EXPECT_NE(textOf(editor).find(static_cast<char>(c.key)), std::string::npos) << textOf(editor);
+        }
+        if (*c.typed) typeInto(editor, c.typed);
+        guitest::postKey(editor, VK_RETURN);
+        pump();
+        EXPECT_FALSE(IsWindow(editor)) << c.key;
+        EXPECT_EQ(salaryReadElsewhere(2), c.stored) << "another area reads the value, key " << c.key;
+        EXPECT_EQ(call("RECNO").asInt64(), 2) << "the row stays";
+    }
 }
 
 // The browse on the screen with its editor open: the editor's field is painted over the cell

@@ -72,7 +72,7 @@ TEST_F(XBrowseMessages, EveryNameAScriptSendsIsAnswered) {
         "SetAlign", "nWidthChr", "_nWidthChr", "RefreshFooter", "ShowBtnList", "nFooterType", "_nFooterType",
         "Box", "ChangeBitmap", "CreateButtons", "EditDateTime", "EraseData", "PaintData", "PaintHeader", "PaintFooter",
         "HeaderLButtonDown", "HeaderLButtonUp", "FooterLButtonDown", "FooterLButtonUp", "ResizeBeg", "ResizeEnd",
-        "RunBtnAction",
+        "RunBtnAction", "Edit",
     };
     for (const char* name : columnNames) EXPECT_TRUE(rt::answers(column(brw, 1), name)) << "TXBrwColumn:" << name;
     const Value row = send(brw, "CurrentRow");
