@@ -35,23 +35,30 @@ constexpr int kByConceptPeriod = 3;     // CODCON+DTOS(DESDE)
 // The history table in the order asked, the previous order and area back afterwards. Deleted
 // rows (a reversed period's, until the history is packed) are seen by the seek and skipped by
 // the scan itself: a seek that had to pass them would walk every reversed row after the key.
+// The order is set only when it is another: setting it drops the index position, and a seek
+// from where the last one left off (the next concept of the same employee) reads the leaf it
+// stands on instead of descending again, while nothing in the index has changed since.
 class HistoryScan {
 public:
-    HistoryScan(std::string_view alias, int order) : t_(Table::byAlias(alias)) {
+    HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)) {
         if (!t_.isOpen()) return;
         saved_ = t_.currentOrder();
-        t_.order(order);
+        if (saved_ != order) t_.order(order);
         rt::runtime().settings.deleted = false;
     }
     ~HistoryScan() {
         rt::runtime().settings.deleted = hideDeleted_;
-        if (t_.isOpen()) t_.order(saved_);
+        if (t_.isOpen() && t_.currentOrder() != saved_) t_.order(saved_);
     }
     HistoryScan(const HistoryScan&) = delete;
     HistoryScan& operator=(const HistoryScan&) = delete;
     const Table& table() const { return t_; }
 
 private:
+    static Table historyTable(std::string_view alias) {
+        static const RememberedArea history("NMHISTRA");
+        return alias == "NMHISTRA" ? history.get() : Table::byAlias(alias);
+    }
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
@@ -85,6 +92,15 @@ double amountOf(const Table& h, std::string_view field) {
     return v.isNumber() ? v.asDouble() : 0.0;
 }
 
+// The first order's key CODTRA+CODCON+DTOS(DESDE), made in one piece.
+std::string conceptKey(const std::string& employee, const std::string& code, int64_t from) {
+    std::string key;
+    key.reserve(employee.size() + 3 + 8);
+    key.append(employee).append(code, 0, std::min<size_t>(code.size(), 3));
+    key.resize(employee.size() + 3, ' ');
+    return key.append(dtosText(from));
+}
+
 // Rows of one concept of `employee` (the current employee's stored code, asked once by each
 // function however many concepts it sums) from the first on or after `from`, while `keep` holds.
 template <class Keep>
@@ -93,7 +109,7 @@ double sumConcept(std::string_view alias, const std::string& employee, const std
     HistoryScan scan(alias, kByEmployeeConcept);
     const Table& h = scan.table();
     if (!h.isOpen()) return 0;
-    h.seek(Value::string(employee + padRight(code, 3) + dtosText(from)), true);
+    h.seek(Value::string(conceptKey(employee, code, from)), true);
     double sum = 0;
     for (; sameRow(h, employee, code); h.skip())
         if (!h.deleted()) {

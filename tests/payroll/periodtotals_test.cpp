@@ -44,6 +44,46 @@ TEST_F(PeriodTotals, HistorySumsOfTheEmployee) {
     EXPECT_EQ(rt::upperName(call("FIELDGET", {num(1)}).str()), "E01");
 }
 
+// Each sum reads the history as it stands: rows appended, changed or deleted between two calls
+// count at once, whichever concept or range the call before asked for.
+TEST_F(PeriodTotals, HistorySumsSeeRowsWrittenBetweenCalls) {
+    const app::Table history = app::Table::byAlias("NMHISTRA");
+    const Value feb1 = dateOf(2024, 2, 1), feb15 = dateOf(2024, 2, 15);
+    auto appendRow = [&](const char* code, double amount) {
+        EXPECT_TRUE(history.append());
+        history.put("CODTRA", text("E01"));
+        history.put("CODCON", text(code));
+        history.put("DESDE", feb1);
+        history.put("HASTA", feb15);
+        history.put("IMPORTE", num(amount));
+    };
+    auto sums = [&] {
+        return std::vector<double>{call("ACUMULAE", {text("A01"), jan1, feb15}).asDouble(),
+                                   call("ACUMULAM", {text("A01"), num(1)}).asDouble(),
+                                   call("ACUMULAM", {text("A01"), num(2)}).asDouble(),
+                                   call("SUMACUM_E", {text("A01+D01"), jan1, feb15}).asDouble()};
+    };
+    EXPECT_EQ(sums(), (std::vector<double>{3000, 3000, 0, 3000 - 120}));
+    appendRow("A01", 700);   // left unwritten in the area's buffer: the next seek must see it
+    const int64_t february = history.recNo();
+    EXPECT_EQ(sums(), (std::vector<double>{3700, 3700, 700, 3700 - 120}));
+    appendRow("D01", -40);
+    EXPECT_EQ(sums(), (std::vector<double>{3700, 3700, 700, 3700 - 160}));
+    // A change that moves no key: the row is read again, not remembered.
+    history.goTo(february);
+    ASSERT_TRUE(history.lock());
+    history.put("IMPORTE", num(800));
+    history.unlock();
+    EXPECT_EQ(sums(), (std::vector<double>{3800, 3800, 800, 3800 - 160}));
+    history.goTo(february);
+    ASSERT_TRUE(history.lock());
+    history.remove();
+    history.unlock();
+    EXPECT_EQ(sums(), (std::vector<double>{3000, 3000, 0, 3000 - 160}));
+    EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
+    EXPECT_EQ(history.currentOrder(), 1);
+}
+
 TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
     // A01 is half the salary: E01 1500, E02 450, E03 750 each fortnight; E04 hired later.
     struct Case {
