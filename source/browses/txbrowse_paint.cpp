@@ -150,6 +150,22 @@ COLORREF dividerColour(const Value& s, int64_t style) {
     }
 }
 
+// The column dividers from y `top` down to `bottom`: style 0 none, 1-4 one line in the divider
+// pen, 5 and 6 raised (a shadow line and a white one).
+void dividersOver(const Value& s, const Pass& p, int64_t top, int64_t bottom) {
+    const int64_t style = nOf(xsel::nColDividerStyle, s);
+    if (style == 0 || top >= bottom) return;
+    for (const Placed& c : p.cols) {
+        const int x = static_cast<int>(c.left + c.width + 1);
+        if (style >= 5) {
+            paint::line(p.dc, x - 1, static_cast<int>(top), x - 1, static_cast<int>(bottom), GetSysColor(COLOR_BTNSHADOW));
+            paint::line(p.dc, x, static_cast<int>(top), x, static_cast<int>(bottom), kWhite);
+        } else {
+            paint::line(p.dc, x, static_cast<int>(top), x, static_cast<int>(bottom), dividerColour(s, style));
+        }
+    }
+}
+
 // One data row at screen row `row`: each cell in its colours; `current` is the row under the
 // selection, `marked` a row of the multiple selection.
 void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool marked) {
@@ -161,11 +177,11 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
     const int64_t selCol = nOf(xsel::nColSel, s);
     const int64_t currentRow = nOf(xsel::nRowSel, s), rows = rowsOnScreen(s);
     const LONG frameLeft = static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0);
-    // The pixels between the record selector and the first column, where the current row's
-    // dotted frame (drawn by inverting) begins, are the row's own, in the colour the erased data
-    // area has there: a row drawn again alone neither keeps an old frame nor inverts it away.
-    if (p.style == kMultiSelect && !p.look.transparent && !p.cols.empty() && frameLeft < p.cols.front().left)
-        paint::fill(p.dc, RECT{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.cols.front().left), static_cast<LONG>(top + height)},
+    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
+    // the row lays its ground first, in the colour the erased data area has, so that drawn again
+    // alone it neither keeps an old frame nor inverts it away.
+    if (p.style == kMultiSelect && !p.look.transparent)
+        paint::fill(p.dc, RECT{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(top + height)},
                     p.look.plain.back);
     int64_t pos = 0;
     for (const Placed& c : p.cols) {
@@ -201,6 +217,9 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
         const RECT frame{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
         DrawFocusRect(p.dc, &frame);
     }
+    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
+    // (a whole paint draws them again down the data area).
+    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
 }
 
 void recordSelector(const Value& s, const Pass& p) {
@@ -218,19 +237,9 @@ void recordSelector(const Value& s, const Pass& p) {
 }
 
 void columnDividers(const Value& s, const Pass& p) {
-    const int64_t style = nOf(xsel::nColDividerStyle, s);
-    if (style == 0) return;
-    const int bottom = static_cast<int>(lOf(wsel::lColDividerComplete, s) ? p.bands.height - p.bands.footer
-                                                                           : p.bands.header + nOf(xsel::nDataRows, s) * p.bands.row);
-    for (const Placed& c : p.cols) {
-        const int x = static_cast<int>(c.left + c.width + 1);
-        if (style >= 5) {
-            paint::line(p.dc, x - 1, static_cast<int>(p.bands.header), x - 1, bottom, GetSysColor(COLOR_BTNSHADOW));
-            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, kWhite);
-        } else {
-            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, dividerColour(s, style));
-        }
-    }
+    const int64_t bottom = lOf(wsel::lColDividerComplete, s) ? p.bands.height - p.bands.footer
+                                                              : p.bands.header + nOf(xsel::nDataRows, s) * p.bands.row;
+    dividersOver(s, p, p.bands.header, bottom);
 }
 
 // The rows: from the current one's screen row up to the first, then down while there are
