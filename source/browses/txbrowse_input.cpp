@@ -140,7 +140,8 @@ namespace txbrowse_input_local {
 
 // A press on a data row: the row and column under the mouse become current; in the multiple
 // selection style Ctrl toggles the row, Shift extends to it, a plain press selects only it.
-void pressOnData(const Value& s, int64_t row, int64_t pos) {
+// True when the row changed.
+bool pressOnData(const Value& s, int64_t row, int64_t pos) {
     const bool ctrl = keyHeld(VK_CONTROL), shift = keyHeld(VK_SHIFT);
     if (nOf(xsel::nMarqueeStyle, s) == 3 && shift) {
         put(xsel::set_nSaveMarq, s, num(3));
@@ -156,8 +157,7 @@ void pressOnData(const Value& s, int64_t row, int64_t pos) {
     }
     moveToCell(s, row, pos);
     if (multiSelect(s)) xsel::Select(s, {num(ctrl ? 2 : shift ? 3 : 1)});
-    // The press shows the rows whose look it changed (RowLooks): no whole Change repaint.
-    data::xbrw::changeHandling(s, step != 0);
+    return step != 0;
 }
 
 // LButtonDown(nRow, nCol, nFlags): y first.
@@ -194,10 +194,13 @@ Value mLButtonDown(Frame& f) {
     putN(wsel::set_nDragRow, s, row);
     putN(wsel::set_nDragCol, s, pos);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
+    // The press shows the rows whose look it changed, then the change handling runs (Change
+    // would show the whole browse again).
     const RowLooks before(s);
-    pressOnData(s, row, pos);
+    const bool newRow = pressOnData(s, row, pos);
     updateBars(s);
     before.showChanges();
+    data::xbrw::changeHandling(s, newRow);
     return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 
