@@ -36,7 +36,8 @@ namespace txbrowse_local {
 const rt::Selector kSetExcelCellWise("_lExcelCellWise"), kSetText("SetText"), kSetRange("SetRange"), kSetPos("SetPos"),
     kWinNew("WinNew"), kSetArray("SetArray"), kSetRDD("SetRDD"), kSetoDbf("SetoDbf"), kDestroyCtl("Destroy"), kEnd("End"),
     kColumnBitmaps("aBitmaps"), kFooterLines("nFooterLines"), kDataLines("nDataLines"),
-    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont");
+    kSetDataFont("_oDataFont"), kSetHeaderFont("_oHeaderFont"), kSetFooterFont("_oFooterFont"), kSelFont("SelFont"),
+    kSetGrpHeight("_nGrpHeight");
 
 constexpr int64_t kDefaultWidth = 100;
 
@@ -383,7 +384,7 @@ std::vector<Placed> placedColumns(const Value& s) {
 namespace {
 namespace txbrowse_measure_local {
 
-using txbrowse_local::kColumnBitmaps, txbrowse_local::kFooterLines, txbrowse_local::kDataLines;
+using txbrowse_local::kColumnBitmaps, txbrowse_local::kFooterLines, txbrowse_local::kDataLines, txbrowse_local::kSetGrpHeight;
 
 // DataHeight: the font's height, at least the tallest of the column's pictures; a date
 // picker's cell at least 24.
@@ -466,6 +467,10 @@ void layout(const Value& s) {
     // The tallest column footer.
     int64_t footers = h;
     for (const Value& c : data::xbrw::columns(s).items) footers = std::max(footers, footerTextHeight(s, c));
+    // The group headers' band is measured here, with the header, and kept by each column under
+    // a group (nGrpHeight): a paint only reads it.
+    const int64_t groups = groupBandHeight(s);
+    for (const Value& c : data::xbrw::columns(s).items) kSetGrpHeight(c, {num(xsel::cGrpHdr(c).str().empty() ? 0 : groups)});
     if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headerBandHeight(s));
     if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, footers * linesOf(s, kFooterLines) + 7);
     if (!xsel::nRowHeight(s).isNumber()) {

@@ -11,7 +11,7 @@
 //
 // Files: txbrowse.cpp builds the class (New, layout, geometry, scroll bars, Refresh);
 // txbrowse_paint.cpp paints it; txbrowse_rowmove.cpp shows the model's row moves (a one-row
-// step scrolls one row); txbrowse_input.cpp its keys, mouse and scroll messages;
+// step scrolls one row); txbrowse_rowlooks.cpp draws again the rows a selection changed; txbrowse_input.cpp its keys, mouse and scroll messages;
 // txbrowse_editors.cpp opens the cell editors in place, txbrowse_editend.cpp ends them;
 // txbrowse_edit.cpp the clipboard; txbrowse_report.cpp
 // the report; txbrowse_background.cpp the backgrounds; txbrowse_menus.cpp the right button,
@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,10 +118,33 @@ void repaint(const Value& s);
 void showAgain(const Value& s);
 // The seek label (oSeek) shows the seek text.
 void showSeek(const Value& s);
+// How the browse's rows may be drawn on their own: not at all while selection drawing is off
+// (a kinetic drag shows whole pages), only with the whole browse when cells span rows (merged)
+// or a background shows through them, else one by one.
+enum class RowDrawing { Off, Whole, RowByRow };
+RowDrawing rowDrawing(const Value& s);
 // The source's current row drawn at screen row `row` straight on the window, highlighted or
-// plain, with its piece of the record selector; nothing else is touched. Browses whose cells
-// span rows (merged) or show a background through them repaint whole.
+// plain, with its piece of the record selector; nothing else is touched. Browses whose rows
+// draw only whole repaint whole.
 void drawRowAt(const Value& s, bool selected, int64_t row);
+// Screen rows first..last drawn as drawRowAt draws one, in one pass with one device context:
+// the source steps once from the current row to `first`, then a row at a time, and comes back;
+// the row at nRowSel is highlighted, the others plain. `wanted` (screen row, bookmark) picks
+// the rows drawn; the others are only stepped over.
+using RowWanted = std::function<bool(int64_t row, const Value& mark)>;
+void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted);
+// The rows' looks as far as the current row and the multiple selection go, noted before a
+// move or a selection (txbrowse_rowlooks.cpp): showChanges draws again only the rows on screen
+// that were or are current, or whose selection changed since.
+class RowLooks {
+public:
+    explicit RowLooks(const Value& s);
+    void showChanges() const;
+
+private:
+    Value s_, current_;
+    std::vector<Value> selected_;
+};
 // Lends the data layer the showing of its row moves (txbrowse_rowmove.cpp).
 void lendRowMoves();
 bool hasFocus(const Value& s);

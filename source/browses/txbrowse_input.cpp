@@ -34,16 +34,20 @@ bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
 // A plain move in the multiple-selection style clears the selection before and selects the
-// new row after; with Shift the range grows or shrinks by the row. (A move shows itself; a
-// selection changed after it repaints the browse.)
+// new row after; with Shift the range grows or shrinks by the row. (A move shows itself; the
+// rows whose selection changed around it are drawn again.)
 template <class Move>
 void selectingMove(const Value& s, Move move) {
+    if (!multiSelect(s)) {
+        move();
+        return;
+    }
     const bool extend = keyHeld(VK_SHIFT);
-    if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 0)});
+    const RowLooks before(s);
+    xsel::Select(s, {num(extend ? 5 : 0)});
     move();
-    if (!multiSelect(s)) return;
-    xsel::Select(s, {num(extend ? 5 : 1)});
-    repaint(s);
+    if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 1)});
+    before.showChanges();
 }
 
 Value mKeyDown(Frame& f) {
@@ -138,7 +142,8 @@ namespace txbrowse_input_local {
 
 // A press on a data row: the row and column under the mouse become current; in the multiple
 // selection style Ctrl toggles the row, Shift extends to it, a plain press selects only it.
-void pressOnData(const Value& s, int64_t row, int64_t pos) {
+// True when the row changed.
+bool pressOnData(const Value& s, int64_t row, int64_t pos) {
     const bool ctrl = keyHeld(VK_CONTROL), shift = keyHeld(VK_SHIFT);
     if (nOf(xsel::nMarqueeStyle, s) == 3 && shift) {
         put(xsel::set_nSaveMarq, s, num(3));
@@ -154,7 +159,7 @@ void pressOnData(const Value& s, int64_t row, int64_t pos) {
     }
     moveToCell(s, row, pos);
     if (multiSelect(s)) xsel::Select(s, {num(ctrl ? 2 : shift ? 3 : 1)});
-    xsel::Change(s, {flag(step != 0)});
+    return step != 0;
 }
 
 // LButtonDown(nRow, nCol, nFlags): y first.
@@ -191,9 +196,13 @@ Value mLButtonDown(Frame& f) {
     putN(wsel::set_nDragRow, s, row);
     putN(wsel::set_nDragCol, s, pos);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
-    pressOnData(s, row, pos);
+    // The press shows the rows whose look it changed, then the change handling runs (Change
+    // would show the whole browse again).
+    const RowLooks before(s);
+    const bool newRow = pressOnData(s, row, pos);
     updateBars(s);
-    repaint(s);
+    before.showChanges();
+    data::xbrw::changeHandling(s, newRow);
     return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 

@@ -43,9 +43,15 @@ Pass passOn(const Value& s, HDC dc) {
 }
 
 const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintFooter("PaintFooter"),
-    kEraseData("EraseData"), kGrpBmpNo("nGrpBmpNo"), kBitmapEntry("aBitmap");
+    kEraseData("EraseData"), kGrpBmpNo("nGrpBmpNo"), kGrpHeight("nGrpHeight"), kBitmapEntry("aBitmap");
 
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
+
+// Lays the browse out while a band's height is unset (a group header set on a created browse
+// unsets the header's, to be measured again).
+void laidOut(const Value& s) {
+    if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
+}
 
 bool isSelectedRow(const Value& s, const Value& mark) {
     const rt::ArrayData* sel = xsel::aSelected(s).arr();
@@ -55,14 +61,23 @@ bool isSelectedRow(const Value& s, const Value& mark) {
     return false;
 }
 
-// The group headers' band (its height, 0 without groups): each run of adjacent columns with
-// the same group text painted once across their width by its last column (PaintHeader with
-// the run's width and the group's picture), a line under it.
+// The line under a group header: the header's third colour, the second when it has only two.
+COLORREF groupLineColour(const Value& s) {
+    const Value pair = colourPair(s, Value(), xsel::bClrHeader);
+    const rt::ArrayData* a = pair.arr();
+    if (a && a->size() >= 3 && a->items[2].isNumber()) return static_cast<COLORREF>(a->items[2].asInt64());
+    return coloursIn(pair, {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)}).back;
+}
+
+// The group headers' band (its height as the layout measured it, 0 without groups): each run
+// of adjacent columns with the same group text painted once across their width by its last
+// column (PaintHeader with the run's width and the group's picture), a line under it.
 int64_t groupBand(const Value& s, const Pass& p) {
-    bool any = false;
-    for (const Placed& c : p.cols) any = any || !xsel::cGrpHdr(c.col).str().empty();
-    if (!any) return 0;
-    const int64_t band = groupBandHeight(s);
+    int64_t band = 0;
+    for (const Placed& c : p.cols)
+        if (!xsel::cGrpHdr(c.col).str().empty()) band = std::max(band, nOf(kGrpHeight, c.col));
+    if (band == 0) return 0;
+    const COLORREF line = groupLineColour(s);
     for (size_t i = 0; i < p.cols.size();) {
         const std::string group = xsel::cGrpHdr(p.cols[i].col).str();
         size_t last = i;
@@ -73,8 +88,7 @@ int64_t groupBand(const Value& s, const Pass& p) {
             const Value first = p.cols[i].col, bmp = kGrpBmpNo(first);
             const Value picture = bmp.isNumber() && bmp.asInt64() != 0 ? kBitmapEntry(first, {bmp}) : Value();
             kPaintHeader(p.cols[last].col, {num(2), num(left), num(band - 2), flag(false), handleValue(p.dc), num(right - left), picture});
-            paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band),
-                        GetSysColor(COLOR_BTNSHADOW));
+            paint::line(p.dc, static_cast<int>(left - 2), static_cast<int>(band), static_cast<int>(right), static_cast<int>(band), line);
         }
         i = last + 1;
     }
@@ -136,6 +150,22 @@ COLORREF dividerColour(const Value& s, int64_t style) {
     }
 }
 
+// The column dividers from y `top` down to `bottom`: style 0 none, 1-4 one line in the divider
+// pen, 5 and 6 raised (a shadow line and a white one).
+void dividersOver(const Value& s, const Pass& p, int64_t top, int64_t bottom) {
+    const int64_t style = nOf(xsel::nColDividerStyle, s);
+    if (style == 0 || top >= bottom) return;
+    for (const Placed& c : p.cols) {
+        const int x = static_cast<int>(c.left + c.width + 1);
+        if (style >= 5) {
+            paint::line(p.dc, x - 1, static_cast<int>(top), x - 1, static_cast<int>(bottom), GetSysColor(COLOR_BTNSHADOW));
+            paint::line(p.dc, x, static_cast<int>(top), x, static_cast<int>(bottom), kWhite);
+        } else {
+            paint::line(p.dc, x, static_cast<int>(top), x, static_cast<int>(bottom), dividerColour(s, style));
+        }
+    }
+}
+
 // One data row at screen row `row`: each cell in its colours; `current` is the row under the
 // selection, `marked` a row of the multiple selection.
 void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool marked) {
@@ -146,6 +176,13 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
                         (p.style == kMultiSelect && marked);
     const int64_t selCol = nOf(xsel::nColSel, s);
     const int64_t currentRow = nOf(xsel::nRowSel, s), rows = rowsOnScreen(s);
+    const LONG frameLeft = static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0);
+    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
+    // the row lays its ground first, in the colour the erased data area has, so that drawn again
+    // alone it neither keeps an old frame nor inverts it away.
+    if (p.style == kMultiSelect && !p.look.transparent)
+        paint::fill(p.dc, RECT{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(top + height)},
+                    p.look.plain.back);
     int64_t pos = 0;
     for (const Placed& c : p.cols) {
         ++pos;
@@ -177,10 +214,12 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
             paint::fill(p.dc, strip, rowLit ? p.look.selected.back : p.look.plain.back);
     }
     if (p.style == kMultiSelect && current) {
-        const RECT frame{static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0), static_cast<LONG>(top),
-                         static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
+        const RECT frame{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
         DrawFocusRect(p.dc, &frame);
     }
+    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
+    // (a whole paint draws them again down the data area).
+    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
 }
 
 void recordSelector(const Value& s, const Pass& p) {
@@ -198,19 +237,9 @@ void recordSelector(const Value& s, const Pass& p) {
 }
 
 void columnDividers(const Value& s, const Pass& p) {
-    const int64_t style = nOf(xsel::nColDividerStyle, s);
-    if (style == 0) return;
-    const int bottom = static_cast<int>(lOf(wsel::lColDividerComplete, s) ? p.bands.height - p.bands.footer
-                                                                           : p.bands.header + nOf(xsel::nDataRows, s) * p.bands.row);
-    for (const Placed& c : p.cols) {
-        const int x = static_cast<int>(c.left + c.width + 1);
-        if (style >= 5) {
-            paint::line(p.dc, x - 1, static_cast<int>(p.bands.header), x - 1, bottom, GetSysColor(COLOR_BTNSHADOW));
-            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, kWhite);
-        } else {
-            paint::line(p.dc, x, static_cast<int>(p.bands.header), x, bottom, dividerColour(s, style));
-        }
-    }
+    const int64_t bottom = lOf(wsel::lColDividerComplete, s) ? p.bands.height - p.bands.footer
+                                                              : p.bands.header + nOf(xsel::nDataRows, s) * p.bands.row;
+    dividersOver(s, p, p.bands.header, bottom);
 }
 
 // The rows: from the current one's screen row up to the first, then down while there are
@@ -282,7 +311,7 @@ void fillAround(HDC dc, const RECT& client, const RECT& data, COLORREF colour) {
 }
 
 void paintAll(const Value& s, HDC dc, const RECT& client) {
-    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    laidOut(s);
     const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
     fillAround(dc, client, dataRect(s), p.look.plain.back);
@@ -344,32 +373,74 @@ Value mDrawSelect(Frame& f) {
 }  // namespace txbrowse_paint_local
 }  // namespace
 
+RowDrawing rowDrawing(const Value& s) {
+    if (lOf(wsel::lSelectOff, s)) return RowDrawing::Off;
+    POINT origin{};
+    if (lOf(xsel::lMergeVert, s) || backgroundBrush(s, origin)) return RowDrawing::Whole;
+    return RowDrawing::RowByRow;
+}
+
+namespace {
+namespace txbrowse_paint_local {
+
+// Whether rows may be drawn alone now (the browse laid out for it); a browse whose rows draw
+// only with the whole browse is repainted instead.
+bool readyForRows(const Value& s) {
+    if (!windowOf(s) || xsel::KeyCount(s).asInt64() <= 0) return false;
+    switch (rowDrawing(s)) {
+    case RowDrawing::Off: return false;
+    case RowDrawing::Whole: repaint(s); return false;
+    case RowDrawing::RowByRow: break;
+    }
+    laidOut(s);
+    return true;
+}
+
+// A screen row whose top lies on the data area (not below LastRow).
+bool onScreen(const Bands& b, int64_t row) { return row >= 1 && b.header + (row - 1) * b.row <= b.height - b.footer - b.row + 1; }
+
+// The source's current row at screen row `row`, with its piece of the record selector (the
+// arrow when highlighted).
+void rowWithSelector(const Value& s, const Pass& p, int64_t row, bool selected) {
+    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
+    if (!p.bands.selector) return;
+    const int64_t top = p.bands.header + (row - 1) * p.bands.row;
+    const RECT strip{10, static_cast<LONG>(top + 1), 22, static_cast<LONG>(top + p.bands.row - 1)};
+    paint::fill(p.dc, strip, selectorColour(s));
+    if (const auto arrow = recordSelectorPicture(s); arrow && selected)
+        drawPicture(p.dc, *arrow, 10, static_cast<int>(top + p.bands.row / 2 - 8), true);
+}
+
+}  // namespace txbrowse_paint_local
+}  // namespace
+
 void drawRowAt(const Value& s, bool selected, int64_t row) {
     using namespace txbrowse_paint_local;
-    HWND h = windowOf(s);
-    if (!h || xsel::KeyCount(s).asInt64() <= 0 || lOf(wsel::lSelectOff, s)) return;
-    if (!xsel::nRowHeight(s).isNumber()) layout(s);
-    POINT origin{};
-    if (lOf(xsel::lMergeVert, s) || backgroundBrush(s, origin)) {
-        repaint(s);
-        return;
-    }
-    const Bands bands = bandsOf(s);
-    const int64_t top = bands.header + (row - 1) * bands.row;
-    if (row < 1 || top > bands.height - bands.footer - bands.row + 1) return;
-    gdi::WindowContext dc(h);
+    if (!readyForRows(s) || !onScreen(bandsOf(s), row)) return;
+    gdi::WindowContext dc(windowOf(s));
     const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
-    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
-    if (!bands.selector) return;
-    const RECT strip{10, static_cast<LONG>(top + 1), 22, static_cast<LONG>(top + bands.row - 1)};
-    paint::fill(dc, strip, selectorColour(s));
-    if (const auto arrow = recordSelectorPicture(s); arrow && selected)
-        drawPicture(dc, *arrow, 10, static_cast<int>(top + bands.row / 2 - 8), true);
+    rowWithSelector(s, p, row, selected);
+}
+
+void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted) {
+    using namespace txbrowse_paint_local;
+    first = std::max<int64_t>(1, first);
+    if (first > last || !readyForRows(s)) return;
+    const int64_t current = nOf(xsel::nRowSel, s);
+    const Value skip = xsel::bSkip(s);
+    auto step = [&](int64_t n) { return n == 0 || data::xbrw::evalIf(skip, {num(n)}).asInt64() == n; };
+    const Value back = rowMark(s);
+    gdi::WindowContext dc(windowOf(s));
+    const Pass p = passOn(s, dc);
+    gdi::Selection font(dc, p.font);
+    for (int64_t row = first; row <= last && onScreen(p.bands, row) && step(row == first ? first - current : 1); ++row)
+        if (wanted(row, rowMark(s))) rowWithSelector(s, p, row, row == current);
+    xsel::BookMark(s, {back});
 }
 
 void paintOn(const Value& s, const Value& given, const std::function<void(HDC)>& paint) {
-    if (!xsel::nRowHeight(s).isNumber()) layout(s);
+    txbrowse_paint_local::laidOut(s);
     if (HDC dc = toHandle<HDC>(given)) {
         paint(dc);
         return;

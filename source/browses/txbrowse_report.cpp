@@ -1,7 +1,8 @@
 // TXBrowse's Report: its visible columns printed through the report engine, reached by name
 // as the record browse's report is (twbrowse_report.cpp): every row once from the top, or the
-// selected rows in selection order; the current row is the same afterwards. A tree browse
-// prints its leaves, grouped on the branches above them (txbrowse_treereport.h).
+// selected rows in selection order; the current row is the same afterwards, and the browse has
+// the focus again. A tree browse prints its leaves, grouped on the branches above them
+// (txbrowse_treereport.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -67,7 +68,7 @@ bool among(const std::vector<Value>& cols, const Value& col) {
     return std::any_of(cols.begin(), cols.end(), [&](const Value& c) { return xsel::SameColAs(c, {col}).asLogical(); });
 }
 
-const rt::Selector kAlphaLevel("nAlphaLevel"), kEnd("End");
+const rt::Selector kAlphaLevel("nAlphaLevel"), kEnd("End"), kSetFocus("SetFocus");
 
 // The report's two fonts: "TAHOMA" of height -8, normal and bold; ended when the report is
 // printed.
@@ -136,7 +137,10 @@ Value mReport(Frame& f) {
         }, "bHeader");
         extras.groups.push_back({key, head});
     }
-    return flag(wbrowse::printReport(s, tree ? tree->rows() : browseRows(s), title, preview, columns, extras));
+    const bool printed = wbrowse::printReport(s, tree ? tree->rows() : browseRows(s), title, preview, columns, extras);
+    // The preview took the focus: the browse gets it back, so the keys move its rows again.
+    if (printed) kSetFocus(s);
+    return flag(printed);
 }
 
 }  // namespace txbrowse_report_local

@@ -37,7 +37,7 @@ void leaveRow(const Value& brw) {
 // the whole browse finds the screen already showing the move.
 void changed(const Value& brw, bool row, const RowMove& shown = RowMove{}) {
     if (const auto show = browseHooks().showRowMove) show(brw, shown);
-    if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
+    changeHandling(brw, row);
 }
 
 void setBar(const Value& brw, int64_t pos) {
@@ -208,6 +208,10 @@ bool delRepos(const Value& brw) {
     }
     setBar(brw, keyNo(brw));
     return true;
+}
+
+void changeHandling(const Value& brw, bool row) {
+    if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
 }
 
 void leaveEditedRow(const Value& brw) {

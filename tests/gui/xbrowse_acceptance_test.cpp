@@ -269,14 +269,15 @@ TEST_F(XBrowseAcceptance, WhatTheScreenShowsAndWhatTheMouseDoes) {
         const int band = headerHeight() / 2;
         EXPECT_GT(shot.ink(a.left, 2, b.left - 3, band - 1), 3) << "its text left of the border";
         EXPECT_GT(shot.ink(b.left, 2, b.right, band - 1), 3) << "and right of it";
-        // The line under the group band runs on across the border between them.
-        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF;
+        // The line under the group band, in the header's third colour, runs on across the border
+        // between them.
+        const COLORREF line = RGB(125, 165, 224);
         int under = -1;
         for (int y = 3; y < headerHeight() - 3 && under < 0; ++y)
-            if (shot.at(a.left + 3, y) == shadow && shot.at(b.right - 3, y) == shadow) under = y;
+            if (shot.at(a.left + 3, y) == line && shot.at(b.right - 3, y) == line) under = y;
         ASSERT_GT(under, 0);
-        for (int x = a.left; x <= b.right; ++x) ASSERT_EQ(shot.at(x, under), shadow) << "x " << x;
-        EXPECT_NE(shot.at(cell(1, 1).left + 1, under), shadow) << "a column outside the group has no group band";
+        for (int x = a.left; x <= b.right; ++x) ASSERT_EQ(shot.at(x, under), line) << "x " << x;
+        EXPECT_NE(shot.at(cell(1, 1).left + 1, under), line) << "a column outside the group has no group band";
     }
     {
         SCOPED_TRACE("a run of equal values is one merged cell");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/classes.h"
 #include "source/graphics/tfont.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -133,6 +134,70 @@ TEST(XBrowseBands, AGroupHeaderShowsItsGroupsPictureAtItsLeft) {
     EXPECT_EQ(below, 0) << "not in the column's own header";
     send(window, "End");
     DeleteObject(green);
+}
+
+// A group header set on a created browse: the header is measured again with the group's band,
+// and the line under the group is drawn in the header's third colour (the second when its
+// colours are only two).
+TEST(XBrowseBands, TheLineUnderAGroupHeaderTakesTheHeadersThirdColour) {
+    struct Case {
+        const char* what;
+        std::vector<COLORREF> colours;   // none: the browse's own
+        COLORREF line;
+    } cases[] = {
+        {"the browse's own colours", {}, RGB(125, 165, 224)},
+        {"three colours", {0, RGB(250, 250, 250), RGB(200, 0, 0)}, RGB(200, 0, 0)},
+        {"two colours", {0, RGB(0, 200, 0)}, RGB(0, 200, 0)},
+    };
+    for (const Case& c : cases) {
+        BandBrowse b;
+        if (!c.colours.empty()) {
+            Value list = Value::array();
+            for (COLORREF colour : c.colours) list.arr()->items.push_back(num(colour));
+            send(b.brw, "_bClrHeader", {rt::nativeBlock([list](rt::Frame&) { return list; })});
+        }
+        send(b.brw, "SetGroupHeader", {text("Grupo")});
+        pump();
+        const int band = static_cast<int>(send(b.col, "HeaderHeight", {yes()}).asInt64());
+        ASSERT_GT(band, 0) << c.what;
+        EXPECT_GT(send(b.brw, "nHeaderHeight").asInt64(), band) << c.what << ": the header holds the group's band";
+        const RECT cell = b.cell();
+        for (const int x : {static_cast<int>(cell.left) + 20, static_cast<int>(cell.right) - 20})
+            EXPECT_EQ(screenPixel(b.brw, x, band), c.line) << c.what << " at x " << x;
+        if (c.colours.empty()) guitest::saveShown(hwnd(b.brw), "xbrowse_groupline.bmp");
+    }
+}
+
+// A script's browse class painting its own header band: the browse sends itself PaintHeader.
+TEST(XBrowseBands, ABrowseClassOverridingPaintHeaderPaintsTheHeader) {
+    static const rt::ClassDef* redHeader = [] {
+        rt::ClassBuilder b("TRedHeaderBrowse", {"TXBrowse"});
+        b.method("PaintHeader", rt::nativeBlock([](rt::Frame& f) {
+            HDC dc = win::toHandle<HDC>(f.arg(2));
+            RECT r{};
+            GetClientRect(hwnd(f.arg(1)), &r);
+            r.bottom = static_cast<LONG>(send(f.arg(1), "nHeaderHeight").asInt64());
+            win::gdi::Brush red(CreateSolidBrush(kRed));
+            FillRect(dc, &r, red.get());
+            return Value();
+        }));
+        return b.build();
+    }();
+    Value window = picturetest::newShownWindow("Cabecera");
+    MoveWindow(hwnd(window), 0, 0, 600, 420, TRUE);
+    Value brw = send(rt::newObject(redHeader), "New", {window});
+    win::setRectData(brw, 0, 0, 299, 499);
+    call("XBRWSETDATASOURCE", {brw, Value::array({Value::array({text("uno"), num(1)}), Value::array({text("dos"), num(2)})})});
+    send(brw, "CreateFromCode");
+    pump();
+    const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
+    const int row = static_cast<int>(send(brw, "nRowHeight").asInt64());
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screenPixel(brw, 60, header / 2) == kRed; }))
+        << "waited for the class's red header";
+    EXPECT_EQ(screenPixel(brw, 300, header / 2), kRed);
+    EXPECT_NE(screenPixel(brw, 300, header + row / 2), kRed) << "the rows are the browse's";
+    guitest::saveShown(hwnd(brw), "xbrowse_ownheader.bmp");
+    send(window, "End");
 }
 
 TEST(XBrowseBands, TheFooterShowsPressedWhileHeldAndRunsItsBlockOnRelease) {

@@ -65,4 +65,29 @@ TEST(XBrowseGroupedReport, GroupsLeaveTheColumnsAndTotalsGoByValue) {
     ASSERT_EQ(PrintedLines::lines().size(), 3u);
 }
 
+// The report's preview takes the focus; once the report is done the browse has it back, so a
+// key typed then moves the browse's row.
+TEST(XBrowseReportFocus, KeysAfterAReportMoveTheBrowsesRow) {
+    StandInReport engine;
+    Value window = picturetest::newShownWindow("Informe");
+    Value brw = send(call("TXBROWSE"), "New", {window});
+    call("XBRWSETDATASOURCE", {brw, rows()});
+    send(brw, "CreateFromCode");
+    HWND preview = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 260, 120, 20, hwnd(window), nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(preview, nullptr);
+    SetFocus(hwnd(brw));
+    const Value setUp = rt::nativeBlock([preview](rt::Frame&) {
+        SetFocus(preview);   // as the preview's window does
+        return Value();
+    });
+    send(brw, "Report", {text("Foco"), yes(), yes(), setUp});
+    ASSERT_EQ(PrintedLines::lines().size(), 3u);
+    EXPECT_EQ(GetFocus(), hwnd(brw)) << "the browse has the focus back";
+    guitest::postKey(GetFocus(), VK_DOWN);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return send(brw, "nArrayAt").asInt64() == 2; }, 5000))
+        << "waited for the key to move the browse to row 2: at " << send(brw, "nArrayAt").asInt64();
+    send(window, "End");
+}
+
 }  // namespace xbrowse_report_test

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
@@ -71,9 +73,32 @@ protected:
         }
         return out.str();
     }
+    // What differs between the screen and rows top.. shown from the first screen row, every
+    // cell of the screen rows in `lit` in the highlight (the multiple selection's rows and the
+    // current one), the others in their row's colour; empty when they agree.
+    std::string selectionDifferences(int64_t top, const std::set<int>& lit) const {
+        std::ostringstream out;
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column : {1, 2}) {
+                const COLORREF want = lit.count(row) ? highlight : rowColour(top + row - 1);
+                if (const COLORREF c = shown(row, column); c != want)
+                    out << "row " << row << " column " << column << " shows " << std::hex << c << " for " << want << std::dec << "; ";
+            }
+        return out.str();
+    }
     Value window, brw;
     int screenRows = 0;
 };
+
+// Keys held down for the messages that follow (the browse reads them with GetKeyState).
+void holdKeys(const std::vector<int>& keys) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    for (int k : {VK_SHIFT, VK_CONTROL}) state[k] = 0;
+    for (int k : keys) state[k] = 0x80;
+    SetKeyboardState(state);
+}
 
 TEST_F(XBrowseRowScroll, UpAndDownScrollOneRowAndPaintOnlyWhatChanged) {
     ASSERT_GE(screenRows, 3);
@@ -128,6 +153,57 @@ TEST_F(XBrowseRowScroll, DownOnTheLastRowPutsTheWindowsBarAtTheEnd) {
     const bool atEnd = guitest::pumpUntil([&] { return GetScrollInfo(hwnd(brw), SB_VERT, &bar) && bar.nPos == bar.nMax; }, 5000);
     EXPECT_TRUE(atEnd) << "waited for the bar at the end: at " << bar.nPos << " of " << bar.nMax;
     EXPECT_EQ(send(brw, "nArrayAt").asInt64(), kRows);
+}
+
+// In the multiple selection style a key or a click draws again only the rows whose look
+// changed, never the whole browse: Shift+Down adds the rows it reaches, a plain Down leaves the
+// new row alone selected, Ctrl with a click adds the row clicked and Shift+Up past the first
+// screen row scrolls the rows down with the selection kept.
+TEST_F(XBrowseRowScroll, TheMultipleSelectionDrawsOnlyTheRowsWhoseLookChanged) {
+    ASSERT_GE(screenRows, 5);
+    send(brw, "_nMarqueeStyle", {num(6)});
+    send(brw, "Select", {num(1)});
+    send(brw, "Refresh");
+    ASSERT_TRUE(guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); }))
+        << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
+    struct Case {
+        const char* what;
+        std::vector<int> held;
+        UINT key;        // 0: a click on the second column of screen row `clicked`
+        int presses;
+        int clicked;
+        int64_t top;     // the data row on the first screen row after them
+        std::set<int> lit;
+        size_t selected;
+    } cases[] = {
+        {"Shift+Down twice", {VK_SHIFT}, VK_DOWN, 2, 0, 1, {1, 2, 3}, 3},
+        {"Down", {}, VK_DOWN, 1, 0, 1, {4}, 1},
+        {"Ctrl and a click on row 2", {VK_CONTROL}, 0, 1, 2, 1, {2, 4}, 2},
+        {"Shift+Up to row 1", {VK_SHIFT}, VK_UP, 1, 0, 1, {1, 2, 4}, 3},
+        {"Down to the last screen row", {}, VK_DOWN, screenRows - 1, 0, 1, {screenRows}, 1},
+        {"Shift+Down past it: the rows scroll up one", {VK_SHIFT}, VK_DOWN, 1, 0, 2, {screenRows - 1, screenRows}, 2},
+    };
+    for (const Case& c : cases) {
+        holdKeys(c.held);
+        for (int i = 0; i < c.presses; ++i) {
+            if (c.key) {
+                guitest::postKey(hwnd(brw), c.key);
+            } else {
+                const POINT p = cellPoint(c.clicked, 2);
+                const WPARAM flags = MK_LBUTTON | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0);
+                PostMessageW(hwnd(brw), WM_LBUTTONDOWN, flags, MAKELPARAM(p.x, p.y));
+                PostMessageW(hwnd(brw), WM_LBUTTONUP, flags & ~MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            }
+            pump(20);
+        }
+        const bool agreed = guitest::pumpUntil([&] { return selectionDifferences(c.top, c.lit).empty(); }, 5000);
+        holdKeys({});
+        EXPECT_TRUE(agreed) << c.what << ": waited for the screen to show it: " << selectionDifferences(c.top, c.lit);
+        EXPECT_EQ(send(brw, "aSelected").arr()->size(), c.selected) << c.what;
+        EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << c.what << ": the browse was painted whole";
+        if (c.clicked) guitest::saveShown(hwnd(brw), "xbrowse_multiselect.bmp");
+    }
 }
 
 }  // namespace xbrowse_rowscroll_test

@@ -1,0 +1,41 @@
+// The rows' looks noted before a move or a change of the multiple selection, so that after it
+// only the rows whose look changed are drawn again: the row that was current, the row that is,
+// and the rows that came into or left the selection.
+#include <algorithm>
+
+#include "runtime/ops.h"
+#include "source/browses/txbrowse.h"
+
+namespace win::xbrowse {
+
+namespace {
+namespace txbrowse_rowlooks_local {
+
+bool sameMark(const Value& a, const Value& b) { return a.type() == b.type() && rt::opExactEqual(a, b).asLogical(); }
+
+std::vector<Value> selectedMarks(const Value& s) {
+    const rt::ArrayData* sel = xsel::aSelected(s).arr();
+    return sel ? sel->items : std::vector<Value>{};
+}
+
+bool among(const std::vector<Value>& marks, const Value& mark) {
+    return std::any_of(marks.begin(), marks.end(), [&](const Value& m) { return sameMark(m, mark); });
+}
+
+}  // namespace txbrowse_rowlooks_local
+}  // namespace
+
+RowLooks::RowLooks(const Value& s) : s_(s), current_(xsel::BookMark(s)), selected_(txbrowse_rowlooks_local::selectedMarks(s)) {}
+
+void RowLooks::showChanges() const {
+    using namespace txbrowse_rowlooks_local;
+    showSeek(s_);
+    const Value current = xsel::BookMark(s_);
+    const std::vector<Value> selected = selectedMarks(s_);
+    const int64_t rows = std::max(nOf(xsel::nDataRows, s_), nOf(xsel::nRowSel, s_));
+    drawScreenRows(s_, 1, rows, [&](int64_t, const Value& mark) {
+        return sameMark(mark, current_) || sameMark(mark, current) || among(selected_, mark) != among(selected, mark);
+    });
+}
+
+}  // namespace win::xbrowse
