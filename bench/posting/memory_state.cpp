@@ -2,7 +2,9 @@
 #include "memory_state.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -17,8 +19,53 @@
 
 namespace postingbench {
 
+#ifdef _WIN32
+namespace {
+
+// The unix process id under wine (0 elsewhere). The system's counters answer 0 there, but the
+// process is a unix process with a /proc entry of its own. Files are opened by wine's server,
+// so /proc/self would be the server's: the id is asked of the kernel directly (getpid, call
+// 39 on x86-64), which only a wine process may do, hence the check for wine's own export.
+unsigned long unixProcessId() {
+#if defined(__x86_64__)
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return 0;
+    long pid = 39;
+    asm volatile("syscall" : "+a"(pid) : : "rcx", "r11", "memory");
+    return pid > 0 ? static_cast<unsigned long>(pid) : 0;
+#else
+    return 0;
+#endif
+}
+
+// Minor faults (the 10th field of /proc/PID/stat, as natively), false when not under wine.
+bool unixMinorFaults(uint64_t& out) {
+    static const unsigned long pid = unixProcessId();
+    if (pid == 0) return false;
+    const std::string path = "\\\\?\\unix\\proc\\" + std::to_string(pid) + "\\stat";
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    char text[1024];
+    DWORD got = 0;
+    const bool read = ReadFile(f, text, sizeof text - 1, &got, nullptr);
+    CloseHandle(f);
+    if (!read || got == 0) return false;
+    text[got] = 0;
+    // The command name (2nd field) may hold blanks: the fields are counted after its ')'.
+    const char* at = std::strrchr(text, ')');
+    for (int field = 2; at && field < 10; ++field) at = std::strchr(at + 1, ' ');
+    if (!at) return false;
+    out = std::strtoull(at + 1, nullptr, 10);
+    return true;
+}
+
+}  // namespace
+#endif
+
 uint64_t pageFaults() {
 #ifdef _WIN32
+    if (uint64_t faults = 0; unixMinorFaults(faults)) return faults;
     PROCESS_MEMORY_COUNTERS counters{};
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
     return counters.PageFaultCount;
