@@ -1,15 +1,19 @@
 // Page faults and the allocator's freed memory, on each system.
 #include "memory_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <psapi.h>
+
+#include "runtime/blockpool.h"
 #else
 #include <sys/resource.h>
 #if defined(__GLIBC__)
@@ -85,10 +89,51 @@ void keepFreedMemory() {
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+
+// The bytes of every size class of the run-time's pool touched by the warm-up: above what
+// the largest side holds at once in any one class (the posting's index pages, some 14 MiB).
+constexpr size_t kPoolBytesPerClass = size_t{16} << 20;
+
+// Under Windows the program's small blocks come from the run-time's pool (blockpool.h),
+// whose slabs each serve one size class and are kept for the process's life: a side that
+// holds more blocks of a class than every side before it commits fresh slabs, a page fault
+// per page, whatever the C heap holds. Each class is filled to kPoolBytesPerClass with
+// touched blocks, then freed highest address first, so that the blocks are handed out again
+// in address order, as a fresh slab hands them out.
+void warmPool() {
+    namespace bp = rt::blockpool;
+    std::vector<void*> blocks;
+    blocks.reserve(kPoolBytesPerClass / bp::kAlignment);
+    for (size_t n = 1; n <= bp::kLargestBlock;) {
+        size_t size = 0;
+        for (size_t held = 0; held < kPoolBytesPerClass; held += size) {
+            void* p = ::operator new(n);
+            if (!bp::owns(p)) {   // the pool has no more room: the heap's share is warmed apart
+                ::operator delete(p);
+                break;
+            }
+            size = bp::blockSize(p);
+            volatile char* block = static_cast<char*>(p);
+            for (size_t at = 0; at < size; at += 4096) block[at] = 1;
+            blocks.push_back(p);
+        }
+        std::sort(blocks.begin(), blocks.end(), std::greater<>());
+        for (void* p : blocks) ::operator delete(p);
+        blocks.clear();
+        if (size == 0) return;
+        n = size + 1;   // the next class
+    }
+}
+
+}  // namespace
+#endif
+
 void warmHeap(size_t bytes) {
     // Many blocks rather than one, so that they come from, and go back to, the heap the sides
-    // allocate from; each above the largest the run-time's own pool serves under Windows, so
-    // that the pool's size classes are left as they were.
+    // allocate from; each above the largest the run-time's own pool serves under Windows,
+    // which is warmed apart.
     constexpr size_t kBlock = 64 << 10;
     std::vector<std::unique_ptr<char[]>> blocks;
     blocks.reserve(bytes / kBlock + 1);
@@ -98,6 +143,9 @@ void warmHeap(size_t bytes) {
         volatile char* block = blocks.back().get();
         for (size_t at = 0; at < kBlock; at += 4096) block[at] = 1;
     }
+#ifdef _WIN32
+    warmPool();
+#endif
 }
 
 }  // namespace postingbench
