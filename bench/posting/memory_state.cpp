@@ -134,7 +134,7 @@ void warmHeap(size_t bytes) {
     // Many blocks rather than one, so that they come from, and go back to, the heap the sides
     // allocate from; each above the largest the run-time's own pool serves under Windows,
     // which is warmed apart.
-    constexpr size_t kBlock = 64 << 10;
+    constexpr size_t kBlock = 128 << 10;
     std::vector<std::unique_ptr<char[]>> blocks;
     blocks.reserve(bytes / kBlock + 1);
     for (size_t done = 0; done < bytes; done += kBlock) {
