@@ -93,7 +93,7 @@ void keepFreedMemory() {
 namespace {
 
 // The bytes of every size class of the run-time's pool touched by the warm-up: above what
-// the largest side holds at once in any one class (the posting's index pages, some 14 MiB).
+// the largest side holds at once in any one class (the posting, some 14 MiB of 2 KiB blocks).
 constexpr size_t kPoolBytesPerClass = size_t{16} << 20;
 
 // Under Windows the program's small blocks come from the run-time's pool (blockpool.h),
