@@ -19,11 +19,12 @@ constexpr size_t kSlabBytes = size_t{64} << 10;
 constexpr size_t kReserveBytes = sizeof(void*) >= 8 ? size_t{16} << 30 : size_t{256} << 20;
 constexpr size_t kMaxSlabs = kReserveBytes / kSlabBytes;
 
-// Classes in four tiers, each step a small share of the size: 16 to 256 bytes in steps of
-// 16, to 1024 in steps of 64, to 4096 in steps of 256, to 16384 in steps of 1024.
+// Classes in five tiers, each step a small share of the size: 16 to 256 bytes in steps of
+// 16, to 1024 in steps of 64, to 4096 in steps of 256, to 16384 in steps of 1024, and 32, 48
+// and 64 KiB (a table's record blocks fill the last whole).
 struct Tier { size_t upTo, step; };
-constexpr Tier kTiers[] = {{256, 16}, {1024, 64}, {4096, 256}, {16384, 1024}};
-static_assert(kTiers[3].upTo == kLargestBlock);
+constexpr Tier kTiers[] = {{256, 16}, {1024, 64}, {4096, 256}, {16384, 1024}, {65536, 16384}};
+static_assert(kTiers[4].upTo == kLargestBlock);
 
 constexpr int classOf(size_t n) {
     if (n == 0) n = 1;
@@ -47,9 +48,10 @@ constexpr size_t classBytes(int c) {
     return 0;
 }
 constexpr int kClasses = classOf(kLargestBlock) + 1;
-static_assert(classBytes(kClasses - 1) == kLargestBlock && kClasses == 16 + 12 + 12 + 12);
+static_assert(classBytes(kClasses - 1) == kLargestBlock && kClasses == 16 + 12 + 12 + 12 + 3);
 static_assert(classOf(16) == 0 && classOf(17) == 1 && classOf(256) == 15 && classOf(257) == 16);
 static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 1280 && classOf(4097) == 40);
+static_assert(classOf(16385) == 52 && classBytes(52) == 32768 && classOf(65536) == 54);
 static_assert(kSlabBytes % classBytes(kClasses - 1) == 0);
 
 // A spin lock: the program allocates from one thread almost always, and an uncontended

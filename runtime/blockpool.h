@@ -1,6 +1,8 @@
 // Small blocks for the program's operator new on Windows, where the system heap costs several
 // times what a free list costs: a run of posting makes millions of short-lived strings, nodes
-// and values.
+// and values. Blocks up to 64 KiB too (a table's record blocks, read and dropped by the
+// hundred in a posting or a reversal): the system heap hands such a block's pages back when
+// it is freed, so that each one allocated again costs a page fault per page.
 //
 // Blocks of up to kLargestBlock bytes come from 64 KiB slabs carved out of one address range
 // reserved at the first use; each slab serves one size class, and a freed block goes to the
@@ -18,7 +20,7 @@
 
 namespace rt::blockpool {
 
-constexpr size_t kLargestBlock = 16384;
+constexpr size_t kLargestBlock = 65536;
 constexpr size_t kAlignment = 16;   // every block, as operator new promises
 
 // A block of at least n bytes (n <= kLargestBlock), or nullptr when the pool cannot serve it.

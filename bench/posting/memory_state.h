@@ -9,7 +9,8 @@
 
 namespace postingbench {
 
-// Page faults of this process so far (minor ones natively; under Windows, all of them).
+// Page faults of this process so far (minor ones natively and under wine, read from its
+// /proc entry; under Windows, all of them).
 uint64_t pageFaults();
 
 // Freed memory is kept by the allocator from here on (not given back to the system), so
@@ -17,7 +18,9 @@ uint64_t pageFaults();
 void keepFreedMemory();
 
 // Touches `bytes` of heap and frees it: the allocator then holds that much touched memory
-// (keepFreedMemory()), and a side that follows needs no fresh pages up to that size.
+// (keepFreedMemory()), and a side that follows needs no fresh pages up to that size. Under
+// Windows it fills every size class of the run-time's block pool too (the heap there hands
+// freed memory back to the system, the pool keeps it).
 void warmHeap(size_t bytes);
 
 }  // namespace postingbench

@@ -19,7 +19,9 @@ TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
     std::vector<size_t> sizes;
     for (size_t n = 0; n <= 1100; ++n) sizes.push_back(n);
     for (size_t n = 1101; n < bp::kLargestBlock; n += 97) sizes.push_back(n);
-    for (size_t n : {size_t{4095}, size_t{4096}, size_t{4097}, bp::kLargestBlock - 1, bp::kLargestBlock}) sizes.push_back(n);
+    for (size_t n : {size_t{4095}, size_t{4096}, size_t{4097}, size_t{16384}, size_t{16385}, size_t{32768}, size_t{32769},
+                     size_t{65335}, bp::kLargestBlock - 1, bp::kLargestBlock})
+        sizes.push_back(n);
     for (size_t n : sizes) {
         void* p = bp::allocate(n);
         ASSERT_NE(p, nullptr) << n;
