@@ -242,6 +242,7 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         }
     }
     ++nearMisses_;
+    if (insertInKnownLeaf(key, recno, uniqueKeys)) return true;
     settleEdge();   // before the kept path goes
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
@@ -265,6 +266,10 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     if (reshapes_ == reshapes) {
         pathValid_ = true;
         pathEpoch_ = s_.epoch();
+        // The entry stands at `at` of that leaf: the next key like it is looked for there first.
+        forgetKnownLeavesIfStale();
+        knownLeaves_[knownSlot(key)] = {path.back().page, at};
+        knownAny_ = true;
     }
     return true;
 }
@@ -324,17 +329,7 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
         leafSeen = &s_.peek(page, f);   // reading the parents may have dropped it from the cache
         if (!leafSeen->packing.known) return false;
     }
-    const CdxNode& seen = *leafSeen;
-    // Entries of one key lie together: a duplicate would be a neighbour.
-    const auto len = key.size();
-    if (uniqueKeys && (compareKeyBytes(seen.keyData(at - 1), key.data(), len) == 0 ||
-                       (at < n && compareKeyBytes(seen.keyData(at), key.data(), len) == 0)))
-        return false;
-    const CdxPacking packed = packingWith(seen, at, key, recno, f);
-    if (packed.freeBytes < 0) return false;
-    CdxNode& leaf = s_.edit(page, f);
-    leaf.insert(at, key, recno, 0);
-    leaf.packing = packed;
+    if (!insertInPlace(page, *leafSeen, at, key, recno, uniqueKeys)) return false;
     if (at == n && path_.size() > 1) {
         // Within a batch nothing reads the pages above before a descent or the batch's end,
         // which raise the right edge's entries once for the whole run.
@@ -342,6 +337,65 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
         else raiseEntry(path_, path_.size() - 2, key, recno, page);
     }
     path_.back().idx = static_cast<int>(at);
+    return true;
+}
+
+bool CdxTree::insertInPlace(uint32_t page, const CdxNode& seen, size_t at, const std::string& key, uint32_t recno,
+                            bool uniqueKeys) {
+    const CdxKeyFormat& f = fmt();
+    // Entries of one key lie together: a duplicate would be a neighbour.
+    const auto len = key.size();
+    if (uniqueKeys && (compareKeyBytes(seen.keyData(at - 1), key.data(), len) == 0 ||
+                       (at < seen.size() && compareKeyBytes(seen.keyData(at), key.data(), len) == 0)))
+        return false;
+    const CdxPacking packed = packingWith(seen, at, key, recno, f);
+    if (packed.freeBytes < 0) return false;
+    CdxNode& leaf = s_.edit(page, f);
+    leaf.insert(at, key, recno, 0);
+    leaf.packing = packed;
+    return true;
+}
+
+size_t CdxTree::knownSlot(const std::string& key) const {
+    uint64_t h = 14695981039346656037ULL;   // FNV-1a over the key's bytes
+    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<size_t>(h % kKnownLeaves);
+}
+
+void CdxTree::forgetKnownLeavesIfStale() {
+    if (knownEpoch_ == s_.epoch() && knownFreed_ == pagesFreed_) return;
+    knownLeaves_.fill({});
+    knownAny_ = false;
+    knownEpoch_ = s_.epoch();
+    knownFreed_ = pagesFreed_;
+}
+
+// An entry that goes strictly between two entries of a leaf belongs to that leaf whatever the
+// pages above say, and none of their entries change: it goes in place, as insertNearLast puts
+// it, into the leaf where the same key went last, mostly right after the entry put there then.
+// False, with nothing changed, when there is no such leaf or the entry goes elsewhere (at
+// either end of the leaf too), is already there, may be a unique tag's duplicate or does not fit.
+bool CdxTree::insertInKnownLeaf(const std::string& key, uint32_t recno, bool uniqueKeys) {
+    if (!knownAny_) return false;
+    forgetKnownLeavesIfStale();
+    KnownLeaf& known = knownLeaves_[knownSlot(key)];
+    if (known.page == kNoPage) return false;
+    const CdxNode& seen = s_.peek(known.page, fmt());
+    const size_t n = seen.size();
+    if (!seen.leaf() || n < 2 || !seen.packing.known) return false;
+    size_t at = known.index + 1;
+    if (at >= n || compare(seen, at - 1, key, recno, true) >= 0 || compare(seen, at, key, recno, true) <= 0) {
+        if (compare(seen, 0, key, recno, true) >= 0 || compare(seen, n - 1, key, recno, true) <= 0) return false;
+        size_t lo = 1, hi = n - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (compare(seen, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
+        }
+        at = lo;
+        if (sameEntry(seen, at, key, recno)) return false;
+    }
+    if (!insertInPlace(known.page, seen, at, key, recno, uniqueKeys)) return false;
+    known.index = at;
     return true;
 }
 
@@ -388,6 +442,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
             s_.edit(child, f).attr |= CdxNode::Root;
             setRoot(child);
             s_.freePage(page);
+            ++pagesFreed_;
             return;
         }
         if (!node.leaf() && node.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
@@ -401,6 +456,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         if (node.left != kNoPage) s_.edit(node.left, f).right = node.right;
         relinkLeft(node.right, node.left);
         s_.freePage(page);
+        ++pagesFreed_;
         CdxNode parent = s_.take(up.page, f);
         parent.erase(static_cast<size_t>(up.idx));
         commit(path, level - 1, std::move(parent), true);
@@ -526,6 +582,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
         parent.erase(keepIdx + 1);
         s_.put(keepPage, std::move(keep), f);
         s_.freePage(gonePage);
+        ++pagesFreed_;
         commit(path, level - 1, std::move(parent), true);
     };
     if (rightSib != kNoPage) {
