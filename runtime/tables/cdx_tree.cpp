@@ -49,6 +49,21 @@ bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno)
            compareKeyBytes(n.keyData(i), key.data(), key.size()) == 0;
 }
 
+// Where an entry that sorts after a leaf's first entry and not after its last goes, between
+// them (none of the parents' entries change then); nothing when it sorts elsewhere or is there
+// already.
+std::optional<size_t> placeWithin(const CdxNode& leaf, std::string_view key, uint32_t recno) {
+    const size_t n = leaf.size();
+    if (n == 0 || compare(leaf, 0, key, recno, true) >= 0 || compare(leaf, n - 1, key, recno, true) < 0) return {};
+    size_t lo = 1, hi = n - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (compare(leaf, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
+    }
+    if (sameEntry(leaf, lo, key, recno)) return {};
+    return lo;
+}
+
 }  // namespace
 
 template <class Before>
@@ -314,16 +329,10 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
     if (!leafSeen->leaf() || n == 0 || !leafSeen->packing.known) return false;
     size_t at = n;
     if (compare(*leafSeen, n - 1, key, recno, true) >= 0) {
-        const CdxNode& seen = *leafSeen;
         // Within the leaf: after its first entry, not after its last (the parents' entries stay).
-        if (compare(seen, 0, key, recno, true) >= 0) return false;
-        size_t lo = 1, hi = n - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (compare(seen, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
-        }
-        at = lo;
-        if (sameEntry(seen, at, key, recno)) return false;
+        const std::optional<size_t> within = placeWithin(*leafSeen, key, recno);
+        if (!within) return false;
+        at = *within;
     } else {
         if (leafSeen->right != kNoPage || !onRightEdge()) return false;
         leafSeen = &s_.peek(page, f);   // reading the parents may have dropped it from the cache
@@ -385,14 +394,9 @@ bool CdxTree::insertInKnownLeaf(const std::string& key, uint32_t recno, bool uni
     if (!seen.leaf() || n < 2 || !seen.packing.known) return false;
     size_t at = known.index + 1;
     if (at >= n || compare(seen, at - 1, key, recno, true) >= 0 || compare(seen, at, key, recno, true) <= 0) {
-        if (compare(seen, 0, key, recno, true) >= 0 || compare(seen, n - 1, key, recno, true) <= 0) return false;
-        size_t lo = 1, hi = n - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (compare(seen, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
-        }
-        at = lo;
-        if (sameEntry(seen, at, key, recno)) return false;
+        const std::optional<size_t> within = placeWithin(seen, key, recno);
+        if (!within) return false;
+        at = *within;
     }
     if (!insertInPlace(known.page, seen, at, key, recno, uniqueKeys)) return false;
     known.index = at;
