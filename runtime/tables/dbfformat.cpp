@@ -91,7 +91,7 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
 }
 
 // Digits of a non-negative integer right-aligned in out[0, width) with a decimal point
-// `dec` places from the right; false when it does not fit (out then holds part of it).
+// `dec` places from the right; false when it does not fit (out then holds some of it).
 // Written straight into the field from its end, blanks last: no copy through a buffer.
 bool placeScaled(int64_t scaled, bool negative, int width, int dec, char* out) {
     if (dec + (dec > 0 ? 1 : 0) + 1 + (negative ? 1 : 0) > width) return false;

@@ -199,8 +199,8 @@ void OrderSet::keyInto(Order& o, std::string& key) {
         key = keyBytes(o, eval(o.keyBlock), false);
         return;
     }
-    // The parts copied into a key of its final length (cut or padded with blanks): the buffer
-    // is sized once for every record, and no append checks its room part by part.
+    // The stored pieces copied into a key of its final length (cut or padded with blanks): the
+    // buffer is sized once for every record, and no append checks its room piece by piece.
     const std::string& rec = wa_.buffer();
     const auto keyLen = static_cast<size_t>(o.def.keyLen);
     key.resize(keyLen);

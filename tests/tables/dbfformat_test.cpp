@@ -41,7 +41,7 @@ TEST(DbfFormat, NumbersAreRightAlignedAndRoundLikeStr) {
         {5, 2, Value::number(-1.25, 2), "-1.25"},   // sign and digits fill the field
         {5, 2, Value::number(99.99, 2), "99.99"},
         {4, 2, Value::number(-9.99, 2), "****"},    // one byte short: for the sign
-        {3, 2, Value::number(0.5, 2), "***"},       // no room for the whole part
+        {3, 2, Value::number(0.5, 2), "***"},       // no room for the digits before the point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encoded(numeric(c.len, c.dec), c.v), c.bytes) << c.v.debugText();
