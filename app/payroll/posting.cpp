@@ -36,6 +36,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/cdx_store.h"
+#include "runtime/tables/workarea.h"
 
 namespace app::payroll {
 
@@ -275,12 +276,19 @@ public:
     }
     void append(const Value& employee, const Value& code, const Period& p, const ConceptResult& r) const {
         if (!h_.append()) return;
-        h_.putAt(pos_[0], employee);
-        h_.putAt(pos_[1], code);
-        h_.putAt(pos_[2], Value::date(p.start));
-        h_.putAt(pos_[3], Value::date(p.end));
-        h_.putAt(pos_[4], Value::number(r.value, 2));
-        for (int i = 0; i < 5; ++i) h_.putAt(pos_[5 + i], Value::number(r.vars[i], 2));
+        // The area looked up once for the row's ten fields (the formulas between two rows may
+        // have opened or closed others, so not once for the loop).
+        rt::tables::WorkArea* w = rt::tables::areas().area(h_.area());
+        if (!w) return;
+        auto put = [w](int pos, const Value& v) {
+            if (pos > 0) w->putField(pos, v);
+        };
+        put(pos_[0], employee);
+        put(pos_[1], code);
+        put(pos_[2], Value::date(p.start));
+        put(pos_[3], Value::date(p.end));
+        put(pos_[4], Value::number(r.value, 2));
+        for (int i = 0; i < 5; ++i) put(pos_[5 + i], Value::number(r.vars[i], 2));
         postingRun().totals.appended(h_);
     }
 

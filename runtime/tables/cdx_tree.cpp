@@ -49,6 +49,21 @@ bool sameEntry(const CdxNode& n, size_t i, std::string_view key, uint32_t recno)
            compareKeyBytes(n.keyData(i), key.data(), key.size()) == 0;
 }
 
+// Where an entry that sorts after a leaf's first entry and not after its last goes, between
+// them (none of the parents' entries change then); nothing when it sorts elsewhere or is there
+// already.
+std::optional<size_t> placeWithin(const CdxNode& leaf, std::string_view key, uint32_t recno) {
+    const size_t n = leaf.size();
+    if (n == 0 || compare(leaf, 0, key, recno, true) >= 0 || compare(leaf, n - 1, key, recno, true) < 0) return {};
+    size_t lo = 1, hi = n - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (compare(leaf, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
+    }
+    if (sameEntry(leaf, lo, key, recno)) return {};
+    return lo;
+}
+
 }  // namespace
 
 template <class Before>
@@ -242,6 +257,7 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
         }
     }
     ++nearMisses_;
+    if (insertInKnownLeaf(key, recno, uniqueKeys)) return true;
     settleEdge();   // before the kept path goes
     if (uniqueKeys) {
         CdxPos p = lowerBound(key, 0);
@@ -265,6 +281,10 @@ bool CdxTree::insert(const std::string& key, uint32_t recno, bool uniqueKeys) {
     if (reshapes_ == reshapes) {
         pathValid_ = true;
         pathEpoch_ = s_.epoch();
+        // The entry stands at `at` of that leaf: the next key like it is looked for there first.
+        forgetKnownLeavesIfStale();
+        knownLeaves_[knownSlot(key)] = {path.back().page, at};
+        knownAny_ = true;
     }
     return true;
 }
@@ -309,32 +329,16 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
     if (!leafSeen->leaf() || n == 0 || !leafSeen->packing.known) return false;
     size_t at = n;
     if (compare(*leafSeen, n - 1, key, recno, true) >= 0) {
-        const CdxNode& seen = *leafSeen;
         // Within the leaf: after its first entry, not after its last (the parents' entries stay).
-        if (compare(seen, 0, key, recno, true) >= 0) return false;
-        size_t lo = 1, hi = n - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (compare(seen, mid, key, recno, true) < 0) lo = mid + 1; else hi = mid;
-        }
-        at = lo;
-        if (sameEntry(seen, at, key, recno)) return false;
+        const std::optional<size_t> within = placeWithin(*leafSeen, key, recno);
+        if (!within) return false;
+        at = *within;
     } else {
         if (leafSeen->right != kNoPage || !onRightEdge()) return false;
         leafSeen = &s_.peek(page, f);   // reading the parents may have dropped it from the cache
         if (!leafSeen->packing.known) return false;
     }
-    const CdxNode& seen = *leafSeen;
-    // Entries of one key lie together: a duplicate would be a neighbour.
-    const auto len = key.size();
-    if (uniqueKeys && (compareKeyBytes(seen.keyData(at - 1), key.data(), len) == 0 ||
-                       (at < n && compareKeyBytes(seen.keyData(at), key.data(), len) == 0)))
-        return false;
-    const CdxPacking packed = packingWith(seen, at, key, recno, f);
-    if (packed.freeBytes < 0) return false;
-    CdxNode& leaf = s_.edit(page, f);
-    leaf.insert(at, key, recno, 0);
-    leaf.packing = packed;
+    if (!insertInPlace(page, *leafSeen, at, key, recno, uniqueKeys)) return false;
     if (at == n && path_.size() > 1) {
         // Within a batch nothing reads the pages above before a descent or the batch's end,
         // which raise the right edge's entries once for the whole run.
@@ -342,6 +346,60 @@ bool CdxTree::insertNearLast(const std::string& key, uint32_t recno, bool unique
         else raiseEntry(path_, path_.size() - 2, key, recno, page);
     }
     path_.back().idx = static_cast<int>(at);
+    return true;
+}
+
+bool CdxTree::insertInPlace(uint32_t page, const CdxNode& seen, size_t at, const std::string& key, uint32_t recno,
+                            bool uniqueKeys) {
+    const CdxKeyFormat& f = fmt();
+    // Entries of one key lie together: a duplicate would be a neighbour.
+    const auto len = key.size();
+    if (uniqueKeys && (compareKeyBytes(seen.keyData(at - 1), key.data(), len) == 0 ||
+                       (at < seen.size() && compareKeyBytes(seen.keyData(at), key.data(), len) == 0)))
+        return false;
+    const CdxPacking packed = packingWith(seen, at, key, recno, f);
+    if (packed.freeBytes < 0) return false;
+    CdxNode& leaf = s_.edit(page, f);
+    leaf.insert(at, key, recno, 0);
+    leaf.packing = packed;
+    return true;
+}
+
+size_t CdxTree::knownSlot(const std::string& key) const {
+    uint64_t h = 14695981039346656037ULL;   // FNV-1a over the key's bytes
+    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<size_t>(h % kKnownLeaves);
+}
+
+void CdxTree::forgetKnownLeavesIfStale() {
+    if (knownEpoch_ == s_.epoch() && knownFreed_ == pagesFreed_) return;
+    knownLeaves_.fill({});
+    knownAny_ = false;
+    knownEpoch_ = s_.epoch();
+    knownFreed_ = pagesFreed_;
+}
+
+// An entry that goes strictly between two entries of a leaf belongs to that leaf whatever the
+// pages above say, and none of their entries change: it goes in place, as insertNearLast puts
+// it, into the leaf where the same key went last, mostly right after the entry put there then.
+// False, with nothing changed, when there is no such leaf or the entry goes elsewhere (at
+// either end of the leaf too), is already there, may be a unique tag's duplicate or does not fit.
+bool CdxTree::insertInKnownLeaf(const std::string& key, uint32_t recno, bool uniqueKeys) {
+    if (!knownAny_) return false;
+    forgetKnownLeavesIfStale();
+    KnownLeaf& known = knownLeaves_[knownSlot(key)];
+    if (known.page == kNoPage) return false;
+    const CdxNode& seen = s_.peek(known.page, fmt());
+    const size_t n = seen.size();
+    if (!seen.leaf() || n < 2 || !seen.packing.known) return false;
+    size_t at = known.index + 1;
+    if (at >= n || compare(seen, at - 1, key, recno, true) >= 0 || compare(seen, at, key, recno, true) <= 0) {
+        const std::optional<size_t> within = placeWithin(seen, key, recno);
+        if (!within) return false;
+        at = *within;
+    }
+    if (!insertInPlace(known.page, seen, at, key, recno, uniqueKeys)) return false;
+    known.index = at;
     return true;
 }
 
@@ -388,6 +446,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
             s_.edit(child, f).attr |= CdxNode::Root;
             setRoot(child);
             s_.freePage(page);
+            ++pagesFreed_;
             return;
         }
         if (!node.leaf() && node.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
@@ -401,6 +460,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         if (node.left != kNoPage) s_.edit(node.left, f).right = node.right;
         relinkLeft(node.right, node.left);
         s_.freePage(page);
+        ++pagesFreed_;
         CdxNode parent = s_.take(up.page, f);
         parent.erase(static_cast<size_t>(up.idx));
         commit(path, level - 1, std::move(parent), true);
@@ -526,6 +586,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
         parent.erase(keepIdx + 1);
         s_.put(keepPage, std::move(keep), f);
         s_.freePage(gonePage);
+        ++pagesFreed_;
         commit(path, level - 1, std::move(parent), true);
     };
     if (rightSib != kNoPage) {

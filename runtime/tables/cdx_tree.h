@@ -4,6 +4,7 @@
 // (CdxStore::Access) held by the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,6 +90,13 @@ private:
     bool pathUsable() const { return pathValid_ && pathEpoch_ == s_.epoch(); }
     bool onRightEdge();
     bool insertNearLast(const std::string& key, uint32_t recno, bool uniqueKeys);
+    bool insertInKnownLeaf(const std::string& key, uint32_t recno, bool uniqueKeys);
+    // The entry put in place at `at` of leaf `page` (seen as `seen`), when it fits and, for a
+    // unique tag, no neighbour holds its key; false with nothing changed otherwise.
+    bool insertInPlace(uint32_t page, const CdxNode& seen, size_t at, const std::string& key, uint32_t recno,
+                       bool uniqueKeys);
+    size_t knownSlot(const std::string& key) const;
+    void forgetKnownLeavesIfStale();
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno, uint32_t child);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);
@@ -111,6 +119,20 @@ private:
     int pathOnEdge_ = -1;       // whether the kept path runs along the right edge; -1 unknown
     bool edgeStale_ = false;    // the right edge's entries lag behind the last leaf
     uint64_t reshapes_ = 0;   // pages split, joined, dropped or made root
+    uint64_t pagesFreed_ = 0;   // pages of this tree given back to the store
+    // Where a key went lately, by a hash of the key: keys that repeat out of order (a
+    // posting's rows by concept, one row per employee) mostly go right after the last entry
+    // of the same key again. A page of this tree stays one of its leaves until it is freed
+    // (a split keeps the left half in place), so the slots hold while no page was freed and
+    // the store kept its pages (the same epoch); each place is checked against the entries.
+    struct KnownLeaf {
+        uint32_t page = kNoPage;
+        size_t index = 0;   // of the entry put there last
+    };
+    static constexpr size_t kKnownLeaves = 256;
+    std::array<KnownLeaf, kKnownLeaves> knownLeaves_{};
+    bool knownAny_ = false;
+    uint64_t knownEpoch_ = 0, knownFreed_ = 0;
     const CdxTagHeader* header_ = nullptr;
     uint64_t headerEpoch_ = 0;
     // Keys copied out of pages while the pages change (no allocation per change).

@@ -91,23 +91,24 @@ Value decodeNumber(const FieldDesc& f, std::string_view bytes) {
 }
 
 // Digits of a non-negative integer right-aligned in out[0, width) with a decimal point
-// `dec` places from the right; false when it does not fit.
+// `dec` places from the right; false when it does not fit (out then holds some of it).
+// Written straight into the field from its end, blanks last: no copy through a buffer.
 bool placeScaled(int64_t scaled, bool negative, int width, int dec, char* out) {
-    char buf[32];   // written from its end: the decimals, the point, the whole part, the sign
-    char* const end = buf + sizeof buf;
-    char* p = end;
+    if (dec + (dec > 0 ? 1 : 0) + 1 + (negative ? 1 : 0) > width) return false;
+    char* p = out + width;
     uint64_t u = static_cast<uint64_t>(scaled);
     for (int i = 0; i < dec; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
     if (dec > 0) *--p = '.';
     do {
+        if (p == out) return false;
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u != 0);
-    if (negative) *--p = '-';
-    const auto n = static_cast<int>(end - p);
-    if (n > width) return false;
-    std::memset(out, ' ', static_cast<size_t>(width - n));
-    std::memcpy(out + (width - n), p, static_cast<size_t>(n));
+    if (negative) {
+        if (p == out) return false;
+        *--p = '-';
+    }
+    while (p != out) *--p = ' ';
     return true;
 }
 

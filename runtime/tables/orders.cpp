@@ -199,19 +199,23 @@ void OrderSet::keyInto(Order& o, std::string& key) {
         key = keyBytes(o, eval(o.keyBlock), false);
         return;
     }
+    // The stored pieces copied into a key of its final length (cut or padded with blanks): the
+    // buffer is sized once for every record, and no append checks its room piece by piece.
     const std::string& rec = wa_.buffer();
-    key.clear();
+    const auto keyLen = static_cast<size_t>(o.def.keyLen);
+    key.resize(keyLen);
+    char* const out = key.data();
+    size_t at = 0;
     for (const auto& [offset, len] : o.storedParts) {
-        if (len > 0) {
-            key.append(rec, static_cast<size_t>(offset), static_cast<size_t>(len));
-            continue;
-        }
+        if (at == keyLen) break;
+        const size_t n = std::min(static_cast<size_t>(len > 0 ? len : -len), keyLen - at);
+        const char* stored = rec.data() + offset;
         // DTOS: the stored digits of a valid date, blanks for any other bytes.
-        const std::string_view stored(rec.data() + offset, static_cast<size_t>(-len));
-        if (dateIsValid(o, stored)) key.append(stored);
-        else key.append(static_cast<size_t>(-len), ' ');
+        if (len > 0 || dateIsValid(o, std::string_view(stored, static_cast<size_t>(-len)))) std::memcpy(out + at, stored, n);
+        else std::memset(out + at, ' ', n);
+        at += n;
     }
-    key.resize(static_cast<size_t>(o.def.keyLen), ' ');   // cut or padded to the key length
+    std::memset(out + at, ' ', keyLen - at);
 }
 
 CdxBag* OrderSet::openBag(const std::string& native, bool create) {

@@ -79,6 +79,54 @@ TEST(CdxTree, RandomInsertsAndDeletesMatchModel) {
     EXPECT_EQ(walk(*again->find("nombre")), sorted(model));
 }
 
+// Keys that repeat out of order (a posting's rows by concept, one row per employee) go where
+// the same key went last; erases between them free pages, which another tag of the bag takes
+// again while the places kept for the first tag's keys are forgotten.
+TEST(CdxTree, KeysRepeatingOutOfOrderKeepTheOrderThroughFreedPages) {
+    auto dir = testsupport::scratchDir();
+    auto bag = CdxBag::create((dir / "g.cdx").string());
+    CdxTag& byConcept = bag->addTag(charTag("CONCEPTO", 11));
+    CdxTag& byRow = bag->addTag(charTag("FILA", 7));
+    Model concepts, rows;
+    std::mt19937 rng(11);
+    uint32_t rec = 0;
+    auto post = [&](int employees, bool everyTag) {
+        for (int e = 0; e < employees; ++e)
+            for (int c = 0; c < 62; c += 1 + e % 3) {
+                const std::string k = cdxkey::character("C" + std::to_string(100 + c) + "20260101", 11);
+                ++rec;
+                if (everyTag) {
+                    std::string r(7, ' ');   // keys around the other tag's: any letters
+                    for (char& ch : r) ch = static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(rng));
+                    ASSERT_TRUE(byRow.insert(r, rec));
+                    rows.emplace(r, rec);
+                }
+                ASSERT_TRUE(byConcept.insert(k, rec));
+                concepts.emplace(k, rec);
+            }
+    };
+    post(300, false);
+    EXPECT_EQ(walk(byConcept), sorted(concepts));
+    // Two rows of three erased: leaves join their neighbours and the pages they leave go back
+    // to the file, some of them the place kept for a key; the other tag's splits take them.
+    for (auto it = concepts.begin(); it != concepts.end();) {
+        if (it->second % 3 == 0) {
+            ++it;
+            continue;
+        }
+        ASSERT_TRUE(byConcept.erase(it->first, it->second));
+        it = concepts.erase(it);
+    }
+    post(300, true);
+    EXPECT_EQ(walk(byConcept), sorted(concepts));
+    EXPECT_EQ(walk(byRow), sorted(rows));
+    const std::string path = bag->path();
+    bag.reset();
+    auto again = CdxBag::open(path, true, false);
+    EXPECT_EQ(walk(*again->find("concepto")), sorted(concepts));
+    EXPECT_EQ(walk(*again->find("fila")), sorted(rows));
+}
+
 TEST(CdxTree, DeletingEverythingLeavesAnEmptyTag) {
     auto dir = testsupport::scratchDir();
     auto bag = CdxBag::create((dir / "t.cdx").string());

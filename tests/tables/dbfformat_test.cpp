@@ -36,6 +36,12 @@ TEST(DbfFormat, NumbersAreRightAlignedAndRoundLikeStr) {
         {3, 0, Value::integer(1234), "***"},
         {5, 2, Value::number(123.45, 2), "*****"},
         {4, 2, Value::number(-0.001, 3), "0.00"},
+        {14, 2, Value::number(0, 2), "          0.00"},
+        {14, 2, Value::number(-1234567.89, 2), "   -1234567.89"},
+        {5, 2, Value::number(-1.25, 2), "-1.25"},   // sign and digits fill the field
+        {5, 2, Value::number(99.99, 2), "99.99"},
+        {4, 2, Value::number(-9.99, 2), "****"},    // one byte short: for the sign
+        {3, 2, Value::number(0.5, 2), "***"},       // no room for the digits before the point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encoded(numeric(c.len, c.dec), c.v), c.bytes) << c.v.debugText();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -380,6 +381,49 @@ TEST_F(OrderTest, DateKeysFollowEachRowsOwnDate) {
     std::vector<int64_t> order;
     for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) order.push_back(call("RECNO").asInt64());
     EXPECT_EQ(order, (std::vector<int64_t>{1, 4, 3, 2}));   // empty dates key as blanks, first
+}
+
+// Keys made of stored fields (character fields, DTOS of dates) hold the bytes of their
+// expression: each tag walks the rows by key then record, and seeks each row's whole key.
+TEST_F(OrderTest, StoredFieldKeysHoldTheBytesOfTheirExpression) {
+    call("DBCREATE", {text(path("keys.dbf")), Value::array({row({text("CODTRA"), text("C"), num(4), num(0)}),
+                                                            row({text("DESDE"), text("D"), num(8), num(0)}),
+                                                            row({text("CODCON"), text("C"), num(3), num(0)})})});
+    ASSERT_TRUE(use("keys.dbf", "KEYS"));
+    struct Row { const char* cod; int64_t julian; const char* con; };
+    const Row rows[] = {{"B", 2460100, "A01"}, {"A", 0, "D02"}, {"A", 2460050, "A01"}, {"B", 2460100, "A0"}, {"", 2460000, "H1"}};
+    for (const Row& r : rows) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(r.cod)});
+        call("FIELDPUT", {num(2), Value::date(r.julian)});
+        call("FIELDPUT", {num(3), text(r.con)});
+    }
+    call("DBUNLOCK");
+    auto padded = [](std::string s, size_t n) { s.resize(n, ' '); return s; };
+    auto dtos = [&](int64_t julian) { return julian ? call("DTOS", {Value::date(julian)}).str() : std::string(8, ' '); };
+    const std::vector<std::pair<const char*, std::function<std::string(const Row&)>>> tags = {
+        {"CODTRA+CODCON+DTOS(DESDE)", [&](const Row& r) { return padded(r.cod, 4) + padded(r.con, 3) + dtos(r.julian); }},
+        {"CODCON+DTOS(DESDE)", [&](const Row& r) { return padded(r.con, 3) + dtos(r.julian); }},
+        {"DTOS(DESDE)+CODTRA", [&](const Row& r) { return dtos(r.julian) + padded(r.cod, 4); }},
+        {"DTOS(DESDE)", [&](const Row& r) { return dtos(r.julian); }},
+    };
+    int n = 0;
+    for (const auto& [expr, keyOf] : tags) {
+        SCOPED_TRACE(expr);
+        const std::string tag = "K" + std::to_string(++n);
+        call("ORDCREATE", {text(path("keys.cdx")), text(tag), text(expr)});
+        std::vector<std::pair<std::string, int64_t>> expected;
+        for (size_t i = 0; i < std::size(rows); ++i) expected.emplace_back(keyOf(rows[i]), static_cast<int64_t>(i + 1));
+        std::sort(expected.begin(), expected.end());
+        std::vector<int64_t> walked, wanted;
+        for (call("DBGOTOP"); !call("EOF").asLogical(); call("DBSKIP")) walked.push_back(call("RECNO").asInt64());
+        for (const auto& [key, recno] : expected) wanted.push_back(recno);
+        EXPECT_EQ(walked, wanted);
+        for (const auto& [key, recno] : expected) {
+            ASSERT_TRUE(call("DBSEEK", {text(key)}).asLogical()) << "[" << key << "]";
+            EXPECT_EQ(keyOf(rows[call("RECNO").asInt64() - 1]), key);
+        }
+    }
 }
 
 // A record appended and filled but neither committed nor left is written, keys and all, when
