@@ -31,8 +31,9 @@ void showMaximized(HWND h) {
         ShowWindow(h, SW_SHOWMAXIMIZED);
         return;
     }
-    // The place to restore to is taken from the window as it is now; marked maximised, the
-    // window keeps it while it takes its maximised place.
+    // The place to restore to is taken from the window as it is now (asking for the placement
+    // records it); marked maximised, the window keeps it while it takes its maximised place,
+    // which the show then finds it in.
     WINDOWPLACEMENT restored{};
     restored.length = sizeof restored;
     GetWindowPlacement(h, &restored);
