@@ -13,7 +13,6 @@
 #include "source/core/windowfuncs.h"
 #include "source/base/twindowdata.h"
 #include "source/handles.h"
-#include "source/winapi/showmaximized.h"
 #include "source/winapi/winfuncs.h"
 #include "source/winapi/wintext.h"
 #include "source/graphics/tbrush.h"
@@ -230,8 +229,7 @@ Value mActivate(Frame& f) {
         if (!f.arg(13 + i).isNil()) sendIf(getData(self, WindowData::oHScroll), *setBlock[i], {f.arg(13 + i)});
     }
     sel::AEvalWhen(self);
-    if (show == SW_SHOWMAXIMIZED) showMaximized(h);
-    else ShowWindow(h, show);
+    ShowWindow(h, show);
     UpdateWindow(h);
     setData(self, WindowData::lVisible, Value::logical(true));
     CoreState& st = coreState();

@@ -208,67 +208,6 @@ TEST(Mdi, WindowListKeysChildMenuAndClosingTheFrameChildByChild) {
     EXPECT_EQ(asked.size(), 3u);
 }
 
-TEST(Mdi, FrameShownMaximisedIsLaidOutUnseenAndRestoresToItsOwnPlace) {
-    Value frame = newFrame("Marco", menuWithWindowList(L"&Archivo"));
-    ASSERT_NE(hwnd(frame), nullptr);
-    RECT own{};
-    GetWindowRect(hwnd(frame), &own);
-    std::vector<Value> barArgs(21);
-    barArgs[0] = num(0), barArgs[1] = num(0), barArgs[2] = num(27), barArgs[3] = num(600);
-    barArgs[9] = frame, barArgs[20] = Value::logical(true);
-    barArgs[5] = num(WS_CHILD | WS_VISIBLE | WS_BORDER);
-    Value bar = rt::send(call("TWINDOW"), "New", std::span<const Value>(barArgs));
-    win::setData(frame, "oBar", bar);
-    // The client's width as each of the frame's sizes lays it out, and whether the frame was on
-    // screen then.
-    std::vector<std::pair<int, bool>> clientWidths;
-    Value client = win::getData(frame, "oWndClient");
-    win::setData(frame, "bResized", rt::nativeBlock([&](rt::Frame&) {
-                     RECT r{};
-                     GetWindowRect(hwnd(client), &r);
-                     clientWidths.emplace_back(static_cast<int>(r.right - r.left), IsWindowVisible(hwnd(frame)) != 0);
-                     return Value();
-                 }));
-    bool zoomed = false;
-    size_t shownSizes = 0;
-    RECT frameClient{}, clientRect{}, restored{};
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    GuiScript script;
-    script
-        .waitUntil([&] { return IsWindowVisible(hwnd(frame)) != 0; })
-        .then([&] {
-            zoomed = IsZoomed(hwnd(frame)) != 0;
-            GetClientRect(hwnd(frame), &frameClient);
-            GetWindowRect(hwnd(client), &clientRect);
-            MapWindowPoints(nullptr, hwnd(frame), reinterpret_cast<POINT*>(&clientRect), 2);
-            GetWindowPlacement(hwnd(frame), &placement);
-            shownSizes = clientWidths.size();   // the restore's sizes are not counted
-            ShowWindow(hwnd(frame), SW_RESTORE);
-            GetWindowRect(hwnd(frame), &restored);
-            DestroyWindow(hwnd(frame));   // the loop ends
-        });
-    script.run([&] { rt::send(frame, "Activate", {Value::string("MAXIMIZED")}); });
-
-    EXPECT_FALSE(script.timedOut());
-    EXPECT_TRUE(zoomed);
-    // The client spans the maximised frame; it took that width before the frame showed, and
-    // no other once it did.
-    EXPECT_GE(clientRect.right, frameClient.right);
-    clientWidths.resize(shownSizes);
-    ASSERT_FALSE(clientWidths.empty());
-    bool laidOutUnseen = false, movedOnScreen = false;
-    for (const auto& [width, onScreen] : clientWidths) {
-        if (width >= frameClient.right && !onScreen) laidOutUnseen = true;
-        if (onScreen && width < frameClient.right) movedOnScreen = true;
-    }
-    EXPECT_TRUE(laidOutUnseen);
-    EXPECT_FALSE(movedOnScreen);
-    // Restored, the frame goes back to the place it was made at.
-    EXPECT_TRUE(EqualRect(&placement.rcNormalPosition, &own));
-    EXPECT_TRUE(EqualRect(&restored, &own));
-}
-
 TEST(Mdi, ChildCaptionCountsTheChildrenAndTheWindowListCommandIsNotTheMenus) {
     HMENU menu = menuWithWindowList(L"&Archivo");
     Value frame = newFrame("Marco", menu);
