@@ -111,43 +111,45 @@ int menuRight(const Value& prior, const std::string& field, const std::string& p
     return 0;
 }
 
-void rebuildMenuIndex() {
+namespace {
+
+void eraseMenuIndex() {
     if (rt::fileio::exists(rt::paths::resolve(kMenuIndex))) rt::fileio::eraseFile(rt::paths::resolve(kMenuIndex));
-    ScopedTable t(kMenuTable, "Menu", true);
-    if (!t.open()) return;
-    t->createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
+}
+
+// The index built on the open table, which goes on being read in record order.
+void indexMenuTable(const Table& t) {
+    t.createOrder(kMenuIndex, "NMMENUX1", "POSITION", "!DELETED()", false);
+    t.order(0);
     startStepDone("menu index built");
 }
 
-MenuDescription readMenuTable() {
+MenuDescription readOpenMenuTable(const Table& t) {
     MenuDescription menu;
-    ScopedTable t(kMenuTable, "Menu", true);
-    if (!t.open()) return menu;
-    startStepDone("menu table opened");
     // The rows are read in record order and put in the index's order here: walking a shared
     // table by its index reads and locks an index page at every step, which costs more than
     // the whole menu under Wine. Equal positions keep their record order, as in the index.
     std::vector<MenuRow> rows;
-    for (t->goTop(); !t->eof(); t->skip()) {
-        if (t->deleted()) continue;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        if (t.deleted()) continue;
         MenuRow row;
-        std::string type = rt::lib::trimmed(t->text("TYPE"));
+        std::string type = rt::lib::trimmed(t.text("TYPE"));
         if (type == "0") row.entry.kind = MenuEntry::Kind::Submenu;
         else if (type == "1") row.entry.kind = MenuEntry::Kind::Item;
         else if (type == "2") row.entry.kind = MenuEntry::Kind::Separator;
         else if (type == "3") row.entry.kind = MenuEntry::Kind::EndSubmenu;
         else continue;
-        row.position = t->number("POSITION");
+        row.position = t.number("POSITION");
         MenuEntry& e = row.entry;
-        e.text = rt::lib::trimmed(t->text("TEXT"));
+        e.text = rt::lib::trimmed(t.text("TEXT"));
         if (e.kind == MenuEntry::Kind::Item) {
-            e.message = rt::lib::trimmed(t->text("MSG"));
-            e.resource = rt::lib::trimmed(t->text("RESOURCE"));
-            e.mnu = t->text("MNU");
-            e.code = t->get("MEN_H").str() + t->get("MEN_V").str() + t->get("TIP_MEN").str() + t->get("NUM_MEN").str();
-            e.field = rt::lib::trimmed(t->text("N_VEC"));
-            row.rightPosition = t->text("NUM_MEN");
-            row.action = t->text("ACTION");
+            e.message = rt::lib::trimmed(t.text("MSG"));
+            e.resource = rt::lib::trimmed(t.text("RESOURCE"));
+            e.mnu = t.text("MNU");
+            e.code = t.get("MEN_H").str() + t.get("MEN_V").str() + t.get("TIP_MEN").str() + t.get("NUM_MEN").str();
+            e.field = rt::lib::trimmed(t.text("N_VEC"));
+            row.rightPosition = t.text("NUM_MEN");
+            row.action = t.text("ACTION");
         }
         rows.push_back(std::move(row));
     }
@@ -170,6 +172,34 @@ MenuDescription readMenuTable() {
     return menu;
 }
 
+}  // namespace
+
+void rebuildMenuIndex() {
+    eraseMenuIndex();
+    ScopedTable t(kMenuTable, "Menu", true);
+    if (t.open()) indexMenuTable(*t);
+}
+
+MenuDescription readMenuTable() {
+    ScopedTable t(kMenuTable, "Menu", true);
+    if (!t.open()) return MenuDescription();
+    startStepDone("menu table opened");
+    return readOpenMenuTable(*t);
+}
+
+namespace {
+
+// The table opened once for its index and its rows.
+MenuDescription indexAndReadMenuTable() {
+    eraseMenuIndex();
+    ScopedTable t(kMenuTable, "Menu", true);
+    if (!t.open()) return MenuDescription();
+    indexMenuTable(*t);
+    return readOpenMenuTable(*t);
+}
+
+}  // namespace
+
 DisabledButtons disabledButtons(const MenuDescription& menu) {
     DisabledButtons d;
     for (const MenuEntry& e : menu.entries) {
@@ -184,8 +214,7 @@ DisabledButtons disabledButtons(const MenuDescription& menu) {
 
 Value buildMainMenu(MenuMaker& maker, MenuIndex index) {
     // 1-2.
-    if (index == MenuIndex::Rebuilt) rebuildMenuIndex();
-    MenuDescription menu = readMenuTable();
+    MenuDescription menu = index == MenuIndex::Rebuilt ? indexAndReadMenuTable() : readMenuTable();
     startStepDone("menu table read");
     MenuColours colours;
     ui::WindowLibrary* windows = ui::windowLibrary();

@@ -55,4 +55,13 @@ rt::Value objectFromHwnd(HWND hWnd) {
     return rt::Value();
 }
 
+rt::Value linkedObject(HWND hWnd) {
+    if (!hWnd) return rt::Value();
+    const auto slot = static_cast<size_t>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    const std::vector<rt::Value>& t = baseState().windows;
+    if (slot < 1 || slot > t.size()) return rt::Value();
+    const rt::Value& v = t[slot - 1];
+    return v.isObject() && windowOf(v) == hWnd ? v : rt::Value();
+}
+
 }  // namespace win

@@ -14,6 +14,9 @@ int64_t enterWindow(const rt::Value& obj);
 int64_t leaveWindow(HWND hWnd);
 // The live object with that handle, nil when none.
 rt::Value objectFromHwnd(HWND hWnd);
+// The object linked to the window through the slot in its user data, nil when none is: a
+// lookup without a walk of the table.
+rt::Value linkedObject(HWND hWnd);
 // The default window: the last window made (GETWNDDEFAULT), where a control made without an
 // owner goes; nil when none.
 rt::Value& defaultWindow();

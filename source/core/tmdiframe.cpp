@@ -47,6 +47,15 @@ using rt::lib::valueOr;
 const Value& self(Frame& f) { return f.self(); }
 Value client(Frame& f) { return getData(self(f), MdiFrameData::oWndClient); }
 
+// The frame procedure of a frame object: DefFrameProc with the client the object keeps. Asking
+// the system for the frame's children instead costs a round trip to the window server at every
+// message; a frame whose client is not made yet has it looked up.
+LRESULT CALLBACK keptClientFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Value frame = linkedObject(hWnd);
+    HWND client = frame.isObject() ? windowOf(getData(frame, MdiFrameData::oWndClient)) : nullptr;
+    return DefFrameProcW(hWnd, client ? client : mdiClientOf(hWnd), msg, wParam, lParam);
+}
+
 // A coordinate in pixels: text rows and columns scaled unless lPixel; a missing one is the
 // default marker.
 int64_t scaled(const Value& v, int64_t factor, bool pixel) {
@@ -87,7 +96,7 @@ Value mNew(Frame& f) {
     sel::Register(s);
     sel::Create(s);
     if (!windowOf(s)) return s;
-    setData(s, WindowData::nOldProc, handleValue(&mdiFrameProc));
+    setData(s, WindowData::nOldProc, handleValue(&keptClientFrameProc));
     sel::SetColor(s, {fore, back, f.arg(8)});
     Value c = tmdiclient::make({s, num(menuInfo), num(1), Value(), Value::logical(boolOr(f, 12, false)),
                                Value::logical(boolOr(f, 13, false))});
