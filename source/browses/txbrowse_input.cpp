@@ -196,13 +196,13 @@ Value mLButtonDown(Frame& f) {
     putN(wsel::set_nDragRow, s, row);
     putN(wsel::set_nDragCol, s, pos);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
-    // The press shows the rows whose look it changed, then the change handling runs (Change
-    // would show the whole browse again).
+    // The press shows the rows whose look it changed, then Change is told the move is shown
+    // already, so it does not show the whole browse again.
     const RowLooks before(s);
     const bool newRow = pressOnData(s, row, pos);
     updateBars(s);
     before.showChanges();
-    data::xbrw::changeHandling(s, newRow);
+    xsel::Change(s, {flag(newRow), flag(true)});
     return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 

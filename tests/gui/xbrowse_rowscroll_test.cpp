@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "runtime/classes.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -24,12 +26,31 @@ constexpr int kCellWidth = 80;
 // Each data row's background: one colour per row, so the screen tells which row it shows.
 COLORREF rowColour(int64_t n) { return RGB(8 * n, 160, 96); }
 
+// A browse class whose Change notes its lRow and lets the usual Change run, as a script's
+// subclass would (a method block: Self first).
+std::vector<bool> changeRows;
+const rt::ClassDef* notingChangeBrowse() {
+    static const rt::ClassDef* c = nullptr;
+    if (!c) {
+        rt::ClassBuilder b("TNotingChangeBrowse", {"TXBrowse"});
+        b.method("Change", rt::nativeBlock([](rt::Frame& f) {
+            changeRows.push_back(f.arg(2).asLogical());
+            const Value args[] = {f.arg(2), f.arg(3)};
+            return rt::sendSuper(f.arg(1), c, "Change", args);
+        }));
+        c = b.build();
+    }
+    return c;
+}
+
 class XBrowseRowScroll : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { make(nullptr); }
+    // `browseClass` the browse's class (nil: the usual).
+    void make(const rt::ClassDef* browseClass) {
         window = picturetest::newShownWindow("Filas");
         MoveWindow(hwnd(window), 0, 0, 500, 400, TRUE);
-        brw = send(call("TXBROWSE"), "New", {window});
+        brw = send(browseClass ? rt::newObject(browseClass) : call("TXBROWSE"), "New", {window});
         win::setRectData(brw, 0, 0, 139, 299);
         Value rows = Value::array();
         for (int i = 1; i <= kRows; ++i) rows.arr()->items.push_back(Value::array({text("fila " + std::to_string(i)), num(i)}));
@@ -204,6 +225,34 @@ TEST_F(XBrowseRowScroll, TheMultipleSelectionDrawsOnlyTheRowsWhoseLookChanged) {
         EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << c.what << ": the browse was painted whole";
         if (c.clicked) guitest::saveShown(hwnd(brw), "xbrowse_multiselect.bmp");
     }
+}
+
+// A click sends Change, so a browse class that overrides it hears of the new row; the usual
+// Change it passes on runs the change block without painting the browse whole.
+class XBrowseClickChange : public XBrowseRowScroll {
+protected:
+    void SetUp() override { make(notingChangeBrowse()); }
+};
+
+TEST_F(XBrowseClickChange, AClickSendsChangeToTheBrowsesClass) {
+    ASSERT_GE(screenRows, 3);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return differences(1, 1).empty(); })) << "the first paint: " << differences(1, 1);
+    auto changeBlocks = std::make_shared<int>(0);
+    send(brw, "_bChange", {rt::nativeBlock([changeBlocks](rt::Frame&) {
+             ++*changeBlocks;
+             return Value();
+         })});
+    changeRows.clear();
+    const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
+    const POINT p = cellPoint(3, 2);
+    PostMessageW(hwnd(brw), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageW(hwnd(brw), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_TRUE(guitest::pumpUntil([] { return !changeRows.empty(); })) << "waited for the class's Change";
+    EXPECT_EQ(changeRows, std::vector<bool>{true}) << "one Change, for a new row";
+    EXPECT_TRUE(guitest::pumpUntil([&] { return differences(1, 3).empty(); }, 5000))
+        << "waited for row 3 lit: " << differences(1, 3);
+    EXPECT_EQ(*changeBlocks, 1) << "the usual Change ran the change block";
+    EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << "the browse was painted whole";
 }
 
 }  // namespace xbrowse_rowscroll_test
