@@ -184,8 +184,7 @@ bool selectColumn(const Value& s, const Value& col) {
     const int64_t pos = kColPos(s, {col}).asInt64();
     if (pos <= 0) return false;
     if (pos == nOf(xsel::nColSel, s)) return true;
-    xsel::SelectCol(s, {num(pos)});
-    repaint(s);
+    xsel::SelectCol(s, {num(pos)});   // its Change shows the browse again
     return true;
 }
 
