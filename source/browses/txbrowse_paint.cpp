@@ -166,23 +166,25 @@ void dividersOver(const Value& s, const Pass& p, int64_t top, int64_t bottom) {
     }
 }
 
+// The left edge of the current row's dotted frame: right of the record selector.
+LONG frameLeft(const Pass& p) { return static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0); }
+
+// The height a data row's cells cover: the row less its divider lines.
+int64_t cellsHeight(const Value& s, const Pass& p) {
+    const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
+    return p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
+}
+
 // One data row at screen row `row`: each cell in its colours; `current` is the row under the
 // selection, `marked` a row of the multiple selection.
 void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool marked) {
     const int64_t top = p.bands.header + (row - 1) * p.bands.row;
     const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
-    const int64_t height = p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
+    const int64_t height = cellsHeight(s, p);
     const bool rowLit = (p.style >= kFirstRowStyle && current && !lOf(wsel::lSelectOff, s)) ||
                         (p.style == kMultiSelect && marked);
     const int64_t selCol = nOf(xsel::nColSel, s);
     const int64_t currentRow = nOf(xsel::nRowSel, s), rows = rowsOnScreen(s);
-    const LONG frameLeft = static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0);
-    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
-    // the row lays its ground first, in the colour the erased data area has, so that drawn again
-    // alone it neither keeps an old frame nor inverts it away.
-    if (p.style == kMultiSelect && !p.look.transparent)
-        paint::fill(p.dc, RECT{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(top + height)},
-                    p.look.plain.back);
     int64_t pos = 0;
     for (const Placed& c : p.cols) {
         ++pos;
@@ -214,12 +216,9 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
             paint::fill(p.dc, strip, rowLit ? p.look.selected.back : p.look.plain.back);
     }
     if (p.style == kMultiSelect && current) {
-        const RECT frame{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
+        const RECT frame{frameLeft(p), static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
         DrawFocusRect(p.dc, &frame);
     }
-    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
-    // (a whole paint draws them again down the data area).
-    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
 }
 
 void recordSelector(const Value& s, const Pass& p) {
@@ -402,9 +401,20 @@ bool onScreen(const Bands& b, int64_t row) { return row >= 1 && b.header + (row 
 // The source's current row at screen row `row`, with its piece of the record selector (the
 // arrow when highlighted).
 void rowWithSelector(const Value& s, const Pass& p, int64_t row, bool selected) {
-    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
-    if (!p.bands.selector) return;
     const int64_t top = p.bands.header + (row - 1) * p.bands.row;
+    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
+    // the row lays its ground first, in the colour the erased data area has, so that it neither
+    // keeps an old frame nor inverts it away.
+    if (p.style == kMultiSelect && !p.look.transparent) {
+        const RECT ground{frameLeft(p), static_cast<LONG>(top), static_cast<LONG>(p.bands.width),
+                          static_cast<LONG>(top + cellsHeight(s, p))};
+        paint::fill(p.dc, ground, p.look.plain.back);
+    }
+    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
+    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
+    // (a whole paint draws them down the data area after its rows).
+    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
+    if (!p.bands.selector) return;
     const RECT strip{10, static_cast<LONG>(top + 1), 22, static_cast<LONG>(top + p.bands.row - 1)};
     paint::fill(p.dc, strip, selectorColour(s));
     if (const auto arrow = recordSelectorPicture(s); arrow && selected)
