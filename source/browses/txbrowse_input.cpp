@@ -33,9 +33,22 @@ constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's ri
 bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
+// While it lives, the browse's row moves scroll and draw the rows that came in but leave the
+// rows that were and are current, and the seek text, to their caller (lRowsHeld).
+class RowsHeld {
+public:
+    explicit RowsHeld(const Value& s) : s_(s) { put(wsel::set_lRowsHeld, s_, flag(true)); }
+    ~RowsHeld() { put(wsel::set_lRowsHeld, s_, flag(false)); }
+    RowsHeld(const RowsHeld&) = delete;
+    RowsHeld& operator=(const RowsHeld&) = delete;
+
+private:
+    Value s_;
+};
+
 // A plain move in the multiple-selection style clears the selection before and selects the
-// new row after; with Shift the range grows or shrinks by the row. (A move shows itself; the
-// rows whose selection changed around it are drawn again.)
+// new row after; with Shift the range grows or shrinks by the row. The rows that were or are
+// current and those whose selection changed are drawn once, after the selection.
 template <class Move>
 void selectingMove(const Value& s, Move move) {
     if (!multiSelect(s)) {
@@ -45,7 +58,10 @@ void selectingMove(const Value& s, Move move) {
     const bool extend = keyHeld(VK_SHIFT);
     const RowLooks before(s);
     xsel::Select(s, {num(extend ? 5 : 0)});
-    move();
+    {
+        const RowsHeld held(s);
+        move();
+    }
     if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 1)});
     before.showChanges();
 }

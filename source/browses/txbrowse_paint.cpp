@@ -9,7 +9,6 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
-#include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/browses/txbrowse_columnwindow.h"
 #include "source/controls/picturecontrol.h"
@@ -47,18 +46,19 @@ const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintF
 
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
 
-// Lays the browse out while a band's height is unset (a group header set on a created browse
-// unsets the header's, to be measured again).
-void laidOut(const Value& s) {
-    if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
+// A column given its group header text after the layout, not through SetGroupHeader: its group
+// band is not measured yet.
+bool groupUnmeasured(const Value& s) {
+    for (const Value& c : data::xbrw::columns(s).items)
+        if (!xsel::cGrpHdr(c).str().empty() && nOf(kGrpHeight, c) <= 0) return true;
+    return false;
 }
 
-bool isSelectedRow(const Value& s, const Value& mark) {
-    const rt::ArrayData* sel = xsel::aSelected(s).arr();
-    if (!sel) return false;
-    for (const Value& m : sel->items)
-        if (m.type() == mark.type() && rt::opExactEqual(m, mark).asLogical()) return true;
-    return false;
+// Lays the browse out while a band's height is unset (a group header set on a created browse
+// unsets the header's, to be measured again with the group's band).
+void laidOut(const Value& s) {
+    if (groupUnmeasured(s)) put(xsel::set_nHeaderHeight, s, Value());
+    if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
 }
 
 // The line under a group header: the header's third colour, the second when it has only two.

@@ -8,18 +8,23 @@
 
 namespace win::xbrowse {
 
+bool sameMark(const Value& a, const Value& b) { return a.type() == b.type() && rt::opExactEqual(a, b).asLogical(); }
+
+bool amongMarks(const std::vector<Value>& marks, const Value& mark) {
+    return std::any_of(marks.begin(), marks.end(), [&](const Value& m) { return sameMark(m, mark); });
+}
+
+bool isSelectedRow(const Value& s, const Value& mark) {
+    const rt::ArrayData* sel = xsel::aSelected(s).arr();
+    return sel && amongMarks(sel->items, mark);
+}
+
 namespace {
 namespace txbrowse_rowlooks_local {
-
-bool sameMark(const Value& a, const Value& b) { return a.type() == b.type() && rt::opExactEqual(a, b).asLogical(); }
 
 std::vector<Value> selectedMarks(const Value& s) {
     const rt::ArrayData* sel = xsel::aSelected(s).arr();
     return sel ? sel->items : std::vector<Value>{};
-}
-
-bool among(const std::vector<Value>& marks, const Value& mark) {
-    return std::any_of(marks.begin(), marks.end(), [&](const Value& m) { return sameMark(m, mark); });
 }
 
 }  // namespace txbrowse_rowlooks_local
@@ -34,7 +39,7 @@ void RowLooks::showChanges() const {
     const std::vector<Value> selected = selectedMarks(s_);
     const int64_t rows = std::max(nOf(xsel::nDataRows, s_), nOf(xsel::nRowSel, s_));
     drawScreenRows(s_, 1, rows, [&](int64_t, const Value& mark) {
-        return sameMark(mark, current_) || sameMark(mark, current) || among(selected_, mark) != among(selected, mark);
+        return sameMark(mark, current_) || sameMark(mark, current) || amongMarks(selected_, mark) != amongMarks(selected, mark);
     });
 }
 

@@ -33,7 +33,9 @@ void showRowMove(const Value& s, const data::RowMove& m) {
         return;
     }
     updateBars(s);
-    showSeek(s);
+    // A caller that holds the rows draws the current ones and the seek text itself, after the move.
+    const bool held = lOf(wsel::lRowsHeld, s);
+    if (!held) showSeek(s);
     // The row that had the highlight, where the scroll took it, and the row that has it now.
     const int64_t old = m.from + m.scrolled;
     int64_t first = std::min(old, m.to), last = std::max(old, m.to);
@@ -50,8 +52,10 @@ void showRowMove(const Value& s, const data::RowMove& m) {
         first = std::min(first, inFirst);
         last = std::max(last, inLast);
     }
+    if (held && inFirst > inLast) return;
     drawScreenRows(s, std::max<int64_t>(1, first), std::min(rows, last), [&](int64_t row, const Value&) {
-        return (row >= inFirst && row <= inLast) || row == old || row == m.to;
+        const bool current = row == old || row == m.to;
+        return held ? !current && row >= inFirst && row <= inLast : current || (row >= inFirst && row <= inLast);
     });
 }
 

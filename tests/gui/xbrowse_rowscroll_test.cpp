@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -43,14 +44,33 @@ const rt::ClassDef* notingChangeBrowse() {
     return c;
 }
 
+// A column class whose PaintData counts the cells it draws on each screen row and draws them
+// as usual.
+std::map<int64_t, int> cellsDrawn;
+const rt::ClassDef* countingColumn() {
+    static const rt::ClassDef* c = nullptr;
+    if (!c) {
+        rt::ClassBuilder b("TCountingColumn", {"TXBrwColumn"});
+        b.method("PaintData", rt::nativeBlock([](rt::Frame& f) {
+            ++cellsDrawn[f.arg(8).asInt64()];
+            std::vector<Value> args;
+            for (int i = 2; i <= f.count(); ++i) args.push_back(f.arg(i));
+            return rt::sendSuper(f.arg(1), c, "PaintData", args);
+        }));
+        c = b.build();
+    }
+    return c;
+}
+
 class XBrowseRowScroll : public ::testing::Test {
 protected:
     void SetUp() override { make(nullptr); }
-    // `browseClass` the browse's class (nil: the usual).
-    void make(const rt::ClassDef* browseClass) {
+    // `browseClass` the browse's class, `columnClass` its columns' (nil: the usual).
+    void make(const rt::ClassDef* browseClass, const rt::ClassDef* columnClass = nullptr) {
         window = picturetest::newShownWindow("Filas");
         MoveWindow(hwnd(window), 0, 0, 500, 400, TRUE);
         brw = send(browseClass ? rt::newObject(browseClass) : call("TXBROWSE"), "New", {window});
+        if (columnClass) send(brw, "_bColClass", {rt::nativeBlock([columnClass](rt::Frame&) { return rt::newObject(columnClass); })});
         win::setRectData(brw, 0, 0, 139, 299);
         Value rows = Value::array();
         for (int i = 1; i <= kRows; ++i) rows.arr()->items.push_back(Value::array({text("fila " + std::to_string(i)), num(i)}));
@@ -244,7 +264,7 @@ TEST_F(XBrowseClickChange, AClickSendsChangeToTheBrowsesClass) {
          })});
     changeRows.clear();
     const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
-    const POINT p = cellPoint(3, 2);
+    const POINT p = cellPoint(3, 1);   // the selected column stays the first
     PostMessageW(hwnd(brw), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     PostMessageW(hwnd(brw), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     EXPECT_TRUE(guitest::pumpUntil([] { return !changeRows.empty(); })) << "waited for the class's Change";
@@ -253,6 +273,47 @@ TEST_F(XBrowseClickChange, AClickSendsChangeToTheBrowsesClass) {
         << "waited for row 3 lit: " << differences(1, 3);
     EXPECT_EQ(*changeBlocks, 1) << "the usual Change ran the change block";
     EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << "the browse was painted whole";
+}
+
+// In the multiple selection style a key move draws each row whose look it changed once: the
+// row left and the row reached, after the selection follows the move, also when the rows scroll.
+class XBrowseSelectionRowDraws : public XBrowseRowScroll {
+protected:
+    void SetUp() override { make(nullptr, countingColumn()); }
+};
+
+TEST_F(XBrowseSelectionRowDraws, AKeyMoveDrawsEachChangedRowOnce) {
+    ASSERT_GE(screenRows, 3);
+    send(brw, "_nMarqueeStyle", {num(6)});
+    send(brw, "Select", {num(1)});
+    send(brw, "Refresh");
+    ASSERT_TRUE(guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); }))
+        << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    const int columns = static_cast<int>(send(brw, "aCols").arr()->size());
+    struct Case {
+        const char* what;
+        int presses;                  // Down keys before the one counted
+        std::map<int64_t, int> rows;  // screen row: cells drawn
+        int64_t top;
+        int lit;
+    } cases[] = {
+        {"Down from row 1", 0, {{1, columns}, {2, columns}}, 1, 2},
+        {"Down past the last screen row", screenRows - 2, {{screenRows - 1, columns}, {screenRows, columns}}, 2, screenRows},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i) guitest::postKey(hwnd(brw), VK_DOWN);
+        pump(20 * (c.presses + 1));
+        const int64_t wanted = c.top + c.lit - 2;   // the data row before the counted Down
+        ASSERT_TRUE(guitest::pumpUntil([&] { return send(brw, "nArrayAt").asInt64() == wanted; }, 5000))
+            << c.what << ": waited for data row " << wanted << ", at " << send(brw, "nArrayAt").asInt64();
+        pump(20);
+        cellsDrawn.clear();
+        guitest::postKey(hwnd(brw), VK_DOWN);
+        const bool agreed = guitest::pumpUntil([&] { return selectionDifferences(c.top, {c.lit}).empty(); }, 5000);
+        EXPECT_TRUE(agreed) << c.what << ": waited for the screen to show it: " << selectionDifferences(c.top, {c.lit});
+        pump(20);
+        EXPECT_EQ(cellsDrawn, c.rows) << c.what;
+    }
 }
 
 }  // namespace xbrowse_rowscroll_test
