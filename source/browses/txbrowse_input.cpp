@@ -25,8 +25,7 @@ namespace txbrowse_input_local {
 
 const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
     kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
-    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
-    kEdit("Edit");
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 
@@ -104,7 +103,7 @@ Value mKeyDown(Frame& f) {
 }
 
 // Through the column's Edit: a column class that overrides it changes what the keys start.
-bool windowEdit(const Value& col, int64_t key) { return kEdit(col, {num(key)}).asLogical(); }
+bool windowEdit(const Value& col, int64_t key) { return xsel::Edit(col, {num(key)}).asLogical(); }
 
 Value mKeyChar(Frame& f) {
     if (lOf(xsel::lEditMode, f.self())) {
