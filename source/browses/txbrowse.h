@@ -130,12 +130,12 @@ RowDrawing rowDrawing(const Value& s);
 // plain, with its piece of the record selector; nothing else is touched. Browses whose rows
 // draw only whole repaint whole.
 void drawRowAt(const Value& s, bool selected, int64_t row);
-// Screen rows first..last drawn as drawRowAt draws one, in one pass with one device context:
-// the source steps once from the current row to `first`, then a row at a time, and comes back;
-// the row at nRowSel is highlighted, the others plain. `wanted` (screen row, bookmark) picks
-// the rows drawn; the others are only stepped over.
-using RowWanted = std::function<bool(int64_t row, const Value& mark)>;
-void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted);
+// Screen `rows` (ascending) drawn as drawRowAt draws one, in one pass with one device context:
+// the source steps from the current row straight to each, and comes back; the row at nRowSel is
+// highlighted, the others plain. `wanted`, when given, picks by bookmark which of them are
+// drawn; the others are only stepped over.
+using MarkWanted = std::function<bool(const Value& mark)>;
+void drawScreenRows(const Value& s, const std::vector<int64_t>& rows, const MarkWanted& wanted = {});
 // Two values alike as bookmarks (or a list's texts): the same type and exactly equal; a
 // bookmark among a multiple selection's (aSelected's items), and among the browse's own now
 // (txbrowse_rowlooks.cpp).

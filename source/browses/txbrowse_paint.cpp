@@ -433,10 +433,9 @@ void drawRowAt(const Value& s, bool selected, int64_t row) {
     rowWithSelector(s, p, row, selected);
 }
 
-void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted) {
+void drawScreenRows(const Value& s, const std::vector<int64_t>& rows, const MarkWanted& wanted) {
     using namespace txbrowse_paint_local;
-    first = std::max<int64_t>(1, first);
-    if (first > last || !readyForRows(s)) return;
+    if (rows.empty() || !readyForRows(s)) return;
     const int64_t current = nOf(xsel::nRowSel, s);
     const Value skip = xsel::bSkip(s);
     auto step = [&](int64_t n) { return n == 0 || data::xbrw::evalIf(skip, {num(n)}).asInt64() == n; };
@@ -444,8 +443,13 @@ void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted
     gdi::WindowContext dc(windowOf(s));
     const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
-    for (int64_t row = first; row <= last && onScreen(p.bands, row) && step(row == first ? first - current : 1); ++row)
-        if (wanted(row, rowMark(s))) rowWithSelector(s, p, row, row == current);
+    // The source steps straight from row to row; a bookmark is read only for `wanted`.
+    int64_t at = current;
+    for (const int64_t row : rows) {
+        if (row < 1 || !onScreen(p.bands, row) || !step(row - at)) break;
+        at = row;
+        if (!wanted || wanted(rowMark(s))) rowWithSelector(s, p, row, row == current);
+    }
     xsel::BookMark(s, {back});
 }
 

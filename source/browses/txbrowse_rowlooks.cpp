@@ -2,6 +2,8 @@
 // only the rows whose look changed are drawn again: the row that was current, the row that is,
 // and the rows that came into or left the selection.
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
@@ -37,8 +39,10 @@ void RowLooks::showChanges() const {
     showSeek(s_);
     const Value current = xsel::BookMark(s_);
     const std::vector<Value> selected = selectedMarks(s_);
-    const int64_t rows = std::max(nOf(xsel::nDataRows, s_), nOf(xsel::nRowSel, s_));
-    drawScreenRows(s_, 1, rows, [&](int64_t, const Value& mark) {
+    const int64_t shown = std::max<int64_t>(0, std::max(nOf(xsel::nDataRows, s_), nOf(xsel::nRowSel, s_)));
+    std::vector<int64_t> rows(static_cast<size_t>(shown));
+    std::iota(rows.begin(), rows.end(), 1);
+    drawScreenRows(s_, rows, [&](const Value& mark) {
         return sameMark(mark, current_) || sameMark(mark, current) || amongMarks(selected_, mark) != amongMarks(selected, mark);
     });
 }

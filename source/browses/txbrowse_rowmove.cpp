@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "source/browses/txbrowse.h"
 #include "source/data/browsehooks.h"
@@ -52,11 +53,12 @@ void showRowMove(const Value& s, const data::RowMove& m) {
         first = std::min(first, inFirst);
         last = std::max(last, inLast);
     }
-    if (held && inFirst > inLast) return;
-    drawScreenRows(s, std::max<int64_t>(1, first), std::min(rows, last), [&](int64_t row, const Value&) {
-        const bool current = row == old || row == m.to;
-        return held ? !current && row >= inFirst && row <= inLast : current || (row >= inFirst && row <= inLast);
-    });
+    std::vector<int64_t> drawn;
+    for (int64_t row = std::max<int64_t>(1, first); row <= std::min(rows, last); ++row) {
+        const bool current = row == old || row == m.to, cameIn = row >= inFirst && row <= inLast;
+        if (held ? cameIn && !current : current || cameIn) drawn.push_back(row);
+    }
+    drawScreenRows(s, drawn);
 }
 
 }  // namespace txbrowse_rowmove_local
