@@ -128,6 +128,13 @@ protected:
             }
         return out.str();
     }
+    // The multiple selection style with row 1 alone selected, once the screen shows it.
+    bool multipleSelectionOnRowOne() {
+        send(brw, "_nMarqueeStyle", {num(6)});
+        send(brw, "Select", {num(1)});
+        send(brw, "Refresh");
+        return guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); });
+    }
     Value window, brw;
     int screenRows = 0;
 };
@@ -202,11 +209,7 @@ TEST_F(XBrowseRowScroll, DownOnTheLastRowPutsTheWindowsBarAtTheEnd) {
 // screen row scrolls the rows down with the selection kept.
 TEST_F(XBrowseRowScroll, TheMultipleSelectionDrawsOnlyTheRowsWhoseLookChanged) {
     ASSERT_GE(screenRows, 5);
-    send(brw, "_nMarqueeStyle", {num(6)});
-    send(brw, "Select", {num(1)});
-    send(brw, "Refresh");
-    ASSERT_TRUE(guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); }))
-        << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    ASSERT_TRUE(multipleSelectionOnRowOne()) << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
     const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
     struct Case {
         const char* what;
@@ -284,11 +287,7 @@ protected:
 
 TEST_F(XBrowseSelectionRowDraws, AKeyMoveDrawsEachChangedRowOnce) {
     ASSERT_GE(screenRows, 3);
-    send(brw, "_nMarqueeStyle", {num(6)});
-    send(brw, "Select", {num(1)});
-    send(brw, "Refresh");
-    ASSERT_TRUE(guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); }))
-        << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    ASSERT_TRUE(multipleSelectionOnRowOne()) << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
     const int columns = static_cast<int>(send(brw, "aCols").arr()->size());
     struct Case {
         const char* what;
