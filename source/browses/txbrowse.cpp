@@ -316,6 +316,7 @@ void declareWindowData(rt::ClassBuilder& b) {
     b.data("bPopUp").data("nToolTipCol", "", num(0)).data("nLineAt", "", num(-1));
     b.data("hDragWnd").data("hDragBmp").data("bClrGrad").data("nDragRow", "", num(0)).data("nDragCol", "", num(0));
     b.data("nWholePaints", "", num(0));
+    b.data("lRowsHeld", "", flag(false));
 }
 
 }  // namespace txbrowse_local
@@ -384,7 +385,7 @@ std::vector<Placed> placedColumns(const Value& s) {
 namespace {
 namespace txbrowse_measure_local {
 
-using txbrowse_local::kColumnBitmaps, txbrowse_local::kFooterLines, txbrowse_local::kDataLines, txbrowse_local::kSetGrpHeight;
+using txbrowse_local::kColumnBitmaps, txbrowse_local::kFooterLines, txbrowse_local::kDataLines;
 
 // DataHeight: the font's height, at least the tallest of the column's pictures; a date
 // picker's cell at least 24.
@@ -436,14 +437,16 @@ void completeColumn(const Value& s, const Value& col, HFONT font) {
     putN(xsel::set_nWidth, col, std::max({header, std::max<int64_t>(16, data + button), footer}) + 6);
 }
 
-// The tallest group header of the columns (each measured as its HeaderHeight(.T.)).
-int64_t groupBandHeight(const Value& s) {
+int64_t keepGroupHeights(const Value& s) {
+    // The tallest group header of the columns (each measured as its HeaderHeight(.T.)).
     int64_t band = 0;
     for (const Value& c : data::xbrw::columns(s).items) band = std::max(band, columnGroupHeight(s, c));
+    for (const Value& c : data::xbrw::columns(s).items)
+        txbrowse_local::kSetGrpHeight(c, {num(xsel::cGrpHdr(c).str().empty() ? 0 : band)});
     return band;
 }
 
-int64_t headerBandHeight(const Value& s) {
+int64_t headerBandHeight(const Value& s, int64_t groupBand) {
     // The tallest column header (in its own font, a turned one as long as its text).
     int64_t headers = fontHeight(fontOf(s));
     bool groups = false;
@@ -452,7 +455,7 @@ int64_t headerBandHeight(const Value& s) {
         groups = groups || !xsel::cGrpHdr(c).str().empty();
     }
     // Group headers take a band of their own above the columns' headers.
-    return headers + 7 + (groups ? groupBandHeight(s) : 0);
+    return headers + 7 + (groups ? groupBand : 0);
 }
 
 int64_t dataHeightOf(const Value& s, const Value& col) {
@@ -469,9 +472,8 @@ void layout(const Value& s) {
     for (const Value& c : data::xbrw::columns(s).items) footers = std::max(footers, footerTextHeight(s, c));
     // The group headers' band is measured here, with the header, and kept by each column under
     // a group (nGrpHeight): a paint only reads it.
-    const int64_t groups = groupBandHeight(s);
-    for (const Value& c : data::xbrw::columns(s).items) kSetGrpHeight(c, {num(xsel::cGrpHdr(c).str().empty() ? 0 : groups)});
-    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headerBandHeight(s));
+    const int64_t groups = keepGroupHeights(s);
+    if (!xsel::nHeaderHeight(s).isNumber()) putN(xsel::set_nHeaderHeight, s, headerBandHeight(s, groups));
     if (!xsel::nFooterHeight(s).isNumber()) putN(xsel::set_nFooterHeight, s, footers * linesOf(s, kFooterLines) + 7);
     if (!xsel::nRowHeight(s).isNumber()) {
         int64_t tallest = h;

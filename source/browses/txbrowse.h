@@ -39,7 +39,8 @@
     X(lColDividerComplete) X(lExitGetOnTypeOut) X(lF2KeyToEdit) X(nRightMargin) \
     X(nBottomMargin) X(aSortBmp) X(hBmpRecSel) X(nCapture) X(oCaptured) X(nCaptureX) \
     X(nCaptureY) X(lSelectOff) X(lPressed) X(nStartMRow) X(nStartTime) X(oBckBrush) X(hBckBitmap) X(aBckGrad) X(lBckVert) \
-    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad) X(nDragRow) X(nDragCol) X(nWholePaints)
+    X(bPopUp) X(nToolTipCol) X(nLineAt) X(hDragWnd) X(hDragBmp) X(bClrGrad) X(nDragRow) X(nDragCol) X(nWholePaints) \
+    X(lRowsHeld)
 
 namespace win::xbrowse {
 
@@ -93,9 +94,11 @@ void completeColumn(const Value& s, const Value& col, HFONT font);
 // Lays the browse out: every column completed, band heights measured, the bars' ranges set.
 void layout(const Value& s);
 // The header band's height: the tallest column header + 7, plus the group headers' band
-// (groupBandHeight) when a column has one.
-int64_t headerBandHeight(const Value& s);
-int64_t groupBandHeight(const Value& s);
+// (`groupBand`, as keepGroupHeights measured it) when a column has one.
+int64_t headerBandHeight(const Value& s, int64_t groupBand);
+// The group headers' band measured: each column keeps its height (nGrpHeight), 0 for a column
+// under no group header, which a paint reads; the band's height.
+int64_t keepGroupHeights(const Value& s);
 // A column's data height (DataHeight): the browse font's, at least its tallest picture's, 24
 // for a date picker's cell.
 int64_t dataHeightOf(const Value& s, const Value& col);
@@ -127,12 +130,18 @@ RowDrawing rowDrawing(const Value& s);
 // plain, with its piece of the record selector; nothing else is touched. Browses whose rows
 // draw only whole repaint whole.
 void drawRowAt(const Value& s, bool selected, int64_t row);
-// Screen rows first..last drawn as drawRowAt draws one, in one pass with one device context:
-// the source steps once from the current row to `first`, then a row at a time, and comes back;
-// the row at nRowSel is highlighted, the others plain. `wanted` (screen row, bookmark) picks
-// the rows drawn; the others are only stepped over.
-using RowWanted = std::function<bool(int64_t row, const Value& mark)>;
-void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted);
+// Screen `rows` (ascending) drawn as drawRowAt draws one, in one pass with one device context:
+// the source steps from the current row straight to each, and comes back; the row at nRowSel is
+// highlighted, the others plain. `wanted`, when given, picks by bookmark which of them are
+// drawn; the others are only stepped over.
+using MarkWanted = std::function<bool(const Value& mark)>;
+void drawScreenRows(const Value& s, const std::vector<int64_t>& rows, const MarkWanted& wanted = {});
+// Two values alike as bookmarks (or a list's texts): the same type and exactly equal; a
+// bookmark among a multiple selection's (aSelected's items), and among the browse's own now
+// (txbrowse_rowlooks.cpp).
+bool sameMark(const Value& a, const Value& b);
+bool amongMarks(const std::vector<Value>& marks, const Value& mark);
+bool isSelectedRow(const Value& s, const Value& mark);
 // The rows' looks as far as the current row and the multiple selection go, noted before a
 // move or a selection (txbrowse_rowlooks.cpp): showChanges draws again only the rows on screen
 // that were or are current, or whose selection changed since.

@@ -159,19 +159,15 @@ Value mRunBtnAction(Frame& f) {
     return flag(laidOut(col) && runButtonAction(browseOf(col), col));
 }
 
-// EditDateTime(nKey): a date or time picker over the cell, the key passed on to it.
-Value mEditDateTime(Frame& f) {
-    const Value& col = f.self();
-    if (!laidOut(col) || editTypeOf(col) < kDate) return flag(false);
-    return flag(editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
-}
-
 // Edit(nKey): the column's cell on the current row edited in place by its edit type, the key
 // typed into it when given; Enter and typed keys start their edits through it.
 Value mEdit(Frame& f) {
     const Value& col = f.self();
     return flag(laidOut(col) && editCell(browseOf(col), col, rt::lib::intOr(f, 1, 0)));
 }
+
+// EditDateTime(nKey): Edit for a date or time column (a picker over the cell).
+Value mEditDateTime(Frame& f) { return editTypeOf(f.self()) < kDate ? flag(false) : mEdit(f); }
 
 using Message = data::xbrw::ColumnWindowMessage;
 using Table = std::array<rt::NativeFn, data::xbrw::kColumnWindowMessageCount>;

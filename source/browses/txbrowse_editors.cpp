@@ -14,7 +14,6 @@
 
 #include "runtime/lib/numtext.h"
 #include "runtime/lib/valuetext.h"
-#include "runtime/ops.h"
 #include "source/base/twindowdata.h"
 #include "source/browses/txbrowse_editing.h"
 #include "source/controls/tcombobox.h"
@@ -105,8 +104,6 @@ Value postedValue(const Value& original, const Value& edited) {
     return edited;
 }
 
-bool sameValue(const Value& a, const Value& b) { return a.type() == b.type() && rt::opExactEqual(a, b).asLogical(); }
-
 // A list column's texts and the values they stand for (aEditListBound, else the texts).
 struct ListItems {
     Value texts, bound;
@@ -115,7 +112,7 @@ struct ListItems {
         const auto& t = texts.arr()->items;
         const rt::ArrayData* b = bound.arr();
         for (size_t i = 0; i < t.size(); ++i)
-            if (sameValue(t[i], text)) return b && i < b->size() ? b->items[i] : t[i];
+            if (sameMark(t[i], text)) return b && i < b->size() ? b->items[i] : t[i];
         return text;
     }
     Value textOf(const Value& value) const {
@@ -123,7 +120,7 @@ struct ListItems {
         const auto& t = texts.arr()->items;
         const rt::ArrayData* b = bound.arr();
         for (size_t i = 0; i < t.size(); ++i)
-            if (sameValue(b && i < b->size() ? b->items[i] : t[i], value)) return t[i];
+            if (sameMark(b && i < b->size() ? b->items[i] : t[i], value)) return t[i];
         return t.empty() ? Value() : t[0];
     }
 };
@@ -138,7 +135,7 @@ Value fieldWithListText(const Value& col, const Value& value) {
     size_t width = 30;
     if (items.texts.isArray()) {
         const Value item = items.textOf(value);
-        if (sameValue(items.boundOf(item), value) && item.isString()) text = item.str();
+        if (sameMark(items.boundOf(item), value) && item.isString()) text = item.str();
         for (const Value& t : items.texts.arr()->items) width = std::max(width, t.isString() ? t.str().size() : 0);
     }
     // The field is as wide as its text: room to type any item, or 30 characters.
@@ -152,7 +149,7 @@ Value typedOrChosen(const Value& col, const std::string& shown) {
     const ListItems items = listOf(col);
     if (items.texts.isArray())
         for (const Value& t : items.texts.arr()->items)
-            if (sameValue(t, text)) return items.boundOf(text);
+            if (sameMark(t, text)) return items.boundOf(text);
     return postedValue(xsel::Value(col), text);
 }
 
@@ -184,8 +181,7 @@ bool selectColumn(const Value& s, const Value& col) {
     const int64_t pos = kColPos(s, {col}).asInt64();
     if (pos <= 0) return false;
     if (pos == nOf(xsel::nColSel, s)) return true;
-    xsel::SelectCol(s, {num(pos)});
-    repaint(s);
+    xsel::SelectCol(s, {num(pos)});   // its Change shows the browse again
     return true;
 }
 

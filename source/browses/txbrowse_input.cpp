@@ -25,17 +25,29 @@ namespace txbrowse_input_local {
 
 const rt::Selector kSetFocus("SetFocus"), kFontSize("FontSize"), kLKinetic("lKinetic"), kAllowRowSizing("lAllowRowSizing"),
     kHorzLine("HorzLine"), kHeaderLButtonDown("HeaderLButtonDown"), kHeaderLButtonUp("HeaderLButtonUp"),
-    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd"),
-    kEdit("Edit");
+    kFooterLButtonDown("FooterLButtonDown"), kFooterLButtonUp("FooterLButtonUp"), kResizeBeg("ResizeBeg"), kResizeEnd("ResizeEnd");
 
 constexpr int64_t kBorderTolerance = 2;   // pixels either side of a column's right edge
 
 bool keyHeld(int vk) { return GetKeyState(vk) < 0; }
 bool multiSelect(const Value& s) { return nOf(xsel::nMarqueeStyle, s) == kMultiSelect; }
 
+// While it lives, the browse's row moves scroll and draw the rows that came in but leave the
+// rows that were and are current, and the seek text, to their caller (lRowsHeld).
+class RowsHeld {
+public:
+    explicit RowsHeld(const Value& s) : s_(s) { put(wsel::set_lRowsHeld, s_, flag(true)); }
+    ~RowsHeld() { put(wsel::set_lRowsHeld, s_, flag(false)); }
+    RowsHeld(const RowsHeld&) = delete;
+    RowsHeld& operator=(const RowsHeld&) = delete;
+
+private:
+    Value s_;
+};
+
 // A plain move in the multiple-selection style clears the selection before and selects the
-// new row after; with Shift the range grows or shrinks by the row. (A move shows itself; the
-// rows whose selection changed around it are drawn again.)
+// new row after; with Shift the range grows or shrinks by the row. The rows that were or are
+// current and those whose selection changed are drawn once, after the selection.
 template <class Move>
 void selectingMove(const Value& s, Move move) {
     if (!multiSelect(s)) {
@@ -45,7 +57,10 @@ void selectingMove(const Value& s, Move move) {
     const bool extend = keyHeld(VK_SHIFT);
     const RowLooks before(s);
     xsel::Select(s, {num(extend ? 5 : 0)});
-    move();
+    {
+        const RowsHeld held(s);
+        move();
+    }
     if (multiSelect(s)) xsel::Select(s, {num(extend ? 5 : 1)});
     before.showChanges();
 }
@@ -88,7 +103,7 @@ Value mKeyDown(Frame& f) {
 }
 
 // Through the column's Edit: a column class that overrides it changes what the keys start.
-bool windowEdit(const Value& col, int64_t key) { return kEdit(col, {num(key)}).asLogical(); }
+bool windowEdit(const Value& col, int64_t key) { return xsel::Edit(col, {num(key)}).asLogical(); }
 
 Value mKeyChar(Frame& f) {
     if (lOf(xsel::lEditMode, f.self())) {
@@ -196,13 +211,13 @@ Value mLButtonDown(Frame& f) {
     putN(wsel::set_nDragRow, s, row);
     putN(wsel::set_nDragCol, s, pos);
     putN(wsel::set_nStartTime, s, static_cast<int64_t>(GetTickCount()));
-    // The press shows the rows whose look it changed, then the change handling runs (Change
-    // would show the whole browse again).
+    // The press shows the rows whose look it changed, then Change is told the move is shown
+    // already, so it does not show the whole browse again.
     const RowLooks before(s);
     const bool newRow = pressOnData(s, row, pos);
     updateBars(s);
     before.showChanges();
-    data::xbrw::changeHandling(s, newRow);
+    xsel::Change(s, {flag(newRow), flag(true)});
     return sel::LButtonDown.sendSuper(s, f.methodClass, allArgs(f));
 }
 

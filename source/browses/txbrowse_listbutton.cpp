@@ -4,8 +4,8 @@
 // keeps them in oBtnList and oEditLbx. The button is drawn by the browse (DrawItem) in the
 // column's header colours, the arrow in the header's text colour, and takes the data font.
 // With nBtnBmp it shows that column picture instead, in the picture's own colours, and with
-// nBtnBmp 0 the arrow again: each paint reads nBtnBmp, and ChangeBitmap shows a change at once
-// (the button's image is the one shown). Its Cargo names the arrow, which its action block owns.
+// nBtnBmp 0 the arrow again: each paint reads nBtnBmp, and ChangeBitmap shows a change at once.
+// Its Cargo names the arrow, which its action block owns.
 // A click on an item or Enter ends the edit with the item's bound value, Esc with the
 // column's current value, the focus going elsewhere with the item chosen.
 #include <windows.h>
@@ -252,12 +252,9 @@ bool changeButtonBitmap(const Value& col) {
     const Value button = kBtnList(col);
     HWND h = windowOf(button);
     if (!h) return false;
-    const auto picture = buttonPicture(col);
-    // The column keeps its picture and the button its arrow; the button only shows one.
-    const HBITMAP shown = picture ? picture->bitmap : arrowOf(button);
-    SendMessageW(h, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
+    // The face is drawn from nBtnBmp (DrawItem): painting it again shows the change.
     InvalidateRect(h, nullptr, TRUE);
-    return picture.has_value();
+    return buttonPicture(col).has_value();
 }
 
 void showListButton(const Value& s, const Value& col, const RECT& cell) {

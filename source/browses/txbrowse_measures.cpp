@@ -16,7 +16,7 @@ namespace win::xbrowse {
 namespace {
 namespace txbrowse_measures_local {
 
-const rt::Selector kSetGrpHeight("_nGrpHeight"), kGrpBmpNo("nGrpBmpNo"), kSetHeaderTop("_aHeaderTop");
+const rt::Selector kGrpBmpNo("nGrpBmpNo"), kSetHeaderTop("_aHeaderTop");
 
 Value mHeaderHeight(Frame& f) { return num(std::max<int64_t>(0, nOf(xsel::nHeaderHeight, f.self()))); }
 Value mFooterHeight(Frame& f) { return num(std::max<int64_t>(0, nOf(xsel::nFooterHeight, f.self()))); }
@@ -75,12 +75,11 @@ Value mCalcHdrHeight(Frame& f) {
     if (!lOf(xsel::lHeader, s)) return Value();
     const std::vector<Placed> cols = placedColumns(s);
     Value runs = Value::array();
-    const int64_t band = groupBandHeight(s);
+    const int64_t band = keepGroupHeights(s);
     for (size_t i = 0; i < cols.size();) {
         const std::string group = xsel::cGrpHdr(cols[i].col).str();
         size_t last = i;
         while (last + 1 < cols.size() && xsel::cGrpHdr(cols[last + 1].col).str() == group) ++last;
-        for (size_t k = i; k <= last; ++k) kSetGrpHeight(cols[k].col, {num(group.empty() ? 0 : band)});
         if (!group.empty())
             runs.arr()->items.push_back(Value::array({Value::string(group), num(static_cast<int64_t>(last) + 1),
                                                       num(static_cast<int64_t>(i) + 1), num(static_cast<int64_t>(last) + 1),
@@ -88,7 +87,7 @@ Value mCalcHdrHeight(Frame& f) {
         i = last + 1;
     }
     kSetHeaderTop(s, {runs});
-    putN(xsel::set_nHeaderHeight, s, headerBandHeight(s));
+    putN(xsel::set_nHeaderHeight, s, headerBandHeight(s, band));
     return num(nOf(xsel::nHeaderHeight, s));
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/ops.h"
 
 #include "source/browses/txbrowse.h"
 #include "source/base/twindowdata.h"
@@ -56,11 +55,7 @@ void takeCell(const Value& s, int64_t row, int64_t pos) {
     const int64_t step = row - nOf(xsel::nRowSel, s);
     moveToCell(s, row, pos);
     if (nOf(xsel::nMarqueeStyle, s) == kMultiSelect) {
-        const Value mark = xsel::BookMark(s);
-        bool held = false;
-        if (const rt::ArrayData* sel = xsel::aSelected(s).arr())
-            for (const Value& m : sel->items) held = held || (m.type() == mark.type() && rt::opExactEqual(m, mark).asLogical());
-        if (!held) {
+        if (!isSelectedRow(s, xsel::BookMark(s))) {
             xsel::Select(s, {num(0)});
             xsel::Select(s, {num(1)});
         }

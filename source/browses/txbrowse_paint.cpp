@@ -9,7 +9,6 @@
 #include <string>
 
 #include "runtime/lib/argcheck.h"
-#include "runtime/ops.h"
 #include "source/browses/txbrowse.h"
 #include "source/browses/txbrowse_columnwindow.h"
 #include "source/controls/picturecontrol.h"
@@ -47,18 +46,19 @@ const rt::Selector kPaintData("PaintData"), kPaintHeader("PaintHeader"), kPaintF
 
 Value rowMark(const Value& s) { return xsel::BookMark(s); }
 
-// Lays the browse out while a band's height is unset (a group header set on a created browse
-// unsets the header's, to be measured again).
-void laidOut(const Value& s) {
-    if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
+// A column given its group header text after the layout, not through SetGroupHeader: its group
+// band is not measured yet.
+bool groupUnmeasured(const Value& s) {
+    for (const Value& c : data::xbrw::columns(s).items)
+        if (!xsel::cGrpHdr(c).str().empty() && nOf(kGrpHeight, c) <= 0) return true;
+    return false;
 }
 
-bool isSelectedRow(const Value& s, const Value& mark) {
-    const rt::ArrayData* sel = xsel::aSelected(s).arr();
-    if (!sel) return false;
-    for (const Value& m : sel->items)
-        if (m.type() == mark.type() && rt::opExactEqual(m, mark).asLogical()) return true;
-    return false;
+// Lays the browse out while a band's height is unset (a group header set on a created browse
+// unsets the header's, to be measured again with the group's band).
+void laidOut(const Value& s) {
+    if (groupUnmeasured(s)) put(xsel::set_nHeaderHeight, s, Value());
+    if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
 }
 
 // The line under a group header: the header's third colour, the second when it has only two.
@@ -166,23 +166,25 @@ void dividersOver(const Value& s, const Pass& p, int64_t top, int64_t bottom) {
     }
 }
 
+// The left edge of the current row's dotted frame: right of the record selector.
+LONG frameLeft(const Pass& p) { return static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0); }
+
+// The height a data row's cells cover: the row less its divider lines.
+int64_t cellsHeight(const Value& s, const Pass& p) {
+    const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
+    return p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
+}
+
 // One data row at screen row `row`: each cell in its colours; `current` is the row under the
 // selection, `marked` a row of the multiple selection.
 void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool marked) {
     const int64_t top = p.bands.header + (row - 1) * p.bands.row;
     const int64_t dividers = nOf(xsel::nRowDividerStyle, s);
-    const int64_t height = p.bands.row - (dividers > 0 ? 1 : 0) - (dividers >= 5 ? 1 : 0);
+    const int64_t height = cellsHeight(s, p);
     const bool rowLit = (p.style >= kFirstRowStyle && current && !lOf(wsel::lSelectOff, s)) ||
                         (p.style == kMultiSelect && marked);
     const int64_t selCol = nOf(xsel::nColSel, s);
     const int64_t currentRow = nOf(xsel::nRowSel, s), rows = rowsOnScreen(s);
-    const LONG frameLeft = static_cast<LONG>(p.bands.selector ? kRecordSelector - 1 : 0);
-    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
-    // the row lays its ground first, in the colour the erased data area has, so that drawn again
-    // alone it neither keeps an old frame nor inverts it away.
-    if (p.style == kMultiSelect && !p.look.transparent)
-        paint::fill(p.dc, RECT{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width), static_cast<LONG>(top + height)},
-                    p.look.plain.back);
     int64_t pos = 0;
     for (const Placed& c : p.cols) {
         ++pos;
@@ -214,12 +216,9 @@ void dataRow(const Value& s, const Pass& p, int64_t row, bool current, bool mark
             paint::fill(p.dc, strip, rowLit ? p.look.selected.back : p.look.plain.back);
     }
     if (p.style == kMultiSelect && current) {
-        const RECT frame{frameLeft, static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
+        const RECT frame{frameLeft(p), static_cast<LONG>(top), static_cast<LONG>(p.bands.width - 1), static_cast<LONG>(top + height)};
         DrawFocusRect(p.dc, &frame);
     }
-    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
-    // (a whole paint draws them again down the data area).
-    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
 }
 
 void recordSelector(const Value& s, const Pass& p) {
@@ -402,9 +401,20 @@ bool onScreen(const Bands& b, int64_t row) { return row >= 1 && b.header + (row 
 // The source's current row at screen row `row`, with its piece of the record selector (the
 // arrow when highlighted).
 void rowWithSelector(const Value& s, const Pass& p, int64_t row, bool selected) {
-    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
-    if (!p.bands.selector) return;
     const int64_t top = p.bands.header + (row - 1) * p.bands.row;
+    // The current row's dotted frame is drawn by inverting, over the gaps between the cells too:
+    // the row lays its ground first, in the colour the erased data area has, so that it neither
+    // keeps an old frame nor inverts it away.
+    if (p.style == kMultiSelect && !p.look.transparent) {
+        const RECT ground{frameLeft(p), static_cast<LONG>(top), static_cast<LONG>(p.bands.width),
+                          static_cast<LONG>(top + cellsHeight(s, p))};
+        paint::fill(p.dc, ground, p.look.plain.back);
+    }
+    dataRow(s, p, row, selected, p.style == kMultiSelect && isSelectedRow(s, rowMark(s)));
+    // The dividers beside the row's cells, over what a frame or a cell's box inverted of them
+    // (a whole paint draws them down the data area after its rows).
+    dividersOver(s, p, top, std::min(top + p.bands.row, p.bands.height - p.bands.footer));
+    if (!p.bands.selector) return;
     const RECT strip{10, static_cast<LONG>(top + 1), 22, static_cast<LONG>(top + p.bands.row - 1)};
     paint::fill(p.dc, strip, selectorColour(s));
     if (const auto arrow = recordSelectorPicture(s); arrow && selected)
@@ -423,10 +433,9 @@ void drawRowAt(const Value& s, bool selected, int64_t row) {
     rowWithSelector(s, p, row, selected);
 }
 
-void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted& wanted) {
+void drawScreenRows(const Value& s, const std::vector<int64_t>& rows, const MarkWanted& wanted) {
     using namespace txbrowse_paint_local;
-    first = std::max<int64_t>(1, first);
-    if (first > last || !readyForRows(s)) return;
+    if (rows.empty() || !readyForRows(s)) return;
     const int64_t current = nOf(xsel::nRowSel, s);
     const Value skip = xsel::bSkip(s);
     auto step = [&](int64_t n) { return n == 0 || data::xbrw::evalIf(skip, {num(n)}).asInt64() == n; };
@@ -434,8 +443,13 @@ void drawScreenRows(const Value& s, int64_t first, int64_t last, const RowWanted
     gdi::WindowContext dc(windowOf(s));
     const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
-    for (int64_t row = first; row <= last && onScreen(p.bands, row) && step(row == first ? first - current : 1); ++row)
-        if (wanted(row, rowMark(s))) rowWithSelector(s, p, row, row == current);
+    // The source steps straight from row to row; a bookmark is read only for `wanted`.
+    int64_t at = current;
+    for (const int64_t row : rows) {
+        if (row < 1 || !onScreen(p.bands, row) || !step(row - at)) break;
+        at = row;
+        if (!wanted || wanted(rowMark(s))) rowWithSelector(s, p, row, row == current);
+    }
     xsel::BookMark(s, {back});
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "source/browses/txbrowse.h"
 #include "source/data/browsehooks.h"
@@ -33,7 +34,9 @@ void showRowMove(const Value& s, const data::RowMove& m) {
         return;
     }
     updateBars(s);
-    showSeek(s);
+    // A caller that holds the rows draws the current ones and the seek text itself, after the move.
+    const bool held = lOf(wsel::lRowsHeld, s);
+    if (!held) showSeek(s);
     // The row that had the highlight, where the scroll took it, and the row that has it now.
     const int64_t old = m.from + m.scrolled;
     int64_t first = std::min(old, m.to), last = std::max(old, m.to);
@@ -50,9 +53,12 @@ void showRowMove(const Value& s, const data::RowMove& m) {
         first = std::min(first, inFirst);
         last = std::max(last, inLast);
     }
-    drawScreenRows(s, std::max<int64_t>(1, first), std::min(rows, last), [&](int64_t row, const Value&) {
-        return (row >= inFirst && row <= inLast) || row == old || row == m.to;
-    });
+    std::vector<int64_t> drawn;
+    for (int64_t row = std::max<int64_t>(1, first); row <= std::min(rows, last); ++row) {
+        const bool current = row == old || row == m.to, cameIn = row >= inFirst && row <= inLast;
+        if (held ? cameIn && !current : current || cameIn) drawn.push_back(row);
+    }
+    drawScreenRows(s, drawn);
 }
 
 }  // namespace txbrowse_rowmove_local

@@ -102,10 +102,6 @@ Value keyChar(Frame& f, CellEditor edit);
 // last row (one screen row higher); the bar follows. True when it moved (xbrw_moves.cpp).
 bool delRepos(const Value& brw);
 
-// The change handling after a move its caller has shown already: bChange(browse, lRow), for a
-// new column only with lColChangeNotify (Change shows the browse whole first; xbrw_moves.cpp).
-void changeHandling(const Value& brw, bool row);
-
 // Leaving a row that was edited (lEdited): the mark is cleared and bOnRowLeave(browse) runs, so
 // a source that keeps its edits in a buffer (a table object) saves them (xbrw_moves.cpp).
 void leaveEditedRow(const Value& brw);

@@ -33,6 +33,11 @@ void leaveRow(const Value& brw) {
     dset(brw, xsel::set_cSeek, Value::string(""));
 }
 
+// The change handling: bChange(browse, lRow), for a new column only with lColChangeNotify.
+void changeHandling(const Value& brw, bool row) {
+    if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
+}
+
 // The window shows the move first, then the change handling runs: a change block that repaints
 // the whole browse finds the screen already showing the move.
 void changed(const Value& brw, bool row, const RowMove& shown = RowMove{}) {
@@ -187,8 +192,12 @@ Value brwSeek(Frame& f) {
 
 Value brwDelRepos(Frame& f) { return Value::logical(delRepos(f.self())); }
 
+// Change(lRow, lShown): lShown when the caller has drawn the move already (a click draws only
+// the rows whose look it changed), so only the change handling runs.
 Value brwChange(Frame& f) {
-    changed(f.self(), rt::lib::boolOr(f, 1, true));
+    const bool row = rt::lib::boolOr(f, 1, true);
+    if (rt::lib::boolOr(f, 2, false)) changeHandling(f.self(), row);
+    else changed(f.self(), row);
     return Value();
 }
 
@@ -208,10 +217,6 @@ bool delRepos(const Value& brw) {
     }
     setBar(brw, keyNo(brw));
     return true;
-}
-
-void changeHandling(const Value& brw, bool row) {
-    if (row || lget(brw, xsel::lColChangeNotify)) evalIf(dget(brw, xsel::bChange), {brw, Value::logical(row)});
 }
 
 void leaveEditedRow(const Value& brw) {

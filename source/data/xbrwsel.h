@@ -30,7 +30,7 @@
 
 // Methods of the browse, its columns and its rows.
 #define XBRW_METHODS(X) \
-    X(AddCol) X(BookMark) X(CancelEdit) X(Change) X(CheckToggle) X(Copy) X(FooterStr) X(GoBottom) \
+    X(AddCol) X(BookMark) X(CancelEdit) X(Change) X(CheckToggle) X(Copy) X(Edit) X(FooterStr) X(GoBottom) \
     X(GoDown) X(GoLeft) X(GoLeftMost) X(GoRight) X(GoRightMost) X(GoTop) X(GoUp) X(IsEditKey) X(KeyCount) \
     X(KeyNo) X(PageDown) X(PageUp) X(Paste) X(PostEdit) X(RecalcTotal) X(Refresh) X(RowCount) X(SameColAs) \
     X(Seek) X(Select) X(SelectCol) X(SelectedCol) X(SetOrder) X(StrData) X(Value) \

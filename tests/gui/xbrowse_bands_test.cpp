@@ -136,18 +136,20 @@ TEST(XBrowseBands, AGroupHeaderShowsItsGroupsPictureAtItsLeft) {
     DeleteObject(green);
 }
 
-// A group header set on a created browse: the header is measured again with the group's band,
-// and the line under the group is drawn in the header's third colour (the second when its
-// colours are only two).
+// A group header set on a created browse (by SetGroupHeader, or by its column's group text and a
+// Refresh): the header is measured again with the group's band, and the line under the group is
+// drawn in the header's third colour (the second when its colours are only two).
 TEST(XBrowseBands, TheLineUnderAGroupHeaderTakesTheHeadersThirdColour) {
     struct Case {
         const char* what;
         std::vector<COLORREF> colours;   // none: the browse's own
         COLORREF line;
+        bool byColumn;                   // the column's cGrpHdr set, not SetGroupHeader
     } cases[] = {
-        {"the browse's own colours", {}, RGB(125, 165, 224)},
-        {"three colours", {0, RGB(250, 250, 250), RGB(200, 0, 0)}, RGB(200, 0, 0)},
-        {"two colours", {0, RGB(0, 200, 0)}, RGB(0, 200, 0)},
+        {"the browse's own colours", {}, RGB(125, 165, 224), false},
+        {"three colours", {0, RGB(250, 250, 250), RGB(200, 0, 0)}, RGB(200, 0, 0), false},
+        {"two colours", {0, RGB(0, 200, 0)}, RGB(0, 200, 0), false},
+        {"the column's own group text", {}, RGB(125, 165, 224), true},
     };
     for (const Case& c : cases) {
         BandBrowse b;
@@ -156,7 +158,12 @@ TEST(XBrowseBands, TheLineUnderAGroupHeaderTakesTheHeadersThirdColour) {
             for (COLORREF colour : c.colours) list.arr()->items.push_back(num(colour));
             send(b.brw, "_bClrHeader", {rt::nativeBlock([list](rt::Frame&) { return list; })});
         }
-        send(b.brw, "SetGroupHeader", {text("Grupo")});
+        if (c.byColumn) {
+            send(b.col, "_cGrpHdr", {text("Grupo")});
+            send(b.brw, "Refresh");
+        } else {
+            send(b.brw, "SetGroupHeader", {text("Grupo")});
+        }
         pump();
         const int band = static_cast<int>(send(b.col, "HeaderHeight", {yes()}).asInt64());
         ASSERT_GT(band, 0) << c.what;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "source/winapi/screencapture.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -312,12 +313,21 @@ TEST_F(XBrowseColumnMessages, EditorMessagesMakeButtonsRunActionsAndOpenPickers)
     ASSERT_NE(hwnd(button), nullptr);
     EXPECT_FALSE(IsWindowVisible(hwnd(button))) << "hidden until an edit shows it";
     EXPECT_FALSE(send(col, "ChangeBitmap").asLogical()) << "no nBtnBmp: the arrow stays";
+    // Shown for a moment, to read its face from the screen.
+    SetWindowPos(hwnd(button), HWND_TOP, 100, 60, 20, 20, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    win::ScreenImage arrow, shown;
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        arrow = guitest::shownImage(hwnd(button));
+        return arrow.countOf(kBlack) > 0;
+    })) << "waited for the arrow on the button";
     ASSERT_EQ(send(col, "AddBitmap", {text("LXBMPON")}).asInt64(), 1);
     send(col, "_nBtnBmp", {num(1)});
     EXPECT_TRUE(send(col, "ChangeBitmap").asLogical());
-    const Value entry = send(col, "aBitmap", {num(1)});
-    EXPECT_EQ(SendMessageW(hwnd(button), BM_GETIMAGE, IMAGE_BITMAP, 0),
-              reinterpret_cast<LRESULT>(win::toHandle<HBITMAP>(entry.arr()->items[0]))) << "the button shows the column's picture";
+    EXPECT_TRUE(guitest::pumpUntil([&] {
+        shown = guitest::shownImage(hwnd(button));
+        return shown.pixels != arrow.pixels;
+    })) << "waited for the button to show the column's picture";
+    ShowWindow(hwnd(button), SW_HIDE);
 
     send(col, "_nEditType", {num(3)});
     send(col, "_bEditBlock", {rt::nativeBlock([](rt::Frame&) { return text("elegido"); })});

@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "runtime/classes.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -24,12 +27,50 @@ constexpr int kCellWidth = 80;
 // Each data row's background: one colour per row, so the screen tells which row it shows.
 COLORREF rowColour(int64_t n) { return RGB(8 * n, 160, 96); }
 
+// A browse class whose Change notes its lRow and lets the usual Change run, as a script's
+// subclass would (a method block: Self first).
+std::vector<bool> changeRows;
+const rt::ClassDef* notingChangeBrowse() {
+    static const rt::ClassDef* c = nullptr;
+    if (!c) {
+        rt::ClassBuilder b("TNotingChangeBrowse", {"TXBrowse"});
+        b.method("Change", rt::nativeBlock([](rt::Frame& f) {
+            changeRows.push_back(f.arg(2).asLogical());
+            const Value args[] = {f.arg(2), f.arg(3)};
+            return rt::sendSuper(f.arg(1), c, "Change", args);
+        }));
+        c = b.build();
+    }
+    return c;
+}
+
+// A column class whose PaintData counts the cells it draws on each screen row and draws them
+// as usual.
+std::map<int64_t, int> cellsDrawn;
+const rt::ClassDef* countingColumn() {
+    static const rt::ClassDef* c = nullptr;
+    if (!c) {
+        rt::ClassBuilder b("TCountingColumn", {"TXBrwColumn"});
+        b.method("PaintData", rt::nativeBlock([](rt::Frame& f) {
+            ++cellsDrawn[f.arg(8).asInt64()];
+            std::vector<Value> args;
+            for (int i = 2; i <= f.count(); ++i) args.push_back(f.arg(i));
+            return rt::sendSuper(f.arg(1), c, "PaintData", args);
+        }));
+        c = b.build();
+    }
+    return c;
+}
+
 class XBrowseRowScroll : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { make(nullptr); }
+    // `browseClass` the browse's class, `columnClass` its columns' (nil: the usual).
+    void make(const rt::ClassDef* browseClass, const rt::ClassDef* columnClass = nullptr) {
         window = picturetest::newShownWindow("Filas");
         MoveWindow(hwnd(window), 0, 0, 500, 400, TRUE);
-        brw = send(call("TXBROWSE"), "New", {window});
+        brw = send(browseClass ? rt::newObject(browseClass) : call("TXBROWSE"), "New", {window});
+        if (columnClass) send(brw, "_bColClass", {rt::nativeBlock([columnClass](rt::Frame&) { return rt::newObject(columnClass); })});
         win::setRectData(brw, 0, 0, 139, 299);
         Value rows = Value::array();
         for (int i = 1; i <= kRows; ++i) rows.arr()->items.push_back(Value::array({text("fila " + std::to_string(i)), num(i)}));
@@ -86,6 +127,13 @@ protected:
                     out << "row " << row << " column " << column << " shows " << std::hex << c << " for " << want << std::dec << "; ";
             }
         return out.str();
+    }
+    // The multiple selection style with row 1 alone selected, once the screen shows it.
+    bool multipleSelectionOnRowOne() {
+        send(brw, "_nMarqueeStyle", {num(6)});
+        send(brw, "Select", {num(1)});
+        send(brw, "Refresh");
+        return guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); });
     }
     Value window, brw;
     int screenRows = 0;
@@ -161,11 +209,7 @@ TEST_F(XBrowseRowScroll, DownOnTheLastRowPutsTheWindowsBarAtTheEnd) {
 // screen row scrolls the rows down with the selection kept.
 TEST_F(XBrowseRowScroll, TheMultipleSelectionDrawsOnlyTheRowsWhoseLookChanged) {
     ASSERT_GE(screenRows, 5);
-    send(brw, "_nMarqueeStyle", {num(6)});
-    send(brw, "Select", {num(1)});
-    send(brw, "Refresh");
-    ASSERT_TRUE(guitest::pumpUntil([&] { return selectionDifferences(1, {1}).empty(); }))
-        << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    ASSERT_TRUE(multipleSelectionOnRowOne()) << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
     const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
     struct Case {
         const char* what;
@@ -203,6 +247,71 @@ TEST_F(XBrowseRowScroll, TheMultipleSelectionDrawsOnlyTheRowsWhoseLookChanged) {
         EXPECT_EQ(send(brw, "aSelected").arr()->size(), c.selected) << c.what;
         EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << c.what << ": the browse was painted whole";
         if (c.clicked) guitest::saveShown(hwnd(brw), "xbrowse_multiselect.bmp");
+    }
+}
+
+// A click sends Change, so a browse class that overrides it hears of the new row; the usual
+// Change it passes on runs the change block without painting the browse whole.
+class XBrowseClickChange : public XBrowseRowScroll {
+protected:
+    void SetUp() override { make(notingChangeBrowse()); }
+};
+
+TEST_F(XBrowseClickChange, AClickSendsChangeToTheBrowsesClass) {
+    ASSERT_GE(screenRows, 3);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return differences(1, 1).empty(); })) << "the first paint: " << differences(1, 1);
+    auto changeBlocks = std::make_shared<int>(0);
+    send(brw, "_bChange", {rt::nativeBlock([changeBlocks](rt::Frame&) {
+             ++*changeBlocks;
+             return Value();
+         })});
+    changeRows.clear();
+    const int64_t wholePaints = send(brw, "nWholePaints").asInt64();
+    const POINT p = cellPoint(3, 1);   // the selected column stays the first
+    PostMessageW(hwnd(brw), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageW(hwnd(brw), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_TRUE(guitest::pumpUntil([] { return !changeRows.empty(); })) << "waited for the class's Change";
+    EXPECT_EQ(changeRows, std::vector<bool>{true}) << "one Change, for a new row";
+    EXPECT_TRUE(guitest::pumpUntil([&] { return differences(1, 3).empty(); }, 5000))
+        << "waited for row 3 lit: " << differences(1, 3);
+    EXPECT_EQ(*changeBlocks, 1) << "the usual Change ran the change block";
+    EXPECT_EQ(send(brw, "nWholePaints").asInt64(), wholePaints) << "the browse was painted whole";
+}
+
+// In the multiple selection style a key move draws each row whose look it changed once: the
+// row left and the row reached, after the selection follows the move, also when the rows scroll.
+class XBrowseSelectionRowDraws : public XBrowseRowScroll {
+protected:
+    void SetUp() override { make(nullptr, countingColumn()); }
+};
+
+TEST_F(XBrowseSelectionRowDraws, AKeyMoveDrawsEachChangedRowOnce) {
+    ASSERT_GE(screenRows, 3);
+    ASSERT_TRUE(multipleSelectionOnRowOne()) << "waited for row 1 alone selected: " << selectionDifferences(1, {1});
+    const int columns = static_cast<int>(send(brw, "aCols").arr()->size());
+    struct Case {
+        const char* what;
+        int presses;                  // Down keys before the one counted
+        std::map<int64_t, int> rows;  // screen row: cells drawn
+        int64_t top;
+        int lit;
+    } cases[] = {
+        {"Down from row 1", 0, {{1, columns}, {2, columns}}, 1, 2},
+        {"Down past the last screen row", screenRows - 2, {{screenRows - 1, columns}, {screenRows, columns}}, 2, screenRows},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i) guitest::postKey(hwnd(brw), VK_DOWN);
+        pump(20 * (c.presses + 1));
+        const int64_t wanted = c.top + c.lit - 2;   // the data row before the counted Down
+        ASSERT_TRUE(guitest::pumpUntil([&] { return send(brw, "nArrayAt").asInt64() == wanted; }, 5000))
+            << c.what << ": waited for data row " << wanted << ", at " << send(brw, "nArrayAt").asInt64();
+        pump(20);
+        cellsDrawn.clear();
+        guitest::postKey(hwnd(brw), VK_DOWN);
+        const bool agreed = guitest::pumpUntil([&] { return selectionDifferences(c.top, {c.lit}).empty(); }, 5000);
+        EXPECT_TRUE(agreed) << c.what << ": waited for the screen to show it: " << selectionDifferences(c.top, {c.lit});
+        pump(20);
+        EXPECT_EQ(cellsDrawn, c.rows) << c.what;
     }
 }
 
