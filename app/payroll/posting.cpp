@@ -278,16 +278,12 @@ public:
         if (!h_.append()) return;
         // One look-up of the area for the row's ten fields; an area gone meanwhile raises an
         // error rather than leave the appended row blank and uncounted.
-        const std::array<Value, 10> values{employee,
-                                           code,
-                                           Value::date(p.start),
-                                           Value::date(p.end),
-                                           Value::number(r.value, 2),
-                                           Value::number(r.vars[0], 2),
-                                           Value::number(r.vars[1], 2),
-                                           Value::number(r.vars[2], 2),
-                                           Value::number(r.vars[3], 2),
-                                           Value::number(r.vars[4], 2)};
+        const Value from = Value::date(p.start), until = Value::date(p.end), amount = Value::number(r.value, 2);
+        const std::array<Value, 5> vars{Value::number(r.vars[0], 2), Value::number(r.vars[1], 2),
+                                        Value::number(r.vars[2], 2), Value::number(r.vars[3], 2),
+                                        Value::number(r.vars[4], 2)};
+        const std::array<const Value*, 10> values{&employee, &code,    &from,    &until,   &amount,
+                                                  &vars[0],  &vars[1], &vars[2], &vars[3], &vars[4]};
         h_.putAt(pos_, values);
         postingRun().totals.appended(h_);
     }
