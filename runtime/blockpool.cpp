@@ -19,14 +19,20 @@ constexpr size_t kSlabBytes = size_t{64} << 10;
 constexpr size_t kReserveBytes = sizeof(void*) >= 8 ? size_t{16} << 30 : size_t{256} << 20;
 constexpr size_t kMaxSlabs = kReserveBytes / kSlabBytes;
 
-// Classes in five tiers, each step a small share of the size: 16 to 256 bytes in steps of
-// 16, to 1024 in steps of 64, to 4096 in steps of 256, to 16384 in steps of 1024, and 32, 48
-// and 64 KiB (a table's record blocks fill the last whole).
+// Small classes in four tiers, each step a small share of the size: 16 to 256 bytes in steps
+// of 16, to 1024 in steps of 64, to 4096 in steps of 256, to 16384 in steps of 1024. One large
+// class after them: a whole slab (blockpool.h).
 struct Tier { size_t upTo, step; };
-constexpr Tier kTiers[] = {{256, 16}, {1024, 64}, {4096, 256}, {16384, 1024}, {65536, 16384}};
-static_assert(kTiers[4].upTo == kLargestBlock);
+constexpr Tier kTiers[] = {{256, 16}, {1024, 64}, {4096, 256}, {16384, 1024}};
+static_assert(kTiers[3].upTo == kLargestSmallBlock);
 
+constexpr int kSmallClasses = 16 + 12 + 12 + 12;
+constexpr int kLargeClass = kSmallClasses;
+constexpr int kClasses = kSmallClasses + 1;
+
+// The class of an n-byte request, -1 for the sizes the pool leaves to the caller.
 constexpr int classOf(size_t n) {
+    if (n > kLargestSmallBlock) return n >= kSmallestLargeBlock && n <= kLargestBlock ? kLargeClass : -1;
     if (n == 0) n = 1;
     int first = 0;
     size_t below = 0;
@@ -38,6 +44,7 @@ constexpr int classOf(size_t n) {
     return -1;
 }
 constexpr size_t classBytes(int c) {
+    if (c == kLargeClass) return kSlabBytes;
     size_t below = 0;
     for (const Tier& t : kTiers) {
         const auto count = static_cast<int>((t.upTo - below) / t.step);
@@ -47,12 +54,15 @@ constexpr size_t classBytes(int c) {
     }
     return 0;
 }
-constexpr int kClasses = classOf(kLargestBlock) + 1;
-static_assert(classBytes(kClasses - 1) == kLargestBlock && kClasses == 16 + 12 + 12 + 12 + 3);
+static_assert(classOf(kLargestSmallBlock) == kSmallClasses - 1 && classBytes(kSmallClasses - 1) == kLargestSmallBlock);
 static_assert(classOf(16) == 0 && classOf(17) == 1 && classOf(256) == 15 && classOf(257) == 16);
 static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 1280 && classOf(4097) == 40);
-static_assert(classOf(16385) == 52 && classBytes(52) == 32768 && classOf(65536) == 54);
-static_assert(kSlabBytes % classBytes(kClasses - 1) == 0);
+static_assert(classOf(16385) == -1 && classOf(kSmallestLargeBlock - 1) == -1 && classOf(kLargestBlock + 1) == -1);
+static_assert(classOf(kSmallestLargeBlock) == kLargeClass && classOf(kLargestBlock) == kLargeClass);
+static_assert(classBytes(kLargeClass) == kLargestBlock && kSlabBytes % kLargestSmallBlock == 0);
+// Slabs whose pages were given back, for the next large blocks; beyond this many their address
+// space is simply not reused (the range holds kMaxSlabs).
+constexpr size_t kIdleSlabsListed = 4096;
 
 // A spin lock: the program allocates from one thread almost always, and an uncontended
 // exchange costs a fraction of the system's locks (which under some Windows layers cost more
@@ -92,6 +102,9 @@ struct Pool {
     std::atomic<uintptr_t> first{0}, limit{0};   // the reserved range (0, 0 before)
     size_t slabsUsed = 0;
     FreeBlock* freeList[kClasses] = {};
+    size_t largeFree = 0;   // blocks on freeList[kLargeClass], at most kLargeBlocksKept
+    char* idleSlabs[kIdleSlabsListed] = {};   // large slabs with no pages, to commit again
+    size_t idleCount = 0;
     char* next[kClasses] = {};   // the unused tail of each class's newest slab
     char* end[kClasses] = {};
     uint8_t slabClass[kMaxSlabs] = {};
@@ -114,6 +127,24 @@ bool commitSlab(char* at) noexcept {
 #else
     return mprotect(at, kSlabBytes, PROT_READ | PROT_WRITE) == 0;
 #endif
+}
+
+// Gives a large slab's pages back to the system; its address stays reserved.
+bool decommitSlab(char* at) noexcept {
+#ifdef _WIN32
+    return VirtualFree(at, kSlabBytes, MEM_DECOMMIT) != 0;
+#else
+    return madvise(at, kSlabBytes, MADV_DONTNEED) == 0 && mprotect(at, kSlabBytes, PROT_NONE) == 0;
+#endif
+}
+
+// Under the lock: a large block from a slab whose pages were given back, or nullptr.
+void* recommitIdleSlab() noexcept {
+    while (pool.idleCount > 0) {
+        char* slab = pool.idleSlabs[--pool.idleCount];
+        if (commitSlab(slab)) return slab;
+    }
+    return nullptr;
 }
 
 // Under the lock: a fresh slab for class c; false when the range is used up or unavailable.
@@ -139,13 +170,16 @@ bool newSlab(int c) noexcept {
 }  // namespace
 
 void* allocate(size_t n) noexcept {
-    if (n > kLargestBlock) return nullptr;
     const int c = classOf(n);
+    if (c < 0) return nullptr;
     Guard g(pool.lock);
     if (FreeBlock* b = pool.freeList[c]) {
         pool.freeList[c] = b->next;
+        if (c == kLargeClass) --pool.largeFree;
         return b;
     }
+    if (c == kLargeClass)
+        if (void* p = recommitIdleSlab()) return p;
     if (pool.next[c] == pool.end[c] && !newSlab(c)) return nullptr;
     void* p = pool.next[c];
     pool.next[c] += classBytes(c);
@@ -166,6 +200,17 @@ void release(void* p) noexcept {
     const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
     Guard g(pool.lock);
     const int c = pool.slabClass[slab];
+    if (c == kLargeClass) {
+        auto* at = static_cast<char*>(p);
+        // Beyond the bound the pages go back and the slab waits for the next large block (past
+        // the idle list its address is simply not used again); pages that could not be given
+        // back are kept on the list after all.
+        if (pool.largeFree >= kLargeBlocksKept && decommitSlab(at)) {
+            if (pool.idleCount < kIdleSlabsListed) pool.idleSlabs[pool.idleCount++] = at;
+            return;
+        }
+        ++pool.largeFree;
+    }
     auto* b = static_cast<FreeBlock*>(p);
     b->next = pool.freeList[c];
     pool.freeList[c] = b;

@@ -1,16 +1,22 @@
 // Small blocks for the program's operator new on Windows, where the system heap costs several
 // times what a free list costs: a run of posting makes millions of short-lived strings, nodes
-// and values. Blocks up to 64 KiB too (a table's record blocks, read and dropped by the
-// hundred in a posting or a reversal): the system heap hands such a block's pages back when
-// it is freed, so that each one allocated again costs a page fault per page.
+// and values.
 //
-// Blocks of up to kLargestBlock bytes come from 64 KiB slabs carved out of one address range
-// reserved at the first use; each slab serves one size class, and a freed block goes to the
-// front of its class's list. A pointer is known to be ours by its address alone (inside the
-// range), so no header is needed and a block of any other origin is never taken for ours.
-// Larger blocks, and every block once the range is used up or could not be reserved, are
-// left to the caller (allocate returns nullptr). Slabs are kept for the process's life: memory
-// freed here is reused here, not handed back to the system.
+// Blocks of up to kLargestSmallBlock bytes come from 64 KiB slabs carved out of one address
+// range reserved at the first use; each slab serves one size class, and a freed block goes to
+// the front of its class's list. A pointer is known to be ours by its address alone (inside
+// the range), so no header is needed and a block of any other origin is never taken for ours.
+// Those slabs are kept for the process's life: memory freed there is reused there.
+//
+// Requests from kSmallestLargeBlock to kLargestBlock take a whole slab each: a table's record
+// blocks, read and dropped by the hundred when a table is opened again and again (each open
+// reads its blocks into fresh memory). The system heap hands such a block's pages back when it
+// is freed, so that each one allocated again would cost a page fault per page. At most
+// kLargeBlocksKept of them wait freed; the pages of any more are given back to the system and
+// their slab reused, recommitted, by the next.
+//
+// Sizes between the two, larger blocks, and every block once the range is used up or could
+// not be reserved, are left to the caller (allocate returns nullptr).
 //
 // Thread-safe (one lock around the lists); constant-initialised, so it works before and after
 // every static constructor and destructor of the program.
@@ -20,10 +26,16 @@
 
 namespace rt::blockpool {
 
+constexpr size_t kLargestSmallBlock = 16384;
+constexpr size_t kSmallestLargeBlock = 61441;
 constexpr size_t kLargestBlock = 65536;
+// Freed large blocks kept touched (16 MiB): above what a posting of 10,000 employees reads of
+// its largest table in one open (137 blocks).
+constexpr size_t kLargeBlocksKept = 256;
 constexpr size_t kAlignment = 16;   // every block, as operator new promises
 
-// A block of at least n bytes (n <= kLargestBlock), or nullptr when the pool cannot serve it.
+// A block of at least n bytes (n <= kLargestSmallBlock, or kSmallestLargeBlock <= n <=
+// kLargestBlock), or nullptr when the pool does not serve that size or cannot serve it.
 void* allocate(size_t n) noexcept;
 // Whether p is a block of the pool (false for nullptr and for any other memory).
 bool owns(const void* p) noexcept;

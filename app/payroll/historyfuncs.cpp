@@ -57,7 +57,7 @@ public:
 private:
     static Table historyTable(std::string_view alias) {
         static const RememberedArea history("NMHISTRA");
-        return alias == "NMHISTRA" ? history.get() : Table::byAlias(alias);
+        return history.getFor(alias);
     }
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
@@ -92,13 +92,10 @@ double amountOf(const Table& h, std::string_view field) {
     return v.isNumber() ? v.asDouble() : 0.0;
 }
 
-// The first order's key CODTRA+CODCON+DTOS(DESDE), made in one piece.
-std::string conceptKey(const std::string& employee, const std::string& code, int64_t from) {
-    std::string key;
-    key.reserve(employee.size() + 3 + 8);
-    key.append(employee).append(code, 0, std::min<size_t>(code.size(), 3));
-    key.resize(employee.size() + 3, ' ');
-    return key.append(dtosText(from));
+// The orders' keys: [CODTRA+]CODCON+DTOS(DESDE), the code in its three places, made in one
+// piece (no employee for the order by concept and period).
+std::string conceptKey(std::string_view employee, std::string_view code, int64_t from) {
+    return std::string(employee).append(padRight(code, 3)).append(dtosText(from));
 }
 
 // Rows of one concept of `employee` (the current employee's stored code, asked once by each
@@ -245,7 +242,7 @@ Value fnAcumCon(rt::Frame& f) {
     Value test = rt::upperName(criterion).empty() ? Value() : rt::compileBlock(criterion);
     h.select();
     double sum = 0;
-    h.seek(Value::string(padRight(code, 3) + dtosText(from)), true);
+    h.seek(Value::string(conceptKey("", code, from)), true);
     for (; !h.eof() && rt::upperName(h.text("CODCON")) == code; h.skip()) {
         if (h.deleted()) continue;
         if (h.date("HASTA") > to) break;

@@ -276,19 +276,15 @@ public:
     }
     void append(const Value& employee, const Value& code, const Period& p, const ConceptResult& r) const {
         if (!h_.append()) return;
-        // The area looked up once for the row's ten fields (the formulas between two rows may
-        // have opened or closed others, so not once for the loop).
-        rt::tables::WorkArea* w = rt::tables::areas().area(h_.area());
-        if (!w) return;
-        auto put = [w](int pos, const Value& v) {
-            if (pos > 0) w->putField(pos, v);
-        };
-        put(pos_[0], employee);
-        put(pos_[1], code);
-        put(pos_[2], Value::date(p.start));
-        put(pos_[3], Value::date(p.end));
-        put(pos_[4], Value::number(r.value, 2));
-        for (int i = 0; i < 5; ++i) put(pos_[5 + i], Value::number(r.vars[i], 2));
+        // One look-up of the area for the row's ten fields; an area gone meanwhile raises an
+        // error rather than leave the appended row blank and uncounted.
+        const Value from = Value::date(p.start), until = Value::date(p.end), amount = Value::number(r.value, 2);
+        const std::array<Value, 5> vars{Value::number(r.vars[0], 2), Value::number(r.vars[1], 2),
+                                        Value::number(r.vars[2], 2), Value::number(r.vars[3], 2),
+                                        Value::number(r.vars[4], 2)};
+        const std::array<const Value*, 10> values{&employee, &code,    &from,    &until,   &amount,
+                                                  &vars[0],  &vars[1], &vars[2], &vars[3], &vars[4]};
+        h_.putAt(pos_, values);
         postingRun().totals.appended(h_);
     }
 

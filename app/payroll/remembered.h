@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/shell/table.h"
@@ -29,8 +30,18 @@ public:
         return Table(area_);
     }
 
+    // The area open under `alias` (upper case), remembered as get() remembers it; another
+    // alias is searched and remembered in its place.
+    Table getFor(std::string_view alias) const {
+        if (alias != alias_) {
+            alias_.assign(alias);
+            area_ = 0;
+        }
+        return get();
+    }
+
 private:
-    std::string_view alias_;   // measured once: a search by it is made again after each reopening
+    mutable std::string alias_;   // a search by it is made again after each reopening
     mutable int area_ = 0;
     mutable uint64_t serial_ = 0;
 };

@@ -124,6 +124,7 @@ void warmPool() {
         blocks.clear();
         if (size == 0) return;
         n = size + 1;   // the next class
+        if (n > bp::kLargestSmallBlock && n < bp::kSmallestLargeBlock) n = bp::kSmallestLargeBlock;
     }
 }
 

@@ -195,6 +195,7 @@ bool CdxBag::removeTag(std::string_view name) {
         const CdxTagHeader h = store_->tagHeader(at);
         directory().erase(key, at);
         freeTree(h.root, h.format());
+        it->second->tree().pagesFreedElsewhere();
         store_->freePage(at);
         store_->freePage(at + kCdxPage);
         retired_[at] = std::move(it->second);

@@ -371,6 +371,17 @@ size_t CdxTree::knownSlot(const std::string& key) const {
     return static_cast<size_t>(h % kKnownLeaves);
 }
 
+// A page of this tree goes back to the store: the leaves kept for keys may be among them.
+void CdxTree::freeOwnPage(uint32_t page) {
+    s_.freePage(page);
+    ++pagesFreed_;
+}
+
+void CdxTree::pagesFreedElsewhere() {
+    pathValid_ = false;
+    ++pagesFreed_;
+}
+
 void CdxTree::forgetKnownLeavesIfStale() {
     if (knownEpoch_ == s_.epoch() && knownFreed_ == pagesFreed_) return;
     knownLeaves_.fill({});
@@ -445,8 +456,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
             ++reshapes_;
             s_.edit(child, f).attr |= CdxNode::Root;
             setRoot(child);
-            s_.freePage(page);
-            ++pagesFreed_;
+            freeOwnPage(page);
             return;
         }
         if (!node.leaf() && node.empty()) node.attr = CdxNode::Root | CdxNode::Leaf;
@@ -459,8 +469,7 @@ void CdxTree::commit(std::vector<Step>& path, size_t level, CdxNode node, bool m
         ++reshapes_;
         if (node.left != kNoPage) s_.edit(node.left, f).right = node.right;
         relinkLeft(node.right, node.left);
-        s_.freePage(page);
-        ++pagesFreed_;
+        freeOwnPage(page);
         CdxNode parent = s_.take(up.page, f);
         parent.erase(static_cast<size_t>(up.idx));
         commit(path, level - 1, std::move(parent), true);
@@ -585,8 +594,7 @@ bool CdxTree::merge(std::vector<Step>& path, size_t level, CdxNode& node) {
         parent.set(keepIdx, keep.key(last), keep.recno(last), keepPage);
         parent.erase(keepIdx + 1);
         s_.put(keepPage, std::move(keep), f);
-        s_.freePage(gonePage);
-        ++pagesFreed_;
+        freeOwnPage(gonePage);
         commit(path, level - 1, std::move(parent), true);
     };
     if (rightSib != kNoPage) {

@@ -69,6 +69,8 @@ public:
     // it first; the bag does it before a batch's pages are written.
     void settleEdge();
     bool edgeStale() const { return edgeStale_; }
+    // The bag gave this tree's pages back itself (the tag removed): nothing kept points at them.
+    void pagesFreedElsewhere();
 
     uint64_t countBefore(const CdxPos& p);   // entries before p (walks leaf pages only)
     uint64_t total();
@@ -97,6 +99,7 @@ private:
                        bool uniqueKeys);
     size_t knownSlot(const std::string& key) const;
     void forgetKnownLeavesIfStale();
+    void freeOwnPage(uint32_t page);
     void commit(std::vector<Step>& path, size_t level, CdxNode node, bool mayMerge);
     void raiseEntry(std::vector<Step>& path, size_t level, std::string_view key, uint32_t recno, uint32_t child);
     void split(std::vector<Step>& path, size_t level, CdxNode& node);

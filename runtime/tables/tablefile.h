@@ -163,7 +163,9 @@ private:
     void updateCachedCopy(RecNo n, const std::string& rec);
     void writeChangedBlocks();
     void dropCache();
-    int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock) / header_.recordLen); }
+    // A block's bytes with the terminator their string adds fit in kCacheBlock: an allocator's
+    // 64 KiB class serves them whatever the record length.
+    int64_t recordsPerBlock() const { return std::max<int64_t>(1, int64_t(kCacheBlock - 1) / header_.recordLen); }
     std::unordered_map<int64_t, Block> cache_;
     Block* lastBlock_ = nullptr;   // the block last used: runs of reads stay in one block
     size_t cachedBytes_ = 0;

@@ -18,8 +18,8 @@ TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
     // Every size of the small classes, then a spread over the larger ones and their bounds.
     std::vector<size_t> sizes;
     for (size_t n = 0; n <= 1100; ++n) sizes.push_back(n);
-    for (size_t n = 1101; n < bp::kLargestBlock; n += 97) sizes.push_back(n);
-    for (size_t n : {size_t{4095}, size_t{4096}, size_t{4097}, size_t{16384}, size_t{16385}, size_t{32768}, size_t{32769},
+    for (size_t n = 1101; n < bp::kLargestSmallBlock; n += 97) sizes.push_back(n);
+    for (size_t n : {size_t{4095}, size_t{4096}, size_t{4097}, bp::kLargestSmallBlock, bp::kSmallestLargeBlock,
                      size_t{65335}, bp::kLargestBlock - 1, bp::kLargestBlock})
         sizes.push_back(n);
     for (size_t n : sizes) {
@@ -44,7 +44,8 @@ TEST(BlockPool, FreedBlockIsReusedAndLargeOrForeignIsRefused) {
     bp::release(a);
     EXPECT_EQ(bp::allocate(48), a);   // same class, front of its list
     bp::release(a);
-    EXPECT_EQ(bp::allocate(bp::kLargestBlock + 1), nullptr);
+    for (size_t n : {bp::kLargestSmallBlock + 1, size_t{32768}, size_t{49152}, bp::kSmallestLargeBlock - 1, bp::kLargestBlock + 1})
+        EXPECT_EQ(bp::allocate(n), nullptr) << n;   // left to the caller's heap
     void* heap = std::malloc(32);
     int local = 0;
     EXPECT_FALSE(bp::owns(heap));
@@ -79,4 +80,28 @@ TEST(BlockPool, ManySlabsAndTwoThreads) {
     t2.join();
     EXPECT_TRUE(ok1);
     EXPECT_TRUE(ok2);
+}
+
+// Large blocks freed beyond the kept bound give their pages back (they come back zeroed); their
+// slabs serve the next large blocks again, committed and writable. Exactly the bound is kept.
+TEST(BlockPool, LargeBlocksBeyondTheBoundAreGivenBackAndTheirSlabsReused) {
+    const size_t many = bp::kLargeBlocksKept + 40;
+    std::vector<unsigned char*> blocks;
+    for (int round = 0; round < 3; ++round) {
+        size_t givenBack = 0;
+        for (size_t k = 0; k < many; ++k) {
+            auto* p = static_cast<unsigned char*>(bp::allocate(bp::kLargestBlock));
+            ASSERT_NE(p, nullptr) << "round " << round << " block " << k;
+            ASSERT_EQ(bp::blockSize(p), bp::kLargestBlock);
+            if (p[0] == 0 && p[bp::kLargestBlock - 1] == 0) ++givenBack;
+            std::memset(p, round + 1, bp::kLargestBlock);
+            blocks.push_back(p);
+        }
+        // The first round finds the list as earlier tests left it; later ones find it full.
+        if (round > 0) {
+            EXPECT_EQ(givenBack, many - bp::kLargeBlocksKept) << "round " << round;
+        }
+        for (void* p : blocks) bp::release(p);
+        blocks.clear();
+    }
 }

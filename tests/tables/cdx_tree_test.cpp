@@ -86,7 +86,7 @@ TEST(CdxTree, KeysRepeatingOutOfOrderKeepTheOrderThroughFreedPages) {
     auto dir = testsupport::scratchDir();
     auto bag = CdxBag::create((dir / "g.cdx").string());
     CdxTag& byConcept = bag->addTag(charTag("CONCEPTO", 11));
-    CdxTag& byRow = bag->addTag(charTag("FILA", 7));
+    CdxTag& byRow = bag->addTag(charTag("FILA", 11));
     Model concepts, rows;
     std::mt19937 rng(11);
     uint32_t rec = 0;
@@ -96,8 +96,10 @@ TEST(CdxTree, KeysRepeatingOutOfOrderKeepTheOrderThroughFreedPages) {
                 const std::string k = cdxkey::character("C" + std::to_string(100 + c) + "20260101", 11);
                 ++rec;
                 if (everyTag) {
-                    std::string r(7, ' ');   // keys around the other tag's: any letters
-                    for (char& ch : r) ch = static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(rng));
+                    // Keys shaped as the other tag's, around them: a page of one taken by the
+                    // other would pass for a leaf where a concept's key goes.
+                    std::string r = "C" + std::to_string(100 + c);
+                    while (r.size() < 11) r += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng));
                     ASSERT_TRUE(byRow.insert(r, rec));
                     rows.emplace(r, rec);
                 }
