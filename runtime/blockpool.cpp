@@ -60,9 +60,6 @@ static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 12
 static_assert(classOf(16385) == -1 && classOf(kSmallestLargeBlock - 1) == -1 && classOf(kLargestBlock + 1) == -1);
 static_assert(classOf(kSmallestLargeBlock) == kLargeClass && classOf(kLargestBlock) == kLargeClass);
 static_assert(classBytes(kLargeClass) == kLargestBlock && kSlabBytes % kLargestSmallBlock == 0);
-// Slabs whose pages were given back, for the next large blocks; beyond this many their address
-// space is simply not reused (the range holds kMaxSlabs).
-constexpr size_t kIdleSlabsListed = 4096;
 
 // A spin lock: the program allocates from one thread almost always, and an uncontended
 // exchange costs a fraction of the system's locks (which under some Windows layers cost more
@@ -202,11 +199,11 @@ void release(void* p) noexcept {
     const int c = pool.slabClass[slab];
     if (c == kLargeClass) {
         auto* at = static_cast<char*>(p);
-        // Beyond the bound the pages go back and the slab waits for the next large block (past
-        // the idle list its address is simply not used again); pages that could not be given
-        // back are kept on the list after all.
-        if (pool.largeFree >= kLargeBlocksKept && decommitSlab(at)) {
-            if (pool.idleCount < kIdleSlabsListed) pool.idleSlabs[pool.idleCount++] = at;
+        // Beyond the bound the pages go back and the slab waits for the next large block. A slab
+        // the idle list has no room for keeps its pages on the free list, so its address is never
+        // lost; nor are pages that could not be given back.
+        if (pool.largeFree >= kLargeBlocksKept && pool.idleCount < kIdleSlabsListed && decommitSlab(at)) {
+            pool.idleSlabs[pool.idleCount++] = at;
             return;
         }
         ++pool.largeFree;

@@ -32,6 +32,9 @@ constexpr size_t kLargestBlock = 65536;
 // Freed large blocks kept touched (16 MiB): above what a posting of 10,000 employees reads of
 // its largest table in one open (137 blocks).
 constexpr size_t kLargeBlocksKept = 256;
+// Slabs whose pages were given back, listed for the next large blocks; a freed block with no
+// room on that list keeps its pages on the free list instead, so no slab's address is lost.
+constexpr size_t kIdleSlabsListed = 4096;
 constexpr size_t kAlignment = 16;   // every block, as operator new promises
 
 // A block of at least n bytes (n <= kLargestSmallBlock, or kSmallestLargeBlock <= n <=

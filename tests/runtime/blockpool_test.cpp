@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -104,4 +105,24 @@ TEST(BlockPool, LargeBlocksBeyondTheBoundAreGivenBackAndTheirSlabsReused) {
         for (void* p : blocks) bp::release(p);
         blocks.clear();
     }
+}
+
+// A peak of large blocks beyond what the idle list can name loses no slab: freed and taken
+// again, the same number of blocks needs no slab beyond those the first peak made.
+TEST(BlockPool, APeakBeyondTheIdleListLosesNoSlab) {
+    const size_t many = bp::kLargeBlocksKept + bp::kIdleSlabsListed + 40;
+    std::vector<unsigned char*> blocks;
+    blocks.reserve(many);
+    unsigned char* highest[2] = {nullptr, nullptr};
+    for (int round = 0; round < 2; ++round) {
+        for (size_t k = 0; k < many; ++k) {
+            auto* p = static_cast<unsigned char*>(bp::allocate(bp::kLargestBlock));
+            ASSERT_NE(p, nullptr) << "round " << round << " block " << k;
+            highest[round] = std::max(highest[round], p);
+            blocks.push_back(p);
+        }
+        for (void* p : blocks) bp::release(p);
+        blocks.clear();
+    }
+    EXPECT_LE(highest[1], highest[0]) << "the second peak needed slabs the first had made and lost";
 }
