@@ -57,8 +57,14 @@ bool groupUnmeasured(const Value& s) {
 // Lays the browse out while a band's height is unset (a group header set on a created browse
 // unsets the header's, to be measured again with the group's band).
 void laidOut(const Value& s) {
-    if (groupUnmeasured(s)) put(xsel::set_nHeaderHeight, s, Value());
     if (!xsel::nRowHeight(s).isNumber() || !xsel::nHeaderHeight(s).isNumber()) layout(s);
+}
+
+// A whole paint also measures a group header text given to a column after the layout; rows
+// drawn alone between two paints keep the layout they were drawn with.
+void laidOutWithGroups(const Value& s) {
+    if (groupUnmeasured(s)) put(xsel::set_nHeaderHeight, s, Value());
+    laidOut(s);
 }
 
 // The line under a group header: the header's third colour, the second when it has only two.
@@ -310,7 +316,7 @@ void fillAround(HDC dc, const RECT& client, const RECT& data, COLORREF colour) {
 }
 
 void paintAll(const Value& s, HDC dc, const RECT& client) {
-    laidOut(s);
+    laidOutWithGroups(s);
     const Pass p = passOn(s, dc);
     gdi::Selection font(dc, p.font);
     fillAround(dc, client, dataRect(s), p.look.plain.back);
