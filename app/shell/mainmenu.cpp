@@ -172,6 +172,17 @@ MenuDescription readOpenMenuTable(const Table& t) {
     return menu;
 }
 
+// The menu table opened once: its index rebuilt on the open table first when asked, then its rows read.
+MenuDescription openAndReadMenuTable(MenuIndex index) {
+    const bool rebuild = index == MenuIndex::Rebuilt;
+    if (rebuild) eraseMenuIndex();
+    ScopedTable t(kMenuTable, "Menu", true);
+    if (!t.open()) return MenuDescription();
+    if (rebuild) indexMenuTable(*t);
+    else startStepDone("menu table opened");
+    return readOpenMenuTable(*t);
+}
+
 }  // namespace
 
 void rebuildMenuIndex() {
@@ -180,25 +191,7 @@ void rebuildMenuIndex() {
     if (t.open()) indexMenuTable(*t);
 }
 
-MenuDescription readMenuTable() {
-    ScopedTable t(kMenuTable, "Menu", true);
-    if (!t.open()) return MenuDescription();
-    startStepDone("menu table opened");
-    return readOpenMenuTable(*t);
-}
-
-namespace {
-
-// The table opened once for its index and its rows.
-MenuDescription indexAndReadMenuTable() {
-    eraseMenuIndex();
-    ScopedTable t(kMenuTable, "Menu", true);
-    if (!t.open()) return MenuDescription();
-    indexMenuTable(*t);
-    return readOpenMenuTable(*t);
-}
-
-}  // namespace
+MenuDescription readMenuTable() { return openAndReadMenuTable(MenuIndex::LeftForLater); }
 
 DisabledButtons disabledButtons(const MenuDescription& menu) {
     DisabledButtons d;
@@ -214,7 +207,7 @@ DisabledButtons disabledButtons(const MenuDescription& menu) {
 
 Value buildMainMenu(MenuMaker& maker, MenuIndex index) {
     // 1-2.
-    MenuDescription menu = index == MenuIndex::Rebuilt ? indexAndReadMenuTable() : readMenuTable();
+    MenuDescription menu = openAndReadMenuTable(index);
     startStepDone("menu table read");
     MenuColours colours;
     ui::WindowLibrary* windows = ui::windowLibrary();
