@@ -92,8 +92,8 @@ double amountOf(const Table& h, std::string_view field) {
     return v.isNumber() ? v.asDouble() : 0.0;
 }
 
-// The orders' keys: [CODTRA+]CODCON+DTOS(DESDE), the code in its three places, made in one
-// piece (no employee for the order by concept and period).
+// The orders' keys: [CODTRA+]CODCON+DTOS(DESDE), the code in its three places (no employee
+// for the order by concept and period).
 std::string conceptKey(std::string_view employee, std::string_view code, int64_t from) {
     return std::string(employee).append(padRight(code, 3)).append(dtosText(from));
 }
