@@ -23,8 +23,6 @@ const rt::Selector kNRowCount("nRowCount"), kRefresh("Refresh"), kDrawLine("Draw
 }  // namespace gridbase_local
 }  // namespace
 
-std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string(); }
-
 std::string aliasOf(const Value& s) { return browse::aliasText(get(s, D::cAlias)); }
 
 bool isArrayGrid(const Value& s) { return aliasOf(s) == "ARRAY"; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid/griddata.h"
+#include "runtime/lib/argcheck.h"
 #include "source/browses/browseaccess.h"
 #include "source/browses/browsenav.h"
 
@@ -18,7 +19,7 @@ using D = SBrowseData;
 using browse::call, browse::count, browse::get, browse::isOn, browse::put, browse::setFlag, browse::setNum;
 
 // A text value's bytes; "" for any other value.
-std::string textOf(const Value& v);
+using rt::lib::textOf;
 // The grid's alias as text ("" when none).
 std::string aliasOf(const Value& s);
 // An array grid, a text grid, a tree grid.

@@ -98,8 +98,8 @@ void groupHeader(HDC dc, const Value& s, const Value& col, const RECT& r, const 
 // pixel to the left, over the divider it shares with the column before.
 bool boxOverDivider(const Value& s, const Value& col) {
     if (nOf(xsel::nColDividerStyle, s) >= 5) return false;
-    const std::vector<Placed> cols = placedColumns(s);
-    return !cols.empty() && !xsel::SameColAs(cols.front().col, {col}).asLogical();
+    const Value first = data::xbrw::colAtPos(s, 1);
+    return first.isObject() && !xsel::SameColAs(first, {col}).asLogical();
 }
 
 }  // namespace txbrowse_columnpaint_local
