@@ -2,6 +2,7 @@
 // AGREGAR_TA (rows of an output table). Every write made while posting goes through the
 // balance journal, which the reversal replays.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/payroll/globals.h"
@@ -11,6 +12,7 @@
 #include "app/shell/globals.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
+#include "app/payroll/remembered.h"
 #include "app/shell/tableaccess.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/files.h"
@@ -55,42 +57,63 @@ Value fnActual(rt::Frame& f) {
 
 // The loan table under PRESTAMO, opened when no area holds it (it stays open).
 Table loans() {
-    Table t = Table::byAlias("PRESTAMO");
+    static const RememberedArea loanArea("PRESTAMO");
+    Table t = loanArea.get();
     if (t.isOpen()) return t;
     AreaKeeper keep;
     std::string file = pub::NMPRESTM.text(), index = pub::NMPRESTX.text();
     if (file.empty() || !openTable("PRESTAMO", file, "S", index.empty() ? std::vector<std::string>{} : std::vector<std::string>{index}))
         return Table();
-    return Table::byAlias("PRESTAMO");
+    return loanArea.get();
+}
+
+// The loan rows' fields, found once per open table: ACTUALPRM runs for every employee.
+const RememberedField kLoanEmployee("CODTRA"), kLoanCutDate("FECHCORTE"), kLoanLastDue("FE_ULT_CTA"),
+    kLoanInstalment("VLR_CUOTA"), kLoanBalance("SALDO_PRM");
+
+double numberIn(const RememberedField& field, const Table& t) {
+    Value v = field.of(t);
+    return v.isNumber() ? v.asDouble() : 0.0;
 }
 
 // ACTUALPRM(): the employee's loan instalments due in the period, deducted from (or, in a
 // reversal, given back to) the loan rows.
 Value fnActualPrm(rt::Frame&) {
-    Table employees = Table::byAlias("NMCTATRA");
+    static const RememberedArea employeesArea("NMCTATRA");
+    static const RememberedField employeeCode("CODTRA");
+    constexpr int kByEmployee = 1;
+    Table employees = employeesArea.get();
     Table t = loans();
     if (!employees.isOpen() || !t.isOpen()) return Value::number(0, 2);
-    std::string employee = employees.get("CODTRA").str();
+    const std::string employee(employeeCode.textBytes(employees));
     int64_t pay = payDate();
-    bool reversing = pub::REV_ACTUAL.logical(), writing = pub::G_ACTSAL.logical();
+    bool reversing = pub::REV_ACTUAL.logical();
+    // Whether balances are written: read once, before the first write, and only for a row that
+    // changes (most employees have none).
+    std::optional<bool> writes;
+    auto writing = [&writes] { return *(writes ? writes : (writes = pub::G_ACTSAL.logical())); };
     bool secondHalf = ymdOf(pay).d > 15;
-    Table history = Table::byAlias("NMHISTRA");
-    double fromHistory = reversing && history.isOpen() ? std::fabs(history.number("IMPORTE")) : 0;
+    double fromHistory = 0;
+    if (reversing) {
+        Table history = Table::byAlias("NMHISTRA");
+        if (history.isOpen()) fromHistory = std::fabs(history.number("IMPORTE"));
+    }
     double result = 0;
     AreaKeeper keep;
     int64_t rec = t.recNo();
-    t.order(1);
+    // Setting the order drops the index position: set only when it is another.
+    if (t.currentOrder() != kByEmployee) t.order(kByEmployee);
     t.seek(Value::string(employee), true);
-    for (; !t.eof() && t.get("CODTRA").str() == employee; t.skip()) {
-        if (t.date("FECHCORTE") > pay || t.date("FE_ULT_CTA") < pay) continue;
+    for (; !t.eof() && kLoanEmployee.textBytes(t) == employee; t.skip()) {
+        if (kLoanCutDate.of(t).julian() > pay || kLoanLastDue.of(t).julian() < pay) continue;
         std::string freq = rt::upperName(t.text("FREQ_CUOTA"));
         if (!(freq == "Q" || (freq == "M" && secondHalf))) continue;
-        double instalment = t.number("VLR_CUOTA"), balance = t.number("SALDO_PRM");
+        double instalment = numberIn(kLoanInstalment, t), balance = numberIn(kLoanBalance, t);
         if (!reversing) {
             if (balance == 0) continue;
             double due = std::min(instalment, balance);
             result += due;
-            if (writing && due != 0) {
+            if (due != 0 && writing()) {
                 int64_t at = t.recNo();
                 if (!writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance - due, 2)) ||
                     (t.goTo(at), !writeBalance(t, "NMPRESTM.DBF", "FE_ULT_DES", Value::date(pay))))
@@ -102,7 +125,7 @@ Value fnActualPrm(rt::Frame&) {
                         : balance == 0 ? (t.number("VL_ULT_CTA") != 0 ? t.number("VL_ULT_CTA") : instalment)
                         : fromHistory > instalment ? instalment : fromHistory;
             result = back;
-            if (writing && back != 0 && balance < t.number("MONTO")) writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance + back, 2));
+            if (back != 0 && writing() && balance < t.number("MONTO")) writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance + back, 2));
         }
     }
     t.goTo(rec);

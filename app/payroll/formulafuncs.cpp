@@ -1,6 +1,7 @@
 // Formula functions that are not history sums: DIV, ASIGNA, SUMCON, CUAL_COND, GRUPO,
 // CONTAR, SUMAR, QUITA_COND_EMP, CHECALIQUID01, MONTOESC and DISMON2.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -67,34 +68,58 @@ Value fnCualCond(rt::Frame& f) {
     return Value::string(out);
 }
 
-// Whether `text`, without its blanks around and in upper case, is `wanted`.
-bool sameCode(std::string_view text, std::string_view wanted) {
-    size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) return wanted.empty();
-    text = text.substr(b, text.find_last_not_of(' ') - b + 1);
-    if (text.size() != wanted.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != wanted[i]) return false;
-    }
+// `text` without its blanks around.
+std::string_view withoutBlanks(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.substr(b, e - b);
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `stored`, blanks around aside, is `wanted` (no blanks around); letters a to z
+// compare in either case.
+bool holdsCode(std::string_view stored, std::string_view wanted) {
+    stored = withoutBlanks(stored);
+    if (stored.size() != wanted.size()) return false;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (upperAscii(stored[i]) != upperAscii(wanted[i])) return false;
     return true;
 }
 
-// GRUPO(group) -> whether one of the employee's group fields holds it.
+// Where the ten group fields lie in NMCTATRA's records, found again only for another open
+// table (an open table's fields never change).
+class GroupFields {
+public:
+    static constexpr int kCount = 10;
+    // The area's own fields (found when the area holds another table than last time).
+    const StoredField* of(const rt::tables::WorkArea& w) const {
+        if (w.serial() != serial_) {
+            for (int i = 0; i < kCount; ++i) fields_[i] = StoredField(w, "GRUPO" + std::to_string(i + 1));
+            serial_ = w.serial();
+        }
+        return fields_;
+    }
+
+private:
+    mutable uint64_t serial_ = 0;
+    mutable StoredField fields_[kCount];
+};
+
+// GRUPO(group) -> whether one of the employee's group fields holds it, blanks around and case
+// aside. Compared in the record's bytes: no text is made for the argument or the fields.
 Value fnGrupo(rt::Frame& f) {
     static const RememberedArea employeesArea("NMCTATRA");
-    static const RememberedField groups[10] = {
-        RememberedField("GRUPO1"), RememberedField("GRUPO2"), RememberedField("GRUPO3"), RememberedField("GRUPO4"),
-        RememberedField("GRUPO5"), RememberedField("GRUPO6"), RememberedField("GRUPO7"), RememberedField("GRUPO8"),
-        RememberedField("GRUPO9"), RememberedField("GRUPO10")};
-    Table employees = employeesArea.get();
-    if (!employees.isOpen()) return Value::logical(false);
-    std::string wanted = rt::upperName(f.arg(1).str());
+    static const GroupFields groups;
+    const Table employees = employeesArea.get();
+    const rt::tables::WorkArea* w = employees.isOpen() ? rt::tables::areas().area(employees.area()) : nullptr;
+    if (!w) return Value::logical(false);
+    const std::string_view wanted = withoutBlanks(f.arg(1).str());
     if (wanted.empty()) return Value::logical(false);
-    // Compared in the record's bytes: no text is made for each of the ten fields.
-    for (const RememberedField& group : groups)
-        if (sameCode(group.textBytes(employees), wanted)) return Value::logical(true);
+    const StoredField* fields = groups.of(*w);
+    for (int i = 0; i < GroupFields::kCount; ++i)
+        if (fields[i].type() == 'C' && holdsCode(fields[i].in(*w), wanted)) return Value::logical(true);
     return Value::logical(false);
 }
 

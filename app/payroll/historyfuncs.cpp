@@ -13,6 +13,7 @@
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/remembered.h"
+#include "app/shell/publics.h"
 #include "runtime/error.h"
 #include "runtime/expr/macro.h"
 #include "runtime/lib/picture.h"
@@ -40,7 +41,7 @@ constexpr int kByConceptPeriod = 3;     // CODCON+DTOS(DESDE)
 // stands on instead of descending again, while nothing in the index has changed since.
 class HistoryScan {
 public:
-    HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)) {
+    HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)), order_(order) {
         if (!t_.isOpen()) return;
         saved_ = t_.currentOrder();
         if (saved_ != order) t_.order(order);
@@ -48,8 +49,11 @@ public:
     }
     ~HistoryScan() {
         rt::runtime().settings.deleted = hideDeleted_;
-        if (t_.isOpen() && t_.currentOrder() != saved_) t_.order(saved_);
+        // A scan that runs no formula keeps the order it set; one that does asks the table.
+        if (t_.isOpen() && (runsFormulas_ ? t_.currentOrder() : order_) != saved_) t_.order(saved_);
     }
+    // Formulas run during the scan (they may set another order of the history).
+    void runsFormulas() { runsFormulas_ = true; }
     HistoryScan(const HistoryScan&) = delete;
     HistoryScan& operator=(const HistoryScan&) = delete;
     const Table& table() const { return t_; }
@@ -62,7 +66,9 @@ private:
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
+    int order_;
     int saved_ = 0;
+    bool runsFormulas_ = false;
 };
 
 // The history's fields, found once per open table: these functions run for every employee.
@@ -71,8 +77,11 @@ const RememberedField kEmployeeField("CODTRA"), kConceptField("CODCON"), kFromFi
 
 std::string currentEmployee() {
     static const RememberedArea employeesArea("NMCTATRA");
+    // Its own remembered place: sharing the history's would look the field up again at every
+    // switch between the two tables.
+    static const RememberedField employeeCode("CODTRA");
     Table employees = employeesArea.get();
-    return employees.isOpen() ? std::string(kEmployeeField.textBytes(employees)) : std::string();
+    return employees.isOpen() ? std::string(employeeCode.textBytes(employees)) : std::string();
 }
 
 // Whether the row's stored concept code, blanks around dropped and in upper case, is `code`:
@@ -95,7 +104,12 @@ double amountOf(const Table& h, std::string_view field) {
 // The orders' keys: [CODTRA+]CODCON+DTOS(DESDE), the code in its three places (no employee
 // for the order by concept and period).
 std::string conceptKey(std::string_view employee, std::string_view code, int64_t from) {
-    return std::string(employee).append(padRight(code, 3)).append(dtosText(from));
+    constexpr size_t kCodeWidth = 3;
+    const std::string_view kept = code.substr(0, kCodeWidth);
+    std::string key;
+    key.reserve(employee.size() + kCodeWidth + 8);   // one allocation: the date's 8 digits last
+    key.append(employee).append(kept).append(kCodeWidth - kept.size(), ' ').append(dtosText(from));
+    return key;
 }
 
 // Rows of one concept of `employee` (the current employee's stored code, asked once by each
@@ -179,19 +193,25 @@ Value fnSumAcumU(rt::Frame& f) {
 
 // Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
 bool periodStartsOn(int64_t start) {
-    Table periods = Table::byAlias("NMFECNOM");
+    static const RememberedArea periodsArea("NMFECNOM");
+    static const RememberedField periodStart("FECHA_DES");
+    Table periods = periodsArea.get();
     if (!periods.isOpen()) return false;
     AreaKeeper keep;
     int64_t rec = periods.recNo();
-    bool found = periods.seek(Value::string(dtosText(start))) && periods.date("FECHA_DES") == start;
+    bool found = periods.seek(Value::string(dtosText(start))) && periodStart.of(periods).julian() == start;
     periods.goTo(rec);
     return found;
 }
 
+// SUMPREVPER(list): the listed concepts over the month's earlier days, when the period is not
+// the month's first. The months are compared before the posted periods are sought: the seek
+// only matters when they agree.
 Value fnSumPrevPer(rt::Frame& f) {
-    int64_t start = dateVar("DFECINIPER");
+    static const PublicVar periodStart("DFECINIPER");   // read for every employee
+    int64_t start = dateOf(periodStart.get());
     Ymd pay = ymdOf(payDate()), before = ymdOf(start - 1);
-    if (start <= 0 || !periodStartsOn(start) || before.m != pay.m || before.y != pay.y) return amount(0);
+    if (start <= 0 || before.m != pay.m || before.y != pay.y || !periodStartsOn(start)) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
     const std::string employee = currentEmployee();
     return amount(overList(f.arg(1), "SUMPREVPER",
@@ -237,6 +257,7 @@ Value fnAcumCon(rt::Frame& f) {
     vars.declarePrivate("FDESDE_EL", Value::date(from));
     vars.declarePrivate("FHASTA_EL", Value::date(to));
     HistoryScan scan("NMHISTRA", kByConceptPeriod);
+    scan.runsFormulas();
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);
     Value test = rt::upperName(criterion).empty() ? Value() : rt::compileBlock(criterion);

@@ -11,6 +11,7 @@
 #include "app/payroll/sources.h"
 #include "app/shell/globals.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/publics.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 
@@ -115,9 +116,11 @@ void putCurrentPeriod(std::optional<int64_t> end) {
 void takeNextPeriod(bool offer) { takeNextPeriodWith(offer, putHere); }
 
 int currentPeriodDays() {
-    Period current{dateVar("DFECINIPER"), dateVar("DFECFINPER")};
+    // Read for every employee: the names are resolved once (the same visible variables).
+    static const PublicVar periodStart("DFECINIPER"), periodEnd("DFECFINPER"), payrollType("G_TIPONOM");
+    Period current{dateOf(periodStart.get()), dateOf(periodEnd.get())};
     int64_t hire = dateOf(employeeRecord().field("FECHA_ING"));
-    return periodDaysForHire(payType(), current, payDate(), hire);
+    return periodDaysForHire(payTypeLetter(payrollType.get().str()), current, payDate(), hire);
 }
 
 void showPayTypeOnBar() {

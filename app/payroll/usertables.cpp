@@ -30,10 +30,12 @@ UserTable::UserTable(const std::string& nameArg) : name_(rt::upperName(nameArg))
     // While a posting runs the table stays open, held, for the posting's later look-ups (the
     // posting closes it).
     PostingRun& run = postingRun();
-    if (run.active && run.userTables.count(alias_) && Table::byAlias(alias_).isOpen()) {
-        t_ = Table::byAlias(alias_);
-        t_.select();   // current, as a fresh open would leave it
-        return;
+    if (run.active && run.userTables.count(alias_)) {
+        if (Table held = Table::byAlias(alias_); held.isOpen()) {
+            t_ = held;
+            t_.select();   // current, as a fresh open would leave it
+            return;
+        }
     }
     std::string file = userTableFile(name_);
     if (!name_.empty() && rt::lib::fileExists(file) &&
@@ -77,8 +79,9 @@ int compareValues(const Value& field, const Value& sought, bool prefix);
 
 bool UserTable::findBracket(const std::string& key, const rt::Value& sought) const {
     int64_t previous = 0, chosen = 0;
+    const int keyAt = t_.fieldIndex(key);   // found once for the whole walk
     for (t_.goTop(); !t_.eof(); t_.skip()) {
-        int c = compareValues(t_.get(key), sought, false);
+        int c = compareValues(t_.getAt(keyAt), sought, false);
         if (c >= 0) {
             chosen = c == 0 ? t_.recNo() : previous;
             break;

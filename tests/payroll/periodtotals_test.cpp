@@ -84,6 +84,48 @@ TEST_F(PeriodTotals, HistorySumsSeeRowsWrittenBetweenCalls) {
     EXPECT_EQ(history.currentOrder(), 1);
 }
 
+// SUMPREVPER sums the month's earlier days only for a posted period that is not the month's
+// first, and of the employee current at each call.
+TEST_F(PeriodTotals, PreviousPeriodOfTheMonth) {
+    struct Case {
+        Value periodStart;
+        const char* payDate;
+        const char* employee;
+        double expected;
+    };
+    const Case cases[] = {
+        {dateOf(2024, 1, 16), "31-01-2024", "E01", 1500},
+        {dateOf(2024, 1, 16), "31-01-2024", "E03", 750},
+        {dateOf(2024, 1, 16), "31-01-2024", "E01", 1500},   // back to the first employee
+        {jan1, "15-01-2024", "E01", 0},                     // the month's first period
+        {dateOf(2024, 1, 16), "15-02-2024", "E01", 0},      // paid in another month
+        {dateOf(2024, 1, 17), "31-01-2024", "E01", 0},      // no posted period starts that day
+    };
+    for (const Case& c : cases) {
+        app::setPublic("DFECINIPER", c.periodStart);
+        app::setPublic("G_FECHA", text(c.payDate));
+        ASSERT_TRUE(call("DBSEEK", {text(c.employee)}).asLogical());
+        EXPECT_DOUBLE_EQ(call("SUMPREVPER", {text("A01")}).asDouble(), c.expected) << c.employee << ' ' << c.payDate;
+    }
+}
+
+// The sums are of the employee current at each call, and leave the history in the order it
+// was in.
+TEST_F(PeriodTotals, HistorySumsFollowTheCurrentEmployee) {
+    const app::Table history = app::Table::byAlias("NMHISTRA");
+    const std::pair<const char*, double> employees[] = {{"E01", 3000}, {"E03", 1500}, {"E02", 900}, {"E01", 3000}};
+    for (int order : {1, 2, 0}) {
+        history.order(order);
+        for (const auto& [code, january] : employees) {
+            ASSERT_TRUE(call("DBSEEK", {text(code)}).asLogical());
+            EXPECT_DOUBLE_EQ(call("ACUMULAE", {text("A01"), jan1, jan31}).asDouble(), january) << code;
+            EXPECT_DOUBLE_EQ(call("ACUMULAM", {text("A01"), num(1)}).asDouble(), january) << code;
+            EXPECT_DOUBLE_EQ(call("SUMACUM_E", {text("A01+A01"), jan1, jan31}).asDouble(), 2 * january) << code;
+            EXPECT_EQ(history.currentOrder(), order);
+        }
+    }
+}
+
 TEST_F(PeriodTotals, AcumConSumsEveryEmployeeMeetingTheCriterion) {
     // A01 is half the salary: E01 1500, E02 450, E03 750 each fortnight; E04 hired later.
     struct Case {
