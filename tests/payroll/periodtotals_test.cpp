@@ -89,8 +89,7 @@ TEST_F(PeriodTotals, HistorySumsSeeRowsWrittenBetweenCalls) {
 TEST_F(PeriodTotals, PreviousPeriodOfTheMonth) {
     struct Case {
         Value periodStart;
-        const char* payDate;
-        const char* employee;
+        const char *payDate, *employee;
         double expected;
     };
     const Case cases[] = {
