@@ -19,6 +19,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
+#include "tests/gui/xbrowserows.h"
 
 namespace xbrowse_screenrows_test {
 
@@ -70,14 +71,7 @@ const rt::ClassDef* notingColumn() {
     return c;
 }
 
-// Keys held down for the messages that follow (the browse reads them with GetKeyState).
-void holdKeys(const std::vector<int>& keys) {
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    for (int k : {VK_SHIFT, VK_CONTROL}) state[k] = 0;
-    for (int k : keys) state[k] = 0x80;
-    SetKeyboardState(state);
-}
+using xbrowserows::holdKeys;
 
 class XBrowseScreenRows : public ::testing::Test {
 protected:
@@ -140,18 +134,8 @@ protected:
         call("DBGOTOP");
     }
 
-    // A point of a cell on screen row `row` clear of its text: the code's right end in the first
-    // column, the number's left end in the second.
-    POINT cellPoint(int row, int column) const {
-        const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
-        const int height = static_cast<int>(send(brw, "nRowHeight").asInt64());
-        const int left = 25 + (column - 1) * (kCellWidth + 2);
-        return {column == 1 ? left + kCellWidth - 8 : left + 8, header + (row - 1) * height + height / 2};
-    }
-    COLORREF shown(int row, int column) const {
-        const POINT p = cellPoint(row, column);
-        return ownerdrawn::shownPixel(hwnd(brw), p.x, p.y) & 0xFFFFFF;
-    }
+    POINT cellPoint(int row, int column) const { return xbrowserows::cellPoint(brw, kCellWidth, row, column); }
+    COLORREF shown(int row, int column) const { return xbrowserows::shownCell(brw, kCellWidth, row, column); }
     // The table row on screen row `row` when the current one is at `at` of `rows` and lit on `lit`.
     int rowAt(size_t at, int lit, int row) const { return rows[at + static_cast<size_t>(row) - static_cast<size_t>(lit)]; }
     // What differs between the screen and the rows shown around the current one; empty when they agree.
