@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "grid/ownerdrawndata.h"
+#include "runtime/lib/argcheck.h"
 #include "runtime/library.h"
 #include "runtime/selector.h"
 #include "source/base/gdiargs.h"
@@ -39,6 +40,7 @@ namespace tsbar_local {
 
 using colour::shifted;
 using colour::towardsWhite;
+using rt::lib::textOf;
 
 const rt::Selector kBtnAdjust("BtnAdjust"), kAdjust("Adjust"), kFloat("Float"), kGenPrg("cGenPRG"), kSet("Set"),
     kDelSection("DelSection"), kRefresh("Refresh");
@@ -471,7 +473,6 @@ Value mMouseMove(Frame& f) {
     return sel::MouseMove.sendSuper(s, f.methodClass, allArgs(f));
 }
 
-std::string textOf(const Value& v) { return v.isString() ? v.str() : std::string(); }
 std::string tf(const Value& v) { return v.asLogical() ? "T" : "F"; }
 
 // The ten fields of a button: TBtnBmp's own data; a TSButton gives its image names (resource

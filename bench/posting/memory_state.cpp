@@ -95,6 +95,9 @@ namespace {
 // The bytes of every size class of the run-time's pool touched by the warm-up: above what
 // the largest side holds at once in any one class (the posting, some 14 MiB of 2 KiB blocks).
 constexpr size_t kPoolBytesPerClass = size_t{16} << 20;
+// One heap block kept in this many: the free space between two kept blocks (15 x 128 KiB)
+// serves any block the heap takes apart from its large ones.
+constexpr size_t kHeapBlocksPerKept = 16;
 
 // Under Windows the program's small blocks come from the run-time's pool (blockpool.h),
 // whose slabs each serve one size class and are kept for the process's life: a side that
@@ -102,9 +105,8 @@ constexpr size_t kPoolBytesPerClass = size_t{16} << 20;
 // per page, whatever the C heap holds. Each class is filled to kPoolBytesPerClass with
 // touched blocks, then freed highest address first, so that the blocks are handed out again
 // in address order, as a fresh slab hands them out.
-void warmPool() {
+void warmPool(std::vector<void*>& blocks) {
     namespace bp = rt::blockpool;
-    std::vector<void*> blocks;
     blocks.reserve(kPoolBytesPerClass / bp::kAlignment);
     for (size_t n = 1; n <= bp::kLargestBlock;) {
         size_t size = 0;
@@ -131,21 +133,25 @@ void warmPool() {
 }  // namespace
 #endif
 
-void warmHeap(size_t bytes) {
+void HeapWarmer::warm() {
     // Many blocks rather than one, so that they come from, and go back to, the heap the sides
     // allocate from; each above the largest the run-time's own pool serves under Windows,
     // which is warmed apart.
     constexpr size_t kBlock = 128 << 10;
     std::vector<std::unique_ptr<char[]>> blocks;
-    blocks.reserve(bytes / kBlock + 1);
-    for (size_t done = 0; done < bytes; done += kBlock) {
+    blocks.reserve(bytes_ / kBlock + 1);
+    for (size_t done = 0; done < bytes_; done += kBlock) {
         blocks.emplace_back(new char[kBlock]);
         // Written through a volatile pointer: the stores are kept though nothing reads them.
         volatile char* block = blocks.back().get();
         for (size_t at = 0; at < kBlock; at += 4096) block[at] = 1;
     }
 #ifdef _WIN32
-    warmPool();
+    // Kept the first time only: later warm-ups fill the free space between them again.
+    if (kept_.empty())
+        for (size_t i = kHeapBlocksPerKept - 1; i < blocks.size(); i += kHeapBlocksPerKept) kept_.push_back(std::move(blocks[i]));
+    blocks.clear();
+    warmPool(poolBlocks_);
 #endif
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace postingbench {
 
@@ -17,10 +19,22 @@ uint64_t pageFaults();
 // that memory once touched stays touched for the sides that follow.
 void keepFreedMemory();
 
-// Touches `bytes` of heap and frees it: the allocator then holds that much touched memory
-// (keepFreedMemory()), and a side that follows needs no fresh pages up to that size. Under
-// Windows it fills every size class of the run-time's block pool too (the heap there hands
-// freed memory back to the system, the pool keeps it).
-void warmHeap(size_t bytes);
+// Touches heap and frees it before each side, so that the side needs no fresh pages for its
+// blocks up to that size: the allocator keeps that much touched memory (keepFreedMemory()).
+// Under Windows it fills every size class of the run-time's block pool too (the heap there
+// hands freed memory back to the system, the pool keeps it), and keeps one heap block in
+// sixteen for the process's life: the heap gives back only its empty segments and
+// the free tail of a segment, so the free blocks between the kept ones stay touched for the
+// sizes the pool leaves to the heap.
+class HeapWarmer {
+public:
+    explicit HeapWarmer(size_t bytes) : bytes_(bytes) {}
+    void warm();
+
+private:
+    size_t bytes_;
+    std::vector<std::unique_ptr<char[]>> kept_;   // the blocks that hold the heap's segments (Windows)
+    std::vector<void*> poolBlocks_;               // reserved once: its own pages stay touched
+};
 
 }  // namespace postingbench

@@ -52,7 +52,6 @@ namespace pay = app::payroll;
 // Heap touched before each timed side, above what the largest side needs: every side then
 // starts with the same touched memory, whatever ran before it.
 constexpr size_t kWarmBytes = size_t{256} << 20;
-void warmUp() { postingbench::warmHeap(kWarmBytes); }
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -260,6 +259,8 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     std::filesystem::remove_all(folder, ec);
 
     postingbench::keepFreedMemory();
+    postingbench::HeapWarmer warmer(kWarmBytes);
+    auto warmUp = [&warmer] { warmer.warm(); };
     rt::runtime();
     app::registerShellFunctions();
     pay::attachPayrollToCompanies();

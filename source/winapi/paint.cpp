@@ -1,81 +1,12 @@
 #include "source/winapi/paint.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
-#include "source/winapi/gdi.h"
+#include "source/winapi/inks.h"
 
 namespace win::paint {
 
 namespace {
-
-// A window's or a memory bitmap's context in plain pixels draws with its own brush and pen
-// colours (DC_BRUSH, DC_PEN): a painting of many bands and lines then makes and deletes no
-// graphics object per stroke. Metafile and printer contexts record or scale what they draw,
-// so they keep objects of their own.
-bool drawsInPixels(HDC dc) {
-    const DWORD kind = GetObjectType(dc);
-    return (kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY &&
-           GetMapMode(dc) == MM_TEXT;
-}
-
-// Solid colours for one drawing on a context, taken the way the context takes them (asked once):
-// its own brush and pen colours where it draws in pixels, else a brush or pen made per colour.
-// Made pens stay until the drawing ends and go in reverse order, each made brush goes before the
-// next is made: a recorded page holds the same records as one made by hand. Everything selected
-// or set is put back.
-class Inks {
-public:
-    explicit Inks(HDC dc) : dc_(dc), pixels_(drawsInPixels(dc)), selectedPen_(dc, nullptr) {}
-    ~Inks() {
-        if (previousBrushColour_) SetDCBrushColor(dc_, *previousBrushColour_);
-        if (previousPenColour_) SetDCPenColor(dc_, *previousPenColour_);
-    }
-    Inks(const Inks&) = delete;
-    Inks& operator=(const Inks&) = delete;
-
-    bool inPixels() const { return pixels_; }
-
-    // A brush of the colour, for FillRect.
-    HBRUSH brush(COLORREF colour) {
-        if (!pixels_) {
-            brush_.reset();
-            brush_.reset(CreateSolidBrush(colour));
-            return brush_;
-        }
-        const COLORREF previous = SetDCBrushColor(dc_, colour);
-        if (!previousBrushColour_) previousBrushColour_ = previous;
-        return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-    }
-
-    // A one-pixel solid pen of the colour, selected; as many colours per drawing as it asks for.
-    void pen(COLORREF colour) {
-        if (!pixels_) {
-            madePens_.pens.emplace_back(CreatePen(PS_SOLID, 1, colour));
-            selectedPen_.select(madePens_.pens.back());
-            return;
-        }
-        const COLORREF previous = SetDCPenColor(dc_, colour);
-        if (previousPenColour_) return;
-        previousPenColour_ = previous;
-        selectedPen_.select(GetStockObject(DC_PEN));
-    }
-
-private:
-    HDC dc_;
-    bool pixels_;
-    gdi::Brush brush_;
-    // The pens made, deleted last one first, after the previous pen is back.
-    struct MadePens {
-        std::vector<gdi::Pen> pens;
-        ~MadePens() {
-            while (!pens.empty()) pens.pop_back();
-        }
-    } madePens_;
-    gdi::Selection selectedPen_;     // the previous pen selected back
-    std::optional<COLORREF> previousBrushColour_, previousPenColour_;
-};
 
 void polyline(HDC dc, const POINT (&points)[3]) { Polyline(dc, points, 3); }
 

@@ -1,14 +1,17 @@
 // The plain strokes of the library's painting (solid fills, one-pixel lines, two-colour
 // frames, gradients): right colours on a memory bitmap and in a recorded metafile, the context left as it
-// was (its selected pen and brush, its own brush and pen colours), and no graphics object
-// left behind however many strokes are drawn.
+// was (its selected pen and brush, its own brush and pen colours), no graphics object
+// left behind however many strokes are drawn, and no more than two pens held at once by a
+// drawing of many colours on a recorded page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "source/winapi/gdi.h"
+#include "source/winapi/inks.h"
 #include "source/winapi/paint.h"
 
 namespace paintstrokes_test {
@@ -169,6 +172,73 @@ TEST(PaintStrokes, AMetafileRecordsEachStrokeInItsOwnColour) {
     EXPECT_GT(seen[kGreen], 20);
     EXPECT_GT(seen[kBlue], 10);
     EXPECT_EQ(seen.size(), 4u) << "only white and the three strokes' colours";
+}
+
+// What a recorded page says of its pens: the colour each line was drawn in and the most pens
+// that lived in it at once.
+struct RecordedPens {
+    std::vector<COLORREF> lineColours;
+    int mostAlive = 0, aliveAtEnd = 0;
+};
+
+RecordedPens recordedPens(HENHMETAFILE page) {
+    struct Walk {
+        RecordedPens pens;
+        std::map<DWORD, COLORREF> penColours;   // the page's handle slot of each live pen
+        std::optional<COLORREF> selected;
+    } walk;
+    auto onRecord = [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+        Walk& w = *reinterpret_cast<Walk*>(data);
+        switch (record->iType) {
+        case EMR_CREATEPEN: {
+            const auto* made = reinterpret_cast<const EMRCREATEPEN*>(record);
+            w.penColours[made->ihPen] = made->lopn.lopnColor;
+            w.pens.mostAlive = std::max(w.pens.mostAlive, static_cast<int>(w.penColours.size()));
+            break;
+        }
+        case EMR_SELECTOBJECT:
+            if (auto pen = w.penColours.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject); pen != w.penColours.end())
+                w.selected = pen->second;
+            break;
+        case EMR_DELETEOBJECT: w.penColours.erase(reinterpret_cast<const EMRDELETEOBJECT*>(record)->ihObject); break;
+        case EMR_LINETO: w.pens.lineColours.push_back(w.selected.value_or(CLR_INVALID)); break;
+        }
+        return 1;
+    };
+    EnumEnhMetaFile(nullptr, page, onRecord, &walk, nullptr);
+    walk.pens.aliveAtEnd = static_cast<int>(walk.penColours.size());
+    return walk.pens;
+}
+
+// A page recorded with hundreds of line colours by one drawing's inks holds one pen between
+// strokes and two for the moment one replaces the other, and each line keeps its colour.
+TEST(PaintStrokes, ARecordedPageOfManyLineColoursHoldsAtMostTwoPens) {
+    constexpr int kColours = 300;
+    HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(recorder, nullptr);
+    const int objectsBefore = gdi::liveCounts().objects;
+    std::vector<COLORREF> asked;
+    int mostHeld = 0;
+    {
+        paint::Inks inks(recorder);
+        ASSERT_FALSE(inks.inPixels());
+        for (int i = 0; i < kColours; ++i) {
+            asked.push_back(RGB(i % 256, 255 - i % 256, i / 2));
+            inks.pen(asked.back());
+            mostHeld = std::max(mostHeld, gdi::liveCounts().objects - objectsBefore);
+            MoveToEx(recorder, 0, i % kSide, nullptr);
+            LineTo(recorder, kSide, i % kSide);
+        }
+    }
+    EXPECT_EQ(mostHeld, 1) << "pens held between strokes";
+    EXPECT_EQ(gdi::liveCounts().objects, objectsBefore) << "pens left when the drawing ended";
+    HENHMETAFILE page = CloseEnhMetaFile(recorder);
+    ASSERT_NE(page, nullptr);
+    const RecordedPens pens = recordedPens(page);
+    DeleteEnhMetaFile(page);
+    EXPECT_EQ(pens.lineColours, asked);
+    EXPECT_LE(pens.mostAlive, 2) << "pens alive at once in the page";
+    EXPECT_EQ(pens.aliveAtEnd, 0) << "pens the page never deletes";
 }
 
 }  // namespace paintstrokes_test

@@ -1,7 +1,7 @@
 // TSBar: the OFFICE and CRYSTAL backgrounds on screen, button positions with group gaps,
 // a group passed on by Del, SaveIni read back through TIni rebuilding the same bar (a message
-// with a comma included), an empty bar writing nothing, missing pictures without error, and a
-// floating bar whose tool window is closed docking back with every button.
+// with a comma included; a name or message that is not a text written empty), an empty bar
+// writing nothing, missing pictures without error, and a floating bar whose tool window is closed docking back with every button.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -160,6 +160,38 @@ TEST(SBar, SaveIniReadBackRebuildsTheSameBar) {
     for (size_t i = 0; i < again.size(); ++i) {
         EXPECT_EQ(placeOf(again[i]).top, places[i].top) << i;
         EXPECT_EQ(placeOf(again[i]).left, places[i].left) << i;
+    }
+    DestroyWindow(win::windowOf(w));
+}
+
+// SaveIni writes the name it is given when it is a text and an empty name for any other value,
+// as a button's message that is not a text is written empty.
+TEST(SBar, SaveIniWritesTextsAndLeavesOtherValuesEmpty) {
+    struct Case {
+        const char* what;
+        Value name;
+        const char* written;
+    } cases[] = {
+        {"a text", text("Prueba"), "Prueba"},
+        {"a number", num(7), ""},
+        {"nil", Value(), ""},
+        {"a date", call("STOD", {text("20260105")}), ""},
+    };
+    Value w = picturetest::newShownWindow("Barras");
+    Value bar = newBar(w, "", true);
+    addButton(bar, {"Uno", "", false});
+    win::setData(addButton(bar, {"Dos", "", false}), "cMsg", num(12));
+    for (const Case& c : cases) {
+        DeleteFileA("sbar_names.ini");
+        rt::send(bar, "SaveIni", {c.name, text("sbar_names.ini")});
+        Value ini = rt::send(call("TINI"), "New", {text("sbar_names.ini")});
+        const std::vector<std::string> head = win::inirecord::split(rt::send(ini, "Get", {text("ButtonBar"), text("1"), text("")}).str());
+        ASSERT_EQ(head.size(), 2u) << c.what;
+        EXPECT_EQ(head[0], c.written) << c.what;
+        const std::string section = std::string("ButtonBar.") + c.written;
+        const std::vector<std::string> second = win::inirecord::split(rt::send(ini, "Get", {text(section), text("Button2"), text("")}).str());
+        ASSERT_EQ(second.size(), 10u) << c.what;
+        EXPECT_EQ(second[4], "") << c.what << ": a message that is a number";
     }
     DestroyWindow(win::windowOf(w));
 }

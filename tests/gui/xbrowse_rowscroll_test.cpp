@@ -15,6 +15,7 @@
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
+#include "tests/gui/xbrowserows.h"
 
 namespace xbrowse_rowscroll_test {
 
@@ -89,18 +90,8 @@ protected:
     }
     void TearDown() override { send(window, "End"); }
 
-    // A point of a cell on screen row `row` clear of its text: the text's right end in the first
-    // column, the number's left end in the second.
-    POINT cellPoint(int row, int column) const {
-        const int header = static_cast<int>(send(brw, "nHeaderHeight").asInt64());
-        const int height = static_cast<int>(send(brw, "nRowHeight").asInt64());
-        const int left = 25 + (column - 1) * (kCellWidth + 2);
-        return {column == 1 ? left + kCellWidth - 8 : left + 8, header + (row - 1) * height + height / 2};
-    }
-    COLORREF shown(int row, int column) const {
-        const POINT p = cellPoint(row, column);
-        return ownerdrawn::shownPixel(hwnd(brw), p.x, p.y) & 0xFFFFFF;
-    }
+    POINT cellPoint(int row, int column) const { return xbrowserows::cellPoint(brw, kCellWidth, row, column); }
+    COLORREF shown(int row, int column) const { return xbrowserows::shownCell(brw, kCellWidth, row, column); }
     // What differs between the screen and rows top.. shown from the first screen row, the
     // highlight on screen row `lit` of the selected first column; empty when they agree.
     std::string differences(int64_t top, int lit) const {
@@ -139,14 +130,7 @@ protected:
     int screenRows = 0;
 };
 
-// Keys held down for the messages that follow (the browse reads them with GetKeyState).
-void holdKeys(const std::vector<int>& keys) {
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    for (int k : {VK_SHIFT, VK_CONTROL}) state[k] = 0;
-    for (int k : keys) state[k] = 0x80;
-    SetKeyboardState(state);
-}
+using xbrowserows::holdKeys;
 
 TEST_F(XBrowseRowScroll, UpAndDownScrollOneRowAndPaintOnlyWhatChanged) {
     ASSERT_GE(screenRows, 3);
