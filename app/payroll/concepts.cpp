@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/payroll/conceptreaders.h"
 #include "app/payroll/globals.h"
 #include "app/shell/calendar.h"
 #include "app/payroll/library.h"
@@ -98,7 +99,8 @@ private:
 // Keeps NMCONCEP's record (and, through AreaKeeper, the current area) for the caller.
 class ConceptsPosition {
 public:
-    explicit ConceptsPosition(const Table& t) : t_(t), rec_(t.isOpen() ? t.recNo() : 0) {}
+    // `t` as a RememberedArea gives it: open, or area 0.
+    explicit ConceptsPosition(const Table& t) : t_(t), rec_(t.area() > 0 ? t.recNo() : 0) {}
     ~ConceptsPosition() {
         if (t_.isOpen() && t_.recNo() != rec_) t_.goTo(rec_);
     }
@@ -181,7 +183,7 @@ std::array<double, 5> variationValues(const Table& employees, std::string_view c
     key.append(3 - std::min<size_t>(code.size(), 3), ' ');
     key.append(cutText(cut));
     if (!variations.seek(Value::string(std::move(key)))) return v;
-    if (run.active && (from.of(variations).julian() < run.periodStart || to.of(variations).julian() > run.periodEnd))
+    if (run.active && (from.julianOf(variations) < run.periodStart || to.julianOf(variations) > run.periodEnd))
         return v;
     for (int i = 0; i < 5; ++i) {
         Value amount = amounts[i].of(variations);
@@ -208,10 +210,12 @@ void readConcept(const Table& concepts, std::string_view code, StoredConcept& s)
     s.formula.text = rt::lib::trimmed(concepts.text("FORMULA"));
     s.fromVariations = concepts.text("STAT") == "V";
     s.readsVars = mentionsVars(s.condition.text) || mentionsVars(s.formula.text);
+    s.readsRecord = mayReadConceptsRecord(s.condition.text) || mayReadConceptsRecord(s.formula.text);
 }
 
-// The concept's row, NMCONCEP positioned on it. A posting reads each row once and then only
-// moves to it by record number; otherwise it is read into `scratch`.
+// The concept's row, NMCONCEP positioned on it whenever its texts may look. A posting reads
+// each row once and then moves to it by record number only for texts that can see the
+// record; otherwise the row is read into `scratch`.
 StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code,
                              std::optional<StoredConcept>& scratch) {
     PostingRun& run = postingRun();
@@ -222,7 +226,7 @@ StoredConcept& storedConcept(const Table& concepts, int number, std::string_view
     StoredConcept& s = run.concepts.at(number);
     if (!s.read)
         readConcept(concepts, code, s);
-    else if (s.found && concepts.recNo() != s.record)
+    else if (s.found && s.readsRecord && concepts.recNo() != s.record)
         concepts.goTo(s.record);
     return s;
 }
@@ -234,9 +238,10 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     ConceptResult r;
     ++postingRun().evaluations;
     if (kind == Evaluator::Single) openSettlementsWhenClosed();
+    // A remembered area is an open one, or area 0.
     Table concepts = kConceptsArea.get();
     Table employees = kEmployeesArea.get();
-    if (!concepts.isOpen() || !employees.isOpen()) return r;
+    if (concepts.area() == 0 || employees.area() == 0) return r;
     std::optional<StoredConcept> scratch;   // made only when the row is not kept
     StoredConcept& stored = storedConcept(concepts, number, code, scratch);
     if (!stored.found) return r;
@@ -277,7 +282,7 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
         rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
     static const RememberedField hired("FECHA_ING");
-    if (decides && (!holds || hired.of(employees).julian() > payDate())) return r;
+    if (decides && (!holds || hired.julianOf(employees) > payDate())) return r;
     computeMentions(*formula, refs);
     employees.select();
     r.value = formulaValue(*formula) * conceptSign(code);

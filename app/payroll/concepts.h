@@ -67,6 +67,7 @@ struct StoredConcept {
     int64_t record = 0;
     bool fromVariations = false;      // STAT "V"
     bool readsVars = false;           // a text names VAR1 .. VAR5
+    bool readsRecord = false;         // a text may see NMCONCEP's current record
     PreparedText condition, formula;  // trimmed; an empty condition is ".T."
     StoredConcept() = default;
     StoredConcept(const StoredConcept&) = delete;

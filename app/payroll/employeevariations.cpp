@@ -79,9 +79,24 @@ bool EmployeeVariations::mayHave(const Table& variations, std::string_view emplo
     const std::string_view sought(wanted, kVariationCodeLength);
     for (size_t at = 0; at + kVariationCodeLength <= codes_.size(); at += kVariationCodeLength)
         if (std::string_view(codes_).substr(at, kVariationCodeLength) == sought) return true;
+    leaveAsFailedSeek(variations);
+    return false;
+}
+
+void EmployeeVariations::leaveAsFailedSeek(const Table& variations) {
+    rt::tables::WorkArea* w = rt::tables::areas().area(variations.area());
+    if (w && atPhantom(*w)) return;
     // Where a seek that finds nothing leaves the table.
     variations.goTo(variations.recCount() + 1);
-    return false;
+    if (w) phantom_ = w->buffer();
+}
+
+bool EmployeeVariations::atPhantom(rt::tables::WorkArea& w) const {
+    // Exactly as the move would leave it: past the end of the records there are now, no key
+    // found, nothing written into the blank record, and no relation for the move to carry.
+    const int64_t records = w.recCount();
+    return w.serial() == serial_ && w.eof() && !w.found() && !w.dirty() && w.recNo() == records + 1 &&
+           w.bof() == (records == 0) && w.relations().empty() && w.buffer() == phantom_;
 }
 
 }  // namespace app::payroll

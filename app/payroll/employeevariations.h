@@ -18,6 +18,10 @@
 
 #include "app/shell/table.h"
 
+namespace rt::tables {
+class WorkArea;
+}
+
 namespace app::payroll {
 
 class EmployeeVariations {
@@ -31,6 +35,10 @@ public:
 private:
     bool walkable(const Table& variations, std::string_view employee);
     void walk(const Table& variations, std::string_view employee);
+    // The table put where a failed seek leaves it; not moved when it stands there already
+    // (the move would read nothing and change nothing).
+    void leaveAsFailedSeek(const Table& variations);
+    bool atPhantom(rt::tables::WorkArea& w) const;
 
     int area_ = 0;
     uint64_t serial_ = 0;          // of the table walked
@@ -41,6 +49,7 @@ private:
     bool walked_ = false;
     std::string employee_;         // stored code walked
     std::string codes_;            // the codes of the employee's rows, three bytes each
+    std::string phantom_;          // the blank record a move past the end left last
 };
 
 }  // namespace app::payroll

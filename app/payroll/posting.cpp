@@ -36,6 +36,7 @@
 #include "runtime/runtime.h"
 #include "runtime/symbols.h"
 #include "runtime/tables/cdx_store.h"
+#include "runtime/tables/tablefuncs.h"
 #include "runtime/tables/workarea.h"
 
 namespace app::payroll {
@@ -249,7 +250,6 @@ void setPayDate(int64_t d) {
 struct PostedConcept {
     std::string code;
     bool hasFormula = false;
-    int64_t record = 0;   // in NMCONCEP
 };
 
 // The concepts in code order, read once: nobody changes them while the posting holds the
@@ -259,7 +259,7 @@ std::vector<PostedConcept> conceptCodes(const Table& concepts) {
     concepts.order(1);
     for (concepts.goTop(); !concepts.eof(); concepts.skip()) {
         std::string code = rt::upperName(concepts.text("CODCON"));
-        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty(), concepts.recNo()});
+        if (!code.empty()) codes.push_back({code, !rt::upperName(concepts.text("FORMULA")).empty()});
     }
     return codes;
 }
@@ -276,15 +276,19 @@ public:
     }
     void append(const Value& employee, const Value& code, const Period& p, const ConceptResult& r) const {
         if (!h_.append()) return;
-        // One look-up of the area for the row's ten fields; an area gone meanwhile raises an
-        // error rather than leave the appended row blank and uncounted.
-        const Value from = Value::date(p.start), until = Value::date(p.end), amount = Value::number(r.value, 2);
-        const std::array<Value, 5> vars{Value::number(r.vars[0], 2), Value::number(r.vars[1], 2),
-                                        Value::number(r.vars[2], 2), Value::number(r.vars[3], 2),
-                                        Value::number(r.vars[4], 2)};
-        const std::array<const Value*, 10> values{&employee, &code,    &from,    &until,   &amount,
-                                                  &vars[0],  &vars[1], &vars[2], &vars[3], &vars[4]};
-        h_.putAt(pos_, values);
+        // The area looked up once for the row's ten fields. One gone meanwhile raises the
+        // error of a write to it rather than leave the appended row blank and uncounted.
+        rt::tables::WorkArea* w = rt::tables::areas().area(h_.area());
+        if (!w) rt::tables::failNoTable("");
+        auto put = [w](int pos, const Value& v) {
+            if (pos > 0) w->putField(pos, v);
+        };
+        put(pos_[0], employee);
+        put(pos_[1], code);
+        put(pos_[2], Value::date(p.start));
+        put(pos_[3], Value::date(p.end));
+        put(pos_[4], Value::number(r.value, 2));
+        for (size_t i = 0; i < r.vars.size(); ++i) put(pos_[5 + i], Value::number(r.vars[i], 2));
         postingRun().totals.appended(h_);
     }
 
@@ -324,8 +328,8 @@ bool postEmployees(const Table& employees, const Table& conceptTable, const Tabl
             if (!posted(code[0]) || !concepts[k].hasFormula) continue;
             conceptVar.set(codeValues[k]);
             errorVar.set(Value::integer(0));
-            // The loop stands on the concept it evaluates, as a scan of the concepts would.
-            if (conceptTable.recNo() != concepts[k].record) conceptTable.goTo(concepts[k].record);
+            // NMCONCEP is not moved here: the evaluation puts it on the concept's record when
+            // its texts can see the record (conceptreaders.h), as a scan of the concepts would.
             bool before = postingRun().done.find(numbers[k], code) != nullptr;
             ConceptResult r = evaluateConcept(numbers[k], code, Evaluator::Posting);
             if (nonZero(r.value)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/shell/table.h"
+#include "runtime/tables/dbfformat.h"
 #include "runtime/tables/workarea.h"
 #include "runtime/value.h"
 
@@ -85,6 +86,13 @@ public:
         return w ? resolve(*w) : 0;
     }
     rt::Value of(const Table& t) const { return t.getAt(in(t)); }   // nil when there is none
+    // of(t).julian(), a date field's day read from its stored bytes without making a value.
+    int64_t julianOf(const Table& t) const {
+        const rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
+        if (!w || resolve(*w) == 0) return 0;
+        if (stored_.type() == 'D') return rt::tables::storedJulian(stored_.in(*w));
+        return t.getAt(pos_).julian();
+    }
     // The stored bytes of a character field in the current record, without making a value
     // (empty when there is no such field or it holds no text).
     std::string_view textBytes(const Table& t) const {

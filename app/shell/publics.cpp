@@ -14,9 +14,12 @@ namespace app {
 namespace {
 
 // The variable's value := v, as an assignment stores it (a reference by the value it names).
-void store(rt::Cell& c, rt::Value v) {
-    if (v.isByRef()) v = rt::Value(v.deref());
-    c.value = std::move(v);
+// Taken by reference: the loop's publics are set some 200,000 times a posting.
+void store(rt::Cell& c, rt::Value&& v) {
+    if (v.isByRef())
+        c.value = rt::Value(v.deref());
+    else
+        c.value = std::move(v);
 }
 
 const rt::Value& nilValue() {

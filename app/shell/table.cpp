@@ -130,12 +130,6 @@ void Table::putAt(int pos, const Value& v) const {
     if (pos > 0) wa().putField(pos, v);
 }
 
-void Table::putAt(std::span<const int> positions, std::span<const Value* const> values) const {
-    tb::WorkArea& w = wa();
-    for (size_t i = 0; i < positions.size() && i < values.size(); ++i)
-        if (positions[i] > 0) w.putField(positions[i], *values[i]);
-}
-
 Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
 
 int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }

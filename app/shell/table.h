@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +62,6 @@ public:
     // write the same fields many times.
     int fieldIndex(std::string_view field) const;
     void putAt(int pos, const rt::Value& v) const;
-    // Several fields of the current record written with one look-up of the table's area:
-    // *values[i] to positions[i] (skipped where 0). Both spans are of the same length.
-    void putAt(std::span<const int> positions, std::span<const rt::Value* const> values) const;
     rt::Value getAt(int pos) const;                 // nil when pos is 0
     int fieldCount() const;
     int64_t headerLength() const;                   // bytes before the first record

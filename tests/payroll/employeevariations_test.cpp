@@ -1,6 +1,9 @@
 // The posting's look at one employee's variations: a code the employee has no row of is
 // answered without a seek only while the order in use is the variation key, however spelled.
 #include "app/payroll/employeevariations.h"
+
+#include <functional>
+
 #include "tests/payroll/posting_fixture.h"
 
 namespace {
@@ -50,6 +53,31 @@ TEST_F(EmployeeVariationsTest, AnswersWithoutASeekOnlyForTheVariationKeyHoweverS
         EXPECT_TRUE(look.mayHave(vars, "E01   ", "D02")) << c.key;
         call("DBCLOSEAREA");
     }
+}
+
+// A miss puts the table where a failed seek would, whatever moved it since the last miss; when
+// nothing did, it stays there.
+TEST_F(EmployeeVariationsTest, AMissLeavesTheTableWhereAFailedSeekWouldWhateverMovedItBefore) {
+    Table vars = openVariations("CODTRA+CODCON+DTOS(CORTE)");
+    EmployeeVariations look;
+    const struct {
+        const char* move;
+        std::function<void()> run;
+    } moves[] = {
+        {"nothing", [] {}},
+        {"to the top", [&] { vars.goTop(); }},
+        {"a seek that finds", [&] { EXPECT_TRUE(vars.seek(text("E01   D02"), true)); }},
+        {"to the last record", [&] { vars.goTo(2); }},
+    };
+    for (const auto& m : moves) {
+        m.run();
+        EXPECT_FALSE(look.mayHave(vars, "E01   ", "B05")) << m.move;
+        EXPECT_TRUE(vars.eof()) << m.move;
+        EXPECT_EQ(vars.recNo(), vars.recCount() + 1) << m.move;
+        EXPECT_FALSE(call("FOUND").asLogical()) << m.move;
+        EXPECT_EQ(vars.text("CODCON"), "") << m.move;
+    }
+    call("DBCLOSEAREA");
 }
 
 }  // namespace

@@ -179,6 +179,23 @@ TEST_F(PostingTest, OvertimeIsPaidAtTheHourlyRateKeptToCents) {
     for (const auto& [code, value] : posted) EXPECT_EQ(amount("E01", code), value) << code;
 }
 
+// A text that reads the concepts table finds it on its own concept's record for every
+// employee, reached by the loop or through another concept's reference, whatever the concepts
+// evaluated between them left it on.
+TEST_F(PostingTest, ATextThatReadsTheConceptsTableFindsItsOwnRecordForEveryEmployee) {
+    addEmployee("E01", 1000, 0);
+    addEmployee("E02", 2000, 0);
+    addConcepts({{"A01", "", "SUELDO/2+CON_A03*0"},                       // computes A03 first
+                 {"A02", "", "IIF(NMCONCEP->CODCON=='A02', 7, 1)"},
+                 {"A03", "", "IIF(nmconcep->codcon=='A03', 9, 1)"},
+                 {"A04", "", "12"}});
+    call("PERIODO");
+    call("NOM0501");
+    for (const char* employee : {"E01", "E02"})
+        for (const auto& [code, value] : std::vector<std::pair<const char*, double>>{{"A02", 7}, {"A03", 9}, {"A04", 12}})
+            EXPECT_EQ(amount(employee, code), value) << employee << " " << code;
+}
+
 // Each employee gets the variations of its own codes cut on the period's end, whoever comes
 // before or after it; a code without a variation leaves the variations past their end, as
 // the seek that finds nothing does (H01 looks after A12's lookup).

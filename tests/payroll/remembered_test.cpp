@@ -49,4 +49,28 @@ TEST_F(RememberedTest, AnotherTableUnderTheAliasIsFoundAgain) {
     closeIt();
 }
 
+// A date read from its stored bytes is the day the field's value holds, in whatever place the
+// field lies in each table, blank or not; a table without the field gives 0.
+TEST_F(RememberedTest, ADateFromItsStoredBytesIsTheFieldsOwnDay) {
+    const RememberedField day("DIA");
+    for (const char* file : {"RMD1.DBF", "RMD2.DBF"}) {
+        const bool first = std::string(file) == "RMD1.DBF";
+        std::vector<Value> fields{Value::array({text("DIA"), text("D"), num(8), num(0)})};
+        fields.insert(first ? fields.end() : fields.begin(), field("AA"));
+        call("DBCREATE", {text(file), Value::array(std::move(fields))});
+        call("DBUSEAREA", {Value::logical(true), Value(), text(file), text("RMD"), Value::logical(false)});
+        const Table t = Table::byAlias("RMD");
+        call("DBAPPEND");
+        EXPECT_EQ(day.julianOf(t), 0) << file;
+        EXPECT_EQ(day.julianOf(t), day.of(t).julian()) << file;
+        call("FIELDPUT", {call("FIELDPOS", {text("DIA")}), dateOf(2024, 2, 29)});
+        EXPECT_EQ(day.julianOf(t), dateOf(2024, 2, 29).julian()) << file;
+        EXPECT_EQ(day.julianOf(t), day.of(t).julian()) << file;
+        closeIt();
+    }
+    openAs("RMD3.DBF", {"AA"});
+    EXPECT_EQ(day.julianOf(Table::byAlias("RMB")), 0);
+    closeIt();
+}
+
 }  // namespace
