@@ -105,6 +105,14 @@ protected:
     static void answerClose(GuiScript& s, int buttonId) {
         s.waitUntil([] { return closeQuestion() != nullptr; }).then([buttonId] { clickButton(GetDlgItem(closeQuestion(), buttonId)); });
     }
+    // Runs INICIAL: the first company chosen, then the frame closed by "Salir" and "Si".
+    static void chooseCompanyThenClose(GuiScript& s) {
+        chooseCompany(s);
+        s.then([] { press("OBTNB13"); });
+        answerClose(s, 101);
+        s.run([] { rt::runtime().call("INICIAL"); });
+        EXPECT_FALSE(s.timedOut());
+    }
 
 private:
     std::unique_ptr<app::ui::Port> previousPort_;
@@ -183,19 +191,14 @@ TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
         employees = IsWindowEnabled(button("OBTNB2")) != FALSE;
         posting = IsWindowEnabled(button("OBTNB3")) != FALSE;
     });
-    chooseCompany(s);
-    s.then([] { press("OBTNB13"); });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    chooseCompanyThenClose(s);
     EXPECT_FALSE(employees);
     EXPECT_TRUE(posting);
     EXPECT_TRUE(app::logicalVar("LDISABLBTNFICHTRN"));
 }
 
-// The frame shows maximised with its client already between the toolbar and the message bar
-// (laid out before it shows, not after the company is chosen), and restores to its own size
-// centred on the desktop.
+// The frame shows maximised with its client between the toolbar and the message bar by the
+// time the company is asked, and restores to its own size centred on the desktop.
 TEST_F(MainFrame, ShowsMaximisedLaidOutAndRestoresCentred) {
     bool zoomed = false;
     RECT client{}, bar{}, messages{}, restored{};
@@ -216,11 +219,7 @@ TEST_F(MainFrame, ShowsMaximisedLaidOutAndRestoresCentred) {
         GetWindowPlacement(frame(), &placement);
         restored = placement.rcNormalPosition;
     });
-    chooseCompany(s);
-    s.then([] { press("OBTNB13"); });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    chooseCompanyThenClose(s);
     EXPECT_TRUE(zoomed);
     EXPECT_GT(bar.bottom, 40);
     EXPECT_NEAR(client.top, bar.bottom, 2) << "the client starts under the toolbar";
