@@ -19,6 +19,11 @@ struct MdiFrameOptions {
     rt::Value icon = {};     // a TIcon
     // Text and background colours (BGR) of the frame and its client; none: the system's.
     std::optional<int64_t> textColour = {}, backColour = {};
+    // Made maximised (still hidden), for a frame that is to show maximised: its menu bar and
+    // the bars added before it shows are laid out once, at the size it shows at. Restored, it
+    // takes the placement above, centred on the desktop when `centred`.
+    bool maximized = false;
+    bool centred = false;
 };
 
 // A frame with those options, its window and its MDI client made.

@@ -229,6 +229,14 @@ Value mActivate(Frame& f) {
         if (!f.arg(13 + i).isNil()) sendIf(getData(self, WindowData::oHScroll), *setBlock[i], {f.arg(13 + i)});
     }
     sel::AEvalWhen(self);
+    // A window made maximised is laid out at the size it shows at and shown as it is: showing
+    // it maximised again would have the system measure its frame and menu bar once more.
+    if (show == SW_SHOWMAXIMIZED && IsZoomed(h) && !IsWindowVisible(h)) {
+        RECT c{};
+        GetClientRect(h, &c);
+        sel::ReSize(self, {num(SIZE_MAXIMIZED), num(c.right), num(c.bottom)});
+        show = SW_SHOW;
+    }
     ShowWindow(h, show);
     UpdateWindow(h);
     setData(self, WindowData::lVisible, Value::logical(true));

@@ -21,14 +21,18 @@ std::string systemErrorText(DWORD code) {
     return ansiFromWide(text);
 }
 
-void centerWindow(HWND h, HWND over) {
-    RECT r{}, o{};
-    GetWindowRect(h, &r);
+POINT centredCorner(SIZE size, HWND over) {
+    RECT o{};
     // Over the whole desktop, not its work area, when there is no window to centre over.
     GetWindowRect(over && IsWindow(over) ? over : GetDesktopWindow(), &o);
-    int w = r.right - r.left, ht = r.bottom - r.top;
     // Each half truncated on its own, so odd sizes land where the library always put them.
-    int x = o.left + (o.right - o.left) / 2 - w / 2, y = o.top + (o.bottom - o.top) / 2 - ht / 2;
+    return {o.left + (o.right - o.left) / 2 - size.cx / 2, o.top + (o.bottom - o.top) / 2 - size.cy / 2};
+}
+
+void centerWindow(HWND h, HWND over) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    auto [x, y] = centredCorner({r.right - r.left, r.bottom - r.top}, over);
     // A child is placed in its parent's client coordinates.
     if (GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD) {
         POINT p{x, y};

@@ -30,6 +30,7 @@
 #include "runtime/settings.h"
 #include "source/base/objdata.h"
 #include "source/controls/tactivexdata.h"
+#include "source/core/mdi.h"
 #include "source/core/tmdichilddata.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
@@ -103,6 +104,14 @@ protected:
     }
     static void answerClose(GuiScript& s, int buttonId) {
         s.waitUntil([] { return closeQuestion() != nullptr; }).then([buttonId] { clickButton(GetDlgItem(closeQuestion(), buttonId)); });
+    }
+    // Runs INICIAL: the first company chosen, then the frame closed by "Salir" and "Si".
+    static void chooseCompanyThenClose(GuiScript& s) {
+        chooseCompany(s);
+        s.then([] { press("OBTNB13"); });
+        answerClose(s, 101);
+        s.run([] { rt::runtime().call("INICIAL"); });
+        EXPECT_FALSE(s.timedOut());
     }
 
 private:
@@ -182,14 +191,49 @@ TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
         employees = IsWindowEnabled(button("OBTNB2")) != FALSE;
         posting = IsWindowEnabled(button("OBTNB3")) != FALSE;
     });
-    chooseCompany(s);
-    s.then([] { press("OBTNB13"); });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    chooseCompanyThenClose(s);
     EXPECT_FALSE(employees);
     EXPECT_TRUE(posting);
     EXPECT_TRUE(app::logicalVar("LDISABLBTNFICHTRN"));
+}
+
+// The frame shows maximised with its client between the toolbar and the message bar by the
+// time the company is asked, and restores to its own size centred on the desktop.
+TEST_F(MainFrame, ShowsMaximisedLaidOutAndRestoresCentred) {
+    bool zoomed = false;
+    RECT client{}, bar{}, messages{}, restored{};
+    GuiScript s;
+    s.waitUntil([] { return findWindow(L"#32770", "Seleccione una empresa") != nullptr; }).then([&] {
+        zoomed = IsZoomed(frame()) && IsWindowVisible(frame());
+        auto inFrame = [](HWND h) {
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(HWND_DESKTOP, frame(), reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        client = inFrame(win::windowOf(win::mdiClientObject(app::var("OWIN"))));
+        bar = inFrame(win::windowOf(app::var("OBARWIN")));
+        messages = inFrame(win::windowOf(win::getData(app::var("OWIN"), "oMsgBar")));
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(frame(), &placement);
+        restored = placement.rcNormalPosition;
+    });
+    chooseCompanyThenClose(s);
+    EXPECT_TRUE(zoomed);
+    EXPECT_GT(bar.bottom, 40);
+    EXPECT_NEAR(client.top, bar.bottom, 2) << "the client starts under the toolbar";
+    EXPECT_NEAR(client.bottom, messages.top, 2) << "the client ends over the message bar";
+    RECT desk{};
+    GetWindowRect(GetDesktopWindow(), &desk);
+    const struct {
+        const char* what;
+        LONG got, want;
+    } sides[] = {{"width", restored.right - restored.left, 96 * 8 + 1},
+                 {"height", restored.bottom - restored.top, 32 * 16 + 1},
+                 {"left", restored.left, desk.right / 2 - (96 * 8 + 1) / 2},
+                 {"top", restored.top, desk.bottom / 2 - (32 * 16 + 1) / 2}};
+    for (const auto& side : sides) EXPECT_EQ(side.got, side.want) << "restored " << side.what;
 }
 
 // The toolbar and the frame in their colours: the bar's brush behind the buttons and the

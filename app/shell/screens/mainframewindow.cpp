@@ -157,7 +157,9 @@ Value MainFrameWindow::makeFrame(const std::string& title) {
                                      .brush = pub::OBRUSH.get(),
                                      .icon = icon,
                                      .textColour = 0,
-                                     .backColour = kFrameBackColour});
+                                     .backColour = kFrameBackColour,
+                                     .maximized = true,
+                                     .centred = true});
     pub::OWIN.set(frame);
     startStepDone("frame window");
     return frame;
@@ -311,8 +313,7 @@ void MainFrameWindow::run(const std::string& title) {
                           : hasBitmapResource("Kestrune") ? win::loadBitmap(win::resourceModule(), text("Kestrune"))
                                                           : Value());
     startStepDone("logo");
-    // 7.
-    win::window::center(frame);
+    // 7. The frame is centred as it is made.
     win::window::Activation activation{.show = "MAXIMIZED"};
     activation.painted = rt::nativeBlock([](rt::Frame& f) {   // (hDC, cPS, window)
         paintLogo(f.arg(3), f.arg(1));
