@@ -42,7 +42,6 @@ void Table::create(const std::string& file, const Value& structure) {
 void Table::commitAll() { tb::areas().commitAll(); }
 void Table::closeAll() { tb::areas().closeAll(); }
 
-bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
 
 void Table::select() const { tb::areas().select(area_); }
 
@@ -64,11 +63,7 @@ Value Table::structure() const {
     return Value::array(std::move(rows));
 }
 
-tb::WorkArea& Table::wa() const {
-    tb::WorkArea* w = tb::areas().area(area_);
-    if (!w) tb::failNoTable("");
-    return *w;
-}
+void Table::noTable() { tb::failNoTable(""); }
 
 Value Table::get(std::string_view field) const {
     tb::WorkArea& w = wa();
@@ -195,11 +190,8 @@ bool Table::seek(const Value& key, bool soft) const { return tb::OrderSet::of(wa
 
 void Table::goTop() const { wa().goTop(); }
 void Table::goBottom() const { wa().goBottom(); }
-void Table::goTo(int64_t rec) const { wa().goTo(rec); }
 void Table::skip(int64_t n) const { wa().skip(n); }
-bool Table::eof() const { return wa().eof(); }
 bool Table::bof() const { return wa().bof(); }
-int64_t Table::recNo() const { return wa().recNo(); }
 int64_t Table::recCount() const { return wa().recCount(); }
 bool Table::deleted() const { return wa().deleted(); }
 

@@ -11,11 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/tables/workarea.h"
 #include "runtime/value.h"
-
-namespace rt::tables {
-class WorkArea;
-}
 
 namespace app {
 
@@ -126,9 +123,20 @@ public:
     void unlockFile() const;
 
 private:
-    rt::tables::WorkArea& wa() const;
+    // The area, looked up by its number on each call (inline: loops call these per record).
+    rt::tables::WorkArea& wa() const {
+        rt::tables::WorkArea* w = rt::tables::areas().area(area_);
+        if (!w) noTable();
+        return *w;
+    }
+    [[noreturn]] static void noTable();
     int area_ = 0;
 };
+
+inline bool Table::isOpen() const { return rt::tables::areas().area(area_) != nullptr; }
+inline int64_t Table::recNo() const { return wa().recNo(); }
+inline bool Table::eof() const { return wa().eof(); }
+inline void Table::goTo(int64_t rec) const { wa().goTo(rec); }
 
 // Runs fn with `t`'s area current; the previous area is current again afterwards.
 template <class Fn>

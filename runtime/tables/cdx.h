@@ -178,6 +178,25 @@ private:
     bool land(CdxPos p);           // takes p when valid and within the scope
     CdxPos resync();
 
+    // Where a seek goes in the tree, before the scope is applied: onto a matching entry, to the
+    // entry where the key would be, or past the end.
+    enum class SeekEnd { Match, Stand, End };
+    struct SeekPlace {
+        CdxPos at;
+        SeekEnd end = SeekEnd::End;
+    };
+    SeekPlace locate(std::string_view key, bool lastKey, bool descending);
+    // The last seek's place, kept while nothing in the bag changed since (the store's
+    // generation): the same key sought again lands there at once.
+    struct LastSeek {
+        std::string key;
+        bool lastKey = false;
+        bool descending = false;
+        uint64_t gen = 0;          // 0: none kept
+        SeekPlace place;
+    };
+    LastSeek lastSeek_;
+
     CdxTag* tag_;
     bool reversed_ = false;
     std::optional<std::string> top_, bottom_;

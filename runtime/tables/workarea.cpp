@@ -139,8 +139,13 @@ void WorkArea::dropPendingMemos() {
 }
 
 void WorkArea::setPhantom() {
-    buffer_ = blank_;
-    bufferChanged();
+    // No write reaches a buffer at the end of file: one still at this generation is blank.
+    if (phantomAt_ != bufferGeneration_ || !eof_) {
+        buffer_ = blank_;
+        bufferChanged();
+        phantomAt_ = bufferGeneration_;
+    }
+    storedAt_ = 0;
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -155,10 +160,15 @@ void WorkArea::load(RecNo n) {
     newRecord_ = false;
     flagOnly_ = false;
     if (n > table_->knownCount()) table_->count();
+    if (n < 1 || n > table_->knownCount()) {   // past either end: the phantom, read from nowhere
+        setPhantom();
+        return;
+    }
     bufferChanged();
     if (table_->read(n, buffer_)) {
         recNo_ = n;
         eof_ = false;
+        storedAt_ = table_->steadyStamp();
     } else {
         setPhantom();
     }
@@ -205,6 +215,7 @@ void WorkArea::flush() {
 }
 
 void WorkArea::dropChanges() {
+    storedAt_ = 0;   // the buffer may keep the dropped changes
     dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
@@ -250,10 +261,14 @@ bool WorkArea::settleBackward() {
     return !eof_;
 }
 
+bool WorkArea::holdsStored(RecNo n) const {
+    return n == recNo_ && !eof_ && !dirty_ && storedAt_ != 0 && storedAt_ == table_->steadyStamp();
+}
+
 void WorkArea::goTo(RecNo n) {
     flush();
     found_ = false;
-    load(n);
+    if (!holdsStored(n)) load(n);
     bof_ = eof_ && table_->knownCount() == 0;
     syncRelations();
 }
@@ -370,7 +385,7 @@ void WorkArea::clearFilter() {
     filterText_.clear();
 }
 
-void WorkArea::syncRelations() {
+void WorkArea::moveRelated() {
     for (const Relation& rel : relations_) {
         WorkArea* child = areas().area(rel.child);
         if (!child) continue;
@@ -430,6 +445,7 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
         void swap() {
             wa.buffer_.swap(buffer);
             wa.bufferChanged();
+            wa.storedAt_ = 0;
             std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
@@ -447,6 +463,7 @@ void WorkArea::markChanging() {
     if ((!dirty_ || flagOnly_) && hooks_) hooks_->recordChanging(*this);
     flagOnly_ = false;
     dirty_ = true;
+    storedAt_ = 0;
 }
 
 Value WorkArea::getField(int pos) {
@@ -522,6 +539,7 @@ void WorkArea::putDeleted(bool del) {
     if (!dirty_ && hooks_ && hooks_->deletionMovesNoKey()) {
         dirty_ = true;
         flagOnly_ = true;
+        storedAt_ = 0;
     } else {
         markChanging();
     }
@@ -543,6 +561,7 @@ bool WorkArea::append(bool releaseOtherLocks) {
             dropPendingMemos();
             buffer_ = blank_;
             bufferChanged();
+            storedAt_ = 0;
             recNo_ = n;
             bof_ = eof_ = found_ = false;
             dirty_ = true;
@@ -717,18 +736,6 @@ AreaRegistry::~AreaRegistry() {
         closeAll();
     } catch (...) {
     }
-}
-
-WorkArea* AreaRegistry::area(int n) {
-    if (n < 1 || n > kMaxAreas) return nullptr;
-    return areas_[static_cast<size_t>(n)].get();
-}
-
-bool AreaRegistry::select(int n) {
-    if (n == 0) n = lowestFree();
-    if (n < 1 || n > kMaxAreas) return false;
-    current_ = n;
-    return true;
 }
 
 int AreaRegistry::aliasArea(std::string_view alias) const {
