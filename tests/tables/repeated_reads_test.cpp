@@ -151,7 +151,7 @@ TEST_F(RepeatedReadsTest, ASeekAgainSeesAKeyThisAreaChanged) {
     ASSERT_TRUE(seek("BB"));
     ASSERT_EQ(recNo(), 2);
     ASSERT_TRUE(call("DBRLOCK").asLogical());
-    call("FIELDPUT", {num(1), text("XX")});
+    call("FIELDPUT", {num(1), text("AB")});   // now sorted where the entry sought stood
     call("DBUNLOCK");
     EXPECT_TRUE(seek("BB"));
     EXPECT_EQ(recNo(), 3);
