@@ -43,8 +43,6 @@ void Table::commitAll() { tb::areas().commitAll(); }
 void Table::closeAll() { tb::areas().closeAll(); }
 
 
-void Table::select() const { tb::areas().select(area_); }
-
 std::string Table::alias() const {
     const tb::WorkArea* w = area_ > 0 ? tb::areas().area(area_) : nullptr;
     return w ? w->alias() : std::string();
@@ -131,7 +129,6 @@ void Table::putAt(std::span<const int> positions, std::span<const Value* const> 
         if (positions[i] > 0) w.putField(positions[i], *values[i]);
 }
 
-Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
 
 int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }
 int64_t Table::headerLength() const { return wa().table().header().headerLen; }
@@ -224,9 +221,6 @@ bool Table::fileLocked() const { return wa().fileLocked(); }
 void Table::unlockFile() const { wa().unlockAll(); }
 void Table::remove() const { wa().putDeleted(true); }
 void Table::commit() const { wa().commit(); }
-
-AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
-AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
 
 TableForCall::TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
                            bool whenPresent, Opener opener)

@@ -123,8 +123,9 @@ public:
     void unlockFile() const;
 
 private:
-    // The area, looked up by its number on each call (inline: loops call these per record).
-    rt::tables::WorkArea& wa() const {
+    // The area, looked up by its number on each call. Forced inline, as the registry's look-up
+    // is: loops call these per record, and the registry's first-use guard would keep them out.
+    [[gnu::always_inline]] rt::tables::WorkArea& wa() const {
         rt::tables::WorkArea* w = rt::tables::areas().area(area_);
         if (!w) noTable();
         return *w;
@@ -133,10 +134,12 @@ private:
     int area_ = 0;
 };
 
-inline bool Table::isOpen() const { return rt::tables::areas().area(area_) != nullptr; }
-inline int64_t Table::recNo() const { return wa().recNo(); }
-inline bool Table::eof() const { return wa().eof(); }
+[[gnu::always_inline]] inline bool Table::isOpen() const { return rt::tables::areas().area(area_) != nullptr; }
+[[gnu::always_inline]] inline int64_t Table::recNo() const { return wa().recNo(); }
+[[gnu::always_inline]] inline bool Table::eof() const { return wa().eof(); }
 inline void Table::goTo(int64_t rec) const { wa().goTo(rec); }
+[[gnu::always_inline]] inline void Table::select() const { rt::tables::areas().select(area_); }
+inline rt::Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : rt::Value(); }
 
 // Runs fn with `t`'s area current; the previous area is current again afterwards.
 template <class Fn>
@@ -145,8 +148,8 @@ auto withArea(const Table& t, Fn&& fn);
 // The current area's number and a guard that selects it again when it ends.
 class AreaKeeper {
 public:
-    AreaKeeper();
-    ~AreaKeeper();
+    [[gnu::always_inline]] AreaKeeper() : saved_(rt::tables::areas().currentNumber()) {}
+    [[gnu::always_inline]] ~AreaKeeper() { rt::tables::areas().select(saved_); }
     AreaKeeper(const AreaKeeper&) = delete;
     AreaKeeper& operator=(const AreaKeeper&) = delete;
 

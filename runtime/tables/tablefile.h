@@ -91,6 +91,13 @@ public:
     // Reads record n into `rec`; false when n is not a record of the table. Raises the
     // corruption error when the file is shorter than its header says.
     bool read(RecNo n, std::string& rec);
+    // Whether read(n) would copy record n from memory without touching anything else: the
+    // block read last holds it (invariants 3 and 5).
+    bool holdsRecord(RecNo n) const {
+        if (n < 1 || n > count_) return false;
+        if (pendingFirst_ > 0 && n >= pendingFirst_) return true;
+        return keepsBlocks() && lastBlock_ && n >= lastBlock_->first && n < lastBlock_->first + lastBlock_->records;
+    }
     void write(RecNo n, const std::string& rec);
     // Appends a record under the header lock and returns its number. With `lockIt` the new
     // record is locked for this open before the header lock is released; 0 when that lock is

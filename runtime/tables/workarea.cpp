@@ -139,6 +139,7 @@ void WorkArea::dropPendingMemos() {
 }
 
 void WorkArea::setPhantom() {
+    deferred_ = false;
     // No write reaches a buffer at the end of file: one still at this generation is blank.
     if (phantomAt_ != bufferGeneration_ || !eof_) {
         buffer_ = blank_;
@@ -165,6 +166,14 @@ void WorkArea::load(RecNo n) {
         return;
     }
     bufferChanged();
+    if (const uint64_t steady = table_->steadyStamp(); steady != 0 && table_->holdsRecord(n)) {
+        deferred_ = true;
+        recNo_ = n;
+        eof_ = false;
+        storedAt_ = steady;
+        return;
+    }
+    deferred_ = false;
     if (table_->read(n, buffer_)) {
         recNo_ = n;
         eof_ = false;
@@ -172,6 +181,13 @@ void WorkArea::load(RecNo n) {
     } else {
         setPhantom();
     }
+}
+
+void WorkArea::materialize() const {
+    deferred_ = false;
+    // The table holds the record as it was at the move (nothing changed it since); a record
+    // gone meanwhile (a rewrite that failed half way) reads as blank.
+    if (!table_->read(recNo_, buffer_)) buffer_ = blank_;
 }
 
 void WorkArea::refresh() {
@@ -183,6 +199,7 @@ void WorkArea::refresh() {
 
 void WorkArea::flush() {
     if (!dirty_) return;
+    if (deferred_) materialize();
     const auto& fs = fields();
     for (size_t i = 0; memosPending_ && i < fs.size(); ++i) {
         if (!pendingMemos_[i]) continue;
@@ -433,6 +450,7 @@ void WorkArea::retakeKeysBeforeChange() {
 }
 
 bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
+    if (deferred_) materialize();   // set aside and brought back as bytes
     std::string stored;
     if (!table_->read(n, stored)) return false;
     // The area's own record and changes are set aside meanwhile and come back whatever happens.
@@ -475,6 +493,7 @@ Value WorkArea::getField(int pos) {
         decodedAt_.assign(fields().size(), 0);
     }
     if (decodedAt_[i] != bufferGeneration_) {
+        if (deferred_) materialize();
         decoded_[i] = decodeField(f, std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
         decodedAt_[i] = bufferGeneration_;
     }
@@ -484,7 +503,7 @@ Value WorkArea::getField(int pos) {
 std::string WorkArea::memoText(int pos) {
     const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
     if (pendingMemos_[static_cast<size_t>(pos - 1)]) return *pendingMemos_[static_cast<size_t>(pos - 1)];
-    int64_t block = memoBlock(std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+    int64_t block = memoBlock(std::string_view(buffer()).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
     if (block < 0) corrupt(appPath_, rt::uiText<u8"puntero de memo no válido en el registro "> + std::to_string(recNo_));
     if (block == 0) return std::string();
     MemoFile* memo = table_->memo();
@@ -495,6 +514,7 @@ std::string WorkArea::memoText(int pos) {
 void WorkArea::putField(int pos, const Value& v) {
     const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
     if (!requireWritable()) return;
+    if (deferred_) materialize();
     const Value& val = v.deref();
     if (f.type == 'M') {
         if (!val.isString()) {
@@ -533,6 +553,7 @@ void WorkArea::putField(int pos, const Value& v) {
 
 void WorkArea::putDeleted(bool del) {
     if (!requireWritable()) return;
+    if (deferred_) materialize();
     if (deleted() == del) return;
     // Deleting or recalling moves no key unless an order looks at the flag: the orders would
     // take every key before and after only to find them equal.
@@ -560,6 +581,7 @@ bool WorkArea::append(bool releaseOtherLocks) {
             if (shared() && !fileLocked_) recordLocks_.insert(n);
             dropPendingMemos();
             buffer_ = blank_;
+            deferred_ = false;
             bufferChanged();
             storedAt_ = 0;
             recNo_ = n;
@@ -620,6 +642,8 @@ bool WorkArea::lockFile() {
 
 void WorkArea::unlockAll() {
     flush();
+    // Others may write the table once it is unlocked: the record is taken as it stands now.
+    if (deferred_) materialize();
     for (RecNo n : recordLocks_) table_->unlockRecord(n);
     recordLocks_.clear();
     if (fileLocked_) {

@@ -142,7 +142,10 @@ public:
     bool eof() const { return eof_; }
     bool found() const { return found_; }
     void setFound(bool f) { found_ = f; }
-    bool deleted() const { return !buffer_.empty() && buffer_[0] == kDeletedFlag; }
+    bool deleted() const {
+        const std::string& b = buffer();
+        return !b.empty() && b[0] == kDeletedFlag;
+    }
 
     // Movement. Each flushes a dirty buffer first and re-reads the record it lands on.
     void goTo(RecNo n);          // no filter or scope applied; n out of range: end of file
@@ -155,7 +158,11 @@ public:
     void refresh();
 
     // --- current record ---
-    const std::string& buffer() const { return buffer_; }   // flag byte + fields
+    // Flag byte + fields.
+    const std::string& buffer() const {
+        if (deferred_) materialize();
+        return buffer_;
+    }
     Value getField(int pos);                                // 1-based
     // Writes the buffer; raises the table's error when refused (no lock, read-only, type).
     void putField(int pos, const Value& v);
@@ -263,7 +270,13 @@ private:
     std::string appPath_;
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
-    std::string buffer_;
+    // The current record's bytes. A move on a table nobody else writes, to a record the table
+    // holds in memory, leaves them there until first looked at (deferred_): most moves of a
+    // loop that stands on a record read none of it. Until then the table cannot change under
+    // it (the steady stamp stays: this area's writes and lock changes bring the bytes first).
+    mutable std::string buffer_;
+    mutable bool deferred_ = false;
+    void materialize() const;
     // Each field's value as decoded from buffer_, kept while buffer_ stays as it was: the
     // formulas read the same fields of a record many times. A field's value stands while its
     // decodedAt_ entry equals bufferGeneration_, which every change of buffer_ moves on.
