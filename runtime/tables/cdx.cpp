@@ -400,10 +400,11 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
     // Read after the access began: a change by another terminal has moved it on by then.
     const uint64_t gen = tag_->store().generation();
     LastSeek& last = lastSeek_;
-    if (last.gen != gen || last.lastKey != lastKey || last.descending != d || last.key != key) {
+    if (last.gen != gen || last.lastKey != lastKey || last.descending != d || !last.sameKey(key)) {
         last.gen = 0;   // kept only once the place is found
         last.place = locate(key, lastKey, d);
-        last.key.assign(key);
+        last.keyLen = std::min(key.size(), last.key.size());
+        std::memcpy(last.key.data(), key.data(), last.keyLen);
         last.lastKey = lastKey;
         last.descending = d;
         last.gen = gen;
