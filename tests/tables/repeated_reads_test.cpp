@@ -16,14 +16,10 @@ namespace {
 
 class RepeatedReadsTest : public TableTest {
 protected:
-    // The table the worker program knows (TAG, SEQ, HITS, NOTE), rows AA 1, BB 2, BB 3, CC 4,
-    // and a bag ordered by TAG.
+    // The worker's table with rows AA 1, BB 2, BB 3, CC 4, and a bag ordered by TAG.
     void SetUp() override {
         TableTest::SetUp();
-        call("DBCREATE", {text(table()), Value::array({row({text("TAG"), text("C"), num(2), num(0)}),
-                                                        row({text("SEQ"), text("N"), num(6), num(0)}),
-                                                        row({text("HITS"), text("N"), num(8), num(0)}),
-                                                        row({text("NOTE"), text("M"), num(10), num(0)})})});
+        call("DBCREATE", {text(table()), workerStruct()});
         ASSERT_TRUE(use("keep.dbf", "K", false));
         const char* tags[] = {"AA", "BB", "BB", "CC"};
         for (int i = 0; i < 4; ++i) {
