@@ -42,9 +42,6 @@ void Table::create(const std::string& file, const Value& structure) {
 void Table::commitAll() { tb::areas().commitAll(); }
 void Table::closeAll() { tb::areas().closeAll(); }
 
-bool Table::isOpen() const { return area_ > 0 && tb::areas().area(area_) != nullptr; }
-
-void Table::select() const { tb::areas().select(area_); }
 
 std::string Table::alias() const {
     const tb::WorkArea* w = area_ > 0 ? tb::areas().area(area_) : nullptr;
@@ -64,11 +61,7 @@ Value Table::structure() const {
     return Value::array(std::move(rows));
 }
 
-tb::WorkArea& Table::wa() const {
-    tb::WorkArea* w = tb::areas().area(area_);
-    if (!w) tb::failNoTable("");
-    return *w;
-}
+void Table::noTable() { tb::failNoTable(""); }
 
 Value Table::get(std::string_view field) const {
     tb::WorkArea& w = wa();
@@ -130,8 +123,6 @@ void Table::putAt(int pos, const Value& v) const {
     if (pos > 0) wa().putField(pos, v);
 }
 
-Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : Value(); }
-
 int Table::fieldCount() const { return static_cast<int>(wa().fields().size()); }
 int64_t Table::headerLength() const { return wa().table().header().headerLen; }
 int64_t Table::recordLength() const { return wa().table().recordLen(); }
@@ -189,11 +180,8 @@ bool Table::seek(const Value& key, bool soft) const { return tb::OrderSet::of(wa
 
 void Table::goTop() const { wa().goTop(); }
 void Table::goBottom() const { wa().goBottom(); }
-void Table::goTo(int64_t rec) const { wa().goTo(rec); }
 void Table::skip(int64_t n) const { wa().skip(n); }
-bool Table::eof() const { return wa().eof(); }
 bool Table::bof() const { return wa().bof(); }
-int64_t Table::recNo() const { return wa().recNo(); }
 int64_t Table::recCount() const { return wa().recCount(); }
 bool Table::deleted() const { return wa().deleted(); }
 
@@ -226,9 +214,6 @@ bool Table::fileLocked() const { return wa().fileLocked(); }
 void Table::unlockFile() const { wa().unlockAll(); }
 void Table::remove() const { wa().putDeleted(true); }
 void Table::commit() const { wa().commit(); }
-
-AreaKeeper::AreaKeeper() : saved_(tb::areas().currentNumber()) {}
-AreaKeeper::~AreaKeeper() { tb::areas().select(saved_); }
 
 TableForCall::TableForCall(std::string alias, const std::string& file, const std::vector<std::string>& indexes,
                            bool whenPresent, Opener opener)

@@ -10,11 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/tables/workarea.h"
 #include "runtime/value.h"
-
-namespace rt::tables {
-class WorkArea;
-}
 
 namespace app {
 
@@ -122,9 +119,23 @@ public:
     void unlockFile() const;
 
 private:
-    rt::tables::WorkArea& wa() const;
+    // The area, looked up by its number on each call. Forced inline, as the registry's look-up
+    // is: loops call these per record, and the registry's first-use guard would keep them out.
+    [[gnu::always_inline]] rt::tables::WorkArea& wa() const {
+        rt::tables::WorkArea* w = rt::tables::areas().area(area_);
+        if (!w) noTable();
+        return *w;
+    }
+    [[noreturn]] static void noTable();
     int area_ = 0;
 };
+
+[[gnu::always_inline]] inline bool Table::isOpen() const { return rt::tables::areas().area(area_) != nullptr; }
+[[gnu::always_inline]] inline int64_t Table::recNo() const { return wa().recNo(); }
+[[gnu::always_inline]] inline bool Table::eof() const { return wa().eof(); }
+inline void Table::goTo(int64_t rec) const { wa().goTo(rec); }
+[[gnu::always_inline]] inline void Table::select() const { rt::tables::areas().select(area_); }
+inline rt::Value Table::getAt(int pos) const { return pos > 0 ? wa().getField(pos) : rt::Value(); }
 
 // Runs fn with `t`'s area current; the previous area is current again afterwards.
 template <class Fn>
@@ -133,8 +144,8 @@ auto withArea(const Table& t, Fn&& fn);
 // The current area's number and a guard that selects it again when it ends.
 class AreaKeeper {
 public:
-    AreaKeeper();
-    ~AreaKeeper();
+    [[gnu::always_inline]] AreaKeeper() : saved_(rt::tables::areas().currentNumber()) {}
+    [[gnu::always_inline]] ~AreaKeeper() { rt::tables::areas().select(saved_); }
     AreaKeeper(const AreaKeeper&) = delete;
     AreaKeeper& operator=(const AreaKeeper&) = delete;
 

@@ -17,8 +17,6 @@
 
 namespace rt::tables {
 
-namespace {
-
 AreaRegistry& makeAreas() {
     Runtime& r = runtime();
     if (!r.workAreas) {
@@ -31,15 +29,6 @@ AreaRegistry& makeAreas() {
         });
     }
     return *r.workAreas;
-}
-
-}  // namespace
-
-AreaRegistry& areas() {
-    // The run-time makes its registry once and keeps it for the life of the process, so where
-    // it lies is found once: every field, alias and movement passes through here.
-    static AreaRegistry& registry = makeAreas();
-    return registry;
 }
 
 EngineCounters& engineCounters() { return areas().counters; }

@@ -397,6 +397,30 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
     CdxTree& t = tag_->tree();
     const std::string_view key = keyIn.substr(0, static_cast<size_t>(t.header().keyLen));
     const bool d = desc();
+    // Read after the access began: a change by another terminal has moved it on by then.
+    const uint64_t gen = tag_->store().generation();
+    LastSeek& last = lastSeek_;
+    if (last.gen != gen || last.lastKey != lastKey || last.descending != d || !last.sameKey(key)) {
+        last.gen = 0;   // kept only once the place is found
+        last.place = locate(key, lastKey, d);
+        last.keyLen = std::min(key.size(), last.key.size());
+        std::memcpy(last.key.data(), key.data(), last.keyLen);
+        last.lastKey = lastKey;
+        last.descending = d;
+        last.gen = gen;
+    }
+    const SeekPlace place = last.place;
+    switch (place.end) {
+    case SeekEnd::Match: return land(place.at);
+    case SeekEnd::Stand: land(place.at); return false;
+    case SeekEnd::End: break;
+    }
+    eof_ = true;
+    return false;
+}
+
+CdxCursor::SeekPlace CdxCursor::locate(std::string_view key, bool lastKey, bool d) {
+    CdxTree& t = tag_->tree();
     // Seeks in a walk go forward a little at a time: the leaf the cursor stands on answers
     // most of them, while nothing in the bag has changed since it landed there.
     std::optional<CdxPos> near;
@@ -405,19 +429,18 @@ bool CdxCursor::seek(std::string_view keyIn, bool lastKey) {
     CdxPos p = near ? *near : (d == lastKey) ? t.lowerBound(key) : t.upperBound(key);
     if (d == lastKey) {
         // Ascending first-key seek, or descending last-key seek: the physical first match.
-        if (!p.atEnd() && startsWith(t.keyAt(p), key)) return land(p);
-        if (!d) { land(p); return false; }
+        if (!p.atEnd() && startsWith(t.keyAt(p), key)) return {p, SeekEnd::Match};
+        if (!d) return {p, SeekEnd::Stand};
     } else {
         // The physical last match sits just before the first key past the sought one.
         CdxPos q = p;
-        if (t.prev(q) && startsWith(t.keyAt(q), key)) return land(q);
-        if (!d) { land(p); return false; }
+        if (t.prev(q) && startsWith(t.keyAt(q), key)) return {q, SeekEnd::Match};
+        if (!d) return {p, SeekEnd::Stand};
     }
     // Descending, not found: where the key would be is the physically previous entry.
     CdxPos q = p;
-    if (!t.prev(q)) { eof_ = true; return false; }
-    land(q);
-    return false;
+    if (!t.prev(q)) return {q, SeekEnd::End};
+    return {q, SeekEnd::Stand};
 }
 
 bool CdxCursor::seekEntry(const std::string& key, uint32_t recno) {

@@ -9,6 +9,8 @@
 // committed changes; a damaged or truncated file raises CdxError naming it.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +179,33 @@ private:
     Range range();
     bool land(CdxPos p);           // takes p when valid and within the scope
     CdxPos resync();
+
+    // Where a seek goes in the tree, before the scope is applied: onto a matching entry, to the
+    // entry where the key would be, or past the end.
+    enum class SeekEnd { Match, Stand, End };
+    struct SeekPlace {
+        CdxPos at;
+        SeekEnd end = SeekEnd::End;
+    };
+    SeekPlace locate(std::string_view key, bool lastKey, bool descending);
+    // The last seek's place, kept while nothing in the bag changed since (the store's
+    // generation): the same key sought again lands there at once.
+    struct LastSeek {
+        uint64_t gen = 0;          // 0: none kept
+        bool lastKey = false;
+        bool descending = false;
+        size_t keyLen = 0;
+        SeekPlace place;
+        // The key in place: a seek of another key copies its few bytes, nothing allocated.
+        std::array<char, kCdxMaxKeyLen> key{};
+        // Keys sought one after another mostly differ at their ends: those bytes are compared first.
+        bool sameKey(std::string_view k) const {
+            if (k.size() != keyLen) return false;
+            if (keyLen == 0) return true;
+            return k.back() == key[keyLen - 1] && std::memcmp(k.data(), key.data(), keyLen) == 0;
+        }
+    };
+    LastSeek lastSeek_;
 
     CdxTag* tag_;
     bool reversed_ = false;

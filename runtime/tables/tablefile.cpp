@@ -1,6 +1,7 @@
 // One open DBF table (tablefile.h).
 #include "runtime/tables/tablefile.h"
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -128,9 +129,11 @@ int64_t TableFile::count() {
 
 bool TableFile::read(RecNo n, std::string& rec) {
     if (n < 1 || n > count_) return false;
-    rec.resize(static_cast<size_t>(header_.recordLen));
+    // The caller's buffer is reused: it has the record's length after the first read.
+    const auto len = static_cast<size_t>(header_.recordLen);
+    if (rec.size() != len) rec.resize(len);
     if (pendingFirst_ > 0 && n >= pendingFirst_) {
-        rec.assign(pending_, static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size());
+        std::memcpy(rec.data(), pending_.data() + static_cast<size_t>(n - pendingFirst_) * len, len);
         return true;
     }
     if (keepsBlocks()) return readCached(n, rec);
@@ -226,7 +229,7 @@ void TableFile::spare(std::string&& bytes) {
 bool TableFile::readCached(RecNo n, std::string& rec) {
     const Block* blk = lastBlock_;
     if (!blk || n < blk->first || n >= blk->first + blk->records) blk = &cachedBlock(n);
-    rec.assign(blk->bytes, static_cast<size_t>((n - blk->first) * header_.recordLen), rec.size());
+    std::memcpy(rec.data(), blk->bytes.data() + static_cast<size_t>((n - blk->first) * header_.recordLen), rec.size());
     return true;
 }
 
@@ -245,6 +248,7 @@ void TableFile::dropCache() {
 }
 
 void TableFile::write(RecNo n, const std::string& rec) {
+    ++changes_;
     if (pendingFirst_ > 0 && n >= pendingFirst_) {
         pending_.replace(static_cast<size_t>((n - pendingFirst_) * header_.recordLen), rec.size(), rec);
         return;
@@ -276,6 +280,7 @@ void TableFile::updateCachedCopy(RecNo n, const std::string& rec) {
 }
 
 RecNo TableFile::append(const std::string& rec, bool lockIt) {
+    ++changes_;
     if (!shared_ || held_) {
         if (pendingFirst_ == 0) {
             pendingFirst_ = count_ + 1;
@@ -383,17 +388,20 @@ bool TableFile::lockFile() {
     count();
     dropCache();
     held_ = true;
+    ++changes_;
     return true;
 }
 
 void TableFile::unlockFile() {
     flush();
     held_ = false;
+    ++changes_;
     if (shared_) dropCache();
     lockproto::unlock(file_.handle(), lockproto::kFileLock, lockproto::kFileLockSpan);
 }
 
 void TableFile::rewrite(const std::string& records, int64_t count, bool emptyMemo) {
+    ++changes_;
     flush();
     dropCache();
     DbfHeader h = header_;

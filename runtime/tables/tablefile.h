@@ -78,6 +78,12 @@ public:
     fileio::Handle handle() const { return file_.handle(); }
     MemoFile* memo() { return memo_.isOpen() ? &memo_ : nullptr; }
 
+    // Moves on with every change this open makes to its records or to who else may write them
+    // (a write, an append, a rewrite, the file lock taken or released). While nobody else can
+    // write the table (exclusive, or under this open's file lock) a record read at one stamp is
+    // still the file's while the stamp stays the same; 0 while others may write it.
+    uint64_t steadyStamp() const { return (held_ || !shared_) ? changes_ : 0; }
+
     // Records in the table; re-read from the header when shared.
     int64_t count();
     int64_t knownCount() const { return count_; }
@@ -85,6 +91,13 @@ public:
     // Reads record n into `rec`; false when n is not a record of the table. Raises the
     // corruption error when the file is shorter than its header says.
     bool read(RecNo n, std::string& rec);
+    // Whether read(n) would copy record n from memory without touching anything else: the
+    // block read last holds it (invariants 3 and 5).
+    bool holdsRecord(RecNo n) const {
+        if (n < 1 || n > count_) return false;
+        if (pendingFirst_ > 0 && n >= pendingFirst_) return true;
+        return keepsBlocks() && lastBlock_ && n >= lastBlock_->first && n < lastBlock_->first + lastBlock_->records;
+    }
     void write(RecNo n, const std::string& rec);
     // Appends a record under the header lock and returns its number. With `lockIt` the new
     // record is locked for this open before the header lock is released; 0 when that lock is
@@ -136,6 +149,7 @@ private:
     bool readOnly_ = false;
     bool held_ = false;         // this open holds the file lock: nobody else appends
     int64_t count_ = 0;
+    uint64_t changes_ = 1;      // steadyStamp's counter
     bool headerDirty_ = false;
     std::string pending_;       // exclusive bulk path: appended records not yet written
     RecNo pendingFirst_ = 0;    // number of the first of them

@@ -139,8 +139,14 @@ void WorkArea::dropPendingMemos() {
 }
 
 void WorkArea::setPhantom() {
-    buffer_ = blank_;
-    bufferChanged();
+    deferred_ = false;
+    // No write reaches a buffer at the end of file: one still at this generation is blank.
+    if (phantomAt_ != bufferGeneration_ || !eof_) {
+        buffer_ = blank_;
+        bufferChanged();
+        phantomAt_ = bufferGeneration_;
+    }
+    storedAt_ = 0;
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -155,13 +161,33 @@ void WorkArea::load(RecNo n) {
     newRecord_ = false;
     flagOnly_ = false;
     if (n > table_->knownCount()) table_->count();
+    if (n < 1 || n > table_->knownCount()) {   // past either end: the phantom, read from nowhere
+        setPhantom();
+        return;
+    }
     bufferChanged();
+    if (const uint64_t steady = table_->steadyStamp(); steady != 0 && table_->holdsRecord(n)) {
+        deferred_ = true;
+        recNo_ = n;
+        eof_ = false;
+        storedAt_ = steady;
+        return;
+    }
+    deferred_ = false;
     if (table_->read(n, buffer_)) {
         recNo_ = n;
         eof_ = false;
+        storedAt_ = table_->steadyStamp();
     } else {
         setPhantom();
     }
+}
+
+void WorkArea::materialize() const {
+    deferred_ = false;
+    // The table holds the record as it was at the move (nothing changed it since); a record
+    // gone meanwhile (a rewrite that failed half way) reads as blank.
+    if (!table_->read(recNo_, buffer_)) buffer_ = blank_;
 }
 
 void WorkArea::refresh() {
@@ -173,6 +199,7 @@ void WorkArea::refresh() {
 
 void WorkArea::flush() {
     if (!dirty_) return;
+    if (deferred_) materialize();
     const auto& fs = fields();
     for (size_t i = 0; memosPending_ && i < fs.size(); ++i) {
         if (!pendingMemos_[i]) continue;
@@ -205,6 +232,7 @@ void WorkArea::flush() {
 }
 
 void WorkArea::dropChanges() {
+    storedAt_ = 0;   // the buffer may keep the dropped changes
     dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
@@ -250,10 +278,14 @@ bool WorkArea::settleBackward() {
     return !eof_;
 }
 
+bool WorkArea::holdsStored(RecNo n) const {
+    return n == recNo_ && !eof_ && !dirty_ && storedAt_ != 0 && storedAt_ == table_->steadyStamp();
+}
+
 void WorkArea::goTo(RecNo n) {
     flush();
     found_ = false;
-    load(n);
+    if (!holdsStored(n)) load(n);
     bof_ = eof_ && table_->knownCount() == 0;
     syncRelations();
 }
@@ -370,7 +402,7 @@ void WorkArea::clearFilter() {
     filterText_.clear();
 }
 
-void WorkArea::syncRelations() {
+void WorkArea::moveRelated() {
     for (const Relation& rel : relations_) {
         WorkArea* child = areas().area(rel.child);
         if (!child) continue;
@@ -418,6 +450,7 @@ void WorkArea::retakeKeysBeforeChange() {
 }
 
 bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
+    if (deferred_) materialize();   // set aside and brought back as bytes
     std::string stored;
     if (!table_->read(n, stored)) return false;
     // The area's own record and changes are set aside meanwhile and come back whatever happens.
@@ -430,6 +463,7 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
         void swap() {
             wa.buffer_.swap(buffer);
             wa.bufferChanged();
+            wa.storedAt_ = 0;
             std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
@@ -447,6 +481,7 @@ void WorkArea::markChanging() {
     if ((!dirty_ || flagOnly_) && hooks_) hooks_->recordChanging(*this);
     flagOnly_ = false;
     dirty_ = true;
+    storedAt_ = 0;
 }
 
 Value WorkArea::getField(int pos) {
@@ -458,6 +493,7 @@ Value WorkArea::getField(int pos) {
         decodedAt_.assign(fields().size(), 0);
     }
     if (decodedAt_[i] != bufferGeneration_) {
+        if (deferred_) materialize();
         decoded_[i] = decodeField(f, std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
         decodedAt_[i] = bufferGeneration_;
     }
@@ -467,7 +503,7 @@ Value WorkArea::getField(int pos) {
 std::string WorkArea::memoText(int pos) {
     const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
     if (pendingMemos_[static_cast<size_t>(pos - 1)]) return *pendingMemos_[static_cast<size_t>(pos - 1)];
-    int64_t block = memoBlock(std::string_view(buffer_).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
+    int64_t block = memoBlock(std::string_view(buffer()).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.len)));
     if (block < 0) corrupt(appPath_, rt::uiText<u8"puntero de memo no válido en el registro "> + std::to_string(recNo_));
     if (block == 0) return std::string();
     MemoFile* memo = table_->memo();
@@ -478,6 +514,7 @@ std::string WorkArea::memoText(int pos) {
 void WorkArea::putField(int pos, const Value& v) {
     const FieldDesc& f = fields().at(static_cast<size_t>(pos - 1));
     if (!requireWritable()) return;
+    if (deferred_) materialize();
     const Value& val = v.deref();
     if (f.type == 'M') {
         if (!val.isString()) {
@@ -516,12 +553,14 @@ void WorkArea::putField(int pos, const Value& v) {
 
 void WorkArea::putDeleted(bool del) {
     if (!requireWritable()) return;
+    if (deferred_) materialize();
     if (deleted() == del) return;
     // Deleting or recalling moves no key unless an order looks at the flag: the orders would
     // take every key before and after only to find them equal.
     if (!dirty_ && hooks_ && hooks_->deletionMovesNoKey()) {
         dirty_ = true;
         flagOnly_ = true;
+        storedAt_ = 0;
     } else {
         markChanging();
     }
@@ -542,7 +581,9 @@ bool WorkArea::append(bool releaseOtherLocks) {
             if (shared() && !fileLocked_) recordLocks_.insert(n);
             dropPendingMemos();
             buffer_ = blank_;
+            deferred_ = false;
             bufferChanged();
+            storedAt_ = 0;
             recNo_ = n;
             bof_ = eof_ = found_ = false;
             dirty_ = true;
@@ -601,6 +642,8 @@ bool WorkArea::lockFile() {
 
 void WorkArea::unlockAll() {
     flush();
+    // Others may write the table once it is unlocked: the record is taken as it stands now.
+    if (deferred_) materialize();
     for (RecNo n : recordLocks_) table_->unlockRecord(n);
     recordLocks_.clear();
     if (fileLocked_) {
@@ -717,18 +760,6 @@ AreaRegistry::~AreaRegistry() {
         closeAll();
     } catch (...) {
     }
-}
-
-WorkArea* AreaRegistry::area(int n) {
-    if (n < 1 || n > kMaxAreas) return nullptr;
-    return areas_[static_cast<size_t>(n)].get();
-}
-
-bool AreaRegistry::select(int n) {
-    if (n == 0) n = lowestFree();
-    if (n < 1 || n > kMaxAreas) return false;
-    current_ = n;
-    return true;
 }
 
 int AreaRegistry::aliasArea(std::string_view alias) const {

@@ -142,7 +142,10 @@ public:
     bool eof() const { return eof_; }
     bool found() const { return found_; }
     void setFound(bool f) { found_ = f; }
-    bool deleted() const { return !buffer_.empty() && buffer_[0] == kDeletedFlag; }
+    bool deleted() const {
+        const std::string& b = buffer();
+        return !b.empty() && b[0] == kDeletedFlag;
+    }
 
     // Movement. Each flushes a dirty buffer first and re-reads the record it lands on.
     void goTo(RecNo n);          // no filter or scope applied; n out of range: end of file
@@ -155,7 +158,11 @@ public:
     void refresh();
 
     // --- current record ---
-    const std::string& buffer() const { return buffer_; }   // flag byte + fields
+    // Flag byte + fields.
+    const std::string& buffer() const {
+        if (deferred_) materialize();
+        return buffer_;
+    }
     Value getField(int pos);                                // 1-based
     // Writes the buffer; raises the table's error when refused (no lock, read-only, type).
     void putField(int pos, const Value& v);
@@ -243,7 +250,13 @@ private:
     void dropPendingMemos();
     std::string makeBlankRecord() const;
     void markChanging();
-    void syncRelations();
+    // Moves the related areas after a movement of this one (none: nothing to do).
+    void syncRelations() {
+        if (!relations_.empty()) moveRelated();
+    }
+    void moveRelated();
+    // Whether the buffer holds record n as the file has it, so that a move to it reads nothing.
+    bool holdsStored(RecNo n) const;
     RecNo naturalNext(RecNo from, int dir);
     RecNo stepOnce(int dir);      // next record in the active order or natural order
     bool settleForward();         // skips invisible records forward; false at end of file
@@ -257,7 +270,13 @@ private:
     std::string appPath_;
     std::unique_ptr<TableFile> table_;
     std::unique_ptr<IndexHooks> hooks_;
-    std::string buffer_;
+    // The current record's bytes. A move on a table nobody else writes, to a record the table
+    // holds in memory, leaves them there until first looked at (deferred_): most moves of a
+    // loop that stands on a record read none of it. Until then the table cannot change under
+    // it (the steady stamp stays: this area's writes and lock changes bring the bytes first).
+    mutable std::string buffer_;
+    mutable bool deferred_ = false;
+    void materialize() const;
     // Each field's value as decoded from buffer_, kept while buffer_ stays as it was: the
     // formulas read the same fields of a record many times. A field's value stands while its
     // decodedAt_ entry equals bufferGeneration_, which every change of buffer_ moves on.
@@ -265,6 +284,13 @@ private:
     std::vector<uint64_t> decodedAt_;
     uint64_t bufferGeneration_ = 1;
     void bufferChanged() { ++bufferGeneration_; }
+    // The table's steady stamp (TableFile::steadyStamp) when the buffer was read as record
+    // recNo_, kept while the buffer stays as read; 0 when it may differ from the file (changed,
+    // or read while others may write the table).
+    uint64_t storedAt_ = 0;
+    // The buffer generation at which the buffer was last made the blank record: the phantom
+    // reached again (failed lookup after failed lookup) copies nothing.
+    uint64_t phantomAt_ = 0;
     std::string blank_;                // a blank record: the phantom and every append
     std::string scratch_;              // one field's bytes being encoded
     // fieldPos's index, made on first use: each field's name packed in two words (see
@@ -301,11 +327,20 @@ public:
     std::string defaultDriver = "ADS";           // RDDSETDEFAULT
     EngineCounters counters;
 
-    WorkArea* area(int n);                       // nullptr when unused or out of range
+    // nullptr when unused or out of range. Inline: every field, movement and table wrapper
+    // passes through here.
+    WorkArea* area(int n) {
+        return static_cast<unsigned>(n - 1) < unsigned{kMaxAreas} ? areas_[static_cast<size_t>(n)].get() : nullptr;
+    }
     WorkArea* current() { return area(current_); }
     int currentNumber() const { return current_; }
     // Selects an area (1..255, 0: the lowest free one); false when out of range.
-    bool select(int n);
+    bool select(int n) {
+        if (n == 0) n = lowestFree();
+        if (static_cast<unsigned>(n - 1) >= unsigned{kMaxAreas}) return false;
+        current_ = n;
+        return true;
+    }
     int aliasArea(std::string_view alias) const; // 0 when no area has that alias
     int lowestFree() const;                      // 0 when all are in use
     // Selects the lowest free area; raises the limit error when all 255 are in use (a new
@@ -333,7 +368,15 @@ private:
     uint64_t placed_ = 0;   // areas placed so far: the next one's serial follows
 };
 
-AreaRegistry& areas();
+// Makes the run-time's registry when it has none yet (areaopen.cpp); areas() asks once.
+AreaRegistry& makeAreas();
+
+// The run-time makes its registry once and keeps it for the life of the process, so where it
+// lies is found once: every field, alias and movement passes through here.
+[[gnu::always_inline]] inline AreaRegistry& areas() {
+    static AreaRegistry& registry = makeAreas();
+    return registry;
+}
 
 // Closes every open area at the end of a run, while the run-time still stands. Nobody is there
 // to answer an error: each is written to "error.log" and the next area is closed all the same.

@@ -88,6 +88,12 @@ protected:
                              row({text("STAMP"), text("T"), num(8), num(0)})});
     }
 
+    // The table the worker program (a second terminal) writes: TAG, SEQ, HITS, NOTE.
+    static Value workerStruct() {
+        return Value::array({row({text("TAG"), text("C"), num(2), num(0)}), row({text("SEQ"), text("N"), num(6), num(0)}),
+                             row({text("HITS"), text("N"), num(8), num(0)}), row({text("NOTE"), text("M"), num(10), num(0)})});
+    }
+
     void createPeople(const std::string& name = "people.dbf") { call("DBCREATE", {text(path(name)), peopleStruct()}); }
 
     bool use(const std::string& name, const std::string& alias, bool shared = true, bool readOnly = false) {
