@@ -13,12 +13,13 @@ namespace rt {
 namespace {
 class NativeBlock final : public BlockData {
 public:
-    NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {}
+    NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {
+        frameName_ = name_;
+    }
     Value run(Frame& f) override {
         Ref<NativeBlock> keep(this);   // the callable is not destroyed while it runs
         return fn_(f);
     }
-    std::string_view frameName() const override { return name_; }
 private:
     std::function<Value(Frame&)> fn_;
     std::string name_;

@@ -136,9 +136,10 @@ inline Runtime& runtime() { return Runtime::get(); }
 // when an exception passes.
 class FrameGuard {
 public:
-    FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
+    // Inline: every call and every evaluation of a formula passes here.
+    [[gnu::always_inline]] FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
         : f_(runtime().pushFrame(name, args, paramSlots, localSlots)) {}
-    ~FrameGuard() { runtime().popFrame(); }
+    [[gnu::always_inline]] ~FrameGuard() { runtime().popFrame(); }
     FrameGuard(const FrameGuard&) = delete;
     FrameGuard& operator=(const FrameGuard&) = delete;
     Frame& frame() { return f_; }
