@@ -113,10 +113,7 @@ Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
         e.args.push_back(b);
         return raiseSubst(e);
     }
-    // The block keeps itself for its run (BlockData::run).
-    BlockData* data = b.blk();
-    FrameGuard g(data->frameName(), args, data->paramSlots(), data->localSlots());
-    return data->run(g.frame());
+    return runBlock(*b.blk(), args);
 }
 
 Value Runtime::evalBlock(const Value& block, std::initializer_list<Value> args) {

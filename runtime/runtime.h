@@ -147,6 +147,13 @@ private:
     Frame& f_;
 };
 
+// Runs a block in a frame of its own (the block keeps itself for its run, BlockData::run).
+// Inline: a formula evaluated from its compiled text runs its block here.
+inline Value runBlock(BlockData& data, std::span<const Value> args) {
+    FrameGuard g(data.frameName(), args, data.paramSlots(), data.localSlots());
+    return data.run(g.frame());
+}
+
 // A code block around a C++ callable (tests, error blocks built by the run-time).
 Value nativeBlock(std::function<Value(Frame&)> fn, std::string name = "(b)");
 

@@ -66,7 +66,10 @@ Value evalCompiled(const Value& block, std::string_view text) {
         explicit Nesting(int& c) : n(c) { ++n; }
         ~Nesting() { --n; }
     } nesting(st.nesting);
-    return r.evalBlock(block, std::span<const Value>());
+    // A compiled text's block is run here without the call to evalBlock.
+    const Value& b = block.deref();
+    if (!b.isBlock()) return r.evalBlock(block, std::span<const Value>());
+    return runBlock(*b.blk(), std::span<const Value>());
 }
 
 std::string typeOfText(std::string_view text) {

@@ -35,7 +35,8 @@ Value integerWithDecimals(int64_t i, int dec) {
 // |x| rounded half away from zero at `dec` decimals, as a count of units of 10^-dec, decided
 // on its 15 significant digits as "%.14e" writes them (the digits numberDigits rounds). For
 // values whose count stays below 1e15, so that it is exact.
-double unitsByDigits(double ax, int dec) {
+// Apart (not inlined) so that ROUND's usual path keeps no text buffer on its stack.
+[[gnu::noinline]] double unitsByDigits(double ax, int dec) {
     char buf[40];
     const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14).ptr;
     const char* e = std::find(static_cast<const char*>(buf), end, 'e');
