@@ -13,12 +13,13 @@ namespace rt {
 namespace {
 class NativeBlock final : public BlockData {
 public:
-    NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {}
+    NativeBlock(std::function<Value(Frame&)> fn, std::string name) : fn_(std::move(fn)), name_(std::move(name)) {
+        frameName_ = name_;
+    }
     Value run(Frame& f) override {
         Ref<NativeBlock> keep(this);   // the callable is not destroyed while it runs
         return fn_(f);
     }
-    std::string_view frameName() const override { return name_; }
 private:
     std::function<Value(Frame&)> fn_;
     std::string name_;
@@ -112,10 +113,7 @@ Value Runtime::evalBlock(const Value& block, std::span<const Value> args) {
         e.args.push_back(b);
         return raiseSubst(e);
     }
-    // The block keeps itself for its run (BlockData::run).
-    BlockData* data = b.blk();
-    FrameGuard g(data->frameName(), args, data->paramSlots(), data->localSlots());
-    return data->run(g.frame());
+    return runBlock(*b.blk(), args);
 }
 
 Value Runtime::evalBlock(const Value& block, std::initializer_list<Value> args) {

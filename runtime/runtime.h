@@ -136,15 +136,23 @@ inline Runtime& runtime() { return Runtime::get(); }
 // when an exception passes.
 class FrameGuard {
 public:
-    FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
+    // Inline: every call and every evaluation of a formula passes here.
+    [[gnu::always_inline]] FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
         : f_(runtime().pushFrame(name, args, paramSlots, localSlots)) {}
-    ~FrameGuard() { runtime().popFrame(); }
+    [[gnu::always_inline]] ~FrameGuard() { runtime().popFrame(); }
     FrameGuard(const FrameGuard&) = delete;
     FrameGuard& operator=(const FrameGuard&) = delete;
     Frame& frame() { return f_; }
 private:
     Frame& f_;
 };
+
+// Runs a block in a frame of its own (the block keeps itself for its run, BlockData::run).
+// Inline: a formula evaluated from its compiled text runs its block here.
+inline Value runBlock(BlockData& data, std::span<const Value> args) {
+    FrameGuard g(data.frameName(), args, data.paramSlots(), data.localSlots());
+    return data.run(g.frame());
+}
 
 // A code block around a C++ callable (tests, error blocks built by the run-time).
 Value nativeBlock(std::function<Value(Frame&)> fn, std::string name = "(b)");

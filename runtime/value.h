@@ -282,13 +282,20 @@ public:
     // Runs with the block's frame already pushed; arguments are the frame's parameters. The
     // block keeps itself until the run ends, whatever the run does to the values that held it.
     virtual Value run(Frame& f) = 0;
-    // Name shown for the block's frame ("(b)" + the creating procedure).
-    virtual std::string_view frameName() const { return "(b)"; }
     virtual std::string sourceText() const { return "{||...}"; }
+    // Name shown for the block's frame ("(b)" + the creating procedure).
+    std::string_view frameName() const { return frameName_; }
     // Slots the block's frame needs: parameters (at least as many as are passed) and locals
     // (compiled blocks keep their operand stack there).
-    virtual int paramSlots() const { return 0; }
-    virtual int localSlots() const { return 0; }
+    int paramSlots() const { return paramSlots_; }
+    int localSlots() const { return localSlots_; }
+
+protected:
+    // Set by the subclass once it is made: read plainly on every evaluation, not asked for.
+    // The name points into storage the block keeps.
+    std::string_view frameName_ = "(b)";
+    int paramSlots_ = 0;
+    int localSlots_ = 0;
 };
 
 }  // namespace rt

@@ -50,7 +50,8 @@ Value compileBlock(std::string_view text) {
 Value evalText(std::string_view text) { return evalCompiled(compileBlock(text), text); }
 
 Value evalCompiled(const Value& block, std::string_view text) {
-    expr::TextState& st = expr::textState();
+    Runtime& r = runtime();
+    expr::TextState& st = r.texts;
     if (st.nesting >= expr::kMaxTextNesting) {
         ErrorInfo e;
         e.genCode = eg::Limit;
@@ -65,7 +66,10 @@ Value evalCompiled(const Value& block, std::string_view text) {
         explicit Nesting(int& c) : n(c) { ++n; }
         ~Nesting() { --n; }
     } nesting(st.nesting);
-    return runtime().evalBlock(block, std::span<const Value>());
+    // A compiled text's block is run here without the call to evalBlock.
+    const Value& b = block.deref();
+    if (!b.isBlock()) return r.evalBlock(block, std::span<const Value>());
+    return runBlock(*b.blk(), std::span<const Value>());
 }
 
 std::string typeOfText(std::string_view text) {

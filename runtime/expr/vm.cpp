@@ -6,6 +6,7 @@
 // at the innermost section's recover point with the stack cut back to where it opened.
 #include "runtime/expr/vm.h"
 
+#include <memory>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -46,7 +47,9 @@ int fieldPosition(const FieldAccess& fa, int area, Slot* s) {
     return pos;
 }
 
-bool readField(const FieldAccess& fa, int area, Slot* s, Value& out) {
+// Inline: a formula's every name passes here, most of them variables read after it.
+[[gnu::always_inline]] inline bool readField(const FieldAccess& fa, int area, Slot* s, Value& out) {
+    if (fa.readFn) [[likely]] return fa.readFn(fa.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
     if (!fa.registered()) return false;
     int pos = fieldPosition(fa, area, s);
     if (pos <= 0) return false;
@@ -217,6 +220,14 @@ struct Recovery {
 
 [[noreturn]] void malformed(const Frame& f) { invalidCode(f.name); }
 
+// What only code with protected sections or WITH OBJECT uses, made on its first use: a
+// formula's block never needs it, and its run then neither makes nor drops it.
+struct Sections {
+    std::vector<Recovery> recoveries;
+    std::vector<Value> withObjects;
+    Value pending;                  // the value a recover point pushes
+};
+
 struct Activation {
     Code* code;
     const Value* stackCheck;        // the deepest a loop may be when it jumps back
@@ -226,29 +237,35 @@ struct Activation {
     const Value* self;
     bool inBlock;
     unsigned baseLine = 0;
-    std::vector<Recovery> recoveries;
-    std::vector<Value> withObjects;
-    Value pending;                  // the value a recover point pushes
+    std::unique_ptr<Sections> sections;
+
+    Sections& open() {
+        if (!sections) sections = std::make_unique<Sections>();
+        return *sections;
+    }
+    size_t recoveryCount() const { return sections ? sections->recoveries.size() : 0; }
+    Value withObject() const { return sections && !sections->withObjects.empty() ? sections->withObjects.back() : Value(); }
 };
 
 Value loop(Activation& a, const uint8_t* pc, Value* sp);
 
 void restoreErrorBlocks(Activation& a, size_t keep) {
-    while (a.recoveries.size() > keep) {
-        Recovery& r = a.recoveries.back();
+    while (a.recoveryCount() > keep) {
+        Recovery& r = a.sections->recoveries.back();
         if (r.isTry) runtime().errorBlock = r.savedErrorBlock;
-        a.recoveries.pop_back();
+        a.sections->recoveries.pop_back();
     }
 }
 
 // Runs code from `pc` until ENDPROC, resuming at recover points when BREAK reaches here.
-Value execute(Activation& a, const uint8_t* pc, Value* sp) {
-    size_t outer = a.recoveries.size();
+// Inline in the runs of blocks and procedures: one call less for each formula evaluated.
+[[gnu::always_inline]] inline Value execute(Activation& a, const uint8_t* pc, Value* sp) {
+    size_t outer = a.recoveryCount();
     for (;;) {
         try {
             try {
                 Value r = loop(a, pc, sp);
-                if (a.recoveries.size() > outer) restoreErrorBlocks(a, outer);
+                if (a.recoveryCount() > outer) restoreErrorBlocks(a, outer);
                 return r;
             } catch (const std::bad_alloc&) {
             } catch (const std::length_error&) {
@@ -257,12 +274,13 @@ Value execute(Activation& a, const uint8_t* pc, Value* sp) {
             // be left (a BREAK resumes at a recover point here like any other).
             throwMemoryLow(a.frame->name);
         } catch (BreakSignal& b) {
-            if (a.recoveries.size() <= outer) throw;
-            Recovery r = std::move(a.recoveries.back());
-            a.recoveries.pop_back();
+            if (a.recoveryCount() <= outer) throw;
+            Sections& sections = *a.sections;
+            Recovery r = std::move(sections.recoveries.back());
+            sections.recoveries.pop_back();
             if (r.isTry) runtime().errorBlock = r.savedErrorBlock;
-            a.withObjects.resize(r.withDepth);
-            a.pending = std::move(b.value);
+            sections.withObjects.resize(r.withDepth);
+            sections.pending = std::move(b.value);
             pc = r.resume;
             sp = r.sp;
         } catch (...) {
@@ -596,7 +614,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
             case OP_DUP2: sp[0] = sp[-2]; sp[1] = sp[-1]; sp += 2; pc += 1; break;
             case OP_SWAP: std::swap(sp[-1], sp[-2]); pc += 1; break;
             case OP_PUSHWITH:
-                *sp++ = a.withObjects.empty() ? Value() : a.withObjects.back();
+                *sp++ = a.withObject();
                 pc += 1;
                 break;
             case OP_PUSHSELF: *sp++ = *a.self; pc += 1; break;
@@ -641,28 +659,35 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 break;
             }
             case OP_SEQBEGIN: case OP_TRYBEGIN: {
-                Recovery r{ip + readI16(ip + 1), sp, *ip == OP_TRYBEGIN, Value(), a.withObjects.size()};
+                Sections& sections = a.open();
+                Recovery r{ip + readI16(ip + 1), sp, *ip == OP_TRYBEGIN, Value(), sections.withObjects.size()};
                 if (r.isTry) {
                     r.savedErrorBlock = rt.errorBlock;
                     rt.errorBlock = breakBlock();
                 }
-                a.recoveries.push_back(std::move(r));
+                sections.recoveries.push_back(std::move(r));
                 pc += 3;
                 break;
             }
             case OP_SEQEND: {
-                if (!a.recoveries.empty()) {
-                    Recovery& r = a.recoveries.back();
+                if (a.recoveryCount() > 0) {
+                    Recovery& r = a.sections->recoveries.back();
                     if (r.isTry) rt.errorBlock = r.savedErrorBlock;
-                    a.recoveries.pop_back();
+                    a.sections->recoveries.pop_back();
                 }
                 pc = ip + readI16(ip + 1);
                 break;
             }
-            case OP_RECOVER: *sp++ = std::move(a.pending); a.pending = Value(); pc += 1; break;
-            case OP_WITHBEGIN: a.withObjects.push_back(std::move(*--sp)); pc += 1; break;
+            case OP_RECOVER: {
+                Sections& sections = a.open();
+                *sp++ = std::move(sections.pending);
+                sections.pending = Value();
+                pc += 1;
+                break;
+            }
+            case OP_WITHBEGIN: a.open().withObjects.push_back(std::move(*--sp)); pc += 1; break;
             case OP_WITHEND:
-                if (!a.withObjects.empty()) a.withObjects.pop_back();
+                if (a.sections && !a.sections->withObjects.empty()) a.sections->withObjects.pop_back();
                 pc += 1;
                 break;
             case OP_FOREACHINIT: *sp++ = Value::integer(0); pc += 1; break;
@@ -714,7 +739,10 @@ Ref<Code> linkCode(std::string bytes) {
 // --- blocks --------------------------------------------------------------------------------
 
 PcodeBlock::PcodeBlock(Ref<Code> code, uint32_t start, int params, int stack, std::string name)
-    : code_(std::move(code)), start_(start), params_(params), stack_(stack), name_(std::move(name)) {
+    : code_(std::move(code)), start_(start), name_(std::move(name)) {
+    frameName_ = name_;
+    paramSlots_ = params;
+    localSlots_ = stack;
     gcTrack(this);
 }
 
@@ -741,7 +769,7 @@ Value PcodeBlock::run(Frame& f) {
     // the values that held the block.
     Ref<PcodeBlock> keep(this);
     Value* base = f.slots + f.nParams;
-    Activation a{code_.get(), base + stack_, &f, &captures, nullptr, &self, true, 0, {}, {}, {}};
+    Activation a{code_.get(), base + localSlots_, &f, &captures, nullptr, &self, true, 0, {}};
     const auto* start = reinterpret_cast<const uint8_t*>(code_->bytes.data()) + start_;
     return execute(a, start, base);
 }
@@ -751,7 +779,7 @@ Value PcodeBlock::run(Frame& f) {
 Value PcodeProcedure::run(Frame& f) {
     Ref<Code> keep = code_;
     Value* base = f.slots + f.nParams;
-    Activation a{keep.get(), base + loopDepth_, &f, nullptr, this, &f.selfValue, false, 0, {}, {}, {}};
+    Activation a{keep.get(), base + loopDepth_, &f, nullptr, this, &f.selfValue, false, 0, {}};
     return execute(a, reinterpret_cast<const uint8_t*>(keep->bytes.data()), base);
 }
 

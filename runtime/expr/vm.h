@@ -35,9 +35,6 @@ public:
     PcodeBlock(Ref<Code> code, uint32_t start, int params, int stack, std::string name);
     ~PcodeBlock() override;
     Value run(Frame& f) override;
-    int paramSlots() const override { return params_; }
-    int localSlots() const override { return stack_; }
-    std::string_view frameName() const override { return name_; }
     std::string sourceText() const override;
     void forEachChild(void (*fn)(HeapObj*, void*), void* ctx) override;
     void clearChildren() override;
@@ -49,8 +46,6 @@ public:
 private:
     Ref<Code> code_;
     uint32_t start_;
-    int params_;
-    int stack_;
     std::string name_;
 };
 

@@ -33,6 +33,11 @@ struct FieldAccess {
     // the process's life; 0 when the area is not in use. While it is the same, a name keeps
     // the position `position` gave it.
     uint64_t (*layoutFn)(void* context, int area) = nullptr;
+    // Optional: the field `name` of work area `area` (0: the current area) read in one step,
+    // its position kept in `layout`/`pos` as layoutFn and positionFn would keep it: most names
+    // a formula reads are variables, which must cost one look at the area, not three. 1: read
+    // into `out`; 0: the area has no such field; -1: the area is not in use.
+    int (*readFn)(void* context, int area, std::string_view name, uint64_t& layout, int& pos, Value& out) = nullptr;
 
     bool registered() const { return positionFn && getFn && putFn; }
     int position(int area, std::string_view name) const { return positionFn(context, area, name); }

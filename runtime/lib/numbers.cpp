@@ -1,5 +1,6 @@
 // Numeric functions: ROUND (on the decimal value), INT, ABS, MOD, MAX, MIN, SQRT, LOG, EXP.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,27 @@ Value integerWithDecimals(int64_t i, int dec) {
     return Value::integer(i).withFormat(defaultIntWidth(i) + dec + 1, dec);
 }
 
+// |x| rounded half away from zero at `dec` decimals, as a count of units of 10^-dec, decided
+// on its 15 significant digits as "%.14e" writes them (the digits numberDigits rounds). For
+// values whose count stays below 1e15, so that it is exact.
+// Apart (not inlined) so that ROUND's usual path keeps no text buffer on its stack.
+[[gnu::noinline]] double unitsByDigits(double ax, int dec) {
+    char buf[40];
+    const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    const int keep = exponent + 1 + dec;   // digits kept, counted from the first significant one
+    if (keep < 0) return 0;
+    char digits[15];
+    digits[0] = buf[0];
+    std::copy(buf + 2, buf + 16, digits + 1);
+    int64_t units = 0;
+    for (int i = 0; i < keep; ++i) units = units * 10 + (i < 15 ? digits[i] - '0' : 0);
+    if (keep < 15 && digits[keep] >= '5') ++units;
+    return static_cast<double>(units);
+}
+
 }  // namespace
 
 double roundDecimal(double x, int dec) {
@@ -44,13 +66,12 @@ double roundDecimal(double x, int dec) {
         static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double scale = kPow10[dec];
         const double y = std::fabs(x) * scale;
+        // Near the half the written digits decide (unitsByDigits).
         if (y < 1e15) {
-            const double whole = std::floor(y), frac = y - whole;
-            if (std::fabs(frac - 0.5) > 1e-14 * y) {
-                const double k = frac > 0.5 ? whole + 1 : whole;
-                if (k == 0) return 0.0;   // a value that rounds to zero has no sign
-                return std::signbit(x) ? -(k / scale) : k / scale;
-            }
+            const double whole = static_cast<double>(static_cast<int64_t>(y)), frac = y - whole;   // y >= 0: the floor
+            const double k = std::fabs(frac - 0.5) > 1e-14 * y ? (frac > 0.5 ? whole + 1 : whole) : unitsByDigits(std::fabs(x), dec);
+            if (k == 0) return 0.0;   // a value that rounds to zero has no sign
+            return std::signbit(x) ? -(k / scale) : k / scale;
         }
     }
     if (dec >= 0) return std::strtod(numberDigits(Value::number(x, 0), dec).c_str(), nullptr);

@@ -61,6 +61,20 @@ WorkArea* areaOrCurrent(int area) {
     return r.area(area == 0 ? r.currentNumber() : area);
 }
 
+// FieldAccess::readFn past its quickest answer, apart so that answer saves no registers.
+[[gnu::noinline]] int readNamedField(int area, std::string_view name, uint64_t& layout, int& pos, Value& out) {
+    WorkArea* wa = areaOrCurrent(area);
+    if (!wa) return -1;
+    if (const uint64_t serial = wa->serial(); serial != layout) {
+        if (serial == 0) return -1;
+        pos = wa->fieldPos(name);
+        layout = serial;
+    }
+    if (pos < 1 || pos > wa->fieldCount()) return 0;
+    out = wa->getField(pos);
+    return 1;
+}
+
 }  // namespace
 
 void registerFieldAccess() {
@@ -84,6 +98,17 @@ void registerFieldAccess() {
     fa.layoutFn = [](void*, int area) -> uint64_t {
         WorkArea* wa = areaOrCurrent(area);
         return wa ? wa->serial() : 0;
+    };
+    fa.readFn = [](void*, int area, std::string_view name, uint64_t& layout, int& pos, Value& out) -> int {
+        // Most names a formula reads are variables, known not to be fields of the current area
+        // while its fields stay the same: that answer is given here without a call.
+        if (area == 0 && pos <= 0) {
+            if (AreaRegistry* r = runtime().workAreas.get()) {
+                const WorkArea* wa = r->area(r->currentNumber());
+                if (wa && wa->serial() == layout) return 0;
+            }
+        }
+        return readNamedField(area, name, layout, pos, out);
     };
     fa.inAreaFn = [](void*, int area, const std::function<Value()>& fn) -> Value { return tables::inArea(area, fn); };
 }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "runtime/lib/numtext.h"
 #include "runtime/ops.h"
@@ -66,6 +69,38 @@ TEST_F(NumbersTest, RoundingAwayFromTheHalfAgreesWithTheWrittenDigits) {
             ASSERT_EQ(got, want) << std::setprecision(17) << x << " at " << dec;
             ASSERT_EQ(std::signbit(got), std::signbit(want)) << std::setprecision(17) << x << " at " << dec;
         }
+}
+
+// At the half itself the written digits decide: exact halves of either sign, decimals whose
+// double lies just below or above them, ties of the 16th digit, values by 1e15, for every
+// number of decimals; infinities and NaN come back as they are.
+TEST_F(NumbersTest, RoundingAtTheHalfAgreesWithTheWrittenDigits) {
+    auto byDigits = [](double x, int dec) { return std::strtod(numberDigits(Value::number(x, 0), dec).c_str(), nullptr); };
+    std::vector<double> values = {0.5, -0.5, 1.5, -2.5, 0.005, -0.005, 1.005, -1.005, 2.675, -2.675, 0.285, 1.955,
+                                  0.045, 1.0000000000000005, 123456789012345.5, -123456789012345.5, 99999999999999.95,
+                                  999999999999999.5, 999999999999999.4, 1e15 - 0.5, 4.35, 4.345, 0.0000000000005,
+                                  5e-16, 0.49999999999999994, 8.5e-15, 12345.675, 1e-300, 0.0};
+    for (int dec = 0; dec <= 15; ++dec)
+        for (long long whole : {0LL, 1LL, 7LL, 12LL, 99LL, 1234LL, 99999LL, 314159265LL, 4503599627370LL}) {
+            // whole plus half a unit of the last decimal, as written, and the doubles beside it
+            const std::string text = std::to_string(whole) + "." + std::string(static_cast<size_t>(dec), '0') + "5";
+            const double h = std::strtod(text.c_str(), nullptr);
+            values.push_back(h);
+            values.push_back(-h);
+            values.push_back(std::nextafter(h, 0.0));
+            values.push_back(std::nextafter(h, 1e300));
+            values.push_back(-std::nextafter(h, 0.0));
+        }
+    for (double x : values)
+        for (int dec = 0; dec <= 15; ++dec) {
+            const double want = byDigits(x, dec), got = lib::roundDecimal(x, dec);
+            ASSERT_EQ(got, want) << std::setprecision(17) << x << " at " << dec;
+            ASSERT_EQ(std::signbit(got), std::signbit(want)) << std::setprecision(17) << x << " at " << dec;
+        }
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(lib::roundDecimal(inf, 2), inf);
+    EXPECT_EQ(lib::roundDecimal(-inf, 0), -inf);
+    EXPECT_TRUE(std::isnan(lib::roundDecimal(std::nan(""), 2)));
 }
 
 TEST_F(NumbersTest, IntAbsModMaxMin) {

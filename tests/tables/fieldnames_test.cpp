@@ -1,5 +1,7 @@
 // A formula naming a field reads the field of the table open in the area when it runs, also
-// after the table there was closed and another of other fields opened in its place.
+// after the table there was closed and another of other fields opened in its place, and the
+// record as it is when it runs: after a write, a move, an assignment through another area's
+// alias, a ZAP or a PACK.
 #include "tests/tables/table_fixture.h"
 
 #include "runtime/expr/macro.h"
@@ -44,6 +46,38 @@ TEST_F(FieldNamesTest, ANameFollowsTheTableOpenNow) {
     EXPECT_EQ(call("FIELDGET", {num(2)}).str(), "x2");
     call("DBCLOSEAREA");
     EXPECT_EQ(rt::evalText("CC").str(), "mv");
+}
+
+TEST_F(FieldNamesTest, ANameReadsTheRecordAsItIsNow) {
+    std::vector<Value> fields{field("AA")};
+    call("DBCREATE", {text(path("rows.dbf")), Value::array(std::move(fields))});
+    ASSERT_TRUE(use("rows.dbf", "RW", false));
+    const int rows = static_cast<int>(call("SELECT").asInt64());
+    for (const char* v : {"r1", "r2", "r3"}) {
+        call("DBAPPEND");
+        call("FIELDPUT", {num(1), text(v)});
+    }
+    call("DBGOTO", {num(1)});
+    EXPECT_EQ(rt::evalText("AA").str(), "r1");
+    call("FIELDPUT", {num(1), text("w1")});
+    EXPECT_EQ(rt::evalText("AA").str(), "w1");    // written
+    call("DBGOTO", {num(2)});
+    EXPECT_EQ(rt::evalText("AA").str(), "r2");    // moved
+    call("DBDELETE");
+    call("DBGOTO", {num(3)});
+    EXPECT_EQ(rt::evalText("AA").str(), "r3");
+    call("DBCREATE", {text(path("other.dbf")), Value::array({field("BB")})});
+    ASSERT_TRUE(use("other.dbf", "OT"));
+    rt::evalText("RW->AA := 'a3'");                 // from another area
+    call("DBSELECTAREA", {num(rows)});
+    EXPECT_EQ(rt::evalText("AA").str(), "a3");
+    call("DBPACK");                                 // record 2 goes: record 3 is now the second
+    call("DBGOTO", {num(2)});
+    EXPECT_EQ(rt::evalText("AA").str(), "a3");
+    call("DBGOTO", {num(1)});
+    EXPECT_EQ(rt::evalText("AA").str(), "w1");
+    call("DBZAP");
+    EXPECT_EQ(rt::evalText("AA").str(), "  ");       // the phantom record's blank
 }
 
 }  // namespace
