@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/payroll/remembered.h"
+#include "runtime/tables/cdx.h"
 #include "runtime/tables/orders.h"
 #include "runtime/tables/workarea.h"
 
@@ -35,21 +36,35 @@ size_t keyedEmployeeLength(rt::tables::WorkArea& w, int n) {
 }  // namespace
 
 bool EmployeeVariations::walkable(const Table& variations, std::string_view employee) {
-    rt::tables::WorkArea* w = variations.area() > 0 ? rt::tables::areas().area(variations.area()) : nullptr;
+    const int number = variations.area();
+    rt::tables::WorkArea* w = number > 0 ? rt::tables::areas().area(number) : nullptr;
     if (!w) return false;
-    const int order = variations.currentOrder();
+    // The area's orders found again only when they are another object than those last seen
+    // (a search by type otherwise paid at every lookup); the serial tells a new area apart.
+    if (number != area_ || w->serial() != serial_ || w->indexHooks() != hooks_) {
+        hooks_ = w->indexHooks();
+        orders_ = dynamic_cast<rt::tables::OrderSet*>(hooks_);
+    }
+    const int order = orders_ ? orders_->focus() : 0;
+    // The index the walk read moves on with every change of its pages: a key written, added
+    // or taken away, here or by another terminal.
+    const rt::tables::Order* o = orders_ ? orders_->order(order) : nullptr;
+    const uint64_t generation = o && o->tag ? o->tag->store().generation() : 0;
     const int64_t records = w->recCount();
-    if (variations.area() != area_ || w->serial() != serial_ || records != records_ || order != order_) {
-        area_ = variations.area();
+    if (number != area_ || w->serial() != serial_ || records != records_ || order != order_ ||
+        generation != generation_) {
+        area_ = number;
         serial_ = w->serial();
         records_ = records;
         order_ = order;
+        generation_ = generation;
         walked_ = false;
         codes_.clear();
         employeeLength_ = order > 0 ? keyedEmployeeLength(*w, order) : 0;
         keyed_ = employeeLength_ > 0;
     }
-    return keyed_ && employee.size() == employeeLength_;
+    // A record written but not yet stored has not reached the index: a seek stores it first.
+    return keyed_ && !w->dirty() && employee.size() == employeeLength_;
 }
 
 void EmployeeVariations::walk(const Table& variations, std::string_view employee) {

@@ -8,7 +8,8 @@
 // employee has rows of are still sought, so what is found, and FOUND(), stay the seek's own.
 // The walk is trusted only while the order in use is keyed CODTRA+CODCON+DTOS(CORTE) (the
 // key the engine takes as those fields' stored bytes, however it is spelled), the employee's
-// code is as long as CODTRA, and the table is the same one with as many records. A lookup of
+// code is as long as CODTRA, the table is the same one with as many records, its index has
+// not changed and no write waits in its record buffer. A lookup of
 // a code the walk met is an ordinary seek, answered from the index leaf the walk left.
 #pragma once
 
@@ -19,6 +20,8 @@
 #include "app/shell/table.h"
 
 namespace rt::tables {
+class IndexHooks;
+class OrderSet;
 class WorkArea;
 }
 
@@ -44,6 +47,9 @@ private:
     uint64_t serial_ = 0;          // of the table walked
     int64_t records_ = 0;          // its record count then
     int order_ = 0;                // the order in use then
+    uint64_t generation_ = 0;      // its index's page generation then
+    rt::tables::IndexHooks* hooks_ = nullptr;   // the area's orders, as last seen
+    rt::tables::OrderSet* orders_ = nullptr;    // the same, as orders (null: none)
     bool keyed_ = false;           // that order is the variations' key, the fields as expected
     size_t employeeLength_ = 0;    // CODTRA's
     bool walked_ = false;
