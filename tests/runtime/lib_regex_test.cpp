@@ -139,7 +139,7 @@ TEST(Regex, RunawayBacktrackingIsAnErrorNotANoMatch) {
     const char* functions[] = {"REGEXMATCH", "REGEXSEARCH", "REGEXREPLACE", "REGEXSPLIT"};
     for (const char* fn : functions) {
         SCOPED_TRACE(fn);
-        std::vector<Value> args = {text("(x+x+)+y"), text(std::string(40, 'x') + "!y")};
+        std::vector<Value> args = {text("(x+x+)+y"), text(std::string(40, 'x').append("!y"))};
         if (std::string(fn) == "REGEXREPLACE") args.push_back(text("z"));
         rt::testing::ErrorCapture capture(text("substitute"));
         Value r = rt::runtime().call(fn, std::span<const Value>(args.data(), args.size()));
