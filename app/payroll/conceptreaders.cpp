@@ -48,7 +48,7 @@ bool mayReadConceptsRecord(std::string_view text) {
         while (end < text.size() && inName(text[end])) name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[end++])));
         if (name.find("NMCONCEP") != std::string::npos) return true;
         size_t next = end;
-        while (next < text.size() && text[next] == ' ') ++next;
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
         if (next < text.size() && text[next] == '(' && !blind(name)) return true;
         i = end;
     }

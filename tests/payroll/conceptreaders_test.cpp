@@ -26,6 +26,10 @@ TEST(ConceptReadersTest, OnlyTextsThatCannotReachTheTableAreLeftWithoutTheMove) 
         {"TABLA('RETFT', CON_P06, 'BASICO')", true},         // reads the current concept's code
         {"ACTUAL('ROUND(SUELDO*0.05,0)', 'PRESTAMO')", true},  // runs a text it is given
         {"EVAL(bCalc)", true},
+        {"EVAL\t(bCalc)", true},                               // any white space may stand before the call
+        {"RECNO\n()", true},
+        {"RECNO \r\n ()", true},
+        {"ROUND\t(SUELDO, 0)", false},
         {"FIELDGET(1)", true},
         {"ROUNDX(1)", true},
         {"XROUND(1)", true},
