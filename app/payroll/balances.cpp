@@ -2,7 +2,6 @@
 // AGREGAR_TA (rows of an output table). Every write made while posting goes through the
 // balance journal, which the reversal replays.
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "app/payroll/globals.h"
@@ -10,6 +9,7 @@
 #include "app/payroll/journal.h"
 #include "app/payroll/library.h"
 #include "app/shell/globals.h"
+#include "app/shell/publics.h"
 #include "app/shell/table.h"
 #include "app/payroll/payvars.h"
 #include "app/payroll/remembered.h"
@@ -78,6 +78,7 @@ double numberIn(const RememberedField& field, const Table& t) {
 
 // ACTUALPRM(): the employee's loan instalments due in the period, deducted from (or, in a
 // reversal, given back to) the loan rows.
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnActualPrm(rt::Frame&) {
     static const RememberedArea employeesArea("NMCTATRA");
     static const RememberedField employeeCode("CODTRA");
@@ -88,10 +89,9 @@ Value fnActualPrm(rt::Frame&) {
     const std::string employee(employeeCode.textBytes(employees));
     int64_t pay = payDate();
     bool reversing = pub::REV_ACTUAL.logical();
-    // Whether balances are written: read once, before the first write, and only for a row that
-    // changes (most employees have none).
-    std::optional<bool> writes;
-    auto writing = [&writes] { return *(writes ? writes : (writes = pub::G_ACTSAL.logical())); };
+    // Whether balances are written: read once per call, through a handle (every employee comes here).
+    static const PublicVar writesBalances("G_ACTSAL");
+    const bool writing = writesBalances.get().asLogical();
     bool secondHalf = ymdOf(pay).d > 15;
     double fromHistory = 0;
     if (reversing) {
@@ -105,7 +105,7 @@ Value fnActualPrm(rt::Frame&) {
     if (t.currentOrder() != kByEmployee) t.order(kByEmployee);
     t.seek(Value::string(employee), true);
     for (; !t.eof() && kLoanEmployee.textBytes(t) == employee; t.skip()) {
-        if (kLoanCutDate.of(t).julian() > pay || kLoanLastDue.of(t).julian() < pay) continue;
+        if (kLoanCutDate.julianOf(t) > pay || kLoanLastDue.julianOf(t) < pay) continue;
         std::string freq = rt::upperName(t.text("FREQ_CUOTA"));
         if (!(freq == "Q" || (freq == "M" && secondHalf))) continue;
         double instalment = numberIn(kLoanInstalment, t), balance = numberIn(kLoanBalance, t);
@@ -113,7 +113,7 @@ Value fnActualPrm(rt::Frame&) {
             if (balance == 0) continue;
             double due = std::min(instalment, balance);
             result += due;
-            if (due != 0 && writing()) {
+            if (due != 0 && writing) {
                 int64_t at = t.recNo();
                 if (!writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance - due, 2)) ||
                     (t.goTo(at), !writeBalance(t, "NMPRESTM.DBF", "FE_ULT_DES", Value::date(pay))))
@@ -125,7 +125,7 @@ Value fnActualPrm(rt::Frame&) {
                         : balance == 0 ? (t.number("VL_ULT_CTA") != 0 ? t.number("VL_ULT_CTA") : instalment)
                         : fromHistory > instalment ? instalment : fromHistory;
             result = back;
-            if (back != 0 && writing() && balance < t.number("MONTO")) writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance + back, 2));
+            if (back != 0 && writing && balance < t.number("MONTO")) writeBalance(t, "NMPRESTM.DBF", "SALDO_PRM", Value::number(balance + back, 2));
         }
     }
     t.goTo(rec);

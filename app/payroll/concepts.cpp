@@ -293,6 +293,7 @@ Value number(double d) { return Value::number(d, 2); }
 
 std::string codeArg(rt::Frame& f) { return rt::upperName(f.arg(1).str()); }
 
+// Listed as giving NMCONCEP's record back and running no text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnPConcep(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Single).value); }
 Value fnPConcep2(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Novelty).value); }
 Value fnPConcep3(rt::Frame& f) { return number(evaluateConcept(codeArg(f), Evaluator::Settlement).value); }

@@ -25,6 +25,7 @@ using rt::Value;
 
 int64_t dateArg(const Frame& f, int i) { return dateOf(f.arg(i)); }
 
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnDiasComerc(Frame& f) { return Value::integer(commercialDays(dateArg(f, 1), dateArg(f, 2))); }
 Value fnDiasPrima(Frame& f) { return Value::integer(bonusDays(dateArg(f, 1), dateArg(f, 2))); }
 

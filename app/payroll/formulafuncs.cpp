@@ -29,6 +29,7 @@ namespace {
 using rt::Value;
 
 // DIV(a, b [, decimals]) -> 0 when b is 0, else a / b rounded (10 decimals by default).
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnDiv(rt::Frame& f) {
     double b = f.arg(2).asDouble();
     int decimals = f.arg(3).isNumber() ? static_cast<int>(f.arg(3).asInt64()) : 10;
@@ -88,38 +89,22 @@ bool holdsCode(std::string_view stored, std::string_view wanted) {
     return true;
 }
 
-// Where the ten group fields lie in NMCTATRA's records, found again only for another open
-// table (an open table's fields never change).
-class GroupFields {
-public:
-    static constexpr int kCount = 10;
-    // The area's own fields (found when the area holds another table than last time).
-    const StoredField* of(const rt::tables::WorkArea& w) const {
-        if (w.serial() != serial_) {
-            for (int i = 0; i < kCount; ++i) fields_[i] = StoredField(w, "GRUPO" + std::to_string(i + 1));
-            serial_ = w.serial();
-        }
-        return fields_;
-    }
-
-private:
-    mutable uint64_t serial_ = 0;
-    mutable StoredField fields_[kCount];
-};
-
 // GRUPO(group) -> whether one of the employee's group fields holds it, blanks around and case
 // aside. Compared in the record's bytes: no text is made for the argument or the fields.
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnGrupo(rt::Frame& f) {
     static const RememberedArea employeesArea("NMCTATRA");
-    static const GroupFields groups;
+    static const RememberedField groups[] = {
+        RememberedField("GRUPO1"), RememberedField("GRUPO2"), RememberedField("GRUPO3"), RememberedField("GRUPO4"),
+        RememberedField("GRUPO5"), RememberedField("GRUPO6"), RememberedField("GRUPO7"), RememberedField("GRUPO8"),
+        RememberedField("GRUPO9"), RememberedField("GRUPO10")};
     const Table employees = employeesArea.get();
-    const rt::tables::WorkArea* w = employees.isOpen() ? rt::tables::areas().area(employees.area()) : nullptr;
-    if (!w) return Value::logical(false);
+    if (!employees.isOpen()) return Value::logical(false);
     const std::string_view wanted = withoutBlanks(f.arg(1).str());
     if (wanted.empty()) return Value::logical(false);
-    const StoredField* fields = groups.of(*w);
-    for (int i = 0; i < GroupFields::kCount; ++i)
-        if (fields[i].type() == 'C' && holdsCode(fields[i].in(*w), wanted)) return Value::logical(true);
+    // A missing or non-text group field gives no bytes, which hold no code.
+    for (const RememberedField& group : groups)
+        if (holdsCode(group.textBytes(employees), wanted)) return Value::logical(true);
     return Value::logical(false);
 }
 

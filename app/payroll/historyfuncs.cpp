@@ -41,7 +41,7 @@ constexpr int kByConceptPeriod = 3;     // CODCON+DTOS(DESDE)
 // stands on instead of descending again, while nothing in the index has changed since.
 class HistoryScan {
 public:
-    HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)), order_(order) {
+    HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)) {
         if (!t_.isOpen()) return;
         saved_ = t_.currentOrder();
         if (saved_ != order) t_.order(order);
@@ -49,11 +49,9 @@ public:
     }
     ~HistoryScan() {
         rt::runtime().settings.deleted = hideDeleted_;
-        // A scan that runs no formula keeps the order it set; one that does asks the table.
-        if (t_.isOpen() && (runsFormulas_ ? t_.currentOrder() : order_) != saved_) t_.order(saved_);
+        // Asked, not assumed: code run during the scan may have set another order of the history.
+        if (t_.isOpen() && t_.currentOrder() != saved_) t_.order(saved_);
     }
-    // Formulas run during the scan (they may set another order of the history).
-    void runsFormulas() { runsFormulas_ = true; }
     HistoryScan(const HistoryScan&) = delete;
     HistoryScan& operator=(const HistoryScan&) = delete;
     const Table& table() const { return t_; }
@@ -66,9 +64,7 @@ private:
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
-    int order_;
     int saved_ = 0;
-    bool runsFormulas_ = false;
 };
 
 // The history's fields, found once per open table: these functions run for every employee.
@@ -166,13 +162,16 @@ double overList(const Value& list, std::string_view operation, Each&& each) {
     return sum;
 }
 
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaE(rt::Frame& f) {
     return amount(accumulateRange(currentEmployee(), rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)),
                                   aliasArg(f, 4)));
 }
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaM(rt::Frame& f) {
     return amount(accumulateMonth(currentEmployee(), rt::upperName(f.arg(1).str()), monthArg(f.arg(2))));
 }
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(currentEmployee(), rt::upperName(f.arg(1).str()))); }
 
 Value fnSumAcumE(rt::Frame& f) {
@@ -207,6 +206,7 @@ bool periodStartsOn(int64_t start) {
 // SUMPREVPER(list): the listed concepts over the month's earlier days, when the period is not
 // the month's first. The months are compared before the posted periods are sought: the seek
 // only matters when they agree.
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnSumPrevPer(rt::Frame& f) {
     static const PublicVar periodStart("DFECINIPER");   // read for every employee
     int64_t start = dateOf(periodStart.get());
@@ -219,6 +219,7 @@ Value fnSumPrevPer(rt::Frame& f) {
 }
 
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnTotal(rt::Frame& f) {
     int64_t from = dateOf(f.arg(1)), to = dateOf(f.arg(2));
     const std::string employee = currentEmployee();
@@ -257,7 +258,6 @@ Value fnAcumCon(rt::Frame& f) {
     vars.declarePrivate("FDESDE_EL", Value::date(from));
     vars.declarePrivate("FHASTA_EL", Value::date(to));
     HistoryScan scan("NMHISTRA", kByConceptPeriod);
-    scan.runsFormulas();
     const Table& h = scan.table();
     if (!h.isOpen()) return amount(0);
     Value test = rt::upperName(criterion).empty() ? Value() : rt::compileBlock(criterion);

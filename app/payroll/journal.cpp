@@ -15,6 +15,7 @@
 #include "app/payroll/payvars.h"
 #include "app/payroll/posting.h"
 #include "app/shell/globals.h"
+#include "app/shell/publics.h"
 #include "app/shell/tableaccess.h"
 #include "app/shell/tabledefs.h"
 #include "runtime/lib/files.h"
@@ -262,7 +263,10 @@ void stopWritingAfterJournal(const Table& t) {
     if (rt::tables::WorkArea* w = areaOf(t)) w->writeAfter(nullptr);
 }
 
-bool journalActive() { return postingRun().active && pub::G_ACTSAL.logical(); }
+bool journalActive() {
+    static const PublicVar writesBalances("G_ACTSAL");   // asked at every balance write
+    return postingRun().active && writesBalances.get().asLogical();
+}
 
 bool writeBalance(const Table& t, std::string_view tableFile, std::string_view field, const Value& value) {
     if (!lockBounded(t)) return false;

@@ -76,6 +76,7 @@ Value fnFullFecNom(Frame& f) {
 Value fnTotDiasPeriodo(Frame&) { return Value::integer(nominalDays(payType())); }
 
 // PUTDYSPER() -> days of the current period for the employee current in NMCTATRA.
+// Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnPutDysPer(Frame&) { return Value::integer(currentPeriodDays()); }
 
 // QUINCE() -> whether G_FECHA falls on the 1st to the 15th.
