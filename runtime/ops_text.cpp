@@ -43,8 +43,7 @@ std::string roundedMagnitude(double x, int dec) {
 std::string roundedUnits(double ax, int dec) {
     char buf[48];
     // d.dddddddddddddde+XX, the digits "%.14e" writes
-    const char* end = std::to_chars(buf, buf + sizeof buf - 1, ax, std::chars_format::scientific, 14).ptr;
-    buf[end - buf] = '\0';
+    *std::to_chars(buf, buf + sizeof buf - 1, ax, std::chars_format::scientific, 14).ptr = '\0';
     std::string digits(1, buf[0]);
     digits.append(buf + 2, 14);
     int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;   // digits before the decimal point
