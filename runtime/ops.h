@@ -45,6 +45,11 @@ int compareStrings(const std::string& a, const std::string& b, bool exact);
 std::string numberText(const Value& n, int width = -1, int dec = -1);
 // The same digits without a field: "-2.68" for -2.675 at 2 decimals; empty for infinities and NaN.
 std::string numberDigits(const Value& n, int dec);
+// |x| (not negative, below 1e15) rounded half away from zero at `dec` (0 or more) decimals,
+// as the decimal digits of its count of units of 10^-dec (empty for none). Decided on the 15
+// significant digits a double holds, so 2.675 (stored as 2.67499999...) rounds as written:
+// the one rule for a number's text and for ROUND near the half.
+std::string roundedUnits(double ax, int dec);
 // The text QOUT and the error log show for any value: numbers with their width, dates by
 // SET DATE (a date-time adds " hh:mm:ss.fff"), logicals ".T."/".F.", NIL as "NIL", arrays
 // "{ Array }", hashes "{ Hash }", blocks "{||...}", objects "{ CLASSNAME Object }",

@@ -1,6 +1,7 @@
 // Text forms of values: numbers in their display format and the text QOUT shows.
 #include "runtime/ops.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +26,24 @@ std::string printed(double x, int dec) {
     return out;
 }
 
-// |x| rounded half away from zero at `dec` decimals. The rounding works on the 15
-// significant digits a double holds, so 2.675 (stored as 2.67499999...) rounds as written.
+// |x| rounded half away from zero at `dec` decimals (roundedUnits below).
 std::string roundedMagnitude(double x, int dec) {
     if (x >= kWholeDigitsLimit) return printed(x, dec);
+    const std::string digits = roundedUnits(x, dec);
+    const size_t point = digits.size() - static_cast<size_t>(dec);   // digits before the decimal point
+    std::string whole = digits.substr(0, point);
+    size_t nonZero = whole.find_first_not_of('0');
+    whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+    if (dec > 0) whole += '.' + digits.substr(point);
+    return whole;
+}
+
+}  // namespace
+
+std::string roundedUnits(double ax, int dec) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.14e", x);            // d.dddddddddddddde+XX
+    // d.dddddddddddddde+XX, the digits "%.14e" writes
+    *std::to_chars(buf, buf + sizeof buf - 1, ax, std::chars_format::scientific, 14).ptr = '\0';
     std::string digits(1, buf[0]);
     digits.append(buf + 2, 14);
     int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;   // digits before the decimal point
@@ -38,26 +51,20 @@ std::string roundedMagnitude(double x, int dec) {
         digits.insert(0, static_cast<size_t>(-point), '0');
         point = 0;
     }
-    size_t keep = static_cast<size_t>(point + dec);
+    const auto keep = static_cast<size_t>(point + dec);
     if (digits.size() <= keep) digits.append(keep + 1 - digits.size(), '0');
-    bool up = digits[keep] >= '5';
+    const bool up = digits[keep] >= '5';
     digits.resize(keep);
     if (up) {
         size_t i = keep;
         while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i > 0) {
-            ++digits[i - 1];
-        } else {
-            digits.insert(0, 1, '1');
-            ++point;
-        }
+        if (i > 0) ++digits[i - 1];
+        else digits.insert(0, 1, '1');
     }
-    std::string whole = digits.substr(0, static_cast<size_t>(point));
-    size_t nonZero = whole.find_first_not_of('0');
-    whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
-    if (dec > 0) whole += '.' + digits.substr(static_cast<size_t>(point));
-    return whole;
+    return digits;
 }
+
+namespace {
 
 // Decimal text of a number with `dec` decimals; empty when it has none (infinite, NaN).
 std::string decimalText(const Value& n, int dec) {

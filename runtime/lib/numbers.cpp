@@ -32,24 +32,13 @@ Value integerWithDecimals(int64_t i, int dec) {
     return Value::integer(i).withFormat(defaultIntWidth(i) + dec + 1, dec);
 }
 
-// |x| rounded half away from zero at `dec` decimals, as a count of units of 10^-dec, decided
-// on its 15 significant digits as "%.14e" writes them (the digits numberDigits rounds). For
-// values whose count stays below 1e15, so that it is exact.
-// Apart (not inlined) so that ROUND's usual path keeps no text buffer on its stack.
+// |x| rounded half away from zero at `dec` decimals, as a count of units of 10^-dec, by the
+// rule a number's text follows (roundedUnits). For values whose count stays below 1e15, so
+// that it is exact. Apart (not inlined) so that ROUND's usual path keeps no text on its stack.
 [[gnu::noinline]] double unitsByDigits(double ax, int dec) {
-    char buf[40];
-    const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14).ptr;
-    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    const int keep = exponent + 1 + dec;   // digits kept, counted from the first significant one
-    if (keep < 0) return 0;
-    char digits[15];
-    digits[0] = buf[0];
-    std::copy(buf + 2, buf + 16, digits + 1);
-    int64_t units = 0;
-    for (int i = 0; i < keep; ++i) units = units * 10 + (i < 15 ? digits[i] - '0' : 0);
-    if (keep < 15 && digits[keep] >= '5') ++units;
+    const std::string digits = roundedUnits(ax, dec);
+    int64_t units = 0;   // no digits: none
+    std::from_chars(digits.data(), digits.data() + digits.size(), units);
     return static_cast<double>(units);
 }
 

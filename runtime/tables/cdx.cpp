@@ -297,11 +297,6 @@ uint64_t CdxTag::count() {
 
 // ---- cursor ---------------------------------------------------------------------------------
 
-void CdxCursor::setScope(std::optional<std::string> top, std::optional<std::string> bottom) {
-    top_ = std::move(top);
-    bottom_ = std::move(bottom);
-}
-
 bool CdxCursor::desc() { return tag_->tree().header().descending != reversed_; }
 
 bool CdxCursor::inScope(std::string_view key) {

@@ -138,7 +138,11 @@ public:
     void setReversed(bool reversed) { reversed_ = reversed; }
 
     // Scope bounds are key prefixes in logical order: top first, bottom last.
-    void setScope(std::optional<std::string> top, std::optional<std::string> bottom);
+    // Copies only a bound that changed: most callers set the scope as it was.
+    void setScope(const std::optional<std::string>& top, const std::optional<std::string>& bottom) {
+        if (top_ != top) top_ = top;
+        if (bottom_ != bottom) bottom_ = bottom;
+    }
     const std::optional<std::string>& scopeTop() const { return top_; }
     const std::optional<std::string>& scopeBottom() const { return bottom_; }
 

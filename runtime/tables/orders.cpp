@@ -544,9 +544,7 @@ CdxCursor& OrderSet::cursor() {
     Order& o = usable(focus_);
     if (!cursor_ || &cursor_->tag() != o.tag) cursor_ = std::make_unique<CdxCursor>(*o.tag);
     cursor_->setReversed(o.reversed);
-    // Set again only when changed: most calls find the scope as it was, and copying it is not free.
-    if (cursor_->scopeTop() != o.scopeTop || cursor_->scopeBottom() != o.scopeBottom)
-        cursor_->setScope(o.scopeTop, o.scopeBottom);
+    cursor_->setScope(o.scopeTop, o.scopeBottom);
     return *cursor_;
 }
 

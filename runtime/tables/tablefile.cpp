@@ -131,7 +131,7 @@ bool TableFile::read(RecNo n, std::string& rec) {
     if (n < 1 || n > count_) return false;
     // The caller's buffer is reused: it has the record's length after the first read.
     const auto len = static_cast<size_t>(header_.recordLen);
-    if (rec.size() != len) rec.resize(len);
+    rec.resize(len);
     if (pendingFirst_ > 0 && n >= pendingFirst_) {
         std::memcpy(rec.data(), pending_.data() + static_cast<size_t>(n - pendingFirst_) * len, len);
         return true;

@@ -146,7 +146,6 @@ void WorkArea::setPhantom() {
         bufferChanged();
         phantomAt_ = bufferGeneration_;
     }
-    storedAt_ = 0;
     recNo_ = table_->knownCount() + 1;
     eof_ = true;
     dirty_ = false;
@@ -232,7 +231,6 @@ void WorkArea::flush() {
 }
 
 void WorkArea::dropChanges() {
-    storedAt_ = 0;   // the buffer may keep the dropped changes
     dropPendingMemos();
     dirty_ = false;
     newRecord_ = false;
@@ -463,7 +461,6 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
         void swap() {
             wa.buffer_.swap(buffer);
             wa.bufferChanged();
-            wa.storedAt_ = 0;
             std::swap(wa.recNo_, recNo);
             wa.pendingMemos_.swap(memos);
             std::swap(wa.memosPending_, memosPending);
@@ -481,7 +478,7 @@ void WorkArea::markChanging() {
     if ((!dirty_ || flagOnly_) && hooks_) hooks_->recordChanging(*this);
     flagOnly_ = false;
     dirty_ = true;
-    storedAt_ = 0;
+    storedAt_ = 0;   // the fields keep their decoded values: only the changed one is dropped
 }
 
 Value WorkArea::getField(int pos) {
@@ -560,7 +557,7 @@ void WorkArea::putDeleted(bool del) {
     if (!dirty_ && hooks_ && hooks_->deletionMovesNoKey()) {
         dirty_ = true;
         flagOnly_ = true;
-        storedAt_ = 0;
+        bufferChanged();
     } else {
         markChanging();
     }
@@ -583,7 +580,6 @@ bool WorkArea::append(bool releaseOtherLocks) {
             buffer_ = blank_;
             deferred_ = false;
             bufferChanged();
-            storedAt_ = 0;
             recNo_ = n;
             bof_ = eof_ = found_ = false;
             dirty_ = true;
@@ -706,6 +702,8 @@ void WorkArea::pack() {
         kept += rec;
         ++count;
     }
+    // The rewrite hook may look at the record: it sees the bytes that stood there.
+    if (deferred_) materialize();
     table_->rewrite(kept, count, false);
     if (hooks_) hooks_->tableRewritten(*this);
     goTop();
@@ -715,6 +713,7 @@ void WorkArea::zap() {
     requireExclusive("DBZAP");
     if (readOnly()) fail(tableError(eg::ReadOnly, sub::ReadOnly, rt::uiText<u8"Tabla abierta sólo para lectura">, appPath_));
     flush();
+    if (deferred_) materialize();   // the rewrite hook sees the bytes that stood there
     table_->rewrite(std::string(), 0, true);
     if (hooks_) hooks_->tableRewritten(*this);
     goTop();

@@ -148,7 +148,9 @@ public:
     }
 
     // Movement. Each flushes a dirty buffer first and re-reads the record it lands on.
-    void goTo(RecNo n);          // no filter or scope applied; n out of range: end of file
+    // no filter or scope applied; n out of range: end of file. A move to the record stood on
+    // re-reads nothing while this area is the only writer (exclusive or file-locked).
+    void goTo(RecNo n);
     void goTop();
     void goBottom();
     void skip(int64_t n);
@@ -256,6 +258,8 @@ private:
     }
     void moveRelated();
     // Whether the buffer holds record n as the file has it, so that a move to it reads nothing.
+    // That holds while this area is the only writer (opened exclusive or with the file locked):
+    // the steady stamp moves with any write another could make.
     bool holdsStored(RecNo n) const;
     RecNo naturalNext(RecNo from, int dir);
     RecNo stepOnce(int dir);      // next record in the active order or natural order
@@ -283,7 +287,12 @@ private:
     std::vector<Value> decoded_;
     std::vector<uint64_t> decodedAt_;
     uint64_t bufferGeneration_ = 1;
-    void bufferChanged() { ++bufferGeneration_; }
+    // Every change of buffer_ goes through here (or markChanging): the buffer no longer stands
+    // for the stored record.
+    void bufferChanged() {
+        ++bufferGeneration_;
+        storedAt_ = 0;
+    }
     // The table's steady stamp (TableFile::steadyStamp) when the buffer was read as record
     // recNo_, kept while the buffer stays as read; 0 when it may differ from the file (changed,
     // or read while others may write the table).

@@ -3,8 +3,11 @@
 // to whatever changed what it was made from: another area's write, a ZAP, a reindex, a row
 // appended by another terminal.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "runtime/tables/workarea.h"
 
 #include "tests/tables/table_fixture.h"
 #include "tests/tables/worker_process.h"
@@ -90,6 +93,35 @@ TEST_F(RepeatedReadsTest, AMoveToTheRecordStoodOnAfterAZapReadsTheNewRecord) {
     EXPECT_EQ(tag(), "ZZ");
     call("DBGOTO", {num(1)});   // and again, now standing on it
     EXPECT_EQ(tag(), "ZZ");
+}
+
+// Hooks with no order that note the record's SEQ when the table is rewritten whole.
+struct RewriteWatcher : rt::tables::IndexHooks {
+    double* seen;
+    explicit RewriteWatcher(double* s) : seen(s) {}
+    bool ordered() const override { return false; }
+    rt::tables::RecNo firstRecord(rt::tables::WorkArea&) override { return 0; }
+    rt::tables::RecNo lastRecord(rt::tables::WorkArea&) override { return 0; }
+    rt::tables::RecNo nextRecord(rt::tables::WorkArea&, int) override { return 0; }
+    bool seek(rt::tables::WorkArea&, const Value&, bool, bool) override { return false; }
+    void recordChanging(rt::tables::WorkArea&) override {}
+    void recordWritten(rt::tables::WorkArea&, bool) override {}
+    void tableRewritten(rt::tables::WorkArea& wa) override { *seen = wa.getField(2).asDouble(); }
+    void flush(rt::tables::WorkArea&) override {}
+    void close(rt::tables::WorkArea&) override {}
+};
+
+TEST_F(RepeatedReadsTest, ThePackSeesTheRecordStoodOnAsItWasBeforeTheRewrite) {
+    ASSERT_TRUE(use("keep.dbf", "A", false));
+    call("DBGOTO", {num(1)});
+    call("DBDELETE");
+    call("DBGOTO", {num(3)});
+    ASSERT_EQ(seq(), 3);        // the table holds the records in memory again
+    call("DBGOTO", {num(2)});   // not looked at: SEQ 2 here, SEQ 3 at 2 once packed
+    double seen = 0;
+    rt::tables::areas().current()->setIndexHooks(std::make_unique<RewriteWatcher>(&seen));
+    call("DBPACK");
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(RepeatedReadsTest, AMoveToTheRecordStoodOnKeepsNoChangeLeftInTheBuffer) {
