@@ -230,7 +230,8 @@ Value mActivate(Frame& f) {
     }
     sel::AEvalWhen(self);
     // A window made maximised is laid out at the size it shows at and shown as it is: showing
-    // it maximised again would have the system measure its frame and menu bar once more.
+    // it maximised again would have the system measure its frame and menu bar once more. Its
+    // bars and client are then laid out already: not again after the init block.
     const bool laidOut = show == SW_SHOWMAXIMIZED && IsZoomed(h) && !IsWindowVisible(h);
     if (laidOut) {
         RECT c{};
