@@ -33,8 +33,10 @@ public:
 
 private:
     size_t bytes_;
-    std::vector<std::unique_ptr<char[]>> kept_;   // the blocks that hold the heap's segments (Windows)
+#ifdef _WIN32
+    std::vector<std::unique_ptr<char[]>> kept_;   // the blocks that hold the heap's segments
     std::vector<void*> poolBlocks_;               // reserved once: its own pages stay touched
+#endif
 };
 
 }  // namespace postingbench

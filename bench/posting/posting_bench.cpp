@@ -260,7 +260,6 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
 
     postingbench::keepFreedMemory();
     postingbench::HeapWarmer warmer(kWarmBytes);
-    auto warmUp = [&warmer] { warmer.warm(); };
     rt::runtime();
     app::registerShellFunctions();
     pay::attachPayrollToCompanies();
@@ -292,12 +291,12 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     // The evaluations alone first, over the same empty history the posting starts from.
     int64_t start = call("STOD", {Value::string(std::to_string(year) + "0101")}).julian();
     if (mode.empty() || mode == "eval") {
-        warmUp();
+        warmer.warm();
         evaluationOnly(start, start + 14);
     }
     if (mode == "eval") return 0;
 
-    warmUp();
+    warmer.warm();
     Counts before = Counts::now();
     t = Clock::now();
     const double cpu = cpuSeconds();
@@ -328,7 +327,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     // profiling run of the reversal, whose system calls they would join).
     floorbench::PostedWrites written;
     if (mode.empty()) written = floorbench::capturePostedWrites("DEMO1\\");
-    warmUp();
+    warmer.warm();
     before = Counts::now();
     t = Clock::now();
     const double reverseCpu = cpuSeconds();
@@ -346,7 +345,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     call("DBCLOSEALL");
     if (mode == "reverse") return 0;
 
-    warmUp();
+    warmer.warm();
     const floorbench::FloorFigures floor = floorbench::writeFloor(written, "DEMO1\\", "FLOOR\\", pay::kEmployeesPerCommit);
     figure("floor_seconds", floor.seconds);
     figure("floor_page_faults", static_cast<double>(floor.pageFaults));
@@ -358,7 +357,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     figure("post_over_floor", postSecs / floor.seconds);
 
     const std::vector<std::string> codes = employeeCodes();
-    warmUp();
+    warmer.warm();
     appendOnly(rows, start + 15, start + 30, codes);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "source/core/core.h"
 #include "source/core/mdi.h"
 #include "source/core/tmdichilddata.h"
+#include "source/core/tmdiframe.h"
 #include "source/core/tmdiframedata.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
@@ -56,20 +57,13 @@ LRESULT CALLBACK keptClientFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
     return DefFrameProcW(hWnd, client ? client : mdiClientOf(hWnd), msg, wParam, lParam);
 }
 
-// A coordinate in pixels: text rows and columns scaled unless lPixel; a missing one is the
-// default marker.
-int64_t scaled(const Value& v, int64_t factor, bool pixel) {
-    if (!v.isNumber()) return kDefaultCoord;
-    return pixel ? v.asInt64() : v.asInt64() * factor;
-}
-
 // New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oBrush, oIcon, nClrFore, nClrBack,
 //     lVScroll, lHScroll, nMenuInfo, <unused>, oWnd, lPixel)
 Value mNew(Frame& f) {
     const Value& s = self(f);
     bool pixel = boolOr(f, 17, false);
-    setRectData(s, scaled(f.arg(1), 16, pixel), scaled(f.arg(2), 8, pixel), scaled(f.arg(3), 16, pixel),
-                scaled(f.arg(4), 8, pixel));
+    setRectData(s, scaledCoord(f.arg(1), kTextRowPixels, pixel), scaledCoord(f.arg(2), kTextColumnPixels, pixel),
+                scaledCoord(f.arg(3), kTextRowPixels, pixel), scaledCoord(f.arg(4), kTextColumnPixels, pixel));
     Value menu = f.arg(7);
     int64_t menuInfo = 2;
     if (f.arg(14).isNumber()) {
@@ -78,7 +72,7 @@ Value mNew(Frame& f) {
         int window = menuPromptPosition(menu, L"&Window");
         menuInfo = window ? window : std::max(1, menuItemCount(menu) - 1);
     }
-    setData(s, WindowData::nStyle, valueOr(f, 6, num(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN)));
+    setData(s, WindowData::nStyle, valueOr(f, 6, num(kMdiFrameStyle)));
     setData(s, WindowData::cCaption, f.arg(5).isString() ? f.arg(5) : Value::string(""));
     setData(s, WindowData::nId, num(0));
     setData(s, WindowData::oIcon, f.arg(9));
@@ -218,6 +212,13 @@ const rt::Selector kCascade("Cascade"), kIconizeAll("IconizeAll"), kTile("Tile")
 
 }  // namespace tmdiframe_local
 }  // namespace
+
+const int64_t kMdiFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+int64_t scaledCoord(const Value& v, int64_t factor, bool pixel) {
+    if (!v.isNumber()) return kDefaultCoord;
+    return pixel ? v.asInt64() : v.asInt64() * factor;
+}
 
 void registerTMdiFrame() {
     using namespace tmdiframe_local;

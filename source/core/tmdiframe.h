@@ -26,6 +26,16 @@ struct MdiFrameOptions {
     bool centred = false;
 };
 
+// The style New gives a frame when it is given none.
+extern const int64_t kMdiFrameStyle;
+
+// Pixels of a text row and column, as New places a frame unless told its placement is in pixels.
+inline constexpr int64_t kTextRowPixels = 16, kTextColumnPixels = 8;
+
+// A coordinate in pixels: `v` text rows or columns times `factor`, as it stands when `pixel`;
+// a missing one is the default marker.
+int64_t scaledCoord(const rt::Value& v, int64_t factor, bool pixel);
+
 // A frame with those options, its window and its MDI client made.
 rt::Value makeMdiFrame(const MdiFrameOptions& options);
 

@@ -20,14 +20,17 @@ rt::Value makeMdiFrame(const MdiFrameOptions& o) {
     a[0] = Value::integer(o.top), a[1] = Value::integer(o.left), a[2] = Value::integer(o.bottom), a[3] = Value::integer(o.right);
     if (o.centred) {
         // In pixels, as New scales rows and columns and Create sizes the window (one more).
-        const SIZE size{(o.right - o.left) * 8 + 1, (o.bottom - o.top) * 16 + 1};
+        const auto pixels = [](int texts, int64_t factor) {
+            return LONG(scaledCoord(Value::integer(texts), factor, false)) + 1;
+        };
+        const SIZE size{pixels(o.right - o.left, kTextColumnPixels), pixels(o.bottom - o.top, kTextRowPixels)};
         const POINT at = centredCorner(size, nullptr);
         a[0] = Value::integer(at.y), a[1] = Value::integer(at.x);
         a[2] = Value::integer(at.y + size.cy - 1), a[3] = Value::integer(at.x + size.cx - 1);
         a[16] = Value::logical(true);
     }
     a[4] = Value::string(o.title);
-    if (o.maximized) a[5] = Value::integer(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_MAXIMIZE);
+    if (o.maximized) a[5] = Value::integer(kMdiFrameStyle | WS_MAXIMIZE);
     a[6] = o.menu;
     a[7] = o.brush;
     a[8] = o.icon;

@@ -230,8 +230,10 @@ Value mActivate(Frame& f) {
     }
     sel::AEvalWhen(self);
     // A window made maximised is laid out at the size it shows at and shown as it is: showing
-    // it maximised again would have the system measure its frame and menu bar once more.
-    if (show == SW_SHOWMAXIMIZED && IsZoomed(h) && !IsWindowVisible(h)) {
+    // it maximised again would have the system measure its frame and menu bar once more. Its
+    // bars and client are then laid out already: not again after the init block.
+    const bool laidOut = show == SW_SHOWMAXIMIZED && IsZoomed(h) && !IsWindowVisible(h);
+    if (laidOut) {
         RECT c{};
         GetClientRect(h, &c);
         sel::ReSize(self, {num(SIZE_MAXIMIZED), num(c.right), num(c.bottom)});
@@ -243,7 +245,7 @@ Value mActivate(Frame& f) {
     CoreState& st = coreState();
     if (!st.running && !st.appWindow) st.appWindow = h;
     evalIfBlock(self, WindowData::bInit, {self});
-    sel::ReSize(self);
+    if (!laidOut) sel::ReSize(self);
     if (!getData(self, WindowData::oWnd).isObject() && !st.running) {
         runMessageLoop(h);
         setData(self, WindowData::lVisible, Value::logical(false));

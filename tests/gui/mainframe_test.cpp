@@ -105,11 +105,10 @@ protected:
     static void answerClose(GuiScript& s, int buttonId) {
         s.waitUntil([] { return closeQuestion() != nullptr; }).then([buttonId] { clickButton(GetDlgItem(closeQuestion(), buttonId)); });
     }
-    // Runs INICIAL: the first company chosen, then the frame closed by "Salir" and "Si".
-    static void chooseCompanyThenClose(GuiScript& s) {
-        chooseCompany(s);
+    // Ends the script with the frame closed by "Salir" and "Si", and runs INICIAL through it.
+    static void closeAndRun(GuiScript& s) {
         s.then([] { press("OBTNB13"); });
-        answerClose(s, 101);
+        answerClose(s, 101);   // "Si"
         s.run([] { rt::runtime().call("INICIAL"); });
         EXPECT_FALSE(s.timedOut());
     }
@@ -167,12 +166,9 @@ TEST_F(MainFrame, BuildsTheToolbarMenuAndLabelsAndAsksBeforeClosing) {
         });
     answerClose(s, 102);   // "No"
     s.waitUntil([] { return closeQuestion() == nullptr; })
-        .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); })
-        .then([&] { press("OBTNB13"); });
-    answerClose(s, 101);   // "Si"
+        .then([&] { keptAfterNo = IsWindow(w) && IsWindowVisible(w); });
     std::filesystem::remove("nmMenux1.cdx");
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    closeAndRun(s);
     EXPECT_TRUE(std::filesystem::exists("nmMenux1.cdx")) << "the menu's index is built again at every start";
     EXPECT_EQ(title, app::kMainFrameTitle);
     EXPECT_EQ(buttons, 12);
@@ -191,7 +187,8 @@ TEST_F(MainFrame, DeniedEmployeesDisableTheirButton) {
         employees = IsWindowEnabled(button("OBTNB2")) != FALSE;
         posting = IsWindowEnabled(button("OBTNB3")) != FALSE;
     });
-    chooseCompanyThenClose(s);
+    chooseCompany(s);
+    closeAndRun(s);
     EXPECT_FALSE(employees);
     EXPECT_TRUE(posting);
     EXPECT_TRUE(app::logicalVar("LDISABLBTNFICHTRN"));
@@ -219,7 +216,8 @@ TEST_F(MainFrame, ShowsMaximisedLaidOutAndRestoresCentred) {
         GetWindowPlacement(frame(), &placement);
         restored = placement.rcNormalPosition;
     });
-    chooseCompanyThenClose(s);
+    chooseCompany(s);
+    closeAndRun(s);
     EXPECT_TRUE(zoomed);
     EXPECT_GT(bar.bottom, 40);
     EXPECT_NEAR(client.top, bar.bottom, 2) << "the client starts under the toolbar";
@@ -257,11 +255,8 @@ TEST_F(MainFrame, ScreenShowsTheToolbarColours) {
             barBack = GetPixel(screen.get(), br.right - 20, br.top + 4);
             return GetRValue(labelBack) >= 0xC0 && GetGValue(labelBack) >= 0xC0 && GetBValue(labelBack) >= 0xC0 &&
                    barBack != RGB(0, 0, 255) && barBack != labelBack;
-        })
-        .then([] { press("OBTNB13"); });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+        });
+    closeAndRun(s);
     // The labels lie on the bar's pale brush.
     EXPECT_GE(GetRValue(labelBack), 0xC0);
     EXPECT_GE(GetGValue(labelBack), 0xC0);
@@ -287,11 +282,8 @@ TEST_F(MainFrame, ScreenShowsTheWhiteMenuBar) {
         mi.cbSize = sizeof mi;
         mi.fMask = MIM_BACKGROUND;
         if (GetMenuInfo(GetMenu(frame()), &mi)) background = mi.hbrBack;
-        press("OBTNB13");
     });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    closeAndRun(s);
     EXPECT_NE(background, nullptr);
     EXPECT_EQ(beyond, RGB(255, 255, 255));
 }
@@ -334,10 +326,8 @@ TEST_F(MainFrame, ToolbarButtonsShowTheirPictures) {
             colours.push_back(std::move(seen));
         }
         return std::all_of(colours.begin(), colours.end(), [](const std::set<COLORREF>& c) { return c.size() > 12; });
-    }).then([&] { press("OBTNB13"); });
-    answerClose(s, 101);
-    s.run([] { rt::runtime().call("INICIAL"); });
-    EXPECT_FALSE(s.timedOut());
+    });
+    closeAndRun(s);
     ASSERT_EQ(faces.size(), std::size(holders));
     for (size_t i = 0; i < faces.size(); ++i) {
         EXPECT_GT(colours[i].size(), 12u) << holders[i] << ": pocos colores para un dibujo";

@@ -11,6 +11,7 @@
 #include "runtime/lib/values.h"
 #include "runtime/runtime.h"
 #include "source/base/objdata.h"
+#include "source/core/tmdiframe.h"
 #include "source/handles.h"
 #include "source/winapi/gdi.h"
 #include "tests/gui/harness.h"
@@ -329,6 +330,32 @@ TEST(Mdi, MenuObjectsGetTheirCommandsAndTheWindowListCommandsDoNot) {
     EXPECT_TRUE(rt::send(b, "End").asLogical());
     EXPECT_EQ(ends, 1);   // the closed child's menu, not the frame's
     DestroyWindow(hwnd(frame));
+}
+
+// A frame made maximised and activated maximised is laid out once, at the size it shows at,
+// before its init block: every layout it gets is one for a size (none after the init block
+// again at the same size).
+TEST(Mdi, AFrameMadeMaximisedIsLaidOutOnceBeforeItsInitBlock) {
+    Value frame = win::makeMdiFrame({.title = "Marco", .maximized = true});
+    ASSERT_NE(hwnd(frame), nullptr);
+    std::vector<Value> sizeTypes;   // the size type of each layout (nil: one for no new size)
+    size_t layoutsAtInit = 0;
+    win::setData(frame, "bResized", rt::nativeBlock([&](rt::Frame& f) {
+        sizeTypes.push_back(f.arg(1));
+        return Value();
+    }));
+    win::setData(frame, "bInit", rt::nativeBlock([&](rt::Frame&) {
+        layoutsAtInit = sizeTypes.size();
+        return Value();
+    }));
+    GuiScript script;
+    script.waitUntil([&] { return IsWindowVisible(hwnd(frame)) != FALSE; }).then([&] { rt::send(frame, "End"); });
+    script.run([&] { rt::send(frame, "Activate", {Value::string("MAXIMIZED")}); });
+    EXPECT_FALSE(script.timedOut());
+    ASSERT_GE(layoutsAtInit, 1u) << "laid out before its init block";
+    ASSERT_TRUE(sizeTypes.front().isNumber());
+    EXPECT_EQ(sizeTypes.front().asInt64(), SIZE_MAXIMIZED);
+    for (size_t i = 0; i < sizeTypes.size(); ++i) EXPECT_TRUE(sizeTypes[i].isNumber()) << "layout " << i << " is for no new size";
 }
 
 }  // namespace mdi_test

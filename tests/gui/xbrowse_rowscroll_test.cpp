@@ -45,22 +45,10 @@ const rt::ClassDef* notingChangeBrowse() {
     return c;
 }
 
-// A column class whose PaintData counts the cells it draws on each screen row and draws them
-// as usual.
+// The cells drawn on each screen row since the last clear.
 std::map<int64_t, int> cellsDrawn;
 const rt::ClassDef* countingColumn() {
-    static const rt::ClassDef* c = nullptr;
-    if (!c) {
-        rt::ClassBuilder b("TCountingColumn", {"TXBrwColumn"});
-        b.method("PaintData", rt::nativeBlock([](rt::Frame& f) {
-            ++cellsDrawn[f.arg(8).asInt64()];
-            std::vector<Value> args;
-            for (int i = 2; i <= f.count(); ++i) args.push_back(f.arg(i));
-            return rt::sendSuper(f.arg(1), c, "PaintData", args);
-        }));
-        c = b.build();
-    }
-    return c;
+    return xbrowserows::recordingColumn([](int64_t row) { ++cellsDrawn[row]; });
 }
 
 class XBrowseRowScroll : public ::testing::Test {
@@ -68,24 +56,16 @@ protected:
     void SetUp() override { make(nullptr); }
     // `browseClass` the browse's class, `columnClass` its columns' (nil: the usual).
     void make(const rt::ClassDef* browseClass, const rt::ClassDef* columnClass = nullptr) {
-        window = picturetest::newShownWindow("Filas");
-        MoveWindow(hwnd(window), 0, 0, 500, 400, TRUE);
-        brw = send(browseClass ? rt::newObject(browseClass) : call("TXBROWSE"), "New", {window});
-        if (columnClass) send(brw, "_bColClass", {rt::nativeBlock([columnClass](rt::Frame&) { return rt::newObject(columnClass); })});
-        win::setRectData(brw, 0, 0, 139, 299);
         Value rows = Value::array();
         for (int i = 1; i <= kRows; ++i) rows.arr()->items.push_back(Value::array({text("fila " + std::to_string(i)), num(i)}));
-        call("XBRWSETDATASOURCE", {brw, rows});
-        const Value self = brw;
-        for (const Value& col : send(brw, "aCols").arr()->items) {
-            send(col, "_nWidth", {num(kCellWidth)});
-            send(col, "_bClrStd", {rt::nativeBlock([self](rt::Frame&) {
-                     return Value::array({num(0), num(rowColour(send(self, "nArrayAt").asInt64()))});
-                 })});
-        }
-        send(brw, "CreateFromCode");
-        SetFocus(hwnd(brw));
-        pump();
+        auto made = xbrowserows::makeBrowse({.source = rows,
+                                             .windowHeight = 400,
+                                             .bottom = 139,
+                                             .cellWidth = kCellWidth,
+                                             .rowColour = [](const Value& b) { return rowColour(send(b, "nArrayAt").asInt64()); },
+                                             .browseClass = browseClass,
+                                             .columnClass = columnClass});
+        window = made.window, brw = made.brw;
         screenRows = static_cast<int>(send(brw, "RowCount").asInt64());
     }
     void TearDown() override { send(window, "End"); }

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "runtime/classes.h"
+#include "tests/gui/gridtests.h"
 #include "tests/gui/harness.h"
 #include "tests/gui/ownerdrawn.h"
 #include "tests/gui/wbrowsetests.h"
@@ -28,14 +28,8 @@ using ownerdrawn::pump;
 
 constexpr int kRecords = 120;
 constexpr int kCellWidth = 80;
-const char* const kScopeTop = "008";
-const char* const kScopeBottom = "112";
-
-std::string code(int n) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", n);
-    return digits;
-}
+const std::string kScopeTop = gridtest::codeOf(8);
+const std::string kScopeBottom = gridtest::codeOf(112);
 
 bool deletedRecord(int n) { return n % 5 == 0; }
 bool passesFilter(int n) { return n % 3 != 0; }
@@ -44,7 +38,7 @@ bool passesFilter(int n) { return n % 3 != 0; }
 std::vector<int> shownRecords() {
     std::vector<int> rows;
     for (int n = 1; n <= kRecords; ++n)
-        if (code(n) >= kScopeTop && code(n) <= kScopeBottom && !deletedRecord(n) && passesFilter(n))
+        if (gridtest::codeOf(n) >= kScopeTop && gridtest::codeOf(n) <= kScopeBottom && !deletedRecord(n) && passesFilter(n))
             rows.push_back(n);
     return rows;
 }
@@ -57,18 +51,7 @@ int64_t fieldN() { return call("FIELDGET", {num(2)}).asInt64(); }
 // The cells drawn since the last clear: screen row -> the N of each cell drawn there.
 std::map<int64_t, std::vector<int64_t>> drawnCells;
 const rt::ClassDef* notingColumn() {
-    static const rt::ClassDef* c = nullptr;
-    if (!c) {
-        rt::ClassBuilder b("TNotingRowColumn", {"TXBrwColumn"});
-        b.method("PaintData", rt::nativeBlock([](rt::Frame& f) {
-            drawnCells[f.arg(8).asInt64()].push_back(fieldN());
-            std::vector<Value> args;
-            for (int i = 2; i <= f.count(); ++i) args.push_back(f.arg(i));
-            return rt::sendSuper(f.arg(1), c, "PaintData", args);
-        }));
-        c = b.build();
-    }
-    return c;
+    return xbrowserows::recordingColumn([](int64_t row) { drawnCells[row].push_back(fieldN()); });
 }
 
 using xbrowserows::holdKeys;
@@ -79,19 +62,13 @@ protected:
         deleted = rt::runtime().settings.deleted;
         rt::runtime().settings.deleted = true;
         openTable();
-        window = picturetest::newShownWindow("Filas");
-        MoveWindow(hwnd(window), 0, 0, 500, 420, TRUE);
-        brw = send(call("TXBROWSE"), "New", {window});
-        send(brw, "_bColClass", {rt::nativeBlock([](rt::Frame&) { return rt::newObject(notingColumn()); })});
-        win::setRectData(brw, 0, 0, 299, 299);
-        call("XBRWSETDATASOURCE", {brw, text("FILAS")});
-        for (const Value& col : send(brw, "aCols").arr()->items) {
-            send(col, "_nWidth", {num(kCellWidth)});
-            send(col, "_bClrStd", {rt::nativeBlock([](rt::Frame&) { return Value::array({num(0), num(rowColour(fieldN()))}); })});
-        }
-        send(brw, "CreateFromCode");
-        SetFocus(hwnd(brw));
-        pump();
+        auto made = xbrowserows::makeBrowse({.source = text("FILAS"),
+                                             .windowHeight = 420,
+                                             .bottom = 299,
+                                             .cellWidth = kCellWidth,
+                                             .rowColour = [](const Value&) { return rowColour(fieldN()); },
+                                             .columnClass = notingColumn()});
+        window = made.window, brw = made.brw;
         screenRows = static_cast<int>(send(brw, "RowCount").asInt64());
         UINT lines = 3;
         SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -104,7 +81,7 @@ protected:
         rt::runtime().settings.deleted = deleted;
     }
 
-    // FILAS (CODE C3, N N3): records 1..kRecords, every fifth deleted, the CODE order scoped and
+    // FILAS (CODE C6, N N3): records 1..kRecords, every fifth deleted, the CODE order scoped and
     // a filter on N.
     static void openTable() {
         call("DBCLOSEALL");
@@ -112,12 +89,12 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const std::string dbf = (dir / "filas.dbf").string();
-        call("DBCREATE", {text(dbf), Value::array({Value::array({text("CODE"), text("C"), num(3), num(0)}),
+        call("DBCREATE", {text(dbf), Value::array({Value::array({text("CODE"), text("C"), num(6), num(0)}),
                                                    Value::array({text("N"), text("N"), num(3), num(0)})})});
         call("DBUSEAREA", {yes(), Value(), text(dbf), text("FILAS"), yes(false), yes(false)});
         for (int n = 1; n <= kRecords; ++n) {
             call("DBAPPEND");
-            call("FIELDPUT", {num(1), text(code(n))});
+            call("FIELDPUT", {num(1), text(gridtest::codeOf(n))});
             call("FIELDPUT", {num(2), num(n)});
             if (deletedRecord(n)) call("DBDELETE");
         }
