@@ -41,6 +41,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/resource.h>
 #endif
 
 namespace {
@@ -64,6 +66,19 @@ double cpuSeconds() {
     return secs(kernel) + secs(user);
 #else
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// The system's share of those seconds: under Wine the file writes and locks land there.
+double kernelSeconds() {
+#ifdef _WIN32
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    return static_cast<double>((uint64_t(kernel.dwHighDateTime) << 32) | kernel.dwLowDateTime) / 1e7;
+#else
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
 #endif
 }
 
@@ -300,9 +315,11 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     Counts before = Counts::now();
     t = Clock::now();
     const double cpu = cpuSeconds();
+    const double kernel = kernelSeconds();
     call("NOM0501");
     double postSecs = since(t);
     double postCpu = cpuSeconds() - cpu;
+    double postKernel = kernelSeconds() - kernel;
     Counts after = Counts::now();
     int64_t rows = rowCount("DEMO1\\NMHISTRA.DBF");
     for (const app::ui::Shown& s : port->shown())
@@ -317,6 +334,7 @@ int run(int argc, char** argv, app::ui::ScriptedPort*& port) {
     figure("evaluations", static_cast<double>(after.evaluations - before.evaluations));
     figure("post_seconds", postSecs);
     figure("post_cpu_seconds", postCpu);   // the processor's share: steadier on a busy machine
+    figure("post_kernel_seconds", postKernel);
     figure("post_page_faults", static_cast<double>(after.pageFaults - before.pageFaults));
     figure("post_eval_per_sec", static_cast<double>(after.evaluations - before.evaluations) / postSecs);
     figure("post_rows_per_sec", static_cast<double>(rows) / postSecs);
