@@ -13,6 +13,7 @@
 #include "source/core/mdi.h"
 #include "source/core/tmdichilddata.h"
 #include "source/core/tmdiclientdata.h"
+#include "source/core/tmdiframe.h"
 #include "source/core/tmdiframedata.h"
 #include "source/core/twindow.h"
 #include "source/base/twindowdata.h"
@@ -52,11 +53,6 @@ void registerChildClass() {
     RegisterClassW(&wc);
 }
 
-int64_t scaled(const Value& v, int64_t factor, bool pixel) {
-    if (!v.isNumber()) return kDefaultCoord;
-    return pixel ? v.asInt64() : v.asInt64() * factor;
-}
-
 // New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oWnd, oIcon, lVScroll, nClrFore,
 //     nClrBack, oCursor, oBrush, lPixel, lHScroll, nHelpId, cBorder, lSysMenu, lCaption, lMin,
 //     lMax, nMenuInfo)
@@ -83,8 +79,8 @@ Value mNew(Frame& f) {
         if (boolOr(f, 10, false)) style |= WS_VSCROLL;
         if (boolOr(f, 16, false)) style |= WS_HSCROLL;
     }
-    int64_t top = scaled(f.arg(1), 16, pixel), left = scaled(f.arg(2), 8, pixel);
-    int64_t bottom = scaled(f.arg(3), 16, pixel), right = scaled(f.arg(4), 8, pixel);
+    int64_t top = scaledCoord(f.arg(1), kTextRowPixels, pixel), left = scaledCoord(f.arg(2), kTextColumnPixels, pixel);
+    int64_t bottom = scaledCoord(f.arg(3), kTextRowPixels, pixel), right = scaledCoord(f.arg(4), kTextColumnPixels, pixel);
     setRectData(s, top, left, bottom, right);
     setData(s, WindowData::nStyle, num(style));
     setData(s, WindowData::cCaption, Value::string(title));

@@ -230,6 +230,38 @@ TEST(Mdi, ChildCaptionCountsTheChildrenAndTheWindowListCommandIsNotTheMenus) {
     DestroyWindow(hwnd(frame));
 }
 
+// A child's placement is in text cells (rows of 16 pixels, columns of 8) unless lPixel says pixels;
+// its window takes that rectangle in the client, both corners included.
+TEST(Mdi, ChildTakesItsPlaceInTextCellsOrPixels) {
+    struct Case {
+        int top, left, bottom, right;
+        bool pixel;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {2, 3, 12, 40, false, {24, 32, 321, 193}},
+        {0, 0, 10, 20, false, {0, 0, 161, 161}},
+        {10, 20, 109, 219, true, {20, 10, 220, 110}},
+    };
+    Value frame = newFrame("Marco", menuWithWindowList(L"&Archivo"));
+    for (const Case& c : cases) {
+        std::vector<Value> args(23);
+        args[0] = num(c.top), args[1] = num(c.left), args[2] = num(c.bottom), args[3] = num(c.right);
+        args[7] = frame;
+        args[14] = Value::logical(c.pixel);
+        Value child = rt::send(call("TMDICHILD"), "New", std::span<const Value>(args));
+        RECT r{};
+        GetWindowRect(hwnd(child), &r);
+        MapWindowPoints(nullptr, hwnd(win::getData(frame, "oWndClient")), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, c.expected.left) << c.top << "," << c.left << " pixel " << c.pixel;
+        EXPECT_EQ(r.top, c.expected.top) << c.top << "," << c.left << " pixel " << c.pixel;
+        EXPECT_EQ(r.right, c.expected.right) << c.top << "," << c.left << " pixel " << c.pixel;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.top << "," << c.left << " pixel " << c.pixel;
+        rt::send(child, "End");
+    }
+    DestroyWindow(hwnd(frame));
+}
+
 TEST(Mdi, ClosingTheActiveChildPutsTheFramesOwnMenuBackBeforeEndingItsMenu) {
     HMENU frameMenu = menuWithWindowList(L"&Archivo");
     HMENU childMenu = menuWithWindowList(L"&Empleado");
