@@ -24,8 +24,8 @@ public:
     rt::Value field(std::string_view name) override {
         rt::FieldAccess& fields = rt::fieldAccess();
         if (!fields.registered()) return rt::Value();
-        int pos = fields.position(0, name);
-        return pos > 0 ? fields.get(0, pos) : rt::Value();
+        rt::Value out;
+        return fields.read(0, name, out) > 0 ? out : rt::Value();
     }
 };
 

@@ -49,12 +49,7 @@ int fieldPosition(const FieldAccess& fa, int area, Slot* s) {
 
 // Inline: a formula's every name passes here, most of them variables read after it.
 [[gnu::always_inline]] inline bool readField(const FieldAccess& fa, int area, Slot* s, Value& out) {
-    if (fa.readFn) [[likely]] return fa.readFn(fa.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
-    if (!fa.registered()) return false;
-    int pos = fieldPosition(fa, area, s);
-    if (pos <= 0) return false;
-    out = fa.get(area, pos);
-    return true;
+    return fa.readFn && fa.readFn(fa.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
 }
 
 bool writeField(int area, Slot* s, const Value& v) {

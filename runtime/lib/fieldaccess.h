@@ -4,6 +4,8 @@
 //
 // Plain function pointers with one context pointer, not type-erased callables: every name a
 // formula reads asks for the current area's layout, and the fields it finds are read here.
+// A field is read one way only (readFn), by the formulas, the field blocks and the program's
+// own readers alike, so what a layer standing in for the tables answers is what they read.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,6 @@ struct FieldAccess {
     // 1-based position of the field `name` in work area `area` (0: the current area), 0 when
     // the area has no such field, -1 when the area is not in use.
     int (*positionFn)(void* context, int area, std::string_view name) = nullptr;
-    Value (*getFn)(void* context, int area, int pos) = nullptr;
     void (*putFn)(void* context, int area, int pos, const Value& v) = nullptr;
     // Optional, for alias->field and alias->(expr) in expressions: the work area open under
     // `alias` (any case), 0 when there is none; and `fn` evaluated with work area `area`
@@ -33,15 +34,16 @@ struct FieldAccess {
     // the process's life; 0 when the area is not in use. While it is the same, a name keeps
     // the position `position` gave it.
     uint64_t (*layoutFn)(void* context, int area) = nullptr;
-    // Optional: the field `name` of work area `area` (0: the current area) read in one step,
-    // its position kept in `layout`/`pos` as layoutFn and positionFn would keep it: most names
-    // a formula reads are variables, which must cost one look at the area, not three. 1: read
-    // into `out`; 0: the area has no such field; -1: the area is not in use.
+    // The field `name` of work area `area` (0: the current area) read in one step, its position
+    // kept in `layout`/`pos` as layoutFn and positionFn would keep it: most names a formula
+    // reads are variables, which must cost one look at the area, not three. 1: read into
+    // `out`; 0: the area has no such field; -1: the area is not in use.
     int (*readFn)(void* context, int area, std::string_view name, uint64_t& layout, int& pos, Value& out) = nullptr;
 
-    bool registered() const { return positionFn && getFn && putFn; }
+    bool registered() const { return positionFn && readFn && putFn; }
     int position(int area, std::string_view name) const { return positionFn(context, area, name); }
-    Value get(int area, int pos) const { return getFn(context, area, pos); }
+    // readFn for a caller that keeps no position between reads.
+    int read(int area, std::string_view name, Value& out) const;
     void put(int area, int pos, const Value& v) const { putFn(context, area, pos, v); }
     bool hasAreaOf() const { return areaOfFn != nullptr; }
     int areaOf(std::string_view alias) const { return areaOfFn(context, alias); }

@@ -64,10 +64,16 @@ Value fieldBlock(std::string name, int area) {
     return nativeBlock([name, area](Frame& f) -> Value {
         FieldAccess& fields = fieldAccess();
         if (!fields.registered()) return raiseNoAlias(name);
+        if (f.count() == 0) {
+            Value out;
+            const int found = fields.read(area, name, out);
+            if (found < 0) return raiseNoAlias(name);
+            if (found == 0) return raiseNoVariable(name);
+            return out;
+        }
         int pos = fields.position(area, name);
         if (pos < 0) return raiseNoAlias(name);
         if (pos == 0) return raiseNoVariable(name);
-        if (f.count() == 0) return fields.get(area, pos);
         Value v = f.arg(1);
         fields.put(area, pos, v);
         return v;

@@ -84,11 +84,6 @@ void registerFieldAccess() {
         if (!wa) return -1;
         return wa->fieldPos(name);
     };
-    fa.getFn = [](void*, int area, int pos) -> Value {
-        WorkArea* wa = areaOrCurrent(area);
-        if (!wa || pos < 1 || pos > wa->fieldCount()) return Value();
-        return wa->getField(pos);
-    };
     fa.putFn = [](void*, int area, int pos, const Value& v) {
         WorkArea* wa = areaOrCurrent(area);
         if (!wa || pos < 1 || pos > wa->fieldCount()) return;

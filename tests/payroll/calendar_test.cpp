@@ -145,7 +145,11 @@ TEST_F(PayrollTest, EmployeeFieldsDefaultToTheCurrentWorkArea) {
     rt::FieldAccess saved = rt::fieldAccess();
     rt::FieldAccess& fields = rt::fieldAccess();
     fields.positionFn = [](void*, int area, std::string_view name) { return area == 0 && name == "FECHA_ING" ? 3 : 0; };
-    fields.getFn = [](void*, int, int pos) { return pos == 3 ? paytest::day(2023, 12, 16) : rt::Value(); };
+    fields.readFn = [](void*, int area, std::string_view name, uint64_t&, int&, rt::Value& out) {
+        if (area != 0 || name != "FECHA_ING") return 0;
+        out = paytest::day(2023, 12, 16);
+        return 1;
+    };
     fields.putFn = [](void*, int, int, const rt::Value&) {};
     EXPECT_EQ(callText("MESTRA"), "003");
     rt::fieldAccess() = saved;

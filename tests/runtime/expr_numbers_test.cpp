@@ -9,6 +9,8 @@
 #include "runtime/expr/macro.h"
 #include "runtime/ops.h"
 #include "runtime/runtime.h"
+#include "runtime/tables/tablefuncs.h"
+#include "runtime/tables/workarea.h"
 
 // File-local names in a namespace of this file's own: the test programs compile in batches.
 namespace expr_numbers_test {
@@ -109,22 +111,26 @@ TEST_F(ExprNumbers, OperandsOfOtherTypesStillGoToTheOperators) {
     EXPECT_EQ(evalOrError("NA + NB > NA"), ".T.");
 }
 
-// With the work areas registered but none in use, a name is the variable, and the fields of an
-// area not in use are not searched.
+// With the table layer's field access and no area in use, a name is the variable: the layer
+// answers that the area is not in use, and no position is looked up for the name.
 TEST_F(ExprNumbers, AnAreaNotInUseHasNoFieldsToSearch) {
     rt::FieldAccess& fa = rt::fieldAccess();
-    rt::FieldAccess saved = fa;
-    int searches = 0;
-    fa.context = &searches;
-    fa.positionFn = [](void* c, int, std::string_view) { ++*static_cast<int*>(c); return -1; };
-    fa.getFn = [](void*, int, int) { return rt::Value(); };
-    fa.putFn = [](void*, int, int, const rt::Value&) {};
-    fa.layoutFn = [](void*, int) -> uint64_t { return 0; };
+    const rt::FieldAccess saved = fa;
+    rt::tables::registerFieldAccess();
+    rt::tables::AreaRegistry& areas = rt::tables::areas();
+    const int previous = areas.currentNumber();
+    areas.select(0);   // the lowest free area
     set(rt::Value::integer(40), rt::Value::integer(2));
-    std::string shown = evalOrError("NA + NB");
+    const std::string shown = evalOrError("NA + NB");
+    uint64_t layout = 0;
+    int pos = 7;
+    rt::Value out;
+    const int answer = fa.readFn(fa.context, 0, "NA", layout, pos, out);
+    areas.select(previous);
     fa = saved;
     EXPECT_EQ(shown, "42");
-    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(pos, 7) << "no position looked up in an area not in use";
 }
 
 }  // namespace expr_numbers_test

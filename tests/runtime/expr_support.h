@@ -43,18 +43,13 @@ public:
         FieldAccess& fa = fieldAccess();
         fa = FieldAccess{};
         fa.context = this;
-        fa.positionFn = [](void* c, int area, std::string_view name) {
+        fa.positionFn = [](void* c, int area, std::string_view name) { return static_cast<FakeAreas*>(c)->find(area, name); };
+        // Read as the table layer reads: one call per name, answering -1, 0 or 1.
+        fa.readFn = [](void* c, int area, std::string_view name, uint64_t&, int&, Value& out) {
             auto& self = *static_cast<FakeAreas*>(c);
-            auto it = self.areas_.find(area == 0 ? self.current : area);
-            if (it == self.areas_.end()) return -1;
-            const auto& fields = it->second.fields;
-            for (size_t i = 0; i < fields.size(); ++i)
-                if (fields[i].first == name) return static_cast<int>(i + 1);
-            return 0;
-        };
-        fa.getFn = [](void* c, int area, int pos) {
-            auto& self = *static_cast<FakeAreas*>(c);
-            return self.areas_[area == 0 ? self.current : area].fields[static_cast<size_t>(pos - 1)].second;
+            const int pos = self.find(area, name);
+            if (pos > 0) out = self.areas_[area == 0 ? self.current : area].fields[static_cast<size_t>(pos - 1)].second;
+            return pos > 0 ? 1 : pos;
         };
         fa.putFn = [](void* c, int area, int pos, const Value& v) {
             auto& self = *static_cast<FakeAreas*>(c);
@@ -90,6 +85,16 @@ private:
         std::string alias;
         std::vector<std::pair<std::string, Value>> fields;
     };
+    // The field's 1-based position in the area (0: the current one), 0 when it has none, -1
+    // when the area is not in use.
+    int find(int area, std::string_view name) const {
+        auto it = areas_.find(area == 0 ? current : area);
+        if (it == areas_.end()) return -1;
+        const auto& fields = it->second.fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].first == name) return static_cast<int>(i + 1);
+        return 0;
+    }
     std::map<int, Area> areas_;
     FieldAccess saved_;
 };

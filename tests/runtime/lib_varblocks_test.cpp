@@ -32,22 +32,26 @@ struct FakeAreas {
     std::map<int, std::vector<std::pair<std::string, Value>>> areas;
     int current = 1;
 
+    // 1-based position, 0 when the area has no such field, -1 when the area is not in use.
+    int find(int area, std::string_view name) const {
+        auto it = areas.find(area == 0 ? current : area);
+        if (it == areas.end()) return -1;
+        for (size_t i = 0; i < it->second.size(); ++i)
+            if (it->second[i].first == name) return static_cast<int>(i) + 1;
+        return 0;
+    }
+
     void install() {
         areas[1] = {{"NAME", text("ana")}};
         areas[2] = {{"NAME", text("luis")}, {"AGE", num(40)}};
         FieldAccess& fa = fieldAccess();
         fa.context = this;
-        fa.positionFn = [](void* c, int area, std::string_view name) {
+        fa.positionFn = [](void* c, int area, std::string_view name) { return static_cast<FakeAreas*>(c)->find(area, name); };
+        fa.readFn = [](void* c, int area, std::string_view name, uint64_t&, int&, Value& out) {
             auto& self = *static_cast<FakeAreas*>(c);
-            auto it = self.areas.find(area == 0 ? self.current : area);
-            if (it == self.areas.end()) return -1;
-            for (size_t i = 0; i < it->second.size(); ++i)
-                if (it->second[i].first == name) return static_cast<int>(i) + 1;
-            return 0;
-        };
-        fa.getFn = [](void* c, int area, int pos) {
-            auto& self = *static_cast<FakeAreas*>(c);
-            return self.areas[area == 0 ? self.current : area][pos - 1].second;
+            const int pos = self.find(area, name);
+            if (pos > 0) out = self.areas[area == 0 ? self.current : area][static_cast<size_t>(pos - 1)].second;
+            return pos > 0 ? 1 : pos;
         };
         fa.putFn = [](void* c, int area, int pos, const Value& v) {
             auto& self = *static_cast<FakeAreas*>(c);
