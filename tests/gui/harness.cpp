@@ -53,12 +53,12 @@ BOOL CALLBACK closeWindow(HWND h, LPARAM) {
 }  // namespace
 
 GuiScript& GuiScript::then(std::function<void()> action) {
-    steps_.push_back(Step{nullptr, std::move(action)});
+    steps_.push_back(Step{nullptr, std::move(action), {}});
     return *this;
 }
 
-GuiScript& GuiScript::waitUntil(std::function<bool()> condition) {
-    steps_.push_back(Step{std::move(condition), nullptr});
+GuiScript& GuiScript::waitUntil(std::function<bool()> condition, std::string what) {
+    steps_.push_back(Step{std::move(condition), nullptr, std::move(what)});
     return *this;
 }
 
@@ -108,8 +108,9 @@ void GuiScript::run(const std::function<void()>& body, DWORD limitMs) {
     // Drop a quit message the abandon path may have left for the next loop.
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+    const std::string waitingFor = next_ < steps_.size() && !steps_[next_].what.empty() ? "; waiting for " + steps_[next_].what : "";
     EXPECT_FALSE(timedOut_) << "GUI steps timed out after " << next_ << " of " << steps_.size() << " steps (the last at "
-                            << lastStepAt_ - started_ << " ms of " << limitMs << "); windows open:"
+                            << lastStepAt_ - started_ << " ms of " << limitMs << ")" << waitingFor << "; windows open:"
                             << (leftOpen_.empty() ? std::string(" none") : leftOpen_);
     EXPECT_EQ(next_, steps_.size()) << "not every GUI step ran";
 }

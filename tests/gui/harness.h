@@ -18,8 +18,9 @@ class GuiScript {
 public:
     // A step that runs once, when its turn comes.
     GuiScript& then(std::function<void()> action);
-    // A step that waits (polled on every tick) until the condition holds.
-    GuiScript& waitUntil(std::function<bool()> condition);
+    // A step that waits (polled on every tick) until the condition holds; `what` names what it
+    // waits for in the failure of a run that times out in it.
+    GuiScript& waitUntil(std::function<bool()> condition, std::string what = {});
     // Runs `body`, which enters some message loop, with the steps ticking every 20 ms. When the
     // steps are not done within kLeastLimitMs, every window of the thread is closed so the body
     // returns, and the test fails. A run that needs longer passes its own bound; a smaller one
@@ -37,6 +38,7 @@ private:
     struct Step {
         std::function<bool()> condition;
         std::function<void()> action;
+        std::string what;
     };
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
     void abandon();

@@ -449,10 +449,12 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
             }
             if (brw.isObject()) guitest::postKey(hwnd(brw), VK_DOWN);
         })
-        .then([&] {
-            atAfterDown = send(brw, "nArrayAt").asInt64();
+        .then([&] { atAfterDown = send(brw, "nArrayAt").asInt64(); })
+        // What the browse paints after the key reaches the display some time later (later still
+        // under load): read the screen until it shows the moved selection.
+        .waitUntil([&] {
             HWND h = hwnd(brw);
-            guitest::saveScreenshot(h, "xbrowse.bmp");
+            guitest::saveShown(h, "xbrowse.bmp");
             std::ifstream in("xbrowse.bmp", std::ios::binary);
             std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             RECT w{};
@@ -469,6 +471,9 @@ TEST(XBrowseDialog, AnArrayOnTheScreenMovesWithTheKeysAndCloses) {
             };
             highlight = at(second);
             plain = at(third);
+            return highlight != plain;
+        }, "the screen to show the second row in the selection's colours")
+        .then([&] {
             HWND d = guitest::findWindow(L"#32770", "Nombres");
             for (int i = 0; HWND b = guitest::findChild(d, L"Button", i); ++i)
                 if (guitest::textOf(b) == "Close") guitest::clickButton(b);
