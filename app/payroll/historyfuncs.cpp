@@ -43,6 +43,7 @@ class HistoryScan {
 public:
     HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)) {
         if (!t_.isOpen()) return;
+        area_ = rt::tables::areas().area(t_.area());
         saved_ = t_.currentOrder();
         if (saved_ != order) t_.order(order);
         rt::runtime().settings.deleted = false;
@@ -55,6 +56,8 @@ public:
     HistoryScan(const HistoryScan&) = delete;
     HistoryScan& operator=(const HistoryScan&) = delete;
     const Table& table() const { return t_; }
+    // The table's area, for reading the rows' fields in place (null when the table is not open).
+    const rt::tables::WorkArea* area() const { return area_; }
 
 private:
     static Table historyTable(std::string_view alias) {
@@ -64,6 +67,7 @@ private:
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
+    const rt::tables::WorkArea* area_ = nullptr;
     int saved_ = 0;
 };
 
@@ -82,14 +86,15 @@ std::string currentEmployee() {
 
 // Whether the row's stored concept code, blanks around dropped and in upper case, is `code`:
 // compared byte by byte, so no text is made per row.
-bool sameConcept(const Table& h, std::string_view code) {
-    const std::string_view stored = rt::lib::trimRight(rt::lib::trimLeft(kConceptField.textBytes(h)));
+bool sameConcept(std::string_view storedCode, std::string_view code) {
+    const std::string_view stored = rt::lib::trimRight(rt::lib::trimLeft(storedCode));
     return std::equal(stored.begin(), stored.end(), code.begin(), code.end(),
                       [](char s, char c) { return rt::picture::upper(s) == c; });
 }
 
-bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
-    return !h.eof() && kEmployeeField.textBytes(h) == employee && sameConcept(h, code);
+// The row `h` stands on, read in its area `w` (found once by the caller for the whole scan).
+bool sameRow(const Table& h, const rt::tables::WorkArea& w, const std::string& employee, const std::string& code) {
+    return !h.eof() && kEmployeeField.textBytes(w) == employee && sameConcept(kConceptField.textBytes(w), code);
 }
 
 double amountOf(const Table& h, std::string_view field) {
@@ -110,15 +115,17 @@ std::string conceptKey(std::string_view employee, std::string_view code, int64_t
 
 // Rows of one concept of `employee` (the current employee's stored code, asked once by each
 // function however many concepts it sums) from the first on or after `from`, while `keep` holds.
+// The scan, in the order by employee and concept, is opened once by each function for all the
+// concepts it sums.
 template <class Keep>
-double sumConcept(std::string_view alias, const std::string& employee, const std::string& code, int64_t from,
+double sumConcept(const HistoryScan& scan, const std::string& employee, const std::string& code, int64_t from,
                   Keep&& keep, std::string_view field = "IMPORTE") {
-    HistoryScan scan(alias, kByEmployeeConcept);
     const Table& h = scan.table();
-    if (!h.isOpen()) return 0;
+    const rt::tables::WorkArea* w = scan.area();
+    if (!w) return 0;
     h.seek(Value::string(conceptKey(employee, code, from)), true);
     double sum = 0;
-    for (; sameRow(h, employee, code); h.skip())
+    for (; sameRow(h, *w, employee, code); h.skip())
         if (!h.deleted()) {
             if (!keep(h)) break;
             sum += amountOf(h, field);
@@ -126,24 +133,24 @@ double sumConcept(std::string_view alias, const std::string& employee, const std
     return sum;
 }
 
-double accumulateRange(const std::string& employee, const std::string& code, int64_t from, int64_t to,
-                       std::string_view alias) {
-    return sumConcept(alias, employee, code, from, [to](const Table& h) { return kUntilField.of(h).julian() <= to; });
+double accumulateRange(const HistoryScan& scan, const std::string& employee, const std::string& code, int64_t from,
+                       int64_t to) {
+    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; });
 }
 
 int yearOfPayDate() { return ymdOf(payDate()).y; }
 
-double accumulateMonth(const std::string& employee, const std::string& code, int month) {
+double accumulateMonth(const HistoryScan& scan, const std::string& employee, const std::string& code, int month) {
     int64_t from = dayOf(yearOfPayDate(), month, 1);
-    return sumConcept("NMHISTRA", employee, code, from, [month](const Table& h) { return ymdOf(kFromField.of(h).julian()).m >= month; });
+    return sumConcept(scan, employee, code, from, [month](const Table& h) { return ymdOf(kFromField.julianOf(h)).m >= month; });
 }
 
-double accumulateLastMonth(const std::string& employee, const std::string& code) {
+double accumulateLastMonth(const HistoryScan& scan, const std::string& employee, const std::string& code) {
     int month = ymdOf(dateVar("ULTDESDE")).m;
     if (month == 0) return 0;
     int64_t from = dayOf(yearOfPayDate(), month, 1);
     int64_t to = (month == 12 ? dayOf(yearOfPayDate() + 1, 1, 1) : dayOf(yearOfPayDate(), month + 1, 1)) - 1;
-    return sumConcept("NMHISTRA", employee, code, from, [to](const Table& h) { return h.date("DESDE") <= to; });
+    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kFromField.julianOf(h) <= to; });
 }
 
 std::string aliasArg(rt::Frame& f, int n) {
@@ -164,30 +171,36 @@ double overList(const Value& list, std::string_view operation, Each&& each) {
 
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaE(rt::Frame& f) {
-    return amount(accumulateRange(currentEmployee(), rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3)),
-                                  aliasArg(f, 4)));
+    const HistoryScan scan(aliasArg(f, 4), kByEmployeeConcept);
+    return amount(accumulateRange(scan, currentEmployee(), rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3))));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaM(rt::Frame& f) {
-    return amount(accumulateMonth(currentEmployee(), rt::upperName(f.arg(1).str()), monthArg(f.arg(2))));
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return amount(accumulateMonth(scan, currentEmployee(), rt::upperName(f.arg(1).str()), monthArg(f.arg(2))));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
-Value fnAcumulaU(rt::Frame& f) { return amount(accumulateLastMonth(currentEmployee(), rt::upperName(f.arg(1).str()))); }
+Value fnAcumulaU(rt::Frame& f) {
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return amount(accumulateLastMonth(scan, currentEmployee(), rt::upperName(f.arg(1).str())));
+}
 
 Value fnSumAcumE(rt::Frame& f) {
     int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
-    std::string alias = aliasArg(f, 4);
     const std::string employee = currentEmployee();
-    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(employee, c, from, to, alias); }));
+    const HistoryScan scan(aliasArg(f, 4), kByEmployeeConcept);
+    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(scan, employee, c, from, to); }));
 }
 Value fnSumAcumM(rt::Frame& f) {
     int month = monthArg(f.arg(2));
     const std::string employee = currentEmployee();
-    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(employee, c, month); }));
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(scan, employee, c, month); }));
 }
 Value fnSumAcumU(rt::Frame& f) {
     const std::string employee = currentEmployee();
-    return amount(overList(f.arg(1), "SUMACUM_U", [&](const std::string& c) { return accumulateLastMonth(employee, c); }));
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return amount(overList(f.arg(1), "SUMACUM_U", [&](const std::string& c) { return accumulateLastMonth(scan, employee, c); }));
 }
 
 // Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
@@ -208,14 +221,14 @@ bool periodStartsOn(int64_t start) {
 // only matters when they agree.
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnSumPrevPer(rt::Frame& f) {
-    static const PublicVar periodStart("DFECINIPER");   // read for every employee
-    int64_t start = dateOf(periodStart.get());
+    int64_t start = currentPeriodStart();
     Ymd pay = ymdOf(payDate()), before = ymdOf(start - 1);
     if (start <= 0 || before.m != pay.m || before.y != pay.y || !periodStartsOn(start)) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
     const std::string employee = currentEmployee();
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
     return amount(overList(f.arg(1), "SUMPREVPER",
-                           [&](const std::string& c) { return accumulateRange(employee, c, from, to, "NMHISTRA"); }));
+                           [&](const std::string& c) { return accumulateRange(scan, employee, c, from, to); }));
 }
 
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
@@ -321,10 +334,16 @@ Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), 
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
-    return sumConcept("NMHISTRA", currentEmployee(), code, from, [to](const Table& h) { return h.date("HASTA") <= to; }, field);
+    const std::string employee = currentEmployee();
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; }, field);
 }
 
-double sumHistoryFromMonth(const std::string& code, int month) { return accumulateMonth(currentEmployee(), code, month); }
+double sumHistoryFromMonth(const std::string& code, int month) {
+    const std::string employee = currentEmployee();
+    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
+    return accumulateMonth(scan, employee, code, month);
+}
 
 void registerHistoryFunctions() {
     static constexpr rt::NamedFunction kFunctions[] = {

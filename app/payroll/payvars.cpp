@@ -32,7 +32,21 @@ int64_t wholeNumberOf(const rt::Value& value) {
     return 0;
 }
 
-char payType() { return payTypeLetter(pub::G_TIPONOM.text()); }
+// Read for every employee and concept: the variables are found once (the same visible ones).
+char payType() {
+    static const PublicVar type("G_TIPONOM");
+    return payTypeLetter(type.get().str());
+}
+
+int64_t currentPeriodStart() {
+    static const PublicVar start("DFECINIPER");
+    return dateOf(start.get());
+}
+
+int64_t currentPeriodEnd() {
+    static const PublicVar end("DFECFINPER");
+    return dateOf(end.get());
+}
 
 int64_t payDate() {
     static const PublicVar date("G_FECHA");

@@ -25,4 +25,8 @@ int64_t wholeNumberOf(const rt::Value& v);
 char payType();
 int64_t payDate();
 
+// DFECINIPER and DFECFINPER, the current period's bounds as dates (0 when unset).
+int64_t currentPeriodStart();
+int64_t currentPeriodEnd();
+
 }  // namespace app::payroll

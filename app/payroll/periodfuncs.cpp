@@ -117,11 +117,9 @@ void putCurrentPeriod(std::optional<int64_t> end) {
 void takeNextPeriod(bool offer) { takeNextPeriodWith(offer, putHere); }
 
 int currentPeriodDays() {
-    // Read for every employee: the names are resolved once (the same visible variables).
-    static const PublicVar periodStart("DFECINIPER"), periodEnd("DFECFINPER"), payrollType("G_TIPONOM");
-    Period current{dateOf(periodStart.get()), dateOf(periodEnd.get())};
+    Period current{currentPeriodStart(), currentPeriodEnd()};
     int64_t hire = dateOf(employeeRecord().field("FECHA_ING"));
-    return periodDaysForHire(payTypeLetter(payrollType.get().str()), current, payDate(), hire);
+    return periodDaysForHire(payType(), current, payDate(), hire);
 }
 
 void showPayTypeOnBar() {

@@ -2,6 +2,9 @@
 // every employee (ACUMCON) and of one employee's period (TOTAL, ASIG_DEDU, ASIGNCNS,
 // DEDUCCNS); the employee counts and sums; the status clause taken out of a condition (QUITA_COND_EMP) and the
 // settlement check (CHECALIQUID01).
+#include <algorithm>
+#include <vector>
+
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
@@ -122,6 +125,52 @@ TEST_F(PeriodTotals, HistorySumsFollowTheCurrentEmployee) {
             EXPECT_DOUBLE_EQ(call("SUMACUM_E", {text("A01+A01"), jan1, jan31}).asDouble(), 2 * january) << code;
             EXPECT_EQ(history.currentOrder(), order);
         }
+    }
+}
+
+// A table of the history's layout named by the call is read by its own fields, wherever they
+// lie in its records; the history is read by its own again at the next call. Its deleted rows
+// and other employees' rows count for nothing.
+TEST_F(PeriodTotals, HistorySumsReadTheNamedTableByItsOwnFields) {
+    call("DBSELECTAREA", {text("NMHISTRA")});
+    std::vector<Value> fields = call("DBSTRUCT").arr()->items;
+    std::reverse(fields.begin(), fields.end());
+    call("DBCREATE", {text("EMP1\\HISTB.DBF"), Value::array(fields)});
+    call("DBUSEAREA", {Value::logical(true), Value(), text("EMP1\\HISTB.DBF"), text("HISTB"), Value::logical(true)});
+    call("ORDCREATE", {text("EMP1\\HISTB.CDX"), text("BYCON"), text("CODTRA+CODCON+DTOS(DESDE)")});
+    const app::Table other = app::Table::byAlias("HISTB");
+    struct Row {
+        const char *employee, *code;
+        Value from, to;
+        double amount;
+        bool deleted;
+    };
+    const Row rows[] = {{"E01", "A01", jan1, jan15, 100, false}, {"E01", "A01", dateOf(2024, 1, 16), jan31, 200, false},
+                        {"E01", "A01", jan10, jan15, 1000, true}, {"E02", "A01", jan1, jan15, 5, false},
+                        {"E01", "A02", jan1, jan15, 7, false}};
+    for (const Row& r : rows) {
+        ASSERT_TRUE(other.append());
+        other.put("CODTRA", text(r.employee));
+        other.put("CODCON", text(r.code));
+        other.put("DESDE", r.from);
+        other.put("HASTA", r.to);
+        other.put("IMPORTE", num(r.amount));
+        if (r.deleted) other.remove();
+        other.unlock();
+    }
+    call("DBSELECTAREA", {text("NMCTATRA")});
+    struct Case {
+        const char* alias;
+        Value to;
+        double expected;
+    };
+    const Case cases[] = {{"HISTB", jan31, 300}, {"", jan31, 3000}, {"HISTB", jan20, 100},
+                          {"HISTB", jan31, 300}, {"", jan20, 1500}};
+    for (const Case& c : cases) {
+        const Value sum = *c.alias ? call("ACUMULAE", {text("A01"), jan1, c.to, text(c.alias)})
+                                   : call("ACUMULAE", {text("A01"), jan1, c.to});
+        EXPECT_DOUBLE_EQ(sum.asDouble(), c.expected) << c.alias;
+        EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
     }
 }
 
