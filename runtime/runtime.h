@@ -71,6 +71,9 @@ public:
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());
+    // As call, for arguments the caller gives up for the call (the interpreter's operand
+    // stack): a C++ function's frame takes them where they lie, uncopied.
+    Value callWith(Symbol& s, std::span<Value> args);
     Value call(std::string_view name, std::span<const Value> args);
     Value call(std::string_view name, std::initializer_list<Value> args = {});
     Value evalBlock(const Value& block, std::span<const Value> args);
@@ -106,6 +109,27 @@ public:
         f.depth = depth_ + 1;
         for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
         sp_ += need;
+        ++depth_;
+        return f;
+    }
+    // Pushes a frame whose parameters are `args` where they lie (no slots of its own): for a
+    // C++ function called with values its caller gives up, which outlive the frame.
+    Frame& pushFrameOver(std::string_view name, std::span<Value> args) {
+        if (depth_ >= kMaxCallDepth) [[unlikely]] stackOverflow(name);
+        Frame& f = frames_[depth_];
+        f.name = name;
+        f.line = 0;
+        f.module = {};
+        f.symbol = nullptr;
+        f.methodClass = nullptr;
+        f.message = {};
+        f.slots = args.data();
+        f.stackBase = sp_;   // nothing of the value stack to clear on the pop
+        f.pcount = static_cast<int>(args.size());
+        f.nParams = f.pcount;
+        f.nLocals = 0;
+        f.privateBase = memvars.privateMark();
+        f.depth = depth_ + 1;
         ++depth_;
         return f;
     }
