@@ -91,22 +91,7 @@ public:
         int np = paramSlots > pc ? paramSlots : pc;
         size_t need = static_cast<size_t>(np) + static_cast<size_t>(localSlots < 0 ? 0 : localSlots);
         if (depth_ >= kMaxCallDepth || sp_ + need > kValueStackSize) [[unlikely]] stackOverflow(name);
-        // Every field set anew (the last pop left Self nil and the slots beyond it nil): no
-        // whole Frame is made and assigned on each call.
-        Frame& f = frames_[depth_];
-        f.name = name;
-        f.line = 0;
-        f.module = {};
-        f.symbol = nullptr;
-        f.methodClass = nullptr;
-        f.message = {};
-        f.slots = stack_.get() + sp_;
-        f.stackBase = sp_;
-        f.pcount = pc;
-        f.nParams = np;
-        f.nLocals = localSlots < 0 ? 0 : localSlots;
-        f.privateBase = memvars.privateMark();
-        f.depth = depth_ + 1;
+        Frame& f = nextFrame(name, stack_.get() + sp_, pc, np, localSlots < 0 ? 0 : localSlots);
         for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
         sp_ += need;
         ++depth_;
@@ -116,20 +101,8 @@ public:
     // C++ function called with values its caller gives up, which outlive the frame.
     Frame& pushFrameOver(std::string_view name, std::span<Value> args) {
         if (depth_ >= kMaxCallDepth) [[unlikely]] stackOverflow(name);
-        Frame& f = frames_[depth_];
-        f.name = name;
-        f.line = 0;
-        f.module = {};
-        f.symbol = nullptr;
-        f.methodClass = nullptr;
-        f.message = {};
-        f.slots = args.data();
-        f.stackBase = sp_;   // nothing of the value stack to clear on the pop
-        f.pcount = static_cast<int>(args.size());
-        f.nParams = f.pcount;
-        f.nLocals = 0;
-        f.privateBase = memvars.privateMark();
-        f.depth = depth_ + 1;
+        // Its frame's own slots start at sp_: the pop has nothing of the value stack to clear.
+        Frame& f = nextFrame(name, args.data(), static_cast<int>(args.size()), static_cast<int>(args.size()), 0);
         ++depth_;
         return f;
     }
@@ -144,6 +117,25 @@ public:
 
 private:
     Runtime();
+    // The next frame with every field set anew (the last pop left Self nil and the slots
+    // beyond it nil): no whole Frame is made and assigned on each call.
+    [[gnu::always_inline]] Frame& nextFrame(std::string_view name, Value* slots, int pcount, int nParams, int nLocals) {
+        Frame& f = frames_[depth_];
+        f.name = name;
+        f.line = 0;
+        f.module = {};
+        f.symbol = nullptr;
+        f.methodClass = nullptr;
+        f.message = {};
+        f.slots = slots;
+        f.stackBase = sp_;
+        f.pcount = pcount;
+        f.nParams = nParams;
+        f.nLocals = nLocals;
+        f.privateBase = memvars.privateMark();
+        f.depth = depth_ + 1;
+        return f;
+    }
     static Runtime& first();
     [[noreturn]] static void stackOverflow(std::string_view name);
     static inline Runtime* ready_ = nullptr;   // the one run-time, written once by first()
