@@ -2,6 +2,7 @@
 // operand stack holds them, and every way out of the call leaves the call stack as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/error.h"
@@ -10,15 +11,19 @@
 #include "runtime/runtime.h"
 #include "tests/runtime/error_capture.h"
 #include "tests/runtime/expr_support.h"
+#include "tests/runtime/runtime_state.h"
 
 using namespace rt;
 
 namespace {
 
-// "count:arg1,arg2,..." as the function saw them.
+// "count:arg1,arg2,..." as the function saw them (numbers without their leading blanks).
 Value echo(Frame& f) {
     std::string out = std::to_string(f.count()) + ":";
-    for (int i = 1; i <= f.count(); ++i) out += (i > 1 ? "," : "") + valueText(f.arg(i));
+    for (int i = 1; i <= f.count(); ++i) {
+        std::string text = valueText(f.arg(i));
+        out += (i > 1 ? "," : "") + text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+    }
     return Value::string(out);
 }
 
@@ -52,7 +57,7 @@ TEST_P(NativeCalls, SeeTheirArgumentsAsPassed) {
     defineFunctions();
     FrameGuard frame("NCTTEST", {});
     const CallCase& c = GetParam();
-    EXPECT_EQ(testing::evalOrError(c.text), c.expected) << c.text;
+    EXPECT_EQ(rt::testing::evalOrError(c.text), c.expected) << c.text;
     EXPECT_EQ(runtime().depth(), 1);
 }
 
@@ -67,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NativeCalls, ::testing::Values(
 
 TEST(NativeCallErrors, AnErrorCarriesTheArgumentsAndTheAnswerIsTheResult) {
     defineFunctions();
-    testing::ErrorCapture capture(Value::integer(40));
+    rt::testing::ErrorCapture capture(Value::integer(40));
     FrameGuard frame("NCTTEST", {});
     Value v = evalText("NCT_REFUSE(7, 'b') + 2");
     EXPECT_EQ(v.asInt64(), 42);
@@ -84,19 +89,19 @@ TEST(NativeCallErrors, AnErrorCarriesTheArgumentsAndTheAnswerIsTheResult) {
 TEST(NativeCallErrors, ABreakOutOfTheFunctionUnwindsItsFrame) {
     defineFunctions();
     FrameGuard frame("NCTTEST", {});
-    EXPECT_EQ(testing::evalOrError("NCT_ECHO(1, NCT_REFUSE('c'))"), "ERR 1/3001 NCT_REFUSE");
+    EXPECT_EQ(rt::testing::evalOrError("NCT_ECHO(1, NCT_REFUSE('c'))"), "ERR 1/3001 NCT_REFUSE");
     EXPECT_EQ(runtime().depth(), 1);
     // The stack it left serves the next evaluation.
-    EXPECT_EQ(testing::evalOrError("NCT_ECHO(8, 9)"), "2:8,9");
+    EXPECT_EQ(rt::testing::evalOrError("NCT_ECHO('h', 'i')"), "2:h,i");
 }
 
-TEST(NativeCallErrors, EndlessRecursionStopsAtTheCallLimit) {
+// With the call stack full the error handler cannot run: the program ends with the error
+// logged, as for any other call.
+TEST(NativeCallErrors, EndlessRecursionEndsTheProgramAtTheCallLimit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    rttest::ScratchFolder folder;
     defineFunctions();
-    FrameGuard frame("NCTTEST", {});
-    // The limit falls on the function's frame or on the block's, as the depth comes.
-    EXPECT_EQ(testing::evalOrError("NCT_RECURSE({|b| NCT_RECURSE(b)})").substr(0, 8), "ERR 31/1");
-    EXPECT_EQ(runtime().depth(), 1);
-    EXPECT_EQ(testing::evalOrError("NCT_ECHO('after')"), "1:after");
+    EXPECT_EXIT(evalText("NCT_RECURSE({|b| NCT_RECURSE(b)})"), ::testing::ExitedWithCode(1), "Stack overflow");
 }
 
 }  // namespace
