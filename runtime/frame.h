@@ -13,7 +13,8 @@ class ClassDef;
 struct Symbol;
 
 // A frame's parameters and locals live in one stable slot area of the run-time's value
-// stack: parameters first (at least as many as were passed), then locals.
+// stack: parameters first (at least as many as were passed), then locals. A C++ function
+// called by the interpreter reads its arguments where they lie on the caller's operand stack.
 class Frame {
 public:
     // --- arguments, 1-based; missing trailing arguments read as nil ---
@@ -46,7 +47,7 @@ public:
     int nParams = 0;             // parameter slots (>= pcount)
     int nLocals = 0;             // local slots after the parameters
     size_t privateBase = 0;      // privates created by this frame start here
-    size_t stackBase = 0;        // value-stack position of slots[0]
+    size_t stackBase = 0;        // value-stack position of the frame's own slots (its pop cuts back there)
     int depth = 0;
 
 private:

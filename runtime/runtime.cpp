@@ -94,6 +94,23 @@ Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
     }());
 }
 
+Value Runtime::callWith(Symbol& s, std::span<Value> args) {
+    if (!s.native) return call(s, std::span<const Value>(args.data(), args.size()));
+    Frame& f = pushFrameOver(s.name, args);
+    struct Popped {
+        Runtime& rt;
+        ~Popped() { rt.popFrame(); }
+    } popped{*this};
+    f.symbol = &s;
+    try {
+        return s.native(f);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // As call: the refused memory given back, the error raised while the frame stands.
+    return raiseMemoryLow(s.name, std::vector<Value>(args.begin(), args.end()));
+}
+
 Value Runtime::call(std::string_view name, std::span<const Value> args) {
     return call(symbols.intern(name), args);
 }

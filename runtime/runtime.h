@@ -71,6 +71,9 @@ public:
 
     // --- calls (each pushes a named frame) ---
     Value call(Symbol& s, std::span<const Value> args, const Value& self = Value());
+    // As call, for arguments the caller gives up for the call (the interpreter's operand
+    // stack): a C++ function's frame takes them where they lie, uncopied.
+    Value callWith(Symbol& s, std::span<Value> args);
     Value call(std::string_view name, std::span<const Value> args);
     Value call(std::string_view name, std::initializer_list<Value> args = {});
     Value evalBlock(const Value& block, std::span<const Value> args);
@@ -88,24 +91,18 @@ public:
         int np = paramSlots > pc ? paramSlots : pc;
         size_t need = static_cast<size_t>(np) + static_cast<size_t>(localSlots < 0 ? 0 : localSlots);
         if (depth_ >= kMaxCallDepth || sp_ + need > kValueStackSize) [[unlikely]] stackOverflow(name);
-        // Every field set anew (the last pop left Self nil and the slots beyond it nil): no
-        // whole Frame is made and assigned on each call.
-        Frame& f = frames_[depth_];
-        f.name = name;
-        f.line = 0;
-        f.module = {};
-        f.symbol = nullptr;
-        f.methodClass = nullptr;
-        f.message = {};
-        f.slots = stack_.get() + sp_;
-        f.stackBase = sp_;
-        f.pcount = pc;
-        f.nParams = np;
-        f.nLocals = localSlots < 0 ? 0 : localSlots;
-        f.privateBase = memvars.privateMark();
-        f.depth = depth_ + 1;
+        Frame& f = nextFrame(name, stack_.get() + sp_, pc, np, localSlots < 0 ? 0 : localSlots);
         for (int i = 0; i < pc; ++i) f.slots[i] = args[static_cast<size_t>(i)];
         sp_ += need;
+        ++depth_;
+        return f;
+    }
+    // Pushes a frame whose parameters are `args` where they lie (no slots of its own): for a
+    // C++ function called with values its caller gives up, which outlive the frame.
+    Frame& pushFrameOver(std::string_view name, std::span<Value> args) {
+        if (depth_ >= kMaxCallDepth) [[unlikely]] stackOverflow(name);
+        // Its frame's own slots start at sp_: the pop has nothing of the value stack to clear.
+        Frame& f = nextFrame(name, args.data(), static_cast<int>(args.size()), static_cast<int>(args.size()), 0);
         ++depth_;
         return f;
     }
@@ -120,6 +117,25 @@ public:
 
 private:
     Runtime();
+    // The next frame with every field set anew (the last pop left Self nil and the slots
+    // beyond it nil): no whole Frame is made and assigned on each call.
+    [[gnu::always_inline]] Frame& nextFrame(std::string_view name, Value* slots, int pcount, int nParams, int nLocals) {
+        Frame& f = frames_[depth_];
+        f.name = name;
+        f.line = 0;
+        f.module = {};
+        f.symbol = nullptr;
+        f.methodClass = nullptr;
+        f.message = {};
+        f.slots = slots;
+        f.stackBase = sp_;
+        f.pcount = pcount;
+        f.nParams = nParams;
+        f.nLocals = nLocals;
+        f.privateBase = memvars.privateMark();
+        f.depth = depth_ + 1;
+        return f;
+    }
     static Runtime& first();
     [[noreturn]] static void stackOverflow(std::string_view name);
     static inline Runtime* ready_ = nullptr;   // the one run-time, written once by first()

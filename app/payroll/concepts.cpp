@@ -213,16 +213,10 @@ void readConcept(const Table& concepts, std::string_view code, StoredConcept& s)
     s.readsRecord = mayReadConceptsRecord(s.condition.text) || mayReadConceptsRecord(s.formula.text);
 }
 
-// The concept's row, NMCONCEP positioned on it whenever its texts may look. A posting reads
-// each row once and then moves to it by record number only for texts that can see the
-// record; otherwise the row is read into `scratch`.
-StoredConcept& storedConcept(const Table& concepts, int number, std::string_view code,
-                             std::optional<StoredConcept>& scratch) {
-    PostingRun& run = postingRun();
-    if (!run.active || number < 0) {
-        readConcept(concepts, code, scratch.emplace());
-        return *scratch;
-    }
+// The concept's row kept for the posting, NMCONCEP positioned on it whenever its texts may
+// look: each row is read once and then moved to by record number only for texts that can
+// see the record.
+StoredConcept& keptConcept(PostingRun& run, const Table& concepts, int number, std::string_view code) {
     StoredConcept& s = run.concepts.at(number);
     if (!s.read)
         readConcept(concepts, code, s);
@@ -233,47 +227,25 @@ StoredConcept& storedConcept(const Table& concepts, int number, std::string_view
 
 void computeMentions(PreparedText& t, Evaluator kind);
 
-// The concept's signed value, not yet rounded.
-ConceptResult compute(int number, std::string_view code, Evaluator kind) {
+// The concept's signed value from the texts given for its row, not yet rounded.
+ConceptResult evaluateTexts(const StoredConcept& stored, PreparedText& condition, PreparedText& formula, bool readsVars,
+                            std::string_view code, Evaluator kind, const Table& employees) {
     ConceptResult r;
-    ++postingRun().evaluations;
-    if (kind == Evaluator::Single) openSettlementsWhenClosed();
-    // A remembered area is an open one, or area 0.
-    Table concepts = kConceptsArea.get();
-    Table employees = kEmployeesArea.get();
-    if (concepts.area() == 0 || employees.area() == 0) return r;
-    std::optional<StoredConcept> scratch;   // made only when the row is not kept
-    StoredConcept& stored = storedConcept(concepts, number, code, scratch);
-    if (!stored.found) return r;
-
-    PreparedText* condition = &stored.condition;
-    PreparedText* formula = &stored.formula;
-    bool readsVars = stored.readsVars;
-    // A settlement runs the texts with its own substitutions.
-    std::optional<PreparedText> settlementCondition, settlementFormula;
-    if (kind == Evaluator::Settlement) {
-        auto substituted = [](const std::string& text) {
-            return replaceSpans(replaceSpans(withoutBlanks(text), "COND_EMP=", statusClauseSpan), "PCONCEP(\"P01\")",
-                                p01TestSpan);
-        };
-        condition = &settlementCondition.emplace(substituted(condition->text));
-        formula = &settlementFormula.emplace(substituted(formula->text));
-        readsVars = mentionsVars(condition->text) || mentionsVars(formula->text);
-    }
-    int64_t cut = kind == Evaluator::Posting || postingRun().active ? postingRun().periodEnd : payDate();
+    const PostingRun& run = postingRun();
+    int64_t cut = kind == Evaluator::Posting || run.active ? run.periodEnd : payDate();
     if (stored.fromVariations) r.vars = variationValues(employees, code, cut);
-    if (formula->text.empty()) return r;
+    if (formula.text.empty()) return r;
 
     // VAR1 .. VAR5 are set (and the outer values kept) for the texts that read them.
     std::optional<EvaluationVars> vars;
     if (stored.fromVariations || readsVars) vars.emplace(r.vars);
     employees.select();
     Evaluator refs = referencesThrough(kind);
-    computeMentions(*condition, refs);
+    computeMentions(condition, refs);
     employees.select();
     // The plain true condition of most concepts needs no evaluation. Compared as a view: a
     // text compared with a literal measures the literal on every call.
-    bool holds = std::string_view(condition->text) == std::string_view(".T.") || conditionHolds(*condition);
+    bool holds = std::string_view(condition.text) == std::string_view(".T.") || conditionHolds(condition);
     // VSB's slot found once; with no visible VSB the assignment makes it as before.
     static rt::Memvars::Slot& vsb = rt::runtime().memvars.slot("VSB");
     if (vsb.cell)
@@ -283,10 +255,39 @@ ConceptResult compute(int number, std::string_view code, Evaluator kind) {
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
     static const RememberedField hired("FECHA_ING");
     if (decides && (!holds || hired.julianOf(employees) > payDate())) return r;
-    computeMentions(*formula, refs);
+    computeMentions(formula, refs);
     employees.select();
-    r.value = formulaValue(*formula) * conceptSign(code);
+    r.value = formulaValue(formula) * conceptSign(code);
     return r;
+}
+
+// A settlement runs the row's texts with its own substitutions.
+ConceptResult evaluateSettlementTexts(const StoredConcept& stored, std::string_view code, const Table& employees) {
+    auto substituted = [](const std::string& text) {
+        return replaceSpans(replaceSpans(withoutBlanks(text), "COND_EMP=", statusClauseSpan), "PCONCEP(\"P01\")", p01TestSpan);
+    };
+    PreparedText condition(substituted(stored.condition.text)), formula(substituted(stored.formula.text));
+    bool readsVars = mentionsVars(condition.text) || mentionsVars(formula.text);
+    return evaluateTexts(stored, condition, formula, readsVars, code, Evaluator::Settlement, employees);
+}
+
+ConceptResult evaluateRow(StoredConcept& stored, std::string_view code, Evaluator kind, const Table& employees) {
+    if (!stored.found) return {};
+    if (kind == Evaluator::Settlement) return evaluateSettlementTexts(stored, code, employees);
+    return evaluateTexts(stored, stored.condition, stored.formula, stored.readsVars, code, kind, employees);
+}
+
+// The concept's signed value, not yet rounded. `concepts` is NMCONCEP as a RememberedArea
+// gives it (open, or area 0).
+ConceptResult compute(int number, std::string_view code, Evaluator kind, const Table& concepts) {
+    PostingRun& run = postingRun();
+    ++run.evaluations;
+    Table employees = kEmployeesArea.get();
+    if (concepts.area() == 0 || employees.area() == 0) return {};
+    if (run.active && number >= 0) return evaluateRow(keptConcept(run, concepts, number, code), code, kind, employees);
+    StoredConcept row;   // outside a posting the row is read for this evaluation only
+    readConcept(concepts, code, row);
+    return evaluateRow(row, code, kind, employees);
 }
 
 Value number(double d) { return Value::number(d, 2); }
@@ -376,8 +377,10 @@ namespace {
 
 ConceptResult computeKeepingPlace(int number, std::string_view code, Evaluator kind) {
     AreaKeeper keepArea;
-    ConceptsPosition keepConcept(kConceptsArea.get());
-    return compute(number, code, kind);
+    if (kind == Evaluator::Single) openSettlementsWhenClosed();
+    const Table concepts = kConceptsArea.get();
+    ConceptsPosition keepConcept(concepts);
+    return compute(number, code, kind, concepts);
 }
 
 // `code` (upper case, trimmed) numbered `number` (-1 when it has none). While posting, the

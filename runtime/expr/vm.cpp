@@ -505,7 +505,8 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
                 Symbol* s = readPtr<Symbol>(ip + 1);
                 int argc = ip[9];
                 if (rt.texts.typeMode) typeModeCall(s->name);
-                Value r = rt.call(*s, std::span<const Value>(sp - argc, static_cast<size_t>(argc)));
+                // The arguments are popped by the call: a C++ function reads them in place.
+                Value r = rt.callWith(*s, std::span<Value>(sp - argc, static_cast<size_t>(argc)));
                 sp -= argc;
                 *sp++ = std::move(r);
                 pc += 10;
