@@ -162,7 +162,11 @@ struct Carving {
 // The calling thread, told apart from every other live thread by an address of its own.
 inline uintptr_t currentThread() noexcept {
 #ifdef _WIN32
-    return reinterpret_cast<uintptr_t>(NtCurrentTeb());
+    // The thread's own information block, whose address the gs segment holds at 0x30 (what the
+    // system's own inline accessor reads, without its out-of-bounds warning under this compiler).
+    uintptr_t block;
+    asm("movq %%gs:0x30, %0" : "=r"(block));
+    return block;
 #else
     return reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
 #endif
@@ -265,9 +269,12 @@ void* carve(int c, Carving& carving) noexcept {
 
 bool isOwner() noexcept { return pool.owner.load(std::memory_order_relaxed) == currentThread(); }
 
-// The owner's path for a small class whose own list is empty: the shared list whole, else a
-// fresh block.
-void* refillOwned(int c) noexcept {
+// The paths off the owner's small lists sit in functions of their own, so that the common
+// one saves no registers for them.
+
+// The owner's path for a small class whose own list and carving are used up: the shared list
+// whole, else a fresh block.
+[[gnu::noinline]] void* refillOwned(int c) noexcept {
     FreeList& mine = pool.owned[c];
     Guard g(pool.lock);
     mine.takeAll(pool.shared[c]);
@@ -275,26 +282,14 @@ void* refillOwned(int c) noexcept {
     return carve(c, pool.ownerCarving);
 }
 
-// The owner frees a small block: onto its own list, which goes to the shared one past its bound.
-void releaseOwned(void* p, int c) noexcept {
-    FreeList& mine = pool.owned[c];
-    mine.push(p);
-    if (mine.count > kTables.ownerKept[c]) {
-        Guard g(pool.lock);
-        pool.shared[c].takeAll(mine);
-    }
+// The owner's list of class c past its bound: all of it to the shared list.
+[[gnu::noinline]] void handOver(int c) noexcept {
+    Guard g(pool.lock);
+    pool.shared[c].takeAll(pool.owned[c]);
 }
 
-}  // namespace
-
-void* allocate(size_t n) noexcept {
-    const int c = classOfRequest(n);
-    if (c < 0) return nullptr;
-    if (c != kLargeClass && isOwner()) {
-        if (void* p = pool.owned[c].pop()) return p;
-        if (pool.ownerCarving.next[c] != pool.ownerCarving.end[c]) return carve(c, pool.ownerCarving);
-        return refillOwned(c);
-    }
+// Any other thread, or a large block: the shared set under the lock.
+[[gnu::noinline]] void* allocateShared(int c) noexcept {
     Guard g(pool.lock);
     if (void* p = pool.shared[c].pop()) {
         if (c == kLargeClass) --pool.largeFree;
@@ -303,6 +298,33 @@ void* allocate(size_t n) noexcept {
     if (c == kLargeClass)
         if (void* p = recommitIdleSlab()) return p;
     return carve(c, pool.sharedCarving);
+}
+
+[[gnu::noinline]] void releaseShared(void* p, int c) noexcept {
+    Guard g(pool.lock);
+    if (c == kLargeClass) {
+        auto* at = static_cast<char*>(p);
+        // Beyond the bound the pages go back and the slab waits for the next large block. A slab
+        // the idle list has no room for keeps its pages on the free list, so its address is never
+        // lost; nor are pages that could not be given back.
+        if (pool.largeFree >= kLargeBlocksKept && pool.idleCount < kIdleSlabsListed && decommitSlab(at)) {
+            pool.idleSlabs[pool.idleCount++] = at;
+            return;
+        }
+        ++pool.largeFree;
+    }
+    pool.shared[c].push(p);
+}
+
+}  // namespace
+
+void* allocate(size_t n) noexcept {
+    const int c = classOfRequest(n);
+    if (c < 0) return nullptr;
+    if (c == kLargeClass || !isOwner()) return allocateShared(c);
+    if (void* p = pool.owned[c].pop()) return p;
+    if (pool.ownerCarving.next[c] != pool.ownerCarving.end[c]) return carve(c, pool.ownerCarving);
+    return refillOwned(c);
 }
 
 bool owns(const void* p) noexcept {
@@ -318,23 +340,10 @@ size_t blockSize(const void* p) noexcept {
 void release(void* p) noexcept {
     const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
     const int c = pool.slabClass[slab];
-    if (c != kLargeClass && isOwner()) {
-        releaseOwned(p, c);
-        return;
-    }
-    Guard g(pool.lock);
-    if (c == kLargeClass) {
-        auto* at = static_cast<char*>(p);
-        // Beyond the bound the pages go back and the slab waits for the next large block. A slab
-        // the idle list has no room for keeps its pages on the free list, so its address is never
-        // lost; nor are pages that could not be given back.
-        if (pool.largeFree >= kLargeBlocksKept && pool.idleCount < kIdleSlabsListed && decommitSlab(at)) {
-            pool.idleSlabs[pool.idleCount++] = at;
-            return;
-        }
-        ++pool.largeFree;
-    }
-    pool.shared[c].push(p);
+    if (c == kLargeClass || !isOwner()) return releaseShared(p, c);
+    FreeList& mine = pool.owned[c];
+    mine.push(p);
+    if (mine.count > kTables.ownerKept[c]) handOver(c);
 }
 
 }  // namespace rt::blockpool

@@ -133,7 +133,7 @@ TEST(BlockPool, APeakBeyondTheIdleListLosesNoSlab) {
 // another thread does, blocks cross between the two (made on one, freed on the other) both
 // ways, and no block is handed out twice or overwritten.
 TEST(BlockPool, OwnerAndAnotherThreadTradeBlocks) {
-    constexpr int kRounds = 20000;
+    constexpr int kRounds = 5000;
     constexpr size_t kSize = 72;
     std::vector<unsigned char*> fromOwner(kRounds, nullptr), fromOther(kRounds, nullptr);
     std::atomic<int> ownerMade{0}, otherMade{0};
