@@ -54,6 +54,36 @@ constexpr size_t classBytes(int c) {
     }
     return 0;
 }
+
+// Freed small blocks of the owner beyond this many bytes in one class go to the shared list,
+// so that the memory a thread frees for another is not kept from it.
+constexpr size_t kOwnerKeptBytes = size_t{4} << 20;
+
+// The same two functions as tables, for the paths taken on every block: the class of each
+// request up to kTableBytes by its 16-byte step, and the bytes of each class.
+constexpr size_t kTableBytes = 1024;
+struct Tables {
+    uint8_t classOfStep[kTableBytes / 16 + 1] = {};
+    size_t bytes[kClasses] = {};
+    size_t ownerKept[kSmallClasses] = {};   // blocks, kOwnerKeptBytes of each class
+    constexpr Tables() {
+        for (size_t k = 0; k <= kTableBytes / 16; ++k) classOfStep[k] = static_cast<uint8_t>(classOf(k * 16));
+        for (int c = 0; c < kClasses; ++c) bytes[c] = classBytes(c);
+        for (int c = 0; c < kSmallClasses; ++c) ownerKept[c] = kOwnerKeptBytes / classBytes(c);
+    }
+};
+constexpr Tables kTables;
+
+constexpr int classOfRequest(size_t n) {
+    return n <= kTableBytes ? kTables.classOfStep[(n + 15) / 16] : classOf(n);
+}
+constexpr size_t bytesOf(int c) { return kTables.bytes[c]; }
+static_assert([] {
+    for (size_t n = 0; n <= kTableBytes + 1; ++n)
+        if (classOfRequest(n) != classOf(n)) return false;
+    return true;
+}());
+
 static_assert(classOf(kLargestSmallBlock) == kSmallClasses - 1 && classBytes(kSmallClasses - 1) == kLargestSmallBlock);
 static_assert(classOf(16) == 0 && classOf(17) == 1 && classOf(256) == 15 && classOf(257) == 16);
 static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 1280 && classOf(4097) == 40);
@@ -90,21 +120,83 @@ struct Guard {
 
 struct FreeBlock { FreeBlock* next; };
 
+// A list of freed blocks of one class, with its last block (to join two lists at once) and
+// its length (to bound it).
+struct FreeList {
+    FreeBlock* head = nullptr;
+    FreeBlock* tail = nullptr;
+    size_t count = 0;
+
+    void push(void* p) noexcept {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = head;
+        if (!head) tail = b;
+        head = b;
+        ++count;
+    }
+    void* pop() noexcept {
+        FreeBlock* b = head;
+        if (b) {
+            head = b->next;
+            --count;
+        }
+        return b;
+    }
+    // Moves every block of `from` to the front of this list.
+    void takeAll(FreeList& from) noexcept {
+        if (!from.head) return;
+        from.tail->next = head;
+        if (!head) tail = from.tail;
+        head = from.head;
+        count += from.count;
+        from = FreeList{};
+    }
+};
+
+// Where a class hands out never-used blocks: the unused tail of its newest slab.
+struct Carving {
+    char* next[kClasses] = {};
+    char* end[kClasses] = {};
+};
+
+// The calling thread, told apart from every other live thread by an address of its own.
+inline uintptr_t currentThread() noexcept {
+#ifdef _WIN32
+    // The thread's own information block, whose address the gs segment holds at 0x30 (what the
+    // system's own inline accessor reads, without its out-of-bounds warning under this compiler).
+    uintptr_t block;
+    asm("movq %%gs:0x30, %0" : "=r"(block));
+    return block;
+#else
+    return reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
+#endif
+}
+
 enum class State : uint8_t { Untried, Ready, Unavailable };
 
 // All of it zero or constant at start: usable from any static constructor or destructor.
+//
+// The thread that reserved the range (the program's main thread) owns a second set of small
+// lists and carvings, which it uses with no lock: the program allocates from that thread
+// almost always, and even an uncontended lock costs a locked instruction per call. Other
+// threads, and large blocks, use the shared set under the lock. A block may be freed on any
+// thread: it joins that thread's set, and the owner takes the shared list of a class whole
+// before it carves a new slab.
 struct Pool {
     Lock lock;
     State state = State::Untried;
     std::atomic<uintptr_t> first{0}, limit{0};   // the reserved range (0, 0 before)
+    std::atomic<uintptr_t> owner{0};             // currentThread() of the owner, once reserved
     size_t slabsUsed = 0;
-    FreeBlock* freeList[kClasses] = {};
-    size_t largeFree = 0;   // blocks on freeList[kLargeClass], at most kLargeBlocksKept
+    FreeList shared[kClasses] = {};
+    size_t largeFree = 0;   // blocks on shared[kLargeClass], at most kLargeBlocksKept
     char* idleSlabs[kIdleSlabsListed] = {};   // large slabs with no pages, to commit again
     size_t idleCount = 0;
-    char* next[kClasses] = {};   // the unused tail of each class's newest slab
-    char* end[kClasses] = {};
+    Carving sharedCarving;
     uint8_t slabClass[kMaxSlabs] = {};
+    // The owner's own, touched by the owner thread only.
+    FreeList owned[kSmallClasses] = {};
+    Carving ownerCarving;
 };
 
 constinit Pool pool;
@@ -144,59 +236,72 @@ void* recommitIdleSlab() noexcept {
     return nullptr;
 }
 
-// Under the lock: a fresh slab for class c; false when the range is used up or unavailable.
-bool newSlab(int c) noexcept {
+// Under the lock: a fresh slab for class c, carved from `carving`; false when the range is
+// used up or unavailable.
+bool newSlab(int c, Carving& carving) noexcept {
     if (pool.state == State::Untried) {
         char* base = reserveRange();
         pool.state = base ? State::Ready : State::Unavailable;
         if (base) {
             pool.first.store(reinterpret_cast<uintptr_t>(base), std::memory_order_release);
             pool.limit.store(reinterpret_cast<uintptr_t>(base) + kReserveBytes, std::memory_order_release);
+            pool.owner.store(currentThread(), std::memory_order_relaxed);
         }
     }
     if (pool.state != State::Ready || pool.slabsUsed == kMaxSlabs) return false;
     char* slab = reinterpret_cast<char*>(pool.first.load(std::memory_order_relaxed)) + pool.slabsUsed * kSlabBytes;
     if (!commitSlab(slab)) return false;
     pool.slabClass[pool.slabsUsed++] = static_cast<uint8_t>(c);
-    pool.next[c] = slab;
+    carving.next[c] = slab;
     // A slab holds whole blocks only; a class whose size does not divide it leaves a tail.
-    pool.end[c] = slab + kSlabBytes / classBytes(c) * classBytes(c);
+    carving.end[c] = slab + kSlabBytes / bytesOf(c) * bytesOf(c);
     return true;
 }
 
-}  // namespace
-
-void* allocate(size_t n) noexcept {
-    const int c = classOf(n);
-    if (c < 0) return nullptr;
-    Guard g(pool.lock);
-    if (FreeBlock* b = pool.freeList[c]) {
-        pool.freeList[c] = b->next;
-        if (c == kLargeClass) --pool.largeFree;
-        return b;
-    }
-    if (c == kLargeClass)
-        if (void* p = recommitIdleSlab()) return p;
-    if (pool.next[c] == pool.end[c] && !newSlab(c)) return nullptr;
-    void* p = pool.next[c];
-    pool.next[c] += classBytes(c);
+// The next never-used block of class c from `carving`, a new slab made under the lock when
+// the current one is used up; nullptr when none can be made.
+void* carve(int c, Carving& carving) noexcept {
+    if (carving.next[c] == carving.end[c] && !newSlab(c, carving)) return nullptr;
+    void* p = carving.next[c];
+    carving.next[c] += bytesOf(c);
     return p;
 }
 
-bool owns(const void* p) noexcept {
-    const auto a = reinterpret_cast<uintptr_t>(p);
-    return a >= pool.first.load(std::memory_order_acquire) && a < pool.limit.load(std::memory_order_acquire);
-}
+bool isOwner() noexcept { return pool.owner.load(std::memory_order_relaxed) == currentThread(); }
 
-size_t blockSize(const void* p) noexcept {
-    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
-    return classBytes(pool.slabClass[slab]);
-}
+// The paths off the owner's small lists sit in functions of their own, so that the common
+// one saves no registers for them.
 
-void release(void* p) noexcept {
-    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
+// The owner's path for a small class whose own list and carving are used up: the shared list
+// whole, else a fresh block.
+[[gnu::noinline]] void* refillOwned(int c) noexcept {
+    FreeList& mine = pool.owned[c];
     Guard g(pool.lock);
-    const int c = pool.slabClass[slab];
+    mine.takeAll(pool.shared[c]);
+    if (void* p = mine.pop()) return p;
+    return carve(c, pool.ownerCarving);
+}
+
+// The owner's list of class c past its bound: all of it to the shared list.
+[[gnu::noinline]] void handOver(int c) noexcept {
+    Guard g(pool.lock);
+    pool.shared[c].takeAll(pool.owned[c]);
+}
+
+// Any other thread, or a large block: the shared set under the lock.
+[[gnu::noinline]] void* allocateShared(int c) noexcept {
+    Guard g(pool.lock);
+    if (void* p = pool.shared[c].pop()) {
+        if (c == kLargeClass) --pool.largeFree;
+        return p;
+    }
+    if (c == kLargeClass)
+        if (void* p = recommitIdleSlab()) return p;
+    return carve(c, pool.sharedCarving);
+}
+
+[[gnu::noinline]] void releaseShared(void* p, int c) noexcept {
+    Guard g(pool.lock);
     if (c == kLargeClass) {
         auto* at = static_cast<char*>(p);
         // Beyond the bound the pages go back and the slab waits for the next large block. A slab
@@ -208,9 +313,37 @@ void release(void* p) noexcept {
         }
         ++pool.largeFree;
     }
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = pool.freeList[c];
-    pool.freeList[c] = b;
+    pool.shared[c].push(p);
+}
+
+}  // namespace
+
+void* allocate(size_t n) noexcept {
+    const int c = classOfRequest(n);
+    if (c < 0) return nullptr;
+    if (c == kLargeClass || !isOwner()) return allocateShared(c);
+    if (void* p = pool.owned[c].pop()) return p;
+    if (pool.ownerCarving.next[c] != pool.ownerCarving.end[c]) return carve(c, pool.ownerCarving);
+    return refillOwned(c);
+}
+
+bool owns(const void* p) noexcept {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    return a >= pool.first.load(std::memory_order_acquire) && a < pool.limit.load(std::memory_order_acquire);
+}
+
+size_t blockSize(const void* p) noexcept {
+    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
+    return bytesOf(pool.slabClass[slab]);
+}
+
+void release(void* p) noexcept {
+    const size_t slab = (reinterpret_cast<uintptr_t>(p) - pool.first.load(std::memory_order_acquire)) / kSlabBytes;
+    const int c = pool.slabClass[slab];
+    if (c == kLargeClass || !isOwner()) return releaseShared(p, c);
+    FreeList& mine = pool.owned[c];
+    mine.push(p);
+    if (mine.count > kTables.ownerKept[c]) handOver(c);
 }
 
 }  // namespace rt::blockpool

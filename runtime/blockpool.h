@@ -18,8 +18,10 @@
 // Sizes between the two, larger blocks, and every block once the range is used up or could
 // not be reserved, are left to the caller (allocate returns nullptr).
 //
-// Thread-safe (one lock around the lists); constant-initialised, so it works before and after
-// every static constructor and destructor of the program.
+// Thread-safe: the thread that first allocates keeps small-block lists of its own, used with
+// no lock; every other thread, and every large block, goes through one lock. Constant-
+// initialised, so it works before and after every static constructor and destructor of the
+// program.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,10 @@
 // compare and copy a byte (or a string instruction) at a time for short lengths under some
 // Windows layers, and short lengths are what the run-time uses most: keys, names, record
 // fields. These take a machine word or a 16-byte vector at a time and handle any length and
-// any alignment; memmove copies overlapping ranges as the standard requires.
+// any alignment; memmove copies overlapping ranges as the standard requires. Long forward
+// copies and fills go to the processor's string instructions, which move whole cache lines
+// at a time on every processor of the last decade: a 64 KiB table block copied or cleared
+// 16 bytes at a time takes several times as long.
 //
 // Built without the compiler's own view of these functions (see runtime/CMakeLists.txt), so a
 // loop here is never turned back into a call to itself.
@@ -26,6 +29,16 @@ inline uint32_t load32(const unsigned char* p) {
 }
 inline void store64(unsigned char* p, uint64_t v) { __builtin_memcpy(p, &v, 8); }
 inline void store32(unsigned char* p, uint32_t v) { __builtin_memcpy(p, &v, 4); }
+// From this length on, a forward copy or a fill is left to the string instructions.
+constexpr size_t kStringInstructionBytes = 2048;
+
+inline void copyForwardLong(unsigned char* d, const unsigned char* s, size_t n) {
+    asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(n) : : "memory");
+}
+inline void fillLong(unsigned char* d, unsigned char byte, size_t n) {
+    asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(byte) : "memory");
+}
+
 inline __m128i load128(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store128(unsigned char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
@@ -95,6 +108,10 @@ void* memmove(void* dst, const void* src, size_t n) {
         return dst;
     }
     if (static_cast<size_t>(d - s) >= n) {
+        if (n >= kStringInstructionBytes) {
+            copyForwardLong(d, s, n);
+            return dst;
+        }
         // Forward: the destination does not start inside the source. The last 16 bytes are
         // read first, as the loop may overwrite them when the ranges overlap.
         const __m128i tail = load128(s + n - 16);
@@ -115,7 +132,9 @@ void* memcpy(void* dst, const void* src, size_t n) { return memmove(dst, src, n)
 void* memset(void* dst, int c, size_t n) {
     auto* d = static_cast<unsigned char*>(dst);
     const auto byte = static_cast<unsigned char>(c);
-    if (n >= 16) {
+    if (n >= kStringInstructionBytes) {
+        fillLong(d, byte, n);
+    } else if (n >= 16) {
         const __m128i v = _mm_set1_epi8(static_cast<char>(byte));
         unsigned char* end = d + n - 16;
         for (unsigned char* p = d; p < end; p += 16) store128(p, v);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -125,4 +127,68 @@ TEST(BlockPool, APeakBeyondTheIdleListLosesNoSlab) {
         blocks.clear();
     }
     EXPECT_LE(highest[1], highest[0]) << "the second peak needed slabs the first had made and lost";
+}
+
+// The thread that first allocated keeps lists of its own, used with no lock: it churns while
+// another thread does, blocks cross between the two (made on one, freed on the other) both
+// ways, and no block is handed out twice or overwritten.
+TEST(BlockPool, OwnerAndAnotherThreadTradeBlocks) {
+    constexpr int kRounds = 5000;
+    constexpr size_t kSize = 72;
+    std::vector<unsigned char*> fromOwner(kRounds, nullptr), fromOther(kRounds, nullptr);
+    std::atomic<int> ownerMade{0}, otherMade{0};
+    bool otherOk = true;
+    bp::release(bp::allocate(kSize));   // this thread is the owner, whichever test ran before
+    auto fill = [](unsigned char* p, int tag) { std::memset(p, tag, kSize); };
+    auto intact = [](const unsigned char* p, int tag) {
+        return std::all_of(p, p + kSize, [tag](unsigned char b) { return b == static_cast<unsigned char>(tag); });
+    };
+    std::thread other([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            auto* p = static_cast<unsigned char*>(bp::allocate(kSize));
+            if (!p) { otherOk = false; break; }
+            fill(p, 0xB0 | (i & 15));
+            fromOther[i] = p;
+            otherMade.store(i + 1, std::memory_order_release);
+            // Frees what the owner made, once it is there: a block of the owner's set joins the shared one.
+            while (ownerMade.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+            if (!intact(fromOwner[i], 0xA0 | (i & 15))) otherOk = false;
+            bp::release(fromOwner[i]);
+        }
+    });
+    bool ownerOk = true;
+    for (int i = 0; i < kRounds; ++i) {
+        auto* p = static_cast<unsigned char*>(bp::allocate(kSize));
+        ASSERT_NE(p, nullptr);
+        fill(p, 0xA0 | (i & 15));
+        fromOwner[i] = p;
+        ownerMade.store(i + 1, std::memory_order_release);
+        while (otherMade.load(std::memory_order_acquire) <= i && otherOk) std::this_thread::yield();
+        if (!otherOk) break;
+        if (!intact(fromOther[i], 0xB0 | (i & 15))) ownerOk = false;
+        bp::release(fromOther[i]);
+    }
+    other.join();
+    EXPECT_TRUE(ownerOk);
+    EXPECT_TRUE(otherOk);
+}
+
+// Blocks the owner frees past its own bound go to the shared list, where another thread takes
+// them instead of carving fresh slabs: memory freed by one thread is reused by the other.
+TEST(BlockPool, BlocksTheOwnerFreesServeAnotherThread) {
+    constexpr size_t kSize = 4000;   // a class of its own in these tests
+    constexpr size_t kBlocks = 3000;  // 12 MiB: well past the owner's bound
+    std::vector<void*> blocks;
+    for (size_t k = 0; k < kBlocks; ++k) blocks.push_back(bp::allocate(kSize));
+    std::set<void*> freed(blocks.begin(), blocks.end());
+    for (void* p : blocks) bp::release(p);
+    size_t reused = 0;
+    std::thread other([&] {
+        std::vector<void*> taken;
+        for (size_t k = 0; k < kBlocks / 2; ++k) taken.push_back(bp::allocate(kSize));
+        reused = static_cast<size_t>(std::count_if(taken.begin(), taken.end(), [&](void* p) { return freed.count(p) > 0; }));
+        for (void* p : taken) bp::release(p);
+    });
+    other.join();
+    EXPECT_EQ(reused, kBlocks / 2) << "the other thread carved new blocks while the owner kept freed ones";
 }

@@ -61,3 +61,26 @@ TEST(MemFuncs, CopyMoveAndSetEveryLengthAndOverlap) {
         }
     }
 }
+
+// Long lengths, around the one where copies and fills change method: exact bytes, nothing
+// written past either end, overlapping moves both ways (near and far) and odd alignments.
+TEST(MemFuncs, LongCopyMoveAndSetAroundTheMethodChange) {
+    for (size_t n : {size_t{2047}, size_t{2048}, size_t{2049}, size_t{4101}, size_t{65536 + 3}}) {
+        for (size_t off : {size_t{0}, size_t{1}, size_t{7}}) {
+            std::vector<unsigned char> src = pattern(n + 16), dst(n + 16, 0xEE);
+            copyFn(dst.data() + off, src.data() + 3, n);
+            for (size_t i = 0; i < n + 16; ++i)
+                ASSERT_EQ(dst[i], (i >= off && i < off + n) ? src[i - off + 3] : 0xEE) << n << "+" << off << " at " << i;
+            setFn(dst.data() + off, 0x5A, n);
+            for (size_t i = 0; i < n + 16; ++i)
+                ASSERT_EQ(dst[i], (i >= off && i < off + n) ? 0x5A : 0xEE) << n << "+" << off << " at " << i;
+        }
+        for (long shift : {-4096L, -33L, -1L, 1L, 33L, 4096L}) {
+            std::vector<unsigned char> buf = pattern(n + 8300), want = buf;
+            const size_t from = 4100, to = static_cast<size_t>(4100 + shift);
+            for (size_t i = 0; i < n; ++i) want[to + i] = buf[from + i];
+            moveFn(buf.data() + to, buf.data() + from, n);
+            ASSERT_EQ(buf, want) << n << " shifted " << shift;
+        }
+    }
+}
