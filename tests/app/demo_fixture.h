@@ -117,9 +117,12 @@ private:
             demoTemplate_ = made;
             templateOptions_ = wanted;
         }
-        std::error_code ec;
-        std::filesystem::copy(demoTemplate_, folder(), std::filesystem::copy_options::recursive, ec);
-        ASSERT_FALSE(ec) << "cannot copy the demo folder " << demoTemplate_.string() << ": " << ec.message();
+        // Entry by entry: copying a folder onto one that exists fails on some run-times.
+        for (const auto& entry : std::filesystem::directory_iterator(demoTemplate_)) {
+            std::error_code ec;
+            std::filesystem::copy(entry.path(), folder() / entry.path().filename(), std::filesystem::copy_options::recursive, ec);
+            ASSERT_FALSE(ec) << "cannot copy " << entry.path().string() << " of the demo folder: " << ec.message();
+        }
     }
     static void dropDemoTemplate() {
         std::error_code ec;
