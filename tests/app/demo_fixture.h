@@ -1,4 +1,4 @@
-// Tests on a whole program folder: the demo generator's, made in the test's folder, with the
+// Tests on a whole program folder: the demo generator's, copied into the test's folder, with the
 // terminal ABCDEFGH.123 and the globals the shell declares at start.
 #pragma once
 
@@ -21,8 +21,7 @@ protected:
         call("ERRORSYS");
         app::declareAccessBookkeeping();
         app::setPublic("ESTACION", text("Z"));
-        std::string error;
-        ASSERT_TRUE(app::demo::createProgramFolder(folder().string(), options(), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(copyDemoFolder());
         app::setPublic("USER", text("ABCDEFGH.123\\"));
         app::setPublic("USERTERMIN", text("ABCDEFGH.123\\"));
         app::setPublic("XG_CAMINO", text(std::string(30, ' ')));
@@ -40,6 +39,7 @@ protected:
         app::setPublic("ESCOGIO_EMPRESA", rt::Value::logical(false));
         AppTest::TearDown();
     }
+    static void TearDownTestSuite() { dropDemoTemplate(); }
     virtual app::demo::Options options() const { return {2, 3}; }
 
     // Opens a table in a new area with its index files, so that what is written reaches them
@@ -99,6 +99,40 @@ protected:
             if (s.message == text) return true;
         return false;
     }
+
+private:
+    // Making the demo folder costs far more than copying it: it is made once per suite, beside
+    // the cases' folders (named after the case that made it, so that processes running cases of
+    // one suite side by side never share it), and each case writes only to its own copy.
+    void copyDemoFolder() {
+        const app::demo::Options wanted = options();
+        if (demoTemplate_.empty() || templateOptions_.companies != wanted.companies ||
+            templateOptions_.employees != wanted.employees || templateOptions_.operators != wanted.operators) {
+            dropDemoTemplate();
+            const std::filesystem::path made = folder().parent_path() / (folder().filename().string() + ".demo");
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+            std::string error;
+            ASSERT_TRUE(app::demo::createProgramFolder(made.string(), wanted, error)) << error;
+            demoTemplate_ = made;
+            templateOptions_ = wanted;
+        }
+        // Entry by entry: copying a folder onto one that exists fails on some run-times.
+        for (const auto& entry : std::filesystem::directory_iterator(demoTemplate_)) {
+            std::error_code ec;
+            std::filesystem::copy(entry.path(), folder() / entry.path().filename(), std::filesystem::copy_options::recursive, ec);
+            ASSERT_FALSE(ec) << "cannot copy " << entry.path().string() << " of the demo folder: " << ec.message();
+        }
+    }
+    static void dropDemoTemplate() {
+        std::error_code ec;
+        if (!demoTemplate_.empty()) std::filesystem::remove_all(demoTemplate_, ec);
+        demoTemplate_.clear();
+    }
+
+    // The suite's demo folder, made by its first case and removed when the suite ends.
+    inline static std::filesystem::path demoTemplate_;
+    inline static app::demo::Options templateOptions_;
 };
 
 }  // namespace apptest
