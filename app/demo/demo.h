@@ -13,6 +13,7 @@ struct Options {
     int companies = 1;
     int employees = 0;    // demo employees per company
     bool operators = false;   // the demo operators (kDemoOperators); else no security
+    bool operator==(const Options&) const = default;
 };
 
 // The program's menu table nmMenu.ini in the current folder, with its index: every screen

@@ -106,8 +106,7 @@ private:
     // one suite side by side never share it), and each case writes only to its own copy.
     void copyDemoFolder() {
         const app::demo::Options wanted = options();
-        if (demoTemplate_.empty() || templateOptions_.companies != wanted.companies ||
-            templateOptions_.employees != wanted.employees || templateOptions_.operators != wanted.operators) {
+        if (demoTemplate_.empty() || !(templateOptions_ == wanted)) {
             dropDemoTemplate();
             const std::filesystem::path made = folder().parent_path() / (folder().filename().string() + ".demo");
             std::error_code ec;
