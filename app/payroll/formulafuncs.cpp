@@ -99,14 +99,12 @@ Value fnGrupo(rt::Frame& f) {
         RememberedField("GRUPO5"), RememberedField("GRUPO6"), RememberedField("GRUPO7"), RememberedField("GRUPO8"),
         RememberedField("GRUPO9"), RememberedField("GRUPO10")};
     const Table employees = employeesArea.get();
-    const rt::tables::WorkArea* w = employees.isOpen() ? rt::tables::areas().area(employees.area()) : nullptr;
-    if (!w) return Value::logical(false);
+    if (!employees.isOpen()) return Value::logical(false);
     const std::string_view wanted = withoutBlanks(f.arg(1).str());
     if (wanted.empty()) return Value::logical(false);
-    // A missing or non-text group field gives no bytes, which hold no code. The area is found
-    // once for the ten fields: every employee asks for several groups.
+    // A missing or non-text group field gives no bytes, which hold no code.
     for (const RememberedField& group : groups)
-        if (holdsCode(group.textBytes(*w), wanted)) return Value::logical(true);
+        if (holdsCode(group.textBytes(employees), wanted)) return Value::logical(true);
     return Value::logical(false);
 }
 

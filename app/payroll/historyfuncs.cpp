@@ -4,7 +4,10 @@
 // order, as it found them.
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/calendar.h"
 #include "app/payroll/concepts.h"
@@ -43,7 +46,6 @@ class HistoryScan {
 public:
     HistoryScan(std::string_view alias, int order) : t_(historyTable(alias)) {
         if (!t_.isOpen()) return;
-        area_ = rt::tables::areas().area(t_.area());
         saved_ = t_.currentOrder();
         if (saved_ != order) t_.order(order);
         rt::runtime().settings.deleted = false;
@@ -56,8 +58,6 @@ public:
     HistoryScan(const HistoryScan&) = delete;
     HistoryScan& operator=(const HistoryScan&) = delete;
     const Table& table() const { return t_; }
-    // The table's area, for reading the rows' fields in place (null when the table is not open).
-    const rt::tables::WorkArea* area() const { return area_; }
 
 private:
     static Table historyTable(std::string_view alias) {
@@ -67,7 +67,6 @@ private:
     AreaKeeper keep_;
     bool hideDeleted_ = rt::runtime().settings.deleted;
     Table t_;
-    const rt::tables::WorkArea* area_ = nullptr;
     int saved_ = 0;
 };
 
@@ -92,9 +91,9 @@ bool sameConcept(std::string_view storedCode, std::string_view code) {
                       [](char s, char c) { return rt::picture::upper(s) == c; });
 }
 
-// The row `h` stands on, read in its area `w` (found once by the caller for the whole scan).
-bool sameRow(const Table& h, const rt::tables::WorkArea& w, const std::string& employee, const std::string& code) {
-    return !h.eof() && kEmployeeField.textBytes(w) == employee && sameConcept(kConceptField.textBytes(w), code);
+// Whether the row `h` stands on is one of `code` of `employee`.
+bool sameRow(const Table& h, const std::string& employee, const std::string& code) {
+    return !h.eof() && kEmployeeField.textBytes(h) == employee && sameConcept(kConceptField.textBytes(h), code);
 }
 
 double amountOf(const Table& h, std::string_view field) {
@@ -121,11 +120,10 @@ template <class Keep>
 double sumConcept(const HistoryScan& scan, const std::string& employee, const std::string& code, int64_t from,
                   Keep&& keep, std::string_view field = "IMPORTE") {
     const Table& h = scan.table();
-    const rt::tables::WorkArea* w = scan.area();
-    if (!w) return 0;
+    if (!h.isOpen()) return 0;
     h.seek(Value::string(conceptKey(employee, code, from)), true);
     double sum = 0;
-    for (; sameRow(h, *w, employee, code); h.skip())
+    for (; sameRow(h, employee, code); h.skip())
         if (!h.deleted()) {
             if (!keep(h)) break;
             sum += amountOf(h, field);
@@ -162,45 +160,67 @@ int monthArg(const Value& v) { return static_cast<int>(wholeNumberOf(v)); }
 
 Value amount(double d) { return Value::number(d, 2); }
 
+// The current employee's rows of each code, summed by `each(scan, employee, code)` over one
+// scan of the history by employee and concept. The codes come ready: reading a list may run
+// the error handler, which must not find the history's order or deleted rows switched, nor
+// close the table, under an open scan.
 template <class Each>
-double overList(const Value& list, std::string_view operation, Each&& each) {
+double sumEmployeeConcepts(std::string_view alias, std::span<const std::string> codes, Each&& each) {
+    const std::string employee = currentEmployee();
+    const HistoryScan scan(alias, kByEmployeeConcept);
     double sum = 0;
-    for (const std::string& code : conceptList(list.str(), operation)) sum += each(code);
+    for (const std::string& code : codes) sum += each(scan, employee, code);
     return sum;
+}
+
+template <class Each>
+double sumOneConcept(std::string_view alias, const std::string& code, Each&& each) {
+    return sumEmployeeConcepts(alias, std::span(&code, 1), std::forward<Each>(each));
 }
 
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaE(rt::Frame& f) {
-    const HistoryScan scan(aliasArg(f, 4), kByEmployeeConcept);
-    return amount(accumulateRange(scan, currentEmployee(), rt::upperName(f.arg(1).str()), dateOf(f.arg(2)), dateOf(f.arg(3))));
+    const std::string code = rt::upperName(f.arg(1).str());
+    const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
+    return amount(sumOneConcept(aliasArg(f, 4), code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateRange(s, e, c, from, to);
+    }));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaM(rt::Frame& f) {
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return amount(accumulateMonth(scan, currentEmployee(), rt::upperName(f.arg(1).str()), monthArg(f.arg(2))));
+    const std::string code = rt::upperName(f.arg(1).str());
+    const int month = monthArg(f.arg(2));
+    return amount(sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateMonth(s, e, c, month);
+    }));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaU(rt::Frame& f) {
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return amount(accumulateLastMonth(scan, currentEmployee(), rt::upperName(f.arg(1).str())));
+    const std::string code = rt::upperName(f.arg(1).str());
+    return amount(sumOneConcept("NMHISTRA", code, [](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateLastMonth(s, e, c);
+    }));
 }
 
 Value fnSumAcumE(rt::Frame& f) {
-    int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
-    const std::string employee = currentEmployee();
-    const HistoryScan scan(aliasArg(f, 4), kByEmployeeConcept);
-    return amount(overList(f.arg(1), "SUMACUM_E", [&](const std::string& c) { return accumulateRange(scan, employee, c, from, to); }));
+    const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
+    const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_E");
+    return amount(sumEmployeeConcepts(aliasArg(f, 4), codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateRange(s, e, c, from, to);
+    }));
 }
 Value fnSumAcumM(rt::Frame& f) {
-    int month = monthArg(f.arg(2));
-    const std::string employee = currentEmployee();
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return amount(overList(f.arg(1), "SUMACUM_M", [&](const std::string& c) { return accumulateMonth(scan, employee, c, month); }));
+    const int month = monthArg(f.arg(2));
+    const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_M");
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateMonth(s, e, c, month);
+    }));
 }
 Value fnSumAcumU(rt::Frame& f) {
-    const std::string employee = currentEmployee();
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return amount(overList(f.arg(1), "SUMACUM_U", [&](const std::string& c) { return accumulateLastMonth(scan, employee, c); }));
+    const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_U");
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateLastMonth(s, e, c);
+    }));
 }
 
 // Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
@@ -225,10 +245,10 @@ Value fnSumPrevPer(rt::Frame& f) {
     Ymd pay = ymdOf(payDate()), before = ymdOf(start - 1);
     if (start <= 0 || before.m != pay.m || before.y != pay.y || !periodStartsOn(start)) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
-    const std::string employee = currentEmployee();
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return amount(overList(f.arg(1), "SUMPREVPER",
-                           [&](const std::string& c) { return accumulateRange(scan, employee, c, from, to); }));
+    const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMPREVPER");
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateRange(s, e, c, from, to);
+    }));
 }
 
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
@@ -334,15 +354,15 @@ Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), 
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
-    const std::string employee = currentEmployee();
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; }, field);
+    return sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return sumConcept(s, e, c, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; }, field);
+    });
 }
 
 double sumHistoryFromMonth(const std::string& code, int month) {
-    const std::string employee = currentEmployee();
-    const HistoryScan scan("NMHISTRA", kByEmployeeConcept);
-    return accumulateMonth(scan, employee, code, month);
+    return sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+        return accumulateMonth(s, e, c, month);
+    });
 }
 
 void registerHistoryFunctions() {

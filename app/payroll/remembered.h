@@ -97,12 +97,8 @@ public:
     // (empty when there is no such field or it holds no text).
     std::string_view textBytes(const Table& t) const {
         const rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
-        return w ? textBytes(*w) : std::string_view();
-    }
-    // The same, for a loop that has found the table's area once.
-    std::string_view textBytes(const rt::tables::WorkArea& w) const {
-        if (resolve(w) == 0 || stored_.type() != 'C') return {};
-        return stored_.in(w);
+        if (!w || resolve(*w) == 0 || stored_.type() != 'C') return {};
+        return stored_.in(*w);
     }
 
 private:

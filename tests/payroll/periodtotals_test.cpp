@@ -8,6 +8,8 @@
 #include "app/shell/table.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
+#include "runtime/error.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -85,6 +87,48 @@ TEST_F(PeriodTotals, HistorySumsSeeRowsWrittenBetweenCalls) {
     EXPECT_EQ(sums(), (std::vector<double>{3000, 3000, 0, 3000 - 160}));
     EXPECT_EQ(call("ALIAS").str(), "NMCTATRA");
     EXPECT_EQ(history.currentOrder(), 1);
+}
+
+// A bad code in a list is answered by the error handler before the history is read: the handler
+// finds the history in the caller's order and deleted rows as the caller hides them, may close
+// and reopen it, and the sum is the one of the answered code.
+TEST_F(PeriodTotals, ListCodeAnsweredByTheErrorHandler) {
+    const app::Table history = app::Table::byAlias("NMHISTRA");
+    history.order(2);
+    const bool hideDeleted = true;   // the scan itself shows deleted rows
+    const bool before = rt::runtime().settings.deleted;
+    rt::runtime().settings.deleted = hideDeleted;
+    const double plain = call("SUMACUM_E", {text("A01+D01"), jan1, jan31}).asDouble();
+    ASSERT_DOUBLE_EQ(plain, 3000 - 120);
+    for (const char* fn : {"SUMACUM_E", "SUMACUM_M", "SUMACUM_U", "SUMPREVPER"}) {
+        int seenOrder = -1;
+        bool seenHideDeleted = !hideDeleted;
+        rt::ErrorBlockScope scope(rt::nativeBlock([&](rt::Frame&) {
+            seenOrder = app::Table::byAlias("NMHISTRA").currentOrder();
+            seenHideDeleted = rt::runtime().settings.deleted;
+            app::closeTable("NMHISTRA");
+            EXPECT_TRUE(app::openTable("NMHISTRA", "EMP1\\NMHISTRA.DBF", "S",
+                                       {"EMP1\\NMHITRX1.CDX", "EMP1\\NMHITRX2.CDX", "EMP1\\NMHITRX3.CDX", "EMP1\\NMHITRX4.CDX"}));
+            call("DBSELECTAREA", {text("NMCTATRA")});
+            return text("D01");
+        }));
+        app::setPublic("DFECINIPER", dateOf(2024, 1, 16));
+        app::setPublic("G_FECHA", text("31-01-2024"));
+        const std::string list = "A01+D?1";
+        const std::string plainList = "A01+D01";
+        auto sum = [&](const std::string& l) {
+            const std::string name = fn;
+            if (name == "SUMACUM_E") return call(fn, {text(l.c_str()), jan1, jan31}).asDouble();
+            if (name == "SUMACUM_M") return call(fn, {text(l.c_str()), num(1)}).asDouble();
+            return call(fn, {text(l.c_str())}).asDouble();
+        };
+        const double answered = sum(list);
+        EXPECT_EQ(seenOrder, 2) << fn;
+        EXPECT_EQ(seenHideDeleted, hideDeleted) << fn;
+        app::Table::byAlias("NMHISTRA").order(2);
+        EXPECT_DOUBLE_EQ(answered, sum(plainList)) << fn;
+    }
+    rt::runtime().settings.deleted = before;
 }
 
 // SUMPREVPER sums the month's earlier days only for a posted period that is not the month's
