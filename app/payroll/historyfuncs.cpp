@@ -182,7 +182,7 @@ double sumOneConcept(std::string_view alias, const std::string& code, Each&& eac
 Value fnAcumulaE(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
     const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
-    return amount(sumOneConcept(aliasArg(f, 4), code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumOneConcept(aliasArg(f, 4), code, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateRange(s, e, c, from, to);
     }));
 }
@@ -190,14 +190,14 @@ Value fnAcumulaE(rt::Frame& f) {
 Value fnAcumulaM(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
     const int month = monthArg(f.arg(2));
-    return amount(sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateMonth(s, e, c, month);
     }));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaU(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
-    return amount(sumOneConcept("NMHISTRA", code, [](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumOneConcept("NMHISTRA", code, [](const auto& s, const auto& e, const auto& c) {
         return accumulateLastMonth(s, e, c);
     }));
 }
@@ -205,20 +205,20 @@ Value fnAcumulaU(rt::Frame& f) {
 Value fnSumAcumE(rt::Frame& f) {
     const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_E");
-    return amount(sumEmployeeConcepts(aliasArg(f, 4), codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumEmployeeConcepts(aliasArg(f, 4), codes, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateRange(s, e, c, from, to);
     }));
 }
 Value fnSumAcumM(rt::Frame& f) {
     const int month = monthArg(f.arg(2));
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_M");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateMonth(s, e, c, month);
     }));
 }
 Value fnSumAcumU(rt::Frame& f) {
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_U");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [](const auto& s, const auto& e, const auto& c) {
         return accumulateLastMonth(s, e, c);
     }));
 }
@@ -246,7 +246,7 @@ Value fnSumPrevPer(rt::Frame& f) {
     if (start <= 0 || before.m != pay.m || before.y != pay.y || !periodStartsOn(start)) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMPREVPER");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateRange(s, e, c, from, to);
     }));
 }
@@ -354,13 +354,14 @@ Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), 
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
-    return sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
-        return sumConcept(s, e, c, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; }, field);
+    const auto until = [to](const Table& h) { return kUntilField.julianOf(h) <= to; };
+    return sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
+        return sumConcept(s, e, c, from, until, field);
     });
 }
 
 double sumHistoryFromMonth(const std::string& code, int month) {
-    return sumOneConcept("NMHISTRA", code, [&](const HistoryScan& s, const std::string& e, const std::string& c) {
+    return sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
         return accumulateMonth(s, e, c, month);
     });
 }
