@@ -267,8 +267,6 @@ void* carve(int c, Carving& carving) noexcept {
     return p;
 }
 
-bool isOwner() noexcept { return pool.owner.load(std::memory_order_relaxed) == currentThread(); }
-
 // The paths off the owner's small lists sit in functions of their own, so that the common
 // one saves no registers for them.
 
@@ -317,6 +315,8 @@ bool isOwner() noexcept { return pool.owner.load(std::memory_order_relaxed) == c
 }
 
 }  // namespace
+
+bool isOwner() noexcept { return pool.owner.load(std::memory_order_relaxed) == currentThread(); }
 
 void* allocate(size_t n) noexcept {
     const int c = classOfRequest(n);

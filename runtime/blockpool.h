@@ -48,5 +48,7 @@ bool owns(const void* p) noexcept;
 void release(void* p) noexcept;
 // The usable size of a block of the pool.
 size_t blockSize(const void* p) noexcept;
+// Whether the calling thread is the one that first allocated (the one with lists of its own).
+bool isOwner() noexcept;
 
 }  // namespace rt::blockpool

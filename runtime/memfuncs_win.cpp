@@ -108,7 +108,8 @@ void* memmove(void* dst, const void* src, size_t n) {
         return dst;
     }
     if (static_cast<size_t>(d - s) >= n) {
-        if (n >= kStringInstructionBytes) {
+        // The string instruction is slow on overlapping ranges (a shift down): only apart.
+        if (n >= kStringInstructionBytes && static_cast<size_t>(s - d) >= n) {
             copyForwardLong(d, s, n);
             return dst;
         }

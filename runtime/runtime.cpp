@@ -62,19 +62,28 @@ Frame* Runtime::frameAt(int level) {
 
 void Runtime::stackOverflow(std::string_view name) { throwError(eg::Limit, 1, "Stack overflow", name); }
 
+namespace {
+
+// Runs a C++ function in the frame pushed for it. When memory for what the arguments asked is
+// refused, the function's result is the answer to the error, raised (the refused memory given
+// back) while its frame still stands.
+[[gnu::always_inline]] inline Value runNative(Symbol& s, Frame& f, std::span<const Value> args) {
+    f.symbol = &s;
+    try {
+        return s.native(f);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return raiseMemoryLow(s.name, std::vector<Value>(args.begin(), args.end()));
+}
+
+}  // namespace
+
 Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
     if (s.native) {
         FrameGuard g(s.name, args);
-        g.frame().symbol = &s;
         if (!self.isNil()) g.frame().selfValue = self;   // the last pop left it nil
-        try {
-            return s.native(g.frame());
-        } catch (const std::bad_alloc&) {
-        } catch (const std::length_error&) {
-        }
-        // Memory for what the arguments asked was refused: the function's result is the answer
-        // to the error, raised (the refused memory given back) while its frame still stands.
-        return raiseMemoryLow(s.name, std::vector<Value>(args.begin(), args.end()));
+        return runNative(s, g.frame(), args);
     }
     if (s.proc) {
         Ref<Procedure> keep = s.proc;   // a rebinding during the call must not free the code
@@ -96,19 +105,8 @@ Value Runtime::call(Symbol& s, std::span<const Value> args, const Value& self) {
 
 Value Runtime::callWith(Symbol& s, std::span<Value> args) {
     if (!s.native) return call(s, std::span<const Value>(args.data(), args.size()));
-    Frame& f = pushFrameOver(s.name, args);
-    struct Popped {
-        Runtime& rt;
-        ~Popped() { rt.popFrame(); }
-    } popped{*this};
-    f.symbol = &s;
-    try {
-        return s.native(f);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    // As call: the refused memory given back, the error raised while the frame stands.
-    return raiseMemoryLow(s.name, std::vector<Value>(args.begin(), args.end()));
+    FrameGuard g(FrameGuard::inPlace, s.name, args);
+    return runNative(s, g.frame(), args);
 }
 
 Value Runtime::call(std::string_view name, std::span<const Value> args) {

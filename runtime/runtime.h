@@ -155,6 +155,10 @@ public:
     // Inline: every call and every evaluation of a formula passes here.
     [[gnu::always_inline]] FrameGuard(std::string_view name, std::span<const Value> args, int paramSlots = 0, int localSlots = 0)
         : f_(runtime().pushFrame(name, args, paramSlots, localSlots)) {}
+    // A frame over arguments the caller gives up, where they lie (Runtime::pushFrameOver).
+    static constexpr struct InPlace {} inPlace{};
+    [[gnu::always_inline]] FrameGuard(InPlace, std::string_view name, std::span<Value> args)
+        : f_(runtime().pushFrameOver(name, args)) {}
     [[gnu::always_inline]] ~FrameGuard() { runtime().popFrame(); }
     FrameGuard(const FrameGuard&) = delete;
     FrameGuard& operator=(const FrameGuard&) = delete;

@@ -47,9 +47,19 @@ int fieldPosition(const FieldAccess& fa, int area, Slot* s) {
     return pos;
 }
 
+// The reader of a run-time whose tables are not registered: no name is a field.
+int readNoField(void*, int, std::string_view, uint64_t&, int&, Value&) { return 0; }
+
+// The field reader, looked up once for a run of many names.
+struct FieldReader {
+    explicit FieldReader(const FieldAccess& fa) : read(fa.readFn ? fa.readFn : &readNoField), context(fa.context) {}
+    decltype(FieldAccess::readFn) read;
+    void* context;
+};
+
 // Inline: a formula's every name passes here, most of them variables read after it.
-[[gnu::always_inline]] inline bool readField(const FieldAccess& fa, int area, Slot* s, Value& out) {
-    return fa.readFn && fa.readFn(fa.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
+[[gnu::always_inline]] inline bool readField(const FieldReader& fields, int area, Slot* s, Value& out) {
+    return fields.read(fields.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
 }
 
 bool writeField(int area, Slot* s, const Value& v) {
@@ -87,7 +97,7 @@ std::string aliasText(const Value& v) {
 Value readAliased(int area, const std::string& alias, Slot* field) {
     if (area <= 0) return noAlias(alias);
     Value out;
-    if (readField(fieldAccess(), area, field, out)) return out;
+    if (readField(FieldReader(fieldAccess()), area, field, out)) return out;
     return noVariable(alias + "->" + field->name);
 }
 
@@ -297,7 +307,7 @@ Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t
 #pragma GCC diagnostic error "-Wswitch-enum"
 Value loop(Activation& a, const uint8_t* pc, Value* sp) {
     Runtime& rt = runtime();
-    const FieldAccess& fields = fieldAccess();
+    const FieldReader fields(fieldAccess());
     Frame& f = *a.frame;
     Value result;
     for (;;) {

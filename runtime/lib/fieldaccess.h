@@ -43,7 +43,11 @@ struct FieldAccess {
     bool registered() const { return positionFn && readFn && putFn; }
     int position(int area, std::string_view name) const { return positionFn(context, area, name); }
     // readFn for a caller that keeps no position between reads.
-    int read(int area, std::string_view name, Value& out) const;
+    int read(int area, std::string_view name, Value& out) const {
+        uint64_t layout = 0;
+        int pos = 0;
+        return readFn(context, area, name, layout, pos, out);
+    }
     void put(int area, int pos, const Value& v) const { putFn(context, area, pos, v); }
     bool hasAreaOf() const { return areaOfFn != nullptr; }
     int areaOf(std::string_view alias) const { return areaOfFn(context, alias); }

@@ -10,10 +10,4 @@ ConsoleOutput& consoleOutput() { return runtime().library->output; }
 TextScreen& textScreen() { return runtime().library->screen; }
 FieldAccess& fieldAccess() { return runtime().library->fieldAccess; }
 
-int FieldAccess::read(int area, std::string_view name, Value& out) const {
-    uint64_t layout = 0;
-    int pos = 0;
-    return readFn(context, area, name, layout, pos, out);
-}
-
 }  // namespace rt

@@ -16,6 +16,16 @@
 
 namespace bp = rt::blockpool;
 
+namespace {
+// The main thread owns the pool, as in the program (whose operator new allocates there before
+// main): reserved here, before any test, so that no filter or order of the tests hands the
+// owner's lists to a thread of one of them.
+const bool mainThreadOwnsThePool = [] {
+    bp::release(bp::allocate(1));
+    return bp::isOwner();
+}();
+}  // namespace
+
 TEST(BlockPool, EverySizeAlignedDistinctAndWritable) {
     std::vector<void*> blocks;
     // Every size of the small classes, then a spread over the larger ones and their bounds.
@@ -137,8 +147,8 @@ TEST(BlockPool, OwnerAndAnotherThreadTradeBlocks) {
     constexpr size_t kSize = 72;
     std::vector<unsigned char*> fromOwner(kRounds, nullptr), fromOther(kRounds, nullptr);
     std::atomic<int> ownerMade{0}, otherMade{0};
-    bool otherOk = true;
-    bp::release(bp::allocate(kSize));   // this thread is the owner, whichever test ran before
+    std::atomic<bool> otherOk{true};
+    ASSERT_TRUE(mainThreadOwnsThePool && bp::isOwner()) << "the owner's path would go untried";
     auto fill = [](unsigned char* p, int tag) { std::memset(p, tag, kSize); };
     auto intact = [](const unsigned char* p, int tag) {
         return std::all_of(p, p + kSize, [tag](unsigned char b) { return b == static_cast<unsigned char>(tag); });
@@ -152,14 +162,20 @@ TEST(BlockPool, OwnerAndAnotherThreadTradeBlocks) {
             otherMade.store(i + 1, std::memory_order_release);
             // Frees what the owner made, once it is there: a block of the owner's set joins the shared one.
             while (ownerMade.load(std::memory_order_acquire) <= i) std::this_thread::yield();
-            if (!intact(fromOwner[i], 0xA0 | (i & 15))) otherOk = false;
+            if (!fromOwner[i]) break;   // the owner stopped
+            if (!intact(fromOwner[i], 0xA0 | (i & 15))) { otherOk = false; break; }
             bp::release(fromOwner[i]);
         }
     });
     bool ownerOk = true;
     for (int i = 0; i < kRounds; ++i) {
         auto* p = static_cast<unsigned char*>(bp::allocate(kSize));
-        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p, nullptr);
+        if (!p) {
+            ownerMade.store(kRounds, std::memory_order_release);   // the other thread stops waiting
+            ownerOk = false;
+            break;
+        }
         fill(p, 0xA0 | (i & 15));
         fromOwner[i] = p;
         ownerMade.store(i + 1, std::memory_order_release);
@@ -178,6 +194,7 @@ TEST(BlockPool, OwnerAndAnotherThreadTradeBlocks) {
 TEST(BlockPool, BlocksTheOwnerFreesServeAnotherThread) {
     constexpr size_t kSize = 4000;   // a class of its own in these tests
     constexpr size_t kBlocks = 3000;  // 12 MiB: well past the owner's bound
+    ASSERT_TRUE(mainThreadOwnsThePool && bp::isOwner()) << "the owner's path would go untried";
     std::vector<void*> blocks;
     for (size_t k = 0; k < kBlocks; ++k) blocks.push_back(bp::allocate(kSize));
     std::set<void*> freed(blocks.begin(), blocks.end());

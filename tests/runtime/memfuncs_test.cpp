@@ -75,9 +75,11 @@ TEST(MemFuncs, LongCopyMoveAndSetAroundTheMethodChange) {
             for (size_t i = 0; i < n + 16; ++i)
                 ASSERT_EQ(dst[i], (i >= off && i < off + n) ? 0x5A : 0xEE) << n << "+" << off << " at " << i;
         }
-        for (long shift : {-4096L, -33L, -1L, 1L, 33L, 4096L}) {
-            std::vector<unsigned char> buf = pattern(n + 8300), want = buf;
-            const size_t from = 4100, to = static_cast<size_t>(4100 + shift);
+        // Shifts down by just under, exactly and just over the length: overlapping and apart.
+        const long len = static_cast<long>(n);
+        for (long shift : {-4096L, -33L, -1L, 1L, 33L, 4096L, -(len - 1), -len, -(len + 1), len - 1, len, len + 1}) {
+            const size_t from = n + 4100, to = static_cast<size_t>(static_cast<long>(from) + shift);
+            std::vector<unsigned char> buf = pattern(3 * n + 8300), want = buf;
             for (size_t i = 0; i < n; ++i) want[to + i] = buf[from + i];
             moveFn(buf.data() + to, buf.data() + from, n);
             ASSERT_EQ(buf, want) << n << " shifted " << shift;
