@@ -61,6 +61,7 @@ class Employees(Acceptance):
     def __init__(self, a):
         super().__init__(a)
         self.has = {}   # function name: defined in the program
+        self.tab_places = {}   # form: {page: an x of the tab row on its tab}
 
     # --- which screens the program has ----------------------------------------------------
     def ask_entries(self, names):
@@ -110,23 +111,33 @@ class Employees(Acceptance):
     def form(self, title, limit=15):
         return self.wait_window("title=" + arg(title), limit, "el formulario " + title)
 
+    def showing(self, form, n):
+        return self.d().do(f"find {form} {PAGE_MARK[n]}")[0] and not (
+            n in PAGE_NOT and self.d().do(f"find {form} {PAGE_NOT[n]}")[0])
+
+    def page_shown(self, form):
+        return next((n for n in sorted(PAGE_MARK) if self.showing(form, n)), None)
+
     def page(self, form, n):
         """Page n of the four-tab form, chosen with clicks along the tab row (left to right) until
-        it shows: the tabs' widths are the folder's."""
-        def showing():
-            return self.d().do(f"find {form} {PAGE_MARK[n]}")[0] and not (
-                n in PAGE_NOT and self.d().do(f"find {form} {PAGE_NOT[n]}")[0])
-        if showing():
+        it shows: the tabs' widths are the folder's. Where a click showed a page, or kept the
+        shown one, is kept for the form: a page seen once is one click away, and a later page is
+        sought past the earlier pages' tabs."""
+        if self.showing(form, n):
             return
+        places = self.tab_places.setdefault(form, {})   # page: a tab-row x on its tab
         tabs = self.d().must(f"find {form} child=SysTabControl32").split()[0]
         width = next(k["width"] for k in children(self.d().must(f"children {form}")) if k["handle"] == tabs)
-        for x in range(10, width, 24):
+        start = max((x for page, x in places.items() if page < n), default=-14) + 24
+        for x in ([places[n]] if n in places else []) + list(range(start, width, 24)):
+            was = self.page_shown(form)
             self.d().must(f"click handle={tabs} x={x} y=10")
-            end = time.monotonic() + 1
-            while time.monotonic() < end:
-                if showing():
-                    return
-                time.sleep(0.1)
+            # A click on another tab shows its page at once; one on the shown tab changes nothing.
+            now = read_until(lambda: self.page_shown(form), lambda page: page is not None and page != was, 1, 0.1)
+            if now is not None:
+                places[now] = x
+            if now == n:
+                return
         raise StepFailed(f"la página {n} del formulario no se mostró con clics en sus pestañas")
 
     def type_into(self, where, text):
