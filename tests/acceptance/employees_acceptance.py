@@ -61,6 +61,8 @@ class Employees(Acceptance):
     def __init__(self, a):
         super().__init__(a)
         self.has = {}   # function name: defined in the program
+        self.tab_places = {}   # form: {page: an x of the tab row on its tab}
+        self.tab_firsts = {}   # form: {page: the first x found on its tab}
 
     # --- which screens the program has ----------------------------------------------------
     def ask_entries(self, names):
@@ -110,23 +112,43 @@ class Employees(Acceptance):
     def form(self, title, limit=15):
         return self.wait_window("title=" + arg(title), limit, "el formulario " + title)
 
+    def showing(self, form, n):
+        return self.d().do(f"find {form} {PAGE_MARK[n]}")[0] and not (
+            n in PAGE_NOT and self.d().do(f"find {form} {PAGE_NOT[n]}")[0])
+
+    def page_shown(self, form):
+        return next((n for n in sorted(PAGE_MARK) if self.showing(form, n)), None)
+
     def page(self, form, n):
         """Page n of the four-tab form, chosen with clicks along the tab row (left to right) until
-        it shows: the tabs' widths are the folder's."""
-        def showing():
-            return self.d().do(f"find {form} {PAGE_MARK[n]}")[0] and not (
-                n in PAGE_NOT and self.d().do(f"find {form} {PAGE_NOT[n]}")[0])
-        if showing():
-            return
+        it shows: the tabs' widths are the folder's. Where clicks showed a page is kept for the
+        form: a page seen is one click away, a later one is tried first one tab's width past the
+        last page found, then sought past the earlier pages' tabs, then along the whole row."""
+        places = self.tab_places.setdefault(form, {})   # page: an x of the tab row on its tab
+        firsts = self.tab_firsts.setdefault(form, {})   # page: the first x found to show it
         tabs = self.d().must(f"find {form} child=SysTabControl32").split()[0]
         width = next(k["width"] for k in children(self.d().must(f"children {form}")) if k["handle"] == tabs)
-        for x in range(10, width, 24):
+        tries = [places[n]] if n in places else []
+        if firsts and max(firsts) > 1:   # the tabs taken as alike, the first from the row's start
+            last = max(firsts)
+            guess = firsts[last] + (n - last) * (firsts[last] // (last - 1)) + 12
+            if 0 < guess < width:
+                tries.append(guess)
+        start = max((x for page, x in places.items() if page < n), default=-14) + 24
+        tries += list(range(start, width, 24)) + list(range(10, start, 24))
+        for x in tries:
+            was = self.page_shown(form)   # a page a click shows late is taken here
+            if was == n:
+                return
             self.d().must(f"click handle={tabs} x={x} y=10")
-            end = time.monotonic() + 1
-            while time.monotonic() < end:
-                if showing():
-                    return
-                time.sleep(0.1)
+            # A click on another tab shows its page at once; one on the shown tab changes nothing.
+            now = read_until(lambda: self.page_shown(form), lambda page: page is not None and page != was, 0.5, 0.1)
+            if now is not None and now != was:
+                firsts.setdefault(now, x)
+            if now is not None:
+                places[now] = x
+            if now == n:
+                return
         raise StepFailed(f"la página {n} del formulario no se mostró con clics en sus pestañas")
 
     def type_into(self, where, text):
@@ -232,9 +254,10 @@ def main():
                 before = t.shown()
                 try:
                     t.choose(path, limit=2)
+                    chosen = True
                 except DriverError:
-                    pass   # its pop-up is off: it does not open at all
-                new = t.opened(before, 2)
+                    chosen = False   # its pop-up is off: the item was never reached, a look suffices
+                new = t.opened(before, 2 if chosen else 0.6)
                 what = t.described(new) if new else ""
                 t.d().type_keys(IN_FRAME, "Escape", "Escape")
                 t.d().must("gone class=#32768 timeout=5")

@@ -517,7 +517,7 @@ def main():
                 settlement_failed(t)
                 check(time.monotonic() < end, "el retiro no se grabó en 60 s")
                 t.dismiss_notes(0.5)
-            t.dismiss_notes(3)
+            t.dismiss_notes(3, quiet=3)   # the settlement's last notices may follow its writes
             settled, history, novelty = terminations(code, date)
             check(settled and history and novelty, f"{code} sin liquidación, histórico o novedad 21")
             check(str(t.employee_row(code)["COND_EMP"]).strip() == "L", f"{code} no quedó liquidado (COND_EMP)")

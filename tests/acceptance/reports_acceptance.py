@@ -50,13 +50,18 @@ class Reports(Acceptance):
         self.posted = {}       # employee code: {concept code: amount} of that fortnight
 
     def pdf_settings(self):
-        """The PDF printer writes "<title>.pdf" into the run's folder (its settings in the prefix)."""
+        """The PDF printer writes "<title>.pdf" into the run's folder (its settings in the prefix,
+        imported by one run of reg: each run starts wine anew)."""
         os.makedirs(self.pdfs, exist_ok=True)
-        key = "HKCU\\SoftWare\\PDFCreator\\Program"
-        for name, data in (("AutosaveDirectory", windows_path(self.pdfs)), ("AutosaveFilename", "<Title>")):
-            r = subprocess.run([self.a.wine, "reg", "add", key, "/v", name, "/t", "REG_SZ", "/d", data, "/f"], env=self.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60)
-            check(r.returncode == 0, f"reg add {name}: código {r.returncode}")
+        values = {"AutosaveDirectory": windows_path(self.pdfs), "AutosaveFilename": "<Title>"}
+        lines = ["REGEDIT4", "", "[HKEY_CURRENT_USER\\SoftWare\\PDFCreator\\Program]"]
+        lines += [f'"{name}"="' + data.replace("\\", "\\\\").replace('"', '\\"') + '"' for name, data in values.items()]
+        settings = os.path.join(self.a.work, "pdf-settings.reg")
+        with open(settings, "w", encoding="cp1252", newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        r = subprocess.run([self.a.wine, "reg", "import", windows_path(settings)], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60)
+        check(r.returncode == 0, f"reg import {settings}: código {r.returncode}")
 
     def read_posted(self):
         rows = self.posted_periods()

@@ -128,16 +128,21 @@ class Acceptance:
         `limit` seconds (the caller's check says what was taken)."""
         return read_until(lambda: self.d().must(command), lambda text: holds(colours(text)), limit)
 
-    def dismiss_notes(self, limit=2.0):
-        """Closes the notices a screen leaves behind it ("Atención....." boxes) with their focused button."""
+    def dismiss_notes(self, limit=2.0, quiet=0.6):
+        """Closes the notices a screen leaves behind it ("Atención....." boxes) with their focused
+        button, until none has shown for `quiet` seconds, at most `limit` seconds. Each look asks
+        every window its title, which waits for the program to take its messages: a notice the
+        program raises on its way back to them is already there at the next look."""
         end = time.monotonic() + limit
-        while time.monotonic() < end:
+        calm_since = time.monotonic()
+        while time.monotonic() < end and time.monotonic() - calm_since < quiet:
             ok, _ = self.d().do('find title="Atención"')
             if ok:
                 self.d().must('keys "{SPACE}" title="Atención"')
                 time.sleep(0.3)
+                calm_since = time.monotonic()
             else:
-                time.sleep(0.2)
+                time.sleep(0.1)
 
     def stop(self):
         if self.driver:
@@ -315,7 +320,7 @@ class Acceptance:
         while len(self.posted_periods()) != periods:
             check(time.monotonic() < end, f"{caption}: NMFECNOM tiene {len(self.posted_periods())} periodo(s), no {periods}")
             time.sleep(0.5)
-        self.dismiss_notes(3)
+        self.dismiss_notes(3, quiet=3)   # the posting's closing notices may follow its last write
 
     def answer_closing(self, button):
         self.d().must(f"close {IN_FRAME}")
@@ -484,7 +489,7 @@ def main():
             t.posting_job("&Reversar Actualización", "Rango fechas para reversión",
                           "¿ Desea reversar actualización ?", before)
             t.d().must('gone title="Reindexando archivos" timeout=30')
-            t.dismiss_notes(3)
+            t.dismiss_notes(3, quiet=3)
         s.run("&Actualizar Nómina posts a period and &Reversar Actualización removes it (NMFECNOM)",
               post_and_reverse, with_company)
 

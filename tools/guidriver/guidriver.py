@@ -241,8 +241,9 @@ class Steps:
             status, message = "failed", str(e)
         except Exception as e:   # a fault of the run itself, said as such
             status, message = "failed", f"{type(e).__name__}: {e}"
-        self.results.append((name, status, message, time.monotonic() - t0))
-        print(f"[{status:7}] {name}" + (f": {message}" if message else ""), flush=True)
+        seconds = time.monotonic() - t0
+        self.results.append((name, status, message, seconds))
+        print(f"[{status:7}] {seconds:5.1f} s  {name}" + (f": {message}" if message else ""), flush=True)
         return status == "passed"
 
     def report(self, folder):
