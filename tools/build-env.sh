@@ -153,63 +153,130 @@ logged() {
   "$@" >>"$log" 2>&1 || { local rc=$?; tail -n 60 "$log" >&2; log "failed: $* (log: $log)"; return $rc; }
 }
 
-# Cross-builds PCRE2, libffi and GoogleTest as static libraries into $DEPS, once per stamp.
+# in_parallel FUNC...: runs each FUNC at once in a subshell of its own and waits for them all;
+# names the ones that failed (each has already shown the end of its log) and fails if any did.
+# The FUNCs chain their steps with && so that a failed step stops them wherever they are called.
+in_parallel() {
+  local f pids=() failed=() i=0
+  for f in "$@"; do "$f" & pids+=($!); done
+  for f in "$@"; do
+    wait "${pids[i]}" || failed+=("$f")
+    i=$((i + 1))
+  done
+  [ ${#failed[@]} -eq 0 ] || { log "failed: ${failed[*]}"; return 1; }
+}
+
+# The cross-built libraries and SQLite into $DEPS, each once per its stamp. They do not need one
+# another, so they are built side by side (FreeImage after the codecs it links): on two cores
+# SQLite's one long compile overlaps the libraries' configure scripts. Each keeps its own log.
 build_cross_deps() {
-  if deps_fresh; then write_toolchain; build_cross_sqlite; return 0; fi
+  if deps_fresh && sqlite_fresh; then write_toolchain; return 0; fi
   # Other work trees on this machine share $DEPS: one builds, the others wait for it.
-  local t0=$SECONDS work lockfd
+  local t0=$SECONDS work lockfd jobs=() rc=0
   mkdir -p "$(dirname "$DEPS")"
   exec {lockfd}>"$DEPS.lock"
   flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
-  if deps_fresh; then exec {lockfd}>&-; write_toolchain; build_cross_sqlite; return 0; fi
-  log "building cross libraries into $DEPS"
-  rm -rf "$DEPS"
+  if ! deps_fresh; then
+    log "building cross libraries into $DEPS"
+    rm -rf "$DEPS"
+    jobs+=(build_pcre2 build_ffi build_gtest build_image_library)
+  fi
+  sqlite_fresh || { log "building SQLite into $DEPS"; jobs+=(build_sqlite); }
   mkdir -p "$DEPS"
   write_toolchain
-  ensure_deb_src
-  work=$(mktemp -d)
-  (
-    set -e
-    cd "$work"
-    logged apt-source.log apt-get source -q --download-only pcre2 libffi libpng1.6 libjpeg-turbo freeimage </dev/null
-    logged apt-source.log sha256sum --strict -c <<<"$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz
+  if [ ${#jobs[@]} -gt 0 ]; then
+    ensure_deb_src
+    work=$(mktemp -d)
+    (cd "$work" && fetch_cross_sources "${jobs[@]}" && in_parallel "${jobs[@]}") || rc=$?
+    if [ $rc -ne 0 ]; then exec {lockfd}>&-; log "cross libraries failed (logs: $work)"; return $rc; fi
+    rm -rf "$work"
+    case " ${jobs[*]} " in *" build_pcre2 "*) deps_stamp >"$DEPS/.stamp" ;; esac
+    case " ${jobs[*]} " in *" build_sqlite "*) sqlite_stamp >"$DEPS/.stamp-sqlite" ;; esac
+    log "cross libraries ready ($((SECONDS - t0)) s)"
+  fi
+  exec {lockfd}>&-
+}
+
+# fetch_cross_sources JOB...: the Debian sources the given build jobs need, checked and unpacked
+# in the current folder, fetched by one apt-get call.
+fetch_cross_sources() {
+  local pkgs=() sums=""
+  case " $* " in *" build_pcre2 "*)
+    pkgs+=(pcre2 libffi libpng1.6 libjpeg-turbo freeimage)
+    sums+="$PCRE2_SHA256  pcre2_$PCRE2_VER.orig.tar.gz
 $FFI_SHA256  libffi_$FFI_VER.orig.tar.gz
 $PNG_SHA256  libpng1.6_$PNG_VER.orig.tar.gz
 $JPEG_SHA256  libjpeg-turbo_$JPEG_VER.orig.tar.gz
 $FREEIMAGE_SHA256  freeimage_$FREEIMAGE_VER.orig.tar.xz
-$FREEIMAGE_DEB_SHA256  freeimage_$FREEIMAGE_DEB.debian.tar.xz"
-    tar xzf "pcre2_$PCRE2_VER.orig.tar.gz"
-    tar xzf "libffi_$FFI_VER.orig.tar.gz"
-    local tcf=$DEPS/toolchain.cmake
+$FREEIMAGE_DEB_SHA256  freeimage_$FREEIMAGE_DEB.debian.tar.xz
+" ;;
+  esac
+  case " $* " in *" build_sqlite "*)
+    pkgs+=("sqlite3=$SQLITE_DEB")
+    sums+="$SQLITE_SHA256  sqlite3_$SQLITE_VER.orig.tar.xz
+$SQLITE_DEB_SHA256  sqlite3_$SQLITE_DEB.debian.tar.xz
+" ;;
+  esac
+  logged apt-source.log apt-get source -q --download-only "${pkgs[@]}" </dev/null &&
+    logged apt-source.log sha256sum --strict -c <<<"${sums%$'\n'}"
+}
 
-    logged b-pcre2.log cmake -S "pcre2-$PCRE2_VER" -B b-pcre2 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+# apply_deb_patches SRC LOG: the Debian patches under SRC/debian/patches, in series order.
+apply_deb_patches() {
+  local src=$1 log=$2 p
+  while read -r p; do
+    case $p in ''|'#'*) continue ;; esac
+    logged "$log" patch -p1 -d "$src" -i "debian/patches/$p" || return
+  done <"$src/debian/patches/series"
+}
+
+# Each build_* job runs in the shared work folder and installs static libraries into $DEPS.
+build_pcre2() {
+  tar xzf "pcre2_$PCRE2_VER.orig.tar.gz" &&
+    logged b-pcre2.log cmake -S "pcre2-$PCRE2_VER" -B b-pcre2 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
       -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON \
-      -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
-    logged b-pcre2.log cmake --build b-pcre2 -j "$JOBS"
+      -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF &&
+    logged b-pcre2.log cmake --build b-pcre2 -j "$JOBS" &&
     logged b-pcre2.log cmake --install b-pcre2
+}
 
-    mkdir b-ffi
-    cd b-ffi
-    logged ../b-ffi.log "../libffi-$FFI_VER/configure" --host=x86_64-w64-mingw32 --prefix="$DEPS" \
-      --enable-static --disable-shared --disable-docs --disable-multi-os-directory \
-      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix
-    logged ../b-ffi.log make -j"$JOBS"
-    logged ../b-ffi.log make install
-    cd ..
-
-    logged b-gtest.log cmake -S /usr/src/googletest -B b-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
-    logged b-gtest.log cmake --build b-gtest -j "$JOBS"
-    logged b-gtest.log cmake --install b-gtest
-
-    build_image_library "$tcf"
+build_ffi() {
+  tar xzf "libffi_$FFI_VER.orig.tar.gz" && mkdir b-ffi && (
+    cd b-ffi &&
+      logged ../b-ffi.log "../libffi-$FFI_VER/configure" --host=x86_64-w64-mingw32 --prefix="$DEPS" \
+        --enable-static --disable-shared --disable-docs --disable-multi-os-directory \
+        CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix &&
+      logged ../b-ffi.log make -j"$JOBS" &&
+      logged ../b-ffi.log make install
   )
-  rm -rf "$work"
-  deps_stamp >"$DEPS/.stamp"
-  exec {lockfd}>&-
-  log "cross libraries ready ($((SECONDS - t0)) s)"
-  build_cross_sqlite
+}
+
+build_gtest() {
+  logged b-gtest.log cmake -S /usr/src/googletest -B b-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$DEPS/toolchain.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON &&
+    logged b-gtest.log cmake --build b-gtest -j "$JOBS" &&
+    logged b-gtest.log cmake --install b-gtest
+}
+
+# SQLite: the Debian source with its patches, its single-file source made by the host's configure
+# (tclsh), and that one file compiled by the cross compiler.
+build_sqlite() {
+  local src=sqlite3-$SQLITE_VER
+  tar xJf "sqlite3_$SQLITE_VER.orig.tar.xz" &&
+    tar xJf "sqlite3_$SQLITE_DEB.debian.tar.xz" -C "$src" &&
+    apply_deb_patches "$src" b-sqlite.log &&
+    mkdir b-sqlite && (
+      cd b-sqlite &&
+        logged ../b-sqlite.log "../$src/configure" &&
+        logged ../b-sqlite.log make -j"$JOBS" sqlite3.c &&
+        logged ../b-sqlite.log x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+          -c sqlite3.c -o sqlite3.o &&
+        logged ../b-sqlite.log x86_64-w64-mingw32-ar rcs libsqlite3.a sqlite3.o &&
+        mkdir -p "$DEPS/lib" "$DEPS/include" &&
+        install -m 644 libsqlite3.a "$DEPS/lib/" &&
+        install -m 644 sqlite3.h "$DEPS/include/"
+    )
 }
 
 sqlite_stamp() {
@@ -221,82 +288,37 @@ sqlite_fresh() {
     [ -f "$DEPS/lib/libsqlite3.a" ] && [ -f "$DEPS/include/sqlite3.h" ]
 }
 
-# SQLite as a static library into $DEPS, once per its own stamp: the Debian source with its
-# patches in series order, its single-file source made by the host's configure (tclsh), and that
-# one file compiled by the cross compiler.
-build_cross_sqlite() {
-  if sqlite_fresh; then return 0; fi
-  local t0=$SECONDS work lockfd
-  exec {lockfd}>"$DEPS.lock"
-  flock -n "$lockfd" || { log "waiting for another build of $DEPS"; flock "$lockfd"; }
-  if sqlite_fresh; then exec {lockfd}>&-; return 0; fi
-  log "building SQLite into $DEPS"
-  ensure_deb_src
-  work=$(mktemp -d)
-  (
-    set -e
-    cd "$work"
-    logged apt-source.log apt-get source -q --download-only "sqlite3=$SQLITE_DEB" </dev/null
-    logged apt-source.log sha256sum --strict -c <<<"$SQLITE_SHA256  sqlite3_$SQLITE_VER.orig.tar.xz
-$SQLITE_DEB_SHA256  sqlite3_$SQLITE_DEB.debian.tar.xz"
-    tar xJf "sqlite3_$SQLITE_VER.orig.tar.xz"
-    local src=sqlite3-$SQLITE_VER p
-    tar xJf "sqlite3_$SQLITE_DEB.debian.tar.xz" -C "$src"
-    while read -r p; do
-      case $p in ''|'#'*) continue ;; esac
-      logged b-sqlite.log patch -p1 -d "$src" -i "debian/patches/$p"
-    done <"$src/debian/patches/series"
-    mkdir b-sqlite
-    cd b-sqlite
-    logged ../b-sqlite.log "../$src/configure"
-    logged ../b-sqlite.log make -j"$JOBS" sqlite3.c
-    logged ../b-sqlite.log x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
-      -c sqlite3.c -o sqlite3.o
-    logged ../b-sqlite.log x86_64-w64-mingw32-ar rcs libsqlite3.a sqlite3.o
-    install -m 644 libsqlite3.a "$DEPS/lib/"
-    install -m 644 sqlite3.h "$DEPS/include/"
-  )
-  rm -rf "$work"
-  sqlite_stamp >"$DEPS/.stamp-sqlite"
-  exec {lockfd}>&-
-  log "SQLite ready ($((SECONDS - t0)) s)"
-}
-
-# FreeImage.dll into $DEPS/bin, inside build_cross_deps's work folder: static libjpeg-turbo
-# (no SIMD: no nasm here) and libpng, then the FreeImage sources with the package's patches in
-# series order, built by our own CMake list (tools/freeimage) with zlib from the toolchain.
+# FreeImage.dll into $DEPS/bin: static libjpeg-turbo (no SIMD: no nasm here) and libpng, then the
+# FreeImage sources with the package's patches in series order, built by our own CMake list
+# (tools/freeimage) with zlib from the toolchain.
 build_image_library() {
-  local tcf=$1 zlib=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
-  tar xzf "libpng1.6_$PNG_VER.orig.tar.gz"
-  tar xzf "libjpeg-turbo_$JPEG_VER.orig.tar.gz"
-  mkdir freeimage
-  tar xJf "freeimage_$FREEIMAGE_VER.orig.tar.xz" -C freeimage
-  local fisrc
+  local tcf=$DEPS/toolchain.cmake fisrc
+  local zlib=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
+  tar xzf "libpng1.6_$PNG_VER.orig.tar.gz" &&
+    tar xzf "libjpeg-turbo_$JPEG_VER.orig.tar.gz" &&
+    mkdir freeimage &&
+    tar xJf "freeimage_$FREEIMAGE_VER.orig.tar.xz" -C freeimage || return
   fisrc=$(echo freeimage/*/)
-  tar xJf "freeimage_$FREEIMAGE_DEB.debian.tar.xz" -C "$fisrc"
-  local p
-  while read -r p; do
-    case $p in ''|'#'*) continue ;; esac
-    logged b-freeimage.log patch -p1 -d "$fisrc" -i "debian/patches/$p"
-  done <"$fisrc/debian/patches/series"
+  tar xJf "freeimage_$FREEIMAGE_DEB.debian.tar.xz" -C "$fisrc" &&
+    apply_deb_patches "$fisrc" b-freeimage.log &&
 
-  logged b-jpeg.log cmake -S "libjpeg-turbo-$JPEG_VER" -B b-jpeg -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=
-  logged b-jpeg.log cmake --build b-jpeg -j "$JOBS"
-  logged b-jpeg.log cmake --install b-jpeg
+    logged b-jpeg.log cmake -S "libjpeg-turbo-$JPEG_VER" -B b-jpeg -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_CROSSCOMPILING_EMULATOR= &&
+    logged b-jpeg.log cmake --build b-jpeg -j "$JOBS" &&
+    logged b-jpeg.log cmake --install b-jpeg &&
 
-  logged b-png.log cmake -S "libpng-$PNG_VER" -B b-png -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${zlib[@]}"
-  logged b-png.log cmake --build b-png -j "$JOBS"
-  logged b-png.log cmake --install b-png
+    logged b-png.log cmake -S "libpng-$PNG_VER" -B b-png -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tcf" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+      -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${zlib[@]}" &&
+    logged b-png.log cmake --build b-png -j "$JOBS" &&
+    logged b-png.log cmake --install b-png &&
 
-  logged b-freeimage.log cmake -S "$NOMINA_ROOT/tools/freeimage" -B b-freeimage -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$tcf" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" \
-    -DFREEIMAGE_SOURCE="$PWD/$fisrc" "${zlib[@]}"
-  logged b-freeimage.log cmake --build b-freeimage -j "$JOBS"
-  logged b-freeimage.log cmake --install b-freeimage
+    logged b-freeimage.log cmake -S "$NOMINA_ROOT/tools/freeimage" -B b-freeimage -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$tcf" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS" \
+      -DFREEIMAGE_SOURCE="$PWD/$fisrc" "${zlib[@]}" &&
+    logged b-freeimage.log cmake --build b-freeimage -j "$JOBS" &&
+    logged b-freeimage.log cmake --install b-freeimage
 }
 
 # configure_tree NAME [cmake args...]: configures build/NAME with Ninja (output in build/NAME/configure.log).
