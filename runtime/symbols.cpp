@@ -3,13 +3,6 @@
 
 namespace rt {
 
-bool isUpperName(std::string_view name) {
-    if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
-    for (char c : name)
-        if (c >= 'a' && c <= 'z') return false;
-    return true;
-}
-
 std::string upperName(std::string_view name) {
     // One copy of the trimmed name (names are short: no allocation), then upper case.
     size_t b = name.find_first_not_of(' ');

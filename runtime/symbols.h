@@ -50,8 +50,14 @@ struct Binding {
 
 std::string upperName(std::string_view name);
 // Whether `name` is already as upperName would give it (no blanks around, no lower case):
-// then it can be looked up as it stands, without a copy.
-bool isUpperName(std::string_view name);
+// then it can be looked up as it stands, without a copy. Inline: every variable look-up asks it
+// first, and a call that passes the name by value costs a copy of it on Windows.
+inline bool isUpperName(std::string_view name) {
+    if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
 // Hash and equality of names that look up by std::string_view without making a string.
 struct NameHash {
     using is_transparent = void;
