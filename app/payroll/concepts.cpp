@@ -253,8 +253,8 @@ ConceptResult evaluateTexts(const StoredConcept& stored, PreparedText& condition
     else
         rt::runtime().memvars.assign("VSB", Value::logical(holds));
     bool decides = kind == Evaluator::Posting || kind == Evaluator::Single;
-    static const RememberedField hired("FECHA_ING");
-    if (decides && (!holds || hired.julianOf(employees) > payDate())) return r;
+    static const KeptRecordDay hired("FECHA_ING");
+    if (decides && (!holds || hired.of(employees) > payDate())) return r;
     computeMentions(formula, refs);
     employees.select();
     r.value = formulaValue(formula) * conceptSign(code);

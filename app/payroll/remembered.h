@@ -117,4 +117,27 @@ private:
     mutable StoredField stored_;
 };
 
+// A date field's day in the record an area stands on, kept until the area moves, re-reads or
+// writes its record (WorkArea::recordStamp) or is another open table: every concept of an
+// employee asks for the same record's day.
+class KeptRecordDay {
+public:
+    explicit KeptRecordDay(const char* name) : field_(name) {}   // upper case
+    int64_t of(const Table& t) const {
+        const rt::tables::WorkArea* w = rt::tables::areas().area(t.area());
+        if (!w) return 0;
+        if (w->serial() != serial_ || w->recordStamp() != stamp_) {
+            day_ = field_.julianOf(t);
+            serial_ = w->serial();
+            stamp_ = w->recordStamp();
+        }
+        return day_;
+    }
+
+private:
+    RememberedField field_;
+    mutable uint64_t serial_ = 0, stamp_ = 0;   // serials start at 1: nothing is kept at first
+    mutable int64_t day_ = 0;
+};
+
 }  // namespace app::payroll

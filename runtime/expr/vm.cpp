@@ -17,6 +17,7 @@
 #include "runtime/expr/opcodes.h"
 #include "runtime/expr/textcache.h"
 #include "runtime/lib/fieldaccess.h"
+#include "runtime/lib/libstate.h"
 #include "runtime/memorylow.h"
 #include "runtime/ops.h"
 #include "runtime/ops_numbers.h"
@@ -52,14 +53,24 @@ int readNoField(void*, int, std::string_view, uint64_t&, int&, Value&) { return 
 
 // The field reader, looked up once for a run of many names.
 struct FieldReader {
-    explicit FieldReader(const FieldAccess& fa) : read(fa.readFn ? fa.readFn : &readNoField), context(fa.context) {}
+    explicit FieldReader(const FieldAccess& fa)
+        : read(fa.readFn ? fa.readFn : &readNoField), context(fa.context), currentLayout(fa.currentLayoutOfReader()) {}
     decltype(FieldAccess::readFn) read;
     void* context;
+    const uint64_t* currentLayout;   // null: every name is asked of the reader
 };
 
 // Inline: a formula's every name passes here, most of them variables read after it.
 [[gnu::always_inline]] inline bool readField(const FieldReader& fields, int area, Slot* s, Value& out) {
     return fields.read(fields.context, area, s->name, s->fieldLayout, s->fieldPos, out) > 0;
+}
+
+// A bare name in the current area: a name the reader found no field for in the area's present
+// layout is a variable without asking again (the layout moves with every selection, open and
+// close). Read at each name, not once per run: a function the formula calls may select.
+[[gnu::always_inline]] inline bool readCurrentField(const FieldReader& fields, Slot* s, Value& out) {
+    if (s->fieldPos <= 0 && fields.currentLayout && *fields.currentLayout == s->fieldLayout) return false;
+    return readField(fields, 0, s, out);
 }
 
 bool writeField(int area, Slot* s, const Value& v) {
@@ -307,7 +318,8 @@ Value runInArea(Activation& a, int area, const std::string& alias, const uint8_t
 #pragma GCC diagnostic error "-Wswitch-enum"
 Value loop(Activation& a, const uint8_t* pc, Value* sp) {
     Runtime& rt = runtime();
-    const FieldReader fields(fieldAccess());
+    // The run-time's own field access, without the call fieldAccess() costs each formula run.
+    const FieldReader fields(rt.library->fieldAccess);
     Frame& f = *a.frame;
     Value result;
     for (;;) {
@@ -333,7 +345,7 @@ Value loop(Activation& a, const uint8_t* pc, Value* sp) {
 
             case OP_PUSHNAME: {
                 Slot* s = readPtr<Slot>(ip + 1);
-                if (!readField(fields, 0, s, *sp)) {
+                if (!readCurrentField(fields, s, *sp)) {
                     if (Cell* c = s->cell.get()) *sp = c->value.isByRef() ? c->value.deref() : c->value;
                     else *sp = noVariable(s->name);
                 }

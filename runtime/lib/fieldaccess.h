@@ -39,6 +39,12 @@ struct FieldAccess {
     // reads are variables, which must cost one look at the area, not three. 1: read into
     // `out`; 0: the area has no such field; -1: the area is not in use.
     int (*readFn)(void* context, int area, std::string_view name, uint64_t& layout, int& pos, Value& out) = nullptr;
+    // Optional: where the current area's layout (layoutFn(0)) lies, kept up to date by the
+    // layer, for the readers that `currentLayoutReader` leaves its positions to. A name whose
+    // kept layout is that one and whose kept position is none is no field of the current area,
+    // known without a call. A stand-in that installs a readFn of its own is not taken for it.
+    const uint64_t* currentLayout = nullptr;
+    decltype(readFn) currentLayoutReader = nullptr;
 
     bool registered() const { return positionFn && readFn && putFn; }
     int position(int area, std::string_view name) const { return positionFn(context, area, name); }
@@ -54,6 +60,8 @@ struct FieldAccess {
     bool hasInArea() const { return inAreaFn != nullptr; }
     Value inArea(int area, const std::function<Value()>& fn) const { return inAreaFn(context, area, fn); }
     bool hasLayout() const { return layoutFn != nullptr; }
+    // currentLayout when it speaks for the installed readFn, else null.
+    const uint64_t* currentLayoutOfReader() const { return readFn && readFn == currentLayoutReader ? currentLayout : nullptr; }
     uint64_t layout(int area) const { return layoutFn(context, area); }
 };
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "runtime/error.h"
+#include "runtime/lib/fieldaccess.h"
 #include "runtime/lib/paths.h"
 #include "runtime/lib/uitext.h"
 #include "runtime/runtime.h"
@@ -21,6 +22,9 @@ AreaRegistry& makeAreas() {
     Runtime& r = runtime();
     if (!r.workAreas) {
         r.workAreas = std::make_shared<AreaRegistry>();
+        // The registry lives as long as the process (areas() keeps it): the field access may
+        // point at its current serial.
+        fieldAccess().currentLayout = &r.workAreas->currentSerial();
         // Tables are flushed and closed while the rest of the run-time (the call stack that
         // key and filter blocks need) still stands; the exit status is already set by then.
         std::atexit([] {

@@ -105,6 +105,9 @@ void registerFieldAccess() {
         }
         return readNamedField(area, name, layout, pos, out);
     };
+    // The positions this reader keeps are keyed by the area's serial, which the registry's
+    // current serial (published when the registry is made) answers for the current area.
+    fa.currentLayoutReader = fa.readFn;
     fa.inAreaFn = [](void*, int area, const std::function<Value()>& fn) -> Value { return tables::inArea(area, fn); };
 }
 

@@ -472,12 +472,14 @@ bool WorkArea::withStoredRecord(RecNo n, const std::function<void()>& fn) {
     return true;
 }
 
-void WorkArea::markChanging() {
+// Inline in putField: each field written passes here.
+[[gnu::always_inline]] inline void WorkArea::markChanging() {
     // After a flag-only change the buffer's keys are still the stored ones: the orders take
     // them now, before the field changes.
     if ((!dirty_ || flagOnly_) && hooks_) hooks_->recordChanging(*this);
     flagOnly_ = false;
     dirty_ = true;
+    ++fieldWrites_;
     storedAt_ = 0;   // the fields keep their decoded values: only the changed one is dropped
 }
 
@@ -789,6 +791,7 @@ void AreaRegistry::selectFree() {
     int n = lowestFree();
     if (n == 0) fail(tableError(eg::Limit, sub::BadArea, rt::uiText<u8"No quedan áreas de trabajo libres">));
     current_ = n;
+    noteCurrent();
 }
 
 WorkArea& AreaRegistry::place(std::unique_ptr<WorkArea> wa) {
@@ -799,6 +802,7 @@ WorkArea& AreaRegistry::place(std::unique_ptr<WorkArea> wa) {
     areas_[static_cast<size_t>(n)] = std::move(wa);
     highest_ = std::max(highest_, n);
     current_ = n;
+    noteCurrent();
     return *areas_[static_cast<size_t>(n)];
 }
 
@@ -824,6 +828,7 @@ void AreaRegistry::close(int n) {
     }
     std::unique_ptr<WorkArea> gone = std::move(slot);
     aliasKeys_[static_cast<size_t>(n)] = PackedName{};
+    noteCurrent();
     // Relations into the closing area end with it.
     for (auto& a : areas_)
         if (a) {
@@ -854,6 +859,7 @@ void AreaRegistry::closeAll() {
         }
     }
     current_ = 1;
+    noteCurrent();
     if (failure) std::rethrow_exception(failure);
 }
 

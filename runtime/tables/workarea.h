@@ -170,6 +170,9 @@ public:
     void putField(int pos, const Value& v);
     void putDeleted(bool del);
     bool dirty() const { return dirty_; }
+    // Moves on with every change of the current record as the area holds it (a move, a
+    // re-read, a field written): what was made from the record stands while it is the same.
+    uint64_t recordStamp() const { return bufferGeneration_ + fieldWrites_; }
     void flush();                 // buffer to the file when dirty
     // The buffer holds a change the orders refused to write (IndexHooks::refusedLastWrite).
     bool changeRefused() const { return dirty_ && hooks_ && hooks_->refusedLastWrite(); }
@@ -287,6 +290,7 @@ private:
     std::vector<Value> decoded_;
     std::vector<uint64_t> decodedAt_;
     uint64_t bufferGeneration_ = 1;
+    uint64_t fieldWrites_ = 0;         // markChanging's count: putField keeps bufferGeneration_
     // Every change of buffer_ goes through here (or markChanging): the buffer no longer stands
     // for the stored record.
     void bufferChanged() {
@@ -343,11 +347,16 @@ public:
     }
     WorkArea* current() { return area(current_); }
     int currentNumber() const { return current_; }
+    // The current area's serial, 0 when no table is open in it: kept with every selection,
+    // open and close, so that a formula's name is known not to be a field with one look.
+    const uint64_t& currentSerial() const { return currentSerial_; }
     // Selects an area (1..255, 0: the lowest free one); false when out of range.
     bool select(int n) {
+        if (n == current_) return true;   // most selections: the area already current
         if (n == 0) n = lowestFree();
         if (static_cast<unsigned>(n - 1) >= unsigned{kMaxAreas}) return false;
         current_ = n;
+        noteCurrent();
         return true;
     }
     int aliasArea(std::string_view alias) const; // 0 when no area has that alias
@@ -374,7 +383,12 @@ private:
     std::vector<PackedName> aliasKeys_;
     int highest_ = 0;   // no area above it was ever opened: searches by alias stop there
     int current_ = 1;
+    uint64_t currentSerial_ = 0;
     uint64_t placed_ = 0;   // areas placed so far: the next one's serial follows
+    void noteCurrent() {
+        const WorkArea* wa = areas_[static_cast<size_t>(current_)].get();
+        currentSerial_ = wa ? wa->serial() : 0;
+    }
 };
 
 // Makes the run-time's registry when it has none yet (areaopen.cpp); areas() asks once.

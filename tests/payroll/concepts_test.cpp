@@ -1,5 +1,7 @@
 // Concept evaluation: sign, rounding, the non-zero test, PCONCEP and its variants,
 // references computed once, the sum of listed concepts and the constants.
+#include <functional>
+
 #include "app/payroll/concepts.h"
 #include "app/shell/tableaccess.h"
 #include "tests/payroll/posting_fixture.h"
@@ -69,6 +71,30 @@ TEST_F(ConceptTest, ConditionHireDateAndVariations) {
     EXPECT_DOUBLE_EQ(pconcep("PCONCEP2", "A02"), 2);
     app::setPublic("LISTA_CON", text(" "));
     EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A03"), 0);    // hired after the payroll date
+}
+
+// The hire date is the employee's as the record stands at each concept: written in place
+// between two concepts, another employee sought, or the payroll date moved.
+TEST_F(ConceptTest, TheHireDateIsReadAsTheRecordStandsAtEachConcept) {
+    addEmployee("E01", 1000, 0);
+    addEmployee("E09", 1000, 0, dateOf(2024, 2, 1));
+    addConcepts({{"A05", "", "5"}});
+    openFor("E09");
+    app::setPublic("G_FECHA", text("15-01-2024"));
+    ASSERT_TRUE(call("RLOCK").asLogical());
+    const Value hiredPos = call("FIELDPOS", {text("FECHA_ING")});
+    const struct { std::function<void()> change; double value; const char* what; } steps[] = {
+        {[] {}, 0, "hired after the payroll date"},
+        {[&] { call("FIELDPUT", {hiredPos, dateOf(2024, 1, 10)}); }, 5, "hire date written earlier"},
+        {[&] { call("FIELDPUT", {hiredPos, dateOf(2024, 3, 1)}); }, 0, "hire date written later"},
+        {[] { call("DBSEEK", {text("E01")}); }, 5, "another employee"},
+        {[] { call("DBSEEK", {text("E09")}); }, 0, "back to the first, as written"},
+        {[] { app::setPublic("G_FECHA", text("31-03-2024")); }, 5, "payroll date moved past the hire date"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_DOUBLE_EQ(pconcep("PCONCEP", "A05"), step.value) << step.what;
+    }
 }
 
 TEST_F(ConceptTest, ASettlementTakesTheStatusClauseOutHoweverItsEqualSignIsWritten) {

@@ -2,6 +2,9 @@
 // after the table there was closed and another of other fields opened in its place, and the
 // record as it is when it runs: after a write, a move, an assignment through another area's
 // alias, a ZAP or a PACK.
+#include <functional>
+#include <string>
+
 #include "tests/tables/table_fixture.h"
 
 #include "runtime/expr/macro.h"
@@ -15,11 +18,12 @@ class FieldNamesTest : public TableTest {
 protected:
     Value field(const char* name) { return row({text(name), text("C"), num(2), num(0)}); }
     // Opens `file` (fields named in `names`) in the lowest free area with one row of `values`.
-    void open(const char* file, std::initializer_list<const char*> names, std::initializer_list<const char*> values) {
+    void open(const char* file, std::initializer_list<const char*> names, std::initializer_list<const char*> values,
+              const char* alias = "FN") {
         std::vector<Value> fields;
         for (const char* n : names) fields.push_back(field(n));
         call("DBCREATE", {text(path(file)), Value::array(std::move(fields))});
-        ASSERT_TRUE(use(file, "FN"));
+        ASSERT_TRUE(use(file, alias));
         call("DBAPPEND");
         int i = 0;
         for (const char* v : values) call("FIELDPUT", {num(++i), text(v)});
@@ -78,6 +82,38 @@ TEST_F(FieldNamesTest, ANameReadsTheRecordAsItIsNow) {
     EXPECT_EQ(rt::evalText("AA").str(), "w1");
     call("DBZAP");
     EXPECT_EQ(rt::evalText("AA").str(), "  ");       // the phantom record's blank
+}
+
+// A name found to be no field of the current area stays a variable only while that area and
+// its table are the same: a selection of another area, another table opened in the same area
+// or a selection made by the formula itself reads the field again.
+TEST_F(FieldNamesTest, ANameIsAVariableOnlyWhileTheCurrentTableIsTheSame) {
+    rt::runtime().memvars.declarePublic("CC");
+    rt::runtime().memvars.assign("CC", text("mv"));
+    open("plain.dbf", {"AA"}, {"a1"});
+    const int plain = static_cast<int>(call("SELECT").asInt64());
+    open("named.dbf", {"BB", "CC"}, {"b2", "c2"}, "NAMED");
+    const int named = static_cast<int>(call("SELECT").asInt64());
+    const std::string toNamed = "CC + (DBSELECTAREA(" + std::to_string(named) + "), CC)";
+    const std::string toPlain = "CC + (DBSELECTAREA(" + std::to_string(plain) + "), CC)";
+    const struct { std::function<void()> before; std::string formula, read; } steps[] = {
+        {[&] { call("DBSELECTAREA", {num(plain)}); }, "CC", "mv"},
+        {[&] { call("DBSELECTAREA", {num(named)}); }, "CC", "c2"},   // another area
+        {[&] { call("DBSELECTAREA", {num(plain)}); }, "CC", "mv"},
+        {[&] {}, toNamed, "mvc2"},                                    // selected by the formula
+        {[&] {}, toPlain, "c2mv"},
+        {[&] {                                                        // another table, same area
+             call("DBCOMMITALL");
+             call("DBUSEAREA", {yes(false), Value(), text(path("named.dbf")), text("AGAIN"), yes(), yes(false)});
+         },
+         "CC", "c2"},
+        {[&] { call("DBCLOSEAREA"); }, "CC", "mv"},
+        {[&] { call("DBSELECTAREA", {num(0)}); }, "CC", "mv"},        // a free area
+    };
+    for (const auto& step : steps) {
+        step.before();
+        EXPECT_EQ(rt::evalText(step.formula).str(), step.read) << step.formula << " in area " << call("SELECT").asInt64();
+    }
 }
 
 }  // namespace
