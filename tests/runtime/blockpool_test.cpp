@@ -239,7 +239,6 @@ TEST(BlockPool, TheOwnerHandsOverOnlyWhatPassesItsBound) {
     // past the bound and back, and stays well above empty.
     for (int round = 0; round < 2000; ++round) {
         const size_t n = 1 + static_cast<size_t>(round * 37) % (bound / 16);
-        std::vector<void*> again;
         for (size_t k = 0; k < n; ++k) {
             bp::release(live.back());
             live.pop_back();
