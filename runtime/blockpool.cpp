@@ -56,8 +56,11 @@ constexpr size_t classBytes(int c) {
 }
 
 // Freed small blocks of the owner beyond this many bytes in one class go to the shared list,
-// so that the memory a thread frees for another is not kept from it.
+// so that the memory a thread frees for another is not kept from it. The owner keeps them in
+// batches of a kOwnerBatches-th of that: past the bound its oldest batch leaves, the coldest
+// blocks, and a thread that frees and takes again near the bound moves no list at all.
 constexpr size_t kOwnerKeptBytes = size_t{4} << 20;
+constexpr size_t kOwnerBatches = 8;
 
 // The same two functions as tables, for the paths taken on every block: the class of each
 // request up to kTableBytes by its 16-byte step, and the bytes of each class.
@@ -65,11 +68,15 @@ constexpr size_t kTableBytes = 1024;
 struct Tables {
     uint8_t classOfStep[kTableBytes / 16 + 1] = {};
     size_t bytes[kClasses] = {};
-    size_t ownerKept[kSmallClasses] = {};   // blocks, kOwnerKeptBytes of each class
+    size_t ownerKept[kSmallClasses] = {};    // blocks, kOwnerKeptBytes of each class
+    size_t ownerBatch[kSmallClasses] = {};   // blocks, a kOwnerBatches-th of that
     constexpr Tables() {
         for (size_t k = 0; k <= kTableBytes / 16; ++k) classOfStep[k] = static_cast<uint8_t>(classOf(k * 16));
         for (int c = 0; c < kClasses; ++c) bytes[c] = classBytes(c);
-        for (int c = 0; c < kSmallClasses; ++c) ownerKept[c] = kOwnerKeptBytes / classBytes(c);
+        for (int c = 0; c < kSmallClasses; ++c) {
+            ownerKept[c] = kOwnerKeptBytes / classBytes(c);
+            ownerBatch[c] = ownerKept[c] / kOwnerBatches;
+        }
     }
 };
 constexpr Tables kTables;
@@ -90,6 +97,7 @@ static_assert(classOf(1024) == 27 && classOf(1025) == 28 && classBytes(28) == 12
 static_assert(classOf(16385) == -1 && classOf(kSmallestLargeBlock - 1) == -1 && classOf(kLargestBlock + 1) == -1);
 static_assert(classOf(kSmallestLargeBlock) == kLargeClass && classOf(kLargestBlock) == kLargeClass);
 static_assert(classBytes(kLargeClass) == kLargestBlock && kSlabBytes % kLargestSmallBlock == 0);
+static_assert(kOwnerKeptBytes / kLargestSmallBlock / kOwnerBatches >= 1, "every class's batch holds blocks");
 
 // A spin lock: the program allocates from one thread almost always, and an uncontended
 // exchange costs a fraction of the system's locks (which under some Windows layers cost more
@@ -153,6 +161,36 @@ struct FreeList {
     }
 };
 
+// The owner's freed blocks of one class behind its front list, as batches the front list was
+// when it filled, newest last. Taking a batch back or letting the oldest go moves two pointers.
+struct Batches {
+    FreeList batch[kOwnerBatches] = {};
+    size_t oldest = 0, count = 0;
+    size_t blocks = 0;   // in all of them
+
+    void pushNewest(FreeList& from) noexcept {
+        blocks += from.count;
+        batch[(oldest + count++) % kOwnerBatches] = from;
+        from = FreeList{};
+    }
+    // Moves the newest batch to `to`; false when there is none.
+    bool popNewest(FreeList& to) noexcept {
+        if (count == 0) return false;
+        FreeList& newest = batch[(oldest + --count) % kOwnerBatches];
+        blocks -= newest.count;
+        to.takeAll(newest);
+        return true;
+    }
+    // Moves the oldest batch to `to`.
+    void popOldest(FreeList& to) noexcept {
+        FreeList& first = batch[oldest];
+        blocks -= first.count;
+        to.takeAll(first);
+        oldest = (oldest + 1) % kOwnerBatches;
+        --count;
+    }
+};
+
 // Where a class hands out never-used blocks: the unused tail of its newest slab.
 struct Carving {
     char* next[kClasses] = {};
@@ -181,7 +219,8 @@ enum class State : uint8_t { Untried, Ready, Unavailable };
 // almost always, and even an uncontended lock costs a locked instruction per call. Other
 // threads, and large blocks, use the shared set under the lock. A block may be freed on any
 // thread: it joins that thread's set, and the owner takes the shared list of a class whole
-// before it carves a new slab.
+// before it carves a new slab. The owner frees to the front list of the class; a full front
+// list becomes a batch, and past the bound the oldest batches go to the shared list.
 struct Pool {
     Lock lock;
     State state = State::Untried;
@@ -195,8 +234,10 @@ struct Pool {
     Carving sharedCarving;
     uint8_t slabClass[kMaxSlabs] = {};
     // The owner's own, touched by the owner thread only.
-    FreeList owned[kSmallClasses] = {};
+    FreeList owned[kSmallClasses] = {};        // the front lists, freed last, taken first
+    Batches ownedBatches[kSmallClasses] = {};
     Carving ownerCarving;
+    size_t handedOver[kSmallClasses] = {};     // blocks the owner gave the shared set, ever
 };
 
 constinit Pool pool;
@@ -270,20 +311,35 @@ void* carve(int c, Carving& carving) noexcept {
 // The paths off the owner's small lists sit in functions of their own, so that the common
 // one saves no registers for them.
 
-// The owner's path for a small class whose own list and carving are used up: the shared list
-// whole, else a fresh block.
+// The owner's path for a small class whose front list is empty: its newest batch, else the
+// carving's next block, else the shared list whole, else a fresh block.
 [[gnu::noinline]] void* refillOwned(int c) noexcept {
     FreeList& mine = pool.owned[c];
+    if (pool.ownedBatches[c].popNewest(mine)) return mine.pop();
+    if (pool.ownerCarving.next[c] != pool.ownerCarving.end[c]) return carve(c, pool.ownerCarving);
     Guard g(pool.lock);
     mine.takeAll(pool.shared[c]);
     if (void* p = mine.pop()) return p;
     return carve(c, pool.ownerCarving);
 }
 
-// The owner's list of class c past its bound: all of it to the shared list.
-[[gnu::noinline]] void handOver(int c) noexcept {
-    Guard g(pool.lock);
-    pool.shared[c].takeAll(pool.owned[c]);
+// The owner's front list of class c is full: it becomes the newest batch, after the oldest
+// batches went to the shared list as far as needed to leave room for a front list within the
+// bound. A batch may hold more than the front list's size (the shared list taken whole): the
+// room is counted in blocks.
+[[gnu::noinline]] void sealFront(int c) noexcept {
+    Batches& batches = pool.ownedBatches[c];
+    FreeList& front = pool.owned[c];
+    const size_t batchesKept = kTables.ownerKept[c] - kTables.ownerBatch[c];
+    FreeList leaving;
+    while (batches.count > 0 && (batches.count == kOwnerBatches || batches.blocks + front.count > batchesKept))
+        batches.popOldest(leaving);
+    if (leaving.count > 0) {
+        pool.handedOver[c] += leaving.count;
+        Guard g(pool.lock);
+        pool.shared[c].takeAll(leaving);
+    }
+    batches.pushNewest(front);
 }
 
 // Any other thread, or a large block: the shared set under the lock.
@@ -323,7 +379,6 @@ void* allocate(size_t n) noexcept {
     if (c < 0) return nullptr;
     if (c == kLargeClass || !isOwner()) return allocateShared(c);
     if (void* p = pool.owned[c].pop()) return p;
-    if (pool.ownerCarving.next[c] != pool.ownerCarving.end[c]) return carve(c, pool.ownerCarving);
     return refillOwned(c);
 }
 
@@ -343,7 +398,13 @@ void release(void* p) noexcept {
     if (c == kLargeClass || !isOwner()) return releaseShared(p, c);
     FreeList& mine = pool.owned[c];
     mine.push(p);
-    if (mine.count > kTables.ownerKept[c]) handOver(c);
+    if (mine.count >= kTables.ownerBatch[c]) sealFront(c);
+}
+
+OwnerFigures ownerFigures(size_t n) noexcept {
+    const int c = classOfRequest(n);
+    if (c < 0 || c == kLargeClass) return {};
+    return {pool.owned[c].count + pool.ownedBatches[c].blocks, kTables.ownerKept[c], pool.handedOver[c]};
 }
 
 }  // namespace rt::blockpool

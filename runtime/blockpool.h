@@ -51,4 +51,12 @@ size_t blockSize(const void* p) noexcept;
 // Whether the calling thread is the one that first allocated (the one with lists of its own).
 bool isOwner() noexcept;
 
+// For tests, on the owner thread: of the small class of an n-byte request, the freed blocks the
+// owner keeps, the most it keeps, and the blocks it has handed to the shared set so far (all 0
+// for sizes without a small class).
+struct OwnerFigures {
+    size_t kept = 0, bound = 0, handedOver = 0;
+};
+OwnerFigures ownerFigures(size_t n) noexcept;
+
 }  // namespace rt::blockpool

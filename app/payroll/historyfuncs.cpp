@@ -131,25 +131,40 @@ double sumConcept(const HistoryScan& scan, const std::string& employee, const st
     return sum;
 }
 
-double accumulateRange(const HistoryScan& scan, const std::string& employee, const std::string& code, int64_t from,
-                       int64_t to) {
-    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kUntilField.julianOf(h) <= to; });
-}
+// The sums of one concept's rows, one kind each, serving the function of one code and the
+// function of a list alike: each(scan, employee, code).
+
+// The rows from `from` while HASTA is not after `to`.
+struct RangeSum {
+    int64_t from, to;
+    double operator()(const HistoryScan& scan, const std::string& employee, const std::string& code) const {
+        return sumConcept(scan, employee, code, from,
+                          [to = to](const Table& h) { return kUntilField.julianOf(h) <= to; });
+    }
+};
 
 int yearOfPayDate() { return ymdOf(payDate()).y; }
 
-double accumulateMonth(const HistoryScan& scan, const std::string& employee, const std::string& code, int month) {
-    int64_t from = dayOf(yearOfPayDate(), month, 1);
-    return sumConcept(scan, employee, code, from, [month](const Table& h) { return ymdOf(kFromField.julianOf(h)).m >= month; });
-}
+// The rows of the pay year from `month` on.
+struct MonthSum {
+    int month;
+    double operator()(const HistoryScan& scan, const std::string& employee, const std::string& code) const {
+        int64_t from = dayOf(yearOfPayDate(), month, 1);
+        return sumConcept(scan, employee, code, from,
+                          [month = month](const Table& h) { return ymdOf(kFromField.julianOf(h)).m >= month; });
+    }
+};
 
-double accumulateLastMonth(const HistoryScan& scan, const std::string& employee, const std::string& code) {
-    int month = ymdOf(dateVar("ULTDESDE")).m;
-    if (month == 0) return 0;
-    int64_t from = dayOf(yearOfPayDate(), month, 1);
-    int64_t to = (month == 12 ? dayOf(yearOfPayDate() + 1, 1, 1) : dayOf(yearOfPayDate(), month + 1, 1)) - 1;
-    return sumConcept(scan, employee, code, from, [to](const Table& h) { return kFromField.julianOf(h) <= to; });
-}
+// The rows of the pay year's month of the last posted period (ULTDESDE).
+struct LastMonthSum {
+    double operator()(const HistoryScan& scan, const std::string& employee, const std::string& code) const {
+        int month = ymdOf(dateVar("ULTDESDE")).m;
+        if (month == 0) return 0;
+        int64_t from = dayOf(yearOfPayDate(), month, 1);
+        int64_t to = (month == 12 ? dayOf(yearOfPayDate() + 1, 1, 1) : dayOf(yearOfPayDate(), month + 1, 1)) - 1;
+        return sumConcept(scan, employee, code, from, [to](const Table& h) { return kFromField.julianOf(h) <= to; });
+    }
+};
 
 std::string aliasArg(rt::Frame& f, int n) {
     std::string a = f.arg(n).isString() ? rt::upperName(f.arg(n).str()) : std::string();
@@ -182,45 +197,33 @@ double sumOneConcept(std::string_view alias, const std::string& code, Each&& eac
 Value fnAcumulaE(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
     const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
-    return amount(sumOneConcept(aliasArg(f, 4), code, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateRange(s, e, c, from, to);
-    }));
+    return amount(sumOneConcept(aliasArg(f, 4), code, RangeSum{from, to}));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaM(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
     const int month = monthArg(f.arg(2));
-    return amount(sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateMonth(s, e, c, month);
-    }));
+    return amount(sumOneConcept("NMHISTRA", code, MonthSum{month}));
 }
 // Listed as never reading NMCONCEP nor running a text it is handed (conceptreaders.cpp): a change here reviews that list.
 Value fnAcumulaU(rt::Frame& f) {
     const std::string code = rt::upperName(f.arg(1).str());
-    return amount(sumOneConcept("NMHISTRA", code, [](const auto& s, const auto& e, const auto& c) {
-        return accumulateLastMonth(s, e, c);
-    }));
+    return amount(sumOneConcept("NMHISTRA", code, LastMonthSum{}));
 }
 
 Value fnSumAcumE(rt::Frame& f) {
     const int64_t from = dateOf(f.arg(2)), to = dateOf(f.arg(3));
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_E");
-    return amount(sumEmployeeConcepts(aliasArg(f, 4), codes, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateRange(s, e, c, from, to);
-    }));
+    return amount(sumEmployeeConcepts(aliasArg(f, 4), codes, RangeSum{from, to}));
 }
 Value fnSumAcumM(rt::Frame& f) {
     const int month = monthArg(f.arg(2));
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_M");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateMonth(s, e, c, month);
-    }));
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, MonthSum{month}));
 }
 Value fnSumAcumU(rt::Frame& f) {
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMACUM_U");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [](const auto& s, const auto& e, const auto& c) {
-        return accumulateLastMonth(s, e, c);
-    }));
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, LastMonthSum{}));
 }
 
 // Whether a posted period starts on `start` (NMFECNOM open, or opened for the look).
@@ -246,9 +249,7 @@ Value fnSumPrevPer(rt::Frame& f) {
     if (start <= 0 || before.m != pay.m || before.y != pay.y || !periodStartsOn(start)) return amount(0);
     int64_t from = dayOf(pay.y, pay.m, 1), to = start - 1;
     const std::vector<std::string> codes = conceptList(f.arg(1).str(), "SUMPREVPER");
-    return amount(sumEmployeeConcepts("NMHISTRA", codes, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateRange(s, e, c, from, to);
-    }));
+    return amount(sumEmployeeConcepts("NMHISTRA", codes, RangeSum{from, to}));
 }
 
 // TOTAL(from, to): the A and D rows of the employee's period from `from`.
@@ -361,9 +362,7 @@ double sumHistoryField(const std::string& code, std::string_view field, int64_t 
 }
 
 double sumHistoryFromMonth(const std::string& code, int month) {
-    return sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
-        return accumulateMonth(s, e, c, month);
-    });
+    return sumOneConcept("NMHISTRA", code, MonthSum{month});
 }
 
 void registerHistoryFunctions() {

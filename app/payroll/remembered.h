@@ -11,7 +11,7 @@
 
 #include "app/shell/table.h"
 #include "runtime/tables/dbfformat.h"
-#include "runtime/tables/workarea.h"
+#include "runtime/tables/areas.h"
 #include "runtime/value.h"
 
 namespace app::payroll {

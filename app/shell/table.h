@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/tables/workarea.h"
+#include "runtime/tables/areas.h"
 #include "runtime/value.h"
 
 namespace app {

@@ -209,3 +209,45 @@ TEST(BlockPool, BlocksTheOwnerFreesServeAnotherThread) {
     other.join();
     EXPECT_EQ(reused, kBlocks / 2) << "the other thread carved new blocks while the owner kept freed ones";
 }
+
+// The owner frees past its bound: only the excess leaves, the owner keeps near its bound from
+// then on, and freeing and taking again at the bound hands over at most a small share of it,
+// however long it goes on: no list bounces between the owner and the shared set.
+TEST(BlockPool, TheOwnerHandsOverOnlyWhatPassesItsBound) {
+    constexpr size_t kSize = 3000;   // a class of its own in these tests
+    ASSERT_TRUE(mainThreadOwnsThePool && bp::isOwner()) << "the owner's path would go untried";
+    const size_t bound = bp::ownerFigures(kSize).bound;
+    ASSERT_GT(bound, 64u);
+    const auto nearTheBound = [bound](size_t kept) { return kept <= bound && kept >= bound - bound / 4; };
+
+    std::vector<void*> live;
+    for (size_t k = 0; k < 2 * bound; ++k) live.push_back(bp::allocate(kSize));
+    const bp::OwnerFigures before = bp::ownerFigures(kSize);
+    const size_t toFree = bound + bound / 2;
+    for (size_t k = 1; k <= toFree; ++k) {
+        bp::release(live.back());
+        live.pop_back();
+        const size_t kept = bp::ownerFigures(kSize).kept;
+        if (k >= bound) {
+            ASSERT_TRUE(nearTheBound(kept)) << "free " << k << ": " << kept << " kept of " << bound;
+        }
+    }
+    const bp::OwnerFigures freed = bp::ownerFigures(kSize);
+    EXPECT_EQ(freed.kept + (freed.handedOver - before.handedOver), before.kept + toFree) << "a freed block was lost";
+
+    // Each round frees a few of the live blocks and takes as many again: the owner's list goes
+    // past the bound and back, and stays well above empty.
+    for (int round = 0; round < 2000; ++round) {
+        const size_t n = 1 + static_cast<size_t>(round * 37) % (bound / 16);
+        for (size_t k = 0; k < n; ++k) {
+            bp::release(live.back());
+            live.pop_back();
+        }
+        const size_t kept = bp::ownerFigures(kSize).kept;
+        ASSERT_TRUE(kept <= bound && kept >= bound / 2) << "round " << round << ": " << kept << " kept of " << bound;
+        for (size_t k = 0; k < n; ++k) live.push_back(bp::allocate(kSize));
+    }
+    const size_t handedInChurn = bp::ownerFigures(kSize).handedOver - freed.handedOver;
+    EXPECT_LE(handedInChurn, bound / 4) << "blocks bounced between the owner and the shared set";
+    for (void* p : live) bp::release(p);
+}
