@@ -38,12 +38,13 @@ char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 
 }  // namespace
 
-std::unordered_map<std::string, Memvars::Slot, NameHash, std::equal_to<>>::iterator Memvars::lookup(std::string_view name) {
-    return isUpperName(name) ? slots_.find(name) : slots_.find(upperName(name));
+std::unordered_map<std::string, Memvars::Slot, NameHash, std::equal_to<>>::iterator Memvars::lookup(const char* name, size_t size) {
+    const std::string_view view(name, size);
+    return isUpperName(view) ? slots_.find(view) : slots_.find(upperName(view));
 }
 
-Cell* Memvars::find(std::string_view name) {
-    auto it = lookup(name);
+Cell* Memvars::findName(const char* name, size_t size) {
+    auto it = lookup(name, size);
     return it == slots_.end() ? nullptr : it->second.cell.get();
 }
 
@@ -57,7 +58,7 @@ Memvars::Slot& Memvars::slot(std::string_view name) {
 }
 
 MemvarScope Memvars::scope(std::string_view name) {
-    auto it = lookup(name);
+    auto it = lookup(name.data(), name.size());
     if (it == slots_.end() || !it->second.cell) return MemvarScope::None;
     return it->second.isPublic ? MemvarScope::Public : MemvarScope::Private;
 }

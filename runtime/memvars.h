@@ -32,8 +32,11 @@ public:
         int fieldPos = 0;
     };
 
-    // Visible variable of that name, or nullptr.
-    Cell* find(std::string_view name);
+    // Visible variable of that name, or nullptr. Inline down to the name's pointer and length,
+    // which both calling conventions pass in registers: on Windows a view passed by value goes
+    // through memory, and reloading the caller's two stores as one stalls the processor.
+    Cell* find(std::string_view name) { return findName(name.data(), name.size()); }
+    Cell* findName(const char* name, size_t size);
     Slot& slot(std::string_view name);           // stable address; created empty on first use
     bool exists(std::string_view name) { return find(name) != nullptr; }
     MemvarScope scope(std::string_view name);
@@ -80,7 +83,7 @@ private:
     };
     std::unordered_map<std::string, Slot, NameHash, std::equal_to<>> slots_;
     // The slot of a name, found without a copy when it is already upper case.
-    std::unordered_map<std::string, Slot, NameHash, std::equal_to<>>::iterator lookup(std::string_view name);
+    std::unordered_map<std::string, Slot, NameHash, std::equal_to<>>::iterator lookup(const char* name, size_t size);
     void popPrivatesTo(size_t mark);
     std::vector<PrivateEntry> privates_;
     std::vector<Slot*> publics_;   // creation order

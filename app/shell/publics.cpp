@@ -40,9 +40,10 @@ double numberVar(std::string_view name) { return var(name).asDouble(); }
 
 bool logicalVar(std::string_view name) { return var(name).asLogical(); }
 
-void setPublic(std::string_view name, rt::Value v) {
+void setPublic(const char* nameChars, size_t size, rt::Value&& v) {
     rt::Memvars& m = rt::runtime().memvars;
-    rt::Cell* c = m.find(name);
+    rt::Cell* c = m.findName(nameChars, size);
+    const std::string_view name(nameChars, size);
     if (!c) {
         m.declarePublic(name);
         c = m.find(name);
@@ -72,7 +73,7 @@ void PublicVar::set(rt::Value v) const {
         store(*slot_->cell, std::move(v));
         return;
     }
-    setPublic(slot_->name, std::move(v));
+    setPublic(slot_->name.data(), slot_->name.size(), std::move(v));
 }
 
 void PublicVar::append(std::string_view a, std::string_view b) const {

@@ -23,7 +23,11 @@ bool logicalVar(std::string_view name);
 
 // PUBLIC name := value: a visible variable of that name keeps its scope and takes the value
 // (a reference is stored as the value it names).
-void setPublic(std::string_view name, rt::Value v);
+void setPublic(const char* name, size_t size, rt::Value&& v);
+// Inline down to the name's pointer and length, which both calling conventions pass in
+// registers: on Windows a view passed by value goes through memory, and the callee reloading
+// the caller's two stores as one stalls the processor.
+inline void setPublic(std::string_view name, rt::Value v) { setPublic(name.data(), name.size(), std::move(v)); }
 // The caller's variable := value, created as a private of the caller when none is visible.
 // Only for a function called by name, whose own frame is current.
 void setCallerVar(std::string_view name, rt::Value v);

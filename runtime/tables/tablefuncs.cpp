@@ -61,13 +61,15 @@ WorkArea* areaOrCurrent(int area) {
     return r.area(area == 0 ? r.currentNumber() : area);
 }
 
-// FieldAccess::readFn past its quickest answer, apart so that answer saves no registers.
-[[gnu::noinline]] int readNamedField(int area, std::string_view name, uint64_t& layout, int& pos, Value& out) {
+// FieldAccess::readFn past its quickest answer, apart so that answer saves no registers. The
+// name comes as pointer and length: passed on as a view, Windows would copy it through memory
+// with a reload of the caller's two stores as one, which stalls every read.
+[[gnu::noinline]] int readNamedField(int area, const char* nameChars, size_t size, uint64_t& layout, int& pos, Value& out) {
     WorkArea* wa = areaOrCurrent(area);
     if (!wa) return -1;
     if (const uint64_t serial = wa->serial(); serial != layout) {
         if (serial == 0) return -1;
-        pos = wa->fieldPos(name);
+        pos = wa->fieldPos(std::string_view(nameChars, size));
         layout = serial;
     }
     if (pos < 1 || pos > wa->fieldCount()) return 0;
@@ -103,7 +105,7 @@ void registerFieldAccess() {
                 if (wa && wa->serial() == layout) return 0;
             }
         }
-        return readNamedField(area, name, layout, pos, out);
+        return readNamedField(area, name.data(), name.size(), layout, pos, out);
     };
     // The positions this reader keeps are keyed by the area's serial, which the registry's
     // current serial (published when the registry is made) answers for the current area.

@@ -27,6 +27,13 @@ TEST_F(PublicVarTest, CreatesThePublicWhenNoneIsVisible) {
     EXPECT_EQ(v.name(), "PV_TEST");
 }
 
+TEST_F(PublicVarTest, SetByNameTakesTheNameToItsLength) {
+    const std::string_view longer = "pv_testXYZ";
+    app::setPublic(longer.substr(0, 7), Value::integer(8));
+    EXPECT_EQ(app::numberVar("PV_TEST"), 8);
+    EXPECT_FALSE(rt::runtime().memvars.exists("PV_TESTXYZ"));
+}
+
 TEST_F(PublicVarTest, FollowsAPrivateThatHidesThePublic) {
     PublicVar v("PV_TEST");
     v.set(Value::integer(1));

@@ -121,6 +121,25 @@ TEST_F(MemvarsTest, NamesIgnoreCaseAndSurroundingBlanks) {
     EXPECT_EQ(mv().find(" NOMBRE"), mv().find("nombre"));
 }
 
+// A name handed on as pointer and length is read to its length, not to the end of the text
+// it was cut from, in either case.
+TEST_F(MemvarsTest, NameIsReadToItsLengthNotToTheEndOfItsText) {
+    mv().declarePublic("AB");
+    mv().assign("AB", Value::integer(1));
+    mv().declarePublic("ABCD");
+    mv().assign("ABCD", Value::integer(2));
+    const std::string_view upper = "ABCDEF", lower = "abcdef";
+    const struct { std::string_view name; int64_t value; } cases[] = {
+        {upper.substr(0, 2), 1}, {lower.substr(0, 2), 1}, {upper.substr(0, 4), 2}, {lower.substr(0, 4), 2}};
+    for (const auto& c : cases) {
+        Cell* cell = mv().find(c.name);
+        ASSERT_NE(cell, nullptr) << c.name;
+        EXPECT_EQ(cell->value.asInt64(), c.value) << c.name;
+    }
+    EXPECT_EQ(mv().scope(upper.substr(0, 3)), MemvarScope::None);
+    EXPECT_EQ(mv().scope(lower.substr(0, 4)), MemvarScope::Public);
+}
+
 TEST_F(MemvarsTest, UnknownNameIsNotFoundAndNotCreated) {
     bool found = true;
     EXPECT_TRUE(mv().get("NOSUCH", &found).isNil());

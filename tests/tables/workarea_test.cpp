@@ -258,6 +258,22 @@ TEST_F(AliasTest, FieldBlocksReachTheCurrentArea) {
     EXPECT_EQ(call("SELECT").asInt64(), 5);
 }
 
+TEST_F(AliasTest, FieldReadTakesTheNameToItsLength) {
+    createPeople();
+    ASSERT_TRUE(use("people.dbf", "PEOPLE"));
+    call("DBAPPEND");
+    call("FIELDPUT", {num(1), text("Luis")});
+    call("FIELDPUT", {num(2), num(30)});
+    const std::string_view longer = "AGEXNAME";
+    const rt::FieldAccess& fa = rt::fieldAccess();
+    Value out;
+    EXPECT_EQ(fa.read(0, longer.substr(0, 3), out), 1);
+    EXPECT_EQ(out.asInt64(), 30);
+    EXPECT_EQ(fa.read(0, longer.substr(0, 4), out), 0);
+    EXPECT_EQ(fa.read(0, longer.substr(4), out), 1);
+    EXPECT_EQ(out.str().substr(0, 4), "Luis");
+}
+
 }  // namespace
 
 namespace {
