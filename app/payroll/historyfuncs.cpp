@@ -134,12 +134,13 @@ double sumConcept(const HistoryScan& scan, const std::string& employee, const st
 // The sums of one concept's rows, one kind each, serving the function of one code and the
 // function of a list alike: each(scan, employee, code).
 
-// The rows from `from` while HASTA is not after `to`.
+// The rows from `from` while HASTA is not after `to`, summing `field`.
 struct RangeSum {
     int64_t from, to;
+    std::string_view field = "IMPORTE";
     double operator()(const HistoryScan& scan, const std::string& employee, const std::string& code) const {
         return sumConcept(scan, employee, code, from,
-                          [to = to](const Table& h) { return kUntilField.julianOf(h) <= to; });
+                          [to = to](const Table& h) { return kUntilField.julianOf(h) <= to; }, field);
     }
 };
 
@@ -355,10 +356,7 @@ Value fnDeducCns(rt::Frame& f) { return amount(periodSum('D', dateOf(f.arg(1)), 
 }  // namespace
 
 double sumHistoryField(const std::string& code, std::string_view field, int64_t from, int64_t to) {
-    const auto until = [to](const Table& h) { return kUntilField.julianOf(h) <= to; };
-    return sumOneConcept("NMHISTRA", code, [&](const auto& s, const auto& e, const auto& c) {
-        return sumConcept(s, e, c, from, until, field);
-    });
+    return sumOneConcept("NMHISTRA", code, RangeSum{from, to, field});
 }
 
 double sumHistoryFromMonth(const std::string& code, int month) {
