@@ -268,13 +268,14 @@ bool decommitSlab(char* at) noexcept {
 #endif
 }
 
-// Under the lock: a large block from a slab whose pages were given back, or nullptr.
+// Under the lock: a large block from a slab whose pages were given back, or nullptr. A slab
+// the system refuses pages for stays listed for a later try, so its address is not lost.
 void* recommitIdleSlab() noexcept {
-    while (pool.idleCount > 0) {
-        char* slab = pool.idleSlabs[--pool.idleCount];
-        if (commitSlab(slab)) return slab;
-    }
-    return nullptr;
+    if (pool.idleCount == 0) return nullptr;
+    char* slab = pool.idleSlabs[pool.idleCount - 1];
+    if (!commitSlab(slab)) return nullptr;
+    --pool.idleCount;
+    return slab;
 }
 
 // Under the lock: a fresh slab for class c, carved from `carving`; false when the range is

@@ -117,11 +117,13 @@ TEST(Calendar, ScreenShowsRedSundaysAndTheSelectedDayInSelectionColours) {
     // With the focus the selection colours, without it the unfocused ones.
     const COLORREF selection = GetSysColor(GetFocus() == h ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     const int cell = static_cast<int>(send(cal, "GetDayCell", {num(18)}).asInt64());
-    // Read once the display shows what was drawn (bounded): the Sundays red, the selected day.
+    // Read once the display shows what was drawn (bounded): the Sundays red, the selected day and
+    // its number.
     pumpUntil([&] {
         for (int sunday : {1, 8, 15, 22, 29})
             if (cellPixels(cal, sunday, RGB(255, 0, 0)) == 0) return false;
-        return cellPixels(cal, cell, selection) > 20;
+        if (cellPixels(cal, cell, selection) <= 20) return false;
+        return GetFocus() != h || cellPixels(cal, cell, 0x00FFFF) > 0;
     });
     saveShown(h, "calendar.bmp");
     EXPECT_EQ(send(cal, "nIni").asInt64(), 1);
