@@ -55,7 +55,10 @@ for t in "${trees[@]}"; do
   case $t in
     # Under a loaded machine wine now and then fails to start a test process (it ends at once
     # with no output); such a test gets one more run. A test that fails twice still fails.
-    win64) (cd build/win64 && "$DEPS/bin/ctest-xvfb.sh" -j"$JOBS" --output-on-failure --no-tests=error \
+    # The suites under wine spend part of their time waiting (the screen, timers, child
+    # programs): on fewer than four cores four of them at a time fill those waits (two cores:
+    # the win64 suites 781 -> 675 s).
+    win64) (cd build/win64 && "$DEPS/bin/ctest-xvfb.sh" -j"$(( JOBS < 4 ? 4 : JOBS ))" --output-on-failure --no-tests=error \
               --repeat until-pass:2) 2>&1 | tee "$out" || rc=$? ;;
     *)     (cd "build/$t" && ctest -j"$JOBS" --output-on-failure --no-tests=error) 2>&1 | tee "$out" || rc=$? ;;
   esac
